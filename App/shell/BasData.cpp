@@ -1,0 +1,186 @@
+#include "BasData.h"
+#include "BasDate.h"
+#include "BasMain.h"
+#include "Clock.h"
+#include "Db.h"
+#include "Edition.h"
+#include "Prompter.h"
+#include "ServerObjects.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <cstdio>
+#include <optional>
+
+namespace BasData {
+
+QString ConnectionString;
+QString ServerName;
+QString ReportPath;
+
+namespace {
+
+QString cannotConnectText()
+{
+    return editionText(QStringLiteral("Can Not Connect To the Data Base."), QStringLiteral("Não é possível ligar à base de dados."));
+}
+
+QString generalErrorText() { return editionText(QStringLiteral("General system error."), QStringLiteral("Erro geral do sistema.")); }
+
+// VB's Val(): the number at the start of a text ("12abc" gives 12, "abc" gives 0).
+double leadingNumber(const QString &text)
+{
+    const QString s = text.trimmed();
+    int i = 0;
+    if (i < s.size() && (s[i] == QLatin1Char('-') || s[i] == QLatin1Char('+')))
+        ++i;
+    while (i < s.size() && s[i].isDigit())
+        ++i;
+    if (i < s.size() && s[i] == QLatin1Char('.')) {
+        ++i;
+        while (i < s.size() && s[i].isDigit())
+            ++i;
+    }
+    bool ok = false;
+    const double v = s.left(i).toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+} // namespace
+
+void ShowSqlFailure(const QString &error)
+{
+    MsgBox(error, MsgIcon::None, MsgButtons::Ok);
+    MsgBox(generalErrorText(), MsgIcon::None, MsgButtons::Ok);
+}
+
+bool SetConnection(const QString &server, const QString &catalog)
+{
+    const Db::DbTarget target = Db::DbTarget::fromServerCatalog(server, catalog);
+    ServerName = server;
+    ConnectionString = target.describe();
+    Db::closeAllConnections();
+    Db::setTarget(target);
+    BasDate::ResetMonthCache();
+
+    ExecuteProcedure([](QString *e) { return Db::Procedures::SetSvrDat(e); }, false);
+
+    Recordset rs;
+    if (!OpenRecordset(rs, SqlText("SELECT SvrDate, RptPath FROM Config ORDER BY ID")) || rs.isEmpty()) {
+        const QString why = QStringLiteral("The configuration of the database %1 cannot be read.").arg(ConnectionString);
+        std::fprintf(stderr, "login: %s\n", qPrintable(why));
+        MsgBox(why, MsgIcon::Critical);
+        return false;
+    }
+    BasMain::WorkDate = Db::toDate(rs.value(0, QStringLiteral("svrdate")));
+    ReportPath = rs.value(0, QStringLiteral("RptPath")).toString();
+    return true;
+}
+
+bool OpenRecordset(Recordset &rs, const SqlText &sql)
+{
+    rs.close();
+    if (sql.text.isEmpty())
+        return false;
+    for (;;) {
+        QString error;
+        if (Db::query(sql, rs, &error))
+            return true;
+        MsgBox(error, MsgIcon::None, MsgButtons::Ok);
+        if (MsgBox(cannotConnectText(), MsgIcon::Critical, MsgButtons::RetryCancel, QStringLiteral("Dunmere - Data connectivity")) !=
+            MsgAnswer::Retry)
+            return false;
+    }
+}
+
+bool ExecuteSql(const QList<SqlText> &statements, int &recordsAffected, bool useTransaction)
+{
+    recordsAffected = 0;
+    std::optional<Db::Transaction> tx;
+    if (useTransaction) {
+        tx.emplace();
+        if (!tx->isActive()) {
+            ShowSqlFailure(tx->error());
+            return false;
+        }
+    }
+    for (const SqlText &s : statements) {
+        if (s.isEmpty())
+            continue;
+        const Db::Result r = Db::exec(s);
+        if (!r.ok) {
+            if (tx)
+                tx->rollback();
+            ShowSqlFailure(r.error);
+            return false;
+        }
+        recordsAffected += std::max(0, r.rowsAffected);
+    }
+    if (tx && !tx->commit()) {
+        ShowSqlFailure(tx->error());
+        return false;
+    }
+    return true;
+}
+
+bool ExecuteSql(const SqlText &statement, bool useTransaction)
+{
+    int n = 0;
+    return ExecuteSql(QList<SqlText>{statement}, n, useTransaction);
+}
+
+bool ExecuteProcedure(const std::function<bool(QString *)> &procedure, bool useTransaction)
+{
+    std::optional<Db::Transaction> tx;
+    if (useTransaction) {
+        tx.emplace();
+        if (!tx->isActive()) {
+            ShowSqlFailure(tx->error());
+            return false;
+        }
+    }
+    QString error;
+    if (!procedure(&error)) {
+        if (tx)
+            tx->rollback();
+        ShowSqlFailure(error.isEmpty() ? QStringLiteral("The procedure failed.") : error);
+        return false;
+    }
+    if (tx && !tx->commit()) {
+        ShowSqlFailure(tx->error());
+        return false;
+    }
+    return true;
+}
+
+int FindItemDataIndex(const QComboBox *combo, const QVariant &value)
+{
+    if (!combo || combo->count() == 0 || value.isNull() || !value.isValid() || value.toString().trimmed().isEmpty())
+        return -1;
+    const double wanted = leadingNumber(value.toString());
+    for (int i = 0; i < combo->count(); ++i) {
+        const QVariant d = combo->itemData(i);
+        if (!d.isNull() && d.isValid() && leadingNumber(d.toString()) == wanted)
+            return i;
+    }
+    return -1;
+}
+
+bool UploadApplicationFile(const QString &filePath, const QString &)
+{
+    QFile f(filePath);
+    if (!f.open(QIODevice::ReadOnly)) {
+        MsgBox(f.errorString(), MsgIcon::Critical);
+        return false;
+    }
+    const QByteArray bytes = f.readAll();
+    const Db::Result r = Db::exec(SqlText(QStringLiteral("UPDATE Config SET Application = ? WHERE ID = (SELECT MIN(ID) FROM Config)"),
+                                          {bytes}));
+    if (!r.ok || r.rowsAffected < 1) {
+        MsgBox(r.ok ? QStringLiteral("The configuration row is missing.") : r.error, MsgIcon::Critical);
+        return false;
+    }
+    return true;
+}
+
+} // namespace BasData

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Recordset.h"
+#include "SqlText.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+class QComboBox;
+
+using Db::Recordset;
+using Db::SqlText;
+
+// The connection and the database helpers every window uses. Failures are reported to the
+// operator here, in the system's own texts, and written to standard error.
+namespace BasData {
+
+// Login state written at each connection (never holds the database password).
+extern QString ConnectionString;
+extern QString ServerName;
+extern QString ReportPath;
+
+// Connects to the catalog on the server of a server-list entry, runs SetSvrDat and reads the
+// work date and the report folder. False after a failure has been shown (critical icon): the
+// login then ends the program.
+bool SetConnection(const QString &server, const QString &catalog);
+
+// Opens a snapshot of the query's rows into rs. An empty text gives false without a message.
+// A failure shows the engine's text and asks "Can Not Connect To the Data Base." with Retry and
+// Cancel; Retry runs the query again, Cancel gives false.
+bool OpenRecordset(Recordset &rs, const SqlText &sql);
+
+// Runs the statements in order, in one transaction when asked (nothing is kept on a failure).
+// A failure shows the engine's text, then "General system error.", and gives false.
+bool ExecuteSql(const QList<SqlText> &statements, int &recordsAffected, bool useTransaction);
+bool ExecuteSql(const SqlText &statement, bool useTransaction = false);
+
+// Runs a database procedure (a C++ function of the data layer) with the failure messages of
+// ExecuteSql, in one transaction when asked.
+bool ExecuteProcedure(const std::function<bool(QString *error)> &procedure, bool useTransaction);
+
+// Index of the first combo item whose item data equals the number at the start of value's
+// text; -1 for an empty list, a Null or blank value, or no match.
+int FindItemDataIndex(const QComboBox *combo, const QVariant &value);
+
+// Stores the file's bytes in Config.Application.
+bool UploadApplicationFile(const QString &filePath, const QString &fileTitle);
+
+// Shows the failure messages of ExecuteSql for an error met elsewhere.
+void ShowSqlFailure(const QString &error);
+
+} // namespace BasData

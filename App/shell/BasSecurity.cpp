@@ -1,0 +1,84 @@
+#include "BasSecurity.h"
+#include "BasData.h"
+#include "BasMain.h"
+#include "Db.h"
+#include "Edition.h"
+#include "Passwords.h"
+#include "Prompter.h"
+
+#include <cstdio>
+
+namespace BasSecurity {
+
+int CurrentUserID = 0;
+QString CurrentUserName;
+bool CurrentUserIsAdmin = false;
+QList<int> UserRights;
+bool UserRightsLoaded = false;
+
+bool Login(const QString &name, const QString &password)
+{
+    Recordset rs;
+    const SqlText sql(QStringLiteral("SELECT * FROM ") + Db::dialect().quote(QStringLiteral("User")) +
+                          QStringLiteral(" WHERE lower(Name) = lower(?) ORDER BY ID"),
+                      {name});
+    if (!BasData::OpenRecordset(rs, sql))
+        return false;
+    int match = -1;
+    for (int r = 0; r < rs.rowCount() && match < 0; ++r)
+        if (Db::Passwords::verify(rs.value(r, QStringLiteral("Pass")).toString(), password))
+            match = r;
+    if (match < 0) {
+        std::fprintf(stderr, "security: refused login for \"%s\"\n", qPrintable(name));
+        MsgBox(editionText(QStringLiteral("Invalid user.\nPemission denied."), QStringLiteral("Usuário Inválido.\nAcesso negado.")),
+               MsgIcon::Critical, MsgButtons::Ok,
+               appTitle() + editionText(QStringLiteral(" - System security"), QStringLiteral(" - Sistema de Segurança")));
+        return false;
+    }
+    const int id = rs.value(match, QStringLiteral("ID")).toInt();
+    CurrentUserIsAdmin = id == 1 || rs.value(match, QStringLiteral("IsAdmin")).toInt() != 0;
+    CurrentUserName = rs.value(match, QStringLiteral("Name")).toString();
+    CurrentUserID = id;
+    BasMain::CurrentLanguageID = rs.value(match, QStringLiteral("LanguageID")).toInt();
+    LoadRights();
+    return true;
+}
+
+bool Logout()
+{
+    return BasData::ExecuteSql(SqlText(QStringLiteral("UPDATE ") + Db::dialect().quote(QStringLiteral("User")) +
+                                           QStringLiteral(" SET Active = 0, AtPC = '' WHERE ID = ?"),
+                                       {CurrentUserID}));
+}
+
+void LoadRights()
+{
+    UserRights.clear();
+    UserRightsLoaded = false;
+    Recordset rs;
+    if (!BasData::OpenRecordset(rs, SqlText(QStringLiteral("SELECT OperationID FROM User_Operation WHERE UserID = ? ORDER BY OperationID"),
+                                            {CurrentUserID})))
+        return;
+    for (int r = 0; r < rs.rowCount(); ++r)
+        UserRights << rs.value(r, 0).toInt();
+    UserRightsLoaded = true;
+}
+
+bool HasRight(int operationId)
+{
+    if (!UserRightsLoaded)
+        LoadRights();
+    return UserRights.contains(operationId);
+}
+
+void ResetLoginState()
+{
+    CurrentUserID = 0;
+    CurrentUserName.clear();
+    CurrentUserIsAdmin = false;
+    UserRights.clear();
+    UserRightsLoaded = false;
+    BasMain::CurrentLanguageID = 0;
+}
+
+} // namespace BasSecurity

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The logged-in operator and his rights.
+namespace BasSecurity {
+
+extern int CurrentUserID;          // 0 before the login
+extern QString CurrentUserName;
+extern bool CurrentUserIsAdmin;    // user 1, or IsAdmin set
+extern QList<int> UserRights;      // operation numbers, loaded at login
+extern bool UserRightsLoaded;
+
+// Checks the name (without regard to case) and the password (exactly, against its hash). On a
+// match sets the operator's values and CurrentLanguageID and loads his rights.
+bool Login(const QString &name, const QString &password);
+// Writes Active 0 and an empty AtPC for the operator; the values stay as they are.
+bool Logout();
+void LoadRights();
+bool HasRight(int operationId);
+
+// Forgets the operator (tests and a new login).
+void ResetLoginState();
+
+} // namespace BasSecurity

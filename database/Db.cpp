@@ -1,0 +1,415 @@
+#include "Db.h"
+#include "ServerObjects.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QThread>
+#include <QUuid>
+#include <cstdio>
+
+namespace Db {
+
+namespace {
+
+QMutex g_mutex;
+DbTarget g_target;
+bool g_hasTarget = false;
+QAtomicInt g_generation(1);
+Dialect g_dialect;
+QList<SqliteInit> g_sqliteInits;
+
+struct ThreadConnection {
+    QString name;
+    int generation = 0;
+    int depth = 0;            // open transactions (nested ones join the outer)
+    bool rollbackOnly = false;
+    ~ThreadConnection()
+    {
+        if (!name.isEmpty()) {
+            { QSqlDatabase::database(name, false).close(); }
+            QSqlDatabase::removeDatabase(name);
+        }
+    }
+};
+thread_local ThreadConnection t_conn;
+
+QString errorText(const QSqlError &e)
+{
+    QString t = e.databaseText().trimmed();
+    if (t.isEmpty())
+        t = e.text().trimmed();
+    if (t.isEmpty())
+        t = QStringLiteral("Unknown database error.");
+    return t;
+}
+
+void logFailure(const QString &what, const QString &sqlText, const QString &error)
+{
+    std::fprintf(stderr, "database: %s failed: %s\n  in: %s\n", qPrintable(what), qPrintable(error),
+                 qPrintable(sqlText.left(500)));
+}
+
+void forget()
+{
+    if (!t_conn.name.isEmpty()) {
+        { QSqlDatabase::database(t_conn.name, false).close(); }
+        QSqlDatabase::removeDatabase(t_conn.name);
+        t_conn.name.clear();
+    }
+    t_conn.depth = 0;
+    t_conn.rollbackOnly = false;
+}
+
+bool openNew(const DbTarget &tg, QString *error)
+{
+    ServerObjects::install();
+    const QString name = QStringLiteral("hr-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QString err;
+    {
+        QSqlDatabase db;
+        if (tg.engine == Engine::SQLite) {
+            db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            const QFileInfo fi(tg.path);
+            QDir().mkpath(fi.absolutePath());
+            db.setDatabaseName(tg.path);
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+        } else {
+            db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+            db.setHostName(tg.host);
+            db.setPort(tg.port);
+            db.setDatabaseName(tg.dbname);
+            db.setUserName(tg.user);
+            db.setPassword(tg.password);
+            if (!tg.options.isEmpty())
+                db.setConnectOptions(tg.options);
+        }
+        if (!db.isValid()) {
+            err = QStringLiteral("The database driver is not installed.");
+        } else if (!db.open()) {
+            err = errorText(db.lastError());
+        } else {
+            QSqlQuery q(db);
+            if (tg.engine == Engine::SQLite) {
+                q.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+                q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+                QVariant h = db.driver()->handle();
+                if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0) {
+                    void *handle = *static_cast<void **>(h.data());
+                    QList<SqliteInit> inits;
+                    {
+                        QMutexLocker lock(&g_mutex);
+                        inits = g_sqliteInits;
+                    }
+                    for (const auto &init : inits)
+                        init(handle);
+                }
+            } else {
+                q.exec(QStringLiteral("SET client_min_messages TO warning"));
+                q.exec(QStringLiteral("SET datestyle TO ISO, YMD"));
+            }
+        }
+    }
+    if (!err.isEmpty()) {
+        QSqlDatabase::removeDatabase(name);
+        if (error)
+            *error = err;
+        std::fprintf(stderr, "database: cannot open %s: %s\n", qPrintable(tg.describe()), qPrintable(err));
+        return false;
+    }
+    t_conn.name = name;
+    t_conn.depth = 0;
+    t_conn.rollbackOnly = false;
+    return true;
+}
+
+bool run(QSqlQuery &q, const SqlText &sql, QString *error)
+{
+    bool ok;
+    if (sql.params.isEmpty()) {
+        ok = q.exec(sql.text);
+    } else {
+        ok = q.prepare(sql.text);
+        if (ok) {
+            for (const QVariant &p : sql.params)
+                q.addBindValue(toDbValue(p));
+            ok = q.exec();
+        }
+    }
+    if (!ok) {
+        const QSqlError e = q.lastError();
+        if (error)
+            *error = errorText(e);
+        logFailure(QStringLiteral("statement"), sql.text, errorText(e));
+        if (e.type() == QSqlError::ConnectionError || !QSqlDatabase::database(t_conn.name, false).isOpen()) {
+            if (t_conn.depth > 0)
+                t_conn.rollbackOnly = true;
+            else
+                forget();
+        }
+    }
+    return ok;
+}
+
+} // namespace
+
+void setTarget(const DbTarget &tg)
+{
+    QMutexLocker lock(&g_mutex);
+    g_target = tg;
+    g_hasTarget = true;
+    g_dialect = Dialect(tg.engine);
+    g_generation.fetchAndAddOrdered(1);
+}
+
+DbTarget target()
+{
+    QMutexLocker lock(&g_mutex);
+    return g_target;
+}
+
+bool hasTarget()
+{
+    QMutexLocker lock(&g_mutex);
+    return g_hasTarget;
+}
+
+const Dialect &dialect() { return g_dialect; }
+
+QSqlDatabase connection(QString *error)
+{
+    DbTarget tg;
+    int gen;
+    {
+        QMutexLocker lock(&g_mutex);
+        if (!g_hasTarget) {
+            if (error)
+                *error = QStringLiteral("No database has been chosen.");
+            return {};
+        }
+        tg = g_target;
+        gen = g_generation.loadAcquire();
+    }
+    if (!t_conn.name.isEmpty() && t_conn.generation != gen && t_conn.depth == 0)
+        forget();
+    if (!t_conn.name.isEmpty()) {
+        QSqlDatabase db = QSqlDatabase::database(t_conn.name, false);
+        if (db.isOpen())
+            return db;
+        forget();
+    }
+    if (!openNew(tg, error))
+        return {};
+    t_conn.generation = gen;
+    return QSqlDatabase::database(t_conn.name, false);
+}
+
+void closeConnection()
+{
+    forget();
+}
+
+void closeAllConnections() { forget(); }
+
+Result exec(const SqlText &sql)
+{
+    Result r;
+    QSqlDatabase db = connection(&r.error);
+    if (!db.isValid())
+        return r;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!run(q, sql, &r.error))
+        return r;
+    r.ok = true;
+    r.rowsAffected = q.numRowsAffected();
+    return r;
+}
+
+Result insert(const SqlText &sql, const QString &keyColumn)
+{
+    Result r;
+    QSqlDatabase db = connection(&r.error);
+    if (!db.isValid())
+        return r;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (dialect().isPostgres()) {
+        SqlText s = sql;
+        s.text += QStringLiteral(" RETURNING ") + keyColumn;
+        if (!run(q, s, &r.error))
+            return r;
+        if (q.next())
+            r.newId = q.value(0);
+    } else {
+        if (!run(q, sql, &r.error))
+            return r;
+        r.newId = q.lastInsertId();
+    }
+    r.ok = true;
+    r.rowsAffected = q.numRowsAffected();
+    return r;
+}
+
+bool query(const SqlText &sql, Recordset &rs, QString *error)
+{
+    rs.close();
+    QSqlDatabase db = connection(error);
+    if (!db.isValid())
+        return false;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!run(q, sql, error))
+        return false;
+    const QSqlRecord rec = q.record();
+    QStringList fields;
+    fields.reserve(rec.count());
+    for (int i = 0; i < rec.count(); ++i)
+        fields << rec.fieldName(i);
+    QList<QVariantList> rows;
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(rec.count());
+        for (int i = 0; i < rec.count(); ++i)
+            row << q.value(i);
+        rows << std::move(row);
+    }
+    rs = Recordset(std::move(fields), std::move(rows));
+    return true;
+}
+
+QVariant scalar(const SqlText &sql, QString *error)
+{
+    Recordset rs;
+    if (!query(sql, rs, error) || rs.isEmpty())
+        return {};
+    return rs.value(0, 0);
+}
+
+Transaction::Transaction()
+{
+    QSqlDatabase db = connection(&m_error);
+    if (!db.isValid())
+        return;
+    if (t_conn.depth == 0) {
+        if (!db.transaction()) {
+            m_error = errorText(db.lastError());
+            logFailure(QStringLiteral("begin transaction"), QString(), m_error);
+            return;
+        }
+        m_outer = true;
+        t_conn.rollbackOnly = false;
+    }
+    ++t_conn.depth;
+    m_active = true;
+}
+
+Transaction::~Transaction()
+{
+    if (m_active)
+        rollback();
+}
+
+bool Transaction::commit()
+{
+    if (!m_active)
+        return false;
+    m_active = false;
+    --t_conn.depth;
+    if (!m_outer)
+        return !t_conn.rollbackOnly;
+    QSqlDatabase db = QSqlDatabase::database(t_conn.name, false);
+    if (t_conn.rollbackOnly) {
+        db.rollback();
+        t_conn.rollbackOnly = false;
+        m_error = QStringLiteral("The transaction was abandoned.");
+        return false;
+    }
+    if (!db.commit()) {
+        m_error = errorText(db.lastError());
+        logFailure(QStringLiteral("commit"), QString(), m_error);
+        db.rollback();
+        return false;
+    }
+    return true;
+}
+
+void Transaction::rollback()
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    --t_conn.depth;
+    if (!m_outer) {
+        t_conn.rollbackOnly = true;
+        return;
+    }
+    QSqlDatabase db = QSqlDatabase::database(t_conn.name, false);
+    if (db.isOpen())
+        db.rollback();
+    t_conn.rollbackOnly = false;
+}
+
+bool inTransaction() { return t_conn.depth > 0; }
+
+bool tableExists(const QString &table)
+{
+    const SqlText sql = dialect().isPostgres()
+        ? SqlText(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() "
+                                 "AND table_name = lower(?)"), {table})
+        : SqlText(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND lower(name) = lower(?)"),
+                  {table});
+    return scalar(sql).isValid();
+}
+
+bool columnExists(const QString &table, const QString &column)
+{
+    if (dialect().isPostgres())
+        return scalar(SqlText(QStringLiteral("SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema() "
+                                             "AND table_name = lower(?) AND column_name = lower(?)"),
+                              {table, column}))
+            .isValid();
+    return scalar(SqlText(QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE lower(name) = lower(?)"), {table, column}))
+        .isValid();
+}
+
+bool addColumnIfMissing(const QString &table, const QString &column, const QString &typeToken, const QString &defaultSql,
+                        QString *error)
+{
+    if (columnExists(table, column))
+        return false;
+    QString type = dialect().columnType(typeToken);
+    if (type.isEmpty())
+        type = typeToken;
+    QString sql = QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column, type);
+    if (!defaultSql.isEmpty())
+        sql += QStringLiteral(" DEFAULT ") + defaultSql;
+    const Result r = exec(sql);
+    if (!r.ok && error)
+        *error = r.error;
+    return r.ok;
+}
+
+bool resyncIdentity(const QString &table, const QString &keyColumn)
+{
+    if (!dialect().isPostgres())
+        return true;
+    const QString t = dialect().quote(table);
+    return exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), COALESCE((SELECT MAX(%2) FROM %1), 0) + 1, false)")
+                    .arg(t, keyColumn.toLower()))
+        .ok;
+}
+
+void addSqliteInit(SqliteInit init)
+{
+    QMutexLocker lock(&g_mutex);
+    g_sqliteInits << std::move(init);
+}
+
+} // namespace Db

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "DbTarget.h"
+#include "Dialect.h"
+#include "Recordset.h"
+#include "SqlText.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <functional>
+
+namespace Db {
+
+// The current database of the process. Each thread keeps its own connection to it, opened on
+// first use and opened again after a failure or a change of target.
+void setTarget(const DbTarget &target);
+DbTarget target();
+bool hasTarget();
+const Dialect &dialect();
+
+// The calling thread's connection, opened when needed; error receives the reason on failure.
+QSqlDatabase connection(QString *error = nullptr);
+// Closes the calling thread's connection (the next call opens a new one).
+void closeConnection();
+// Closes and forgets every connection of this thread (used when the target changes or in tests).
+void closeAllConnections();
+
+struct Result {
+    bool ok = false;
+    int rowsAffected = 0;
+    QVariant newId;   // the key of an inserted row, where asked for
+    QString error;    // the engine's text on failure
+};
+
+// Runs one statement. Its "?" placeholders take text.params in order.
+Result exec(const SqlText &sql);
+// Runs an INSERT and reads the new row's key (column keyColumn) back.
+Result insert(const SqlText &sql, const QString &keyColumn = QStringLiteral("ID"));
+// Runs a query and takes all its rows.
+bool query(const SqlText &sql, Recordset &rs, QString *error = nullptr);
+// First column of the first row, or an invalid QVariant.
+QVariant scalar(const SqlText &sql, QString *error = nullptr);
+
+// A transaction on the calling thread's connection. Transactions nest: an inner one joins the
+// outer one, and an inner one left without commit() makes the outer commit fail and roll back.
+class Transaction {
+public:
+    Transaction();
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    bool isActive() const { return m_active; }
+    QString error() const { return m_error; }
+    bool commit();
+    void rollback();
+
+private:
+    bool m_active = false;
+    bool m_outer = false;
+    QString m_error;
+};
+bool inTransaction();
+
+// Makes the column exist (with the given type token of Dialect::columnType and an optional
+// default); true when it was added, false when it was there already or on failure.
+bool addColumnIfMissing(const QString &table, const QString &column, const QString &typeToken,
+                        const QString &defaultSql = QString(), QString *error = nullptr);
+bool tableExists(const QString &table);
+bool columnExists(const QString &table, const QString &column);
+
+// After rows were written with explicit keys, moves PostgreSQL's identity past the largest key.
+bool resyncIdentity(const QString &table, const QString &keyColumn = QStringLiteral("ID"));
+
+// Called on every new SQLite connection of any thread (functions, pragmas).
+using SqliteInit = std::function<void(void *sqliteHandle)>;
+void addSqliteInit(SqliteInit init);
+
+} // namespace Db

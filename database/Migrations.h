@@ -1,0 +1,27 @@
+#pragma once
+
+#include "DbTarget.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace Db {
+
+// The schema is a numbered list of migrations, the files migrations/NNNN_name.sql compiled into
+// the program. Each runs in one transaction and is recorded in SchemaVersion.
+struct Migration {
+    int version = 0;
+    QString name;
+    QString text;
+};
+
+QList<Migration> migrations();
+// The statements of a migration text for one engine, with the type tokens expanded.
+QStringList splitStatements(const QString &text, Engine engine);
+// The version the current database is at (0 when it has none yet).
+int schemaVersion();
+// Brings the current database up to the newest version; safe to run again.
+bool migrate(QString *error, const std::function<void(const QString &)> &progress = {});
+
+} // namespace Db

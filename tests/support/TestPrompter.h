@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Prompter.h"
+
+#include <QList>
+#include <QStringList>
+#include <deque>
+
+// Answers every message, input box and file dialog from a script and records what was asked.
+class TestPrompter : public Prompter {
+public:
+    struct Shown {
+        QString text;
+        MsgIcon icon;
+        MsgButtons buttons;
+        QString title;
+    };
+
+    TestPrompter();   // installs itself
+    ~TestPrompter() override; // restores the Qt prompter
+
+    // Answers for the next messages, in order; when none is left a message gets its first
+    // button (Ok, Yes, Retry is never chosen by default: RetryCancel gets Cancel).
+    void answer(MsgAnswer a) { m_answers.push_back(a); }
+    void answerInput(std::optional<QString> v) { m_inputs.push_back(std::move(v)); }
+    void answerFile(const QString &path) { m_files.push_back(path); }
+
+    QList<Shown> shown;
+    QStringList inputPrompts;
+    QStringList texts() const;
+    bool sawText(const QString &text) const { return texts().contains(text); }
+    void clear() { shown.clear(); inputPrompts.clear(); }
+
+    MsgAnswer message(const QString &text, MsgIcon icon, MsgButtons buttons, const QString &title) override;
+    std::optional<QString> input(const QString &prompt, const QString &title, const QString &defaultValue) override;
+    QString openFileName(const QString &title, const QString &folder, const QString &filter) override;
+    QString saveFileName(const QString &title, const QString &folder, const QString &filter) override;
+
+private:
+    std::deque<MsgAnswer> m_answers;
+    std::deque<std::optional<QString>> m_inputs;
+    std::deque<QString> m_files;
+};
