@@ -1,6 +1,9 @@
 #include "Program.h"
+#include "BasLanguage.h"
+#include "FrmStartUp.h"
 
 #include <QApplication>
+#include <cstdio>
 
 int RunProgram(int argc, char **argv, Edition e)
 {
@@ -8,5 +11,20 @@ int RunProgram(int argc, char **argv, Edition e)
     QApplication app(argc, argv);
     QApplication::setApplicationName(appTitle());
     QApplication::setOrganizationName(QStringLiteral("hr-office"));
-    return 0;
+    // Between the splash and the main window no window may be open for a moment (after the
+    // login, before the main window shows); that must not end the program. The start-up turns
+    // this back on once the main window is open.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    FrmStartUp splash;
+    splash.ShowDialog();
+    BasLanguage::SetLanguageMessages();
+    return QApplication::exec();
+}
+
+void EndProgram(int exitCode)
+{
+    if (exitCode != 0)
+        std::fprintf(stderr, "%s: the start-up ended with code %d\n", qPrintable(appTitle()), exitCode);
+    QCoreApplication::exit(exitCode);
 }

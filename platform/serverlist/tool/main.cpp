@@ -1,0 +1,62 @@
+// hr-serverlist: the workstation's server list from the command line.
+//   hr-serverlist list
+//   hr-serverlist ensure-default IP NAME
+// The file is the one the HR programs read (HR_SERVER_LIST, else local.dat in the user's
+// configuration folder for the system); --file PATH names another.
+#include "ServerList.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <cstdio>
+
+namespace {
+
+int usage()
+{
+    std::fprintf(stderr, "usage: hr-serverlist [--file PATH] list\n"
+                         "       hr-serverlist [--file PATH] ensure-default IP NAME\n"
+                         "IP is the server and the catalog joined by \"-\" (sqlite-FILE or HOST[:PORT]-DATABASE).\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = QCoreApplication::arguments().mid(1);
+    QString path = ServerList::filePath(ServerList::Location::UserConfig);
+    if (args.size() >= 2 && args[0] == QLatin1String("--file")) {
+        path = args[1];
+        args = args.mid(2);
+    }
+    if (args.isEmpty())
+        return usage();
+    ServerList::Store store(path);
+    QString error;
+    if (args[0] == QLatin1String("list") && args.size() == 1) {
+        const auto entries = store.list(&error);
+        if (!entries) {
+            std::fprintf(stderr, "hr-serverlist: %s\n", qPrintable(error));
+            return 1;
+        }
+        for (const auto &e : *entries)
+            std::printf("%d\t%s\t%s%s\n", e.id, qPrintable(e.ip), qPrintable(e.name), e.isDefault ? "\t(default)" : "");
+        return 0;
+    }
+    if (args[0] == QLatin1String("ensure-default") && args.size() == 3) {
+        if (!ServerList::splitAddress(args[1])) {
+            std::fprintf(stderr, "hr-serverlist: the address \"%s\" holds no \"-\" between the server and the catalog\n",
+                         qPrintable(args[1]));
+            return 1;
+        }
+        const auto id = store.ensureDefault(args[1], args[2], &error);
+        if (!id) {
+            std::fprintf(stderr, "hr-serverlist: %s\n", qPrintable(error));
+            return 1;
+        }
+        std::printf("%s\n", qPrintable(path));
+        return 0;
+    }
+    return usage();
+}
