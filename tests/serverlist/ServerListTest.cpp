@@ -1,0 +1,180 @@
+#include "EnvGuard.h"
+#include "ServerList.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace ServerList;
+
+TEST(ServerListAddress, SplitsAtTheFirstDashOnly)
+{
+    struct Case {
+        const char *ip;
+        bool splits;
+        const char *server;
+        const char *catalog;
+    };
+    const Case cases[] = {
+        {"sqlite-demo.db", true, "sqlite", "demo.db"},
+        {"OFFICE-SRV-HR", true, "OFFICE", "SRV-HR"},
+        {"dbhost:5433-hr-2024", true, "dbhost:5433", "hr-2024"},
+        {"sqlite-/home/hr-office/demo.db", true, "sqlite", "/home/hr-office/demo.db"},
+        {"server-", true, "server", ""},
+        {"-catalog", true, "", "catalog"},
+        {"localhost", false, "", ""},
+        {"", false, "", ""},
+    };
+    for (const Case &c : cases) {
+        const auto a = splitAddress(QString::fromUtf8(c.ip));
+        ASSERT_EQ(a.has_value(), c.splits) << c.ip;
+        if (!a)
+            continue;
+        EXPECT_EQ(a->server, QString::fromUtf8(c.server)) << c.ip;
+        EXPECT_EQ(a->catalog, QString::fromUtf8(c.catalog)) << c.ip;
+    }
+}
+
+TEST(ServerListPath, UserFolderProgramFolderAndTheOverride)
+{
+    QTemporaryDir config;
+    EnvGuard configDir("HR_CONFIG_DIR", config.path().toUtf8());
+    {
+        EnvGuard noOverride(PathVariable, {}, true);
+        EXPECT_EQ(filePath(Location::UserConfig), QDir(config.path()).filePath(QStringLiteral("local.dat")));
+        EXPECT_EQ(filePath(Location::ProgramFolder), QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("local.dat")));
+    }
+    EnvGuard overridden(PathVariable, "/srv/hr/servers.dat");
+    EXPECT_EQ(filePath(Location::UserConfig), QStringLiteral("/srv/hr/servers.dat"));
+    EXPECT_EQ(filePath(Location::ProgramFolder), QStringLiteral("/srv/hr/servers.dat"));
+}
+
+class ServerListStoreTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_path = m_dir.filePath(QStringLiteral("sub/local.dat"));
+    }
+    QList<int> ids(Store &s)
+    {
+        QList<int> out;
+        for (const Entry &e : *s.list(nullptr))
+            out << e.id;
+        return out;
+    }
+    QList<int> defaults(Store &s)
+    {
+        QList<int> out;
+        for (const Entry &e : *s.list(nullptr))
+            if (e.isDefault)
+                out << e.id;
+        return out;
+    }
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
+TEST_F(ServerListStoreTest, MissingFileIsNamedAndCreateMakesAnEmptyList)
+{
+    Store s(m_path);
+    QString error;
+    EXPECT_FALSE(s.exists());
+    EXPECT_FALSE(s.list(&error).has_value());
+    EXPECT_TRUE(error.contains(m_path)) << qPrintable(error);
+    EXPECT_TRUE(error.contains(QStringLiteral("does not exist"))) << qPrintable(error);
+    EXPECT_FALSE(s.add(QStringLiteral("a-b"), QStringLiteral("x"), &error).has_value());
+    EXPECT_FALSE(QFile::exists(m_path)); // nothing creates it behind the caller's back
+
+    ASSERT_TRUE(s.create(&error)) << qPrintable(error);
+    const auto entries = s.list(&error);
+    ASSERT_TRUE(entries.has_value()) << qPrintable(error);
+    EXPECT_TRUE(entries->isEmpty());
+    EXPECT_TRUE(s.create(&error)); // again: keeps what is there
+}
+
+TEST_F(ServerListStoreTest, DefaultEntryComesFirstAndSetDefaultLeavesExactlyOne)
+{
+    Store s(m_path);
+    ASSERT_TRUE(s.create(nullptr));
+    const int a = *s.add(QStringLiteral("sqlite-a.db"), QStringLiteral("A"), nullptr);
+    const int b = *s.add(QStringLiteral("sqlite-b.db"), QStringLiteral("B"), nullptr);
+    const int c = *s.add(QStringLiteral("host-c"), QStringLiteral("C"), nullptr);
+    EXPECT_EQ(ids(s), (QList<int>{a, b, c}));
+    EXPECT_TRUE(defaults(s).isEmpty()); // a new entry is never the default
+
+    QString error;
+    ASSERT_EQ(s.setDefault(c, &error), Store::Outcome::Done) << qPrintable(error);
+    EXPECT_EQ(ids(s), (QList<int>{c, a, b}));
+    EXPECT_EQ(defaults(s), QList<int>{c});
+    ASSERT_EQ(s.setDefault(b, &error), Store::Outcome::Done);
+    EXPECT_EQ(ids(s), (QList<int>{b, a, c}));
+    EXPECT_EQ(defaults(s), QList<int>{b});
+
+    // An entry that is gone: the old default stays (the clearing is rolled back).
+    EXPECT_EQ(s.setDefault(999, &error), Store::Outcome::NotFound);
+    EXPECT_EQ(defaults(s), QList<int>{b});
+
+    // Editing keeps the default flag; deleting the default leaves none.
+    ASSERT_EQ(s.update(b, QStringLiteral("sqlite-b2.db"), QStringLiteral("B2"), &error), Store::Outcome::Done);
+    const auto edited = s.find(b, &error);
+    ASSERT_TRUE(edited.has_value());
+    EXPECT_EQ(edited->ip, QStringLiteral("sqlite-b2.db"));
+    EXPECT_EQ(edited->name, QStringLiteral("B2"));
+    EXPECT_TRUE(edited->isDefault);
+    EXPECT_EQ(s.update(999, QStringLiteral("x-y"), QStringLiteral("Y"), &error), Store::Outcome::NotFound);
+    EXPECT_FALSE(s.find(999, &error).has_value());
+    EXPECT_TRUE(error.isEmpty());
+    ASSERT_EQ(s.remove(b, &error), Store::Outcome::Done);
+    EXPECT_EQ(ids(s), (QList<int>{a, c}));
+    EXPECT_TRUE(defaults(s).isEmpty());
+}
+
+TEST_F(ServerListStoreTest, EnsureDefaultAddsOnceAndMakesItTheDefault)
+{
+    Store s(m_path);
+    QString error;
+    const auto first = s.ensureDefault(QStringLiteral("sqlite-demo.db"), QStringLiteral("Demo"), &error);
+    ASSERT_TRUE(first.has_value()) << qPrintable(error);
+    const int other = *s.add(QStringLiteral("host-hr"), QStringLiteral("Office"), nullptr);
+    ASSERT_EQ(s.setDefault(other, nullptr), Store::Outcome::Done);
+    const auto again = s.ensureDefault(QStringLiteral("sqlite-demo.db"), QStringLiteral("Demonstration"), &error);
+    ASSERT_TRUE(again.has_value()) << qPrintable(error);
+    EXPECT_EQ(*again, *first);
+    const auto entries = *s.list(nullptr);
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0].id, *first);
+    EXPECT_TRUE(entries[0].isDefault);
+    EXPECT_EQ(entries[0].name, QStringLiteral("Demonstration"));
+    EXPECT_FALSE(entries[1].isDefault);
+}
+
+TEST_F(ServerListStoreTest, UnreadableFilesAreReportedWithTheirName)
+{
+    QDir().mkpath(m_dir.filePath(QStringLiteral("sub")));
+    // A file that is no database, and an SQLite file without the table.
+    QFile garbage(m_path);
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(4096, 'x'));
+    garbage.close();
+    Store s(m_path);
+    QString error;
+    EXPECT_FALSE(s.list(&error).has_value());
+    EXPECT_TRUE(error.contains(m_path)) << qPrintable(error);
+    EXPECT_TRUE(error.contains(QStringLiteral("cannot be read"))) << qPrintable(error);
+    EXPECT_FALSE(s.add(QStringLiteral("a-b"), QStringLiteral("x"), &error).has_value());
+    EXPECT_TRUE(error.contains(QStringLiteral("cannot be written"))) << qPrintable(error);
+    EXPECT_EQ(s.setDefault(1, &error), Store::Outcome::Failed);
+    EXPECT_TRUE(error.contains(m_path)) << qPrintable(error);
+
+    const QString other = m_dir.filePath(QStringLiteral("empty.dat"));
+    QFile empty(other);
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    Store t(other);
+    EXPECT_FALSE(t.list(&error).has_value());
+    EXPECT_TRUE(error.contains(other)) << qPrintable(error);
+    EXPECT_TRUE(error.contains(QStringLiteral("Harnloft"), Qt::CaseInsensitive)) << qPrintable(error);
+}
