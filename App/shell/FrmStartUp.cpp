@@ -19,10 +19,13 @@ FrmStartUp::FrmStartUp(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt:
 {
     setObjectName(QStringLiteral("FrmStartUp"));
     setWindowTitle(appTitle());
-    setFixedSize(520, 300);
+    setFixedSize(560, 380);
 
     AcceptLogin = [this] {
         FrmLogIn login(this);
+        // Over the lower part of the splash, below its title.
+        login.adjustSize();
+        login.move(geometry().center().x() - login.width() / 2, y() + 150);
         return login.Accept();
     };
     StartApplication = [] { return StartMainWindow(); };
@@ -60,10 +63,10 @@ FrmStartUp::FrmStartUp(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt:
     LblCorporation->setAlignment(Qt::AlignCenter);
 
     auto *pageLayout = new QVBoxLayout(page);
-    pageLayout->addStretch();
+    // The title stays clear of the login dialog, which opens over the middle of the splash.
+    pageLayout->addSpacing(8);
     pageLayout->addWidget(LblTitle);
     pageLayout->addWidget(LblProduct);
-    pageLayout->addSpacing(12);
     pageLayout->addWidget(LblVersion);
     pageLayout->addStretch();
     pageLayout->addWidget(LblCorporation);
