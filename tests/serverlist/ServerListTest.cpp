@@ -61,14 +61,16 @@ protected:
     QList<int> ids(Store &s)
     {
         QList<int> out;
-        for (const Entry &e : *s.list(nullptr))
+        const QList<Entry> entries = s.list(nullptr).value_or(QList<Entry>{});
+        for (const Entry &e : entries)
             out << e.id;
         return out;
     }
     QList<int> defaults(Store &s)
     {
         QList<int> out;
-        for (const Entry &e : *s.list(nullptr))
+        const QList<Entry> entries = s.list(nullptr).value_or(QList<Entry>{});
+        for (const Entry &e : entries)
             if (e.isDefault)
                 out << e.id;
         return out;
