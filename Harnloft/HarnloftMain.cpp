@@ -96,6 +96,7 @@ bool FrmMain::LoadList()
     for (const ServerList::Entry &e : *entries) {
         auto *item = new QTreeWidgetItem(LV, {e.ip, e.name});
         item->setData(0, IdRole, e.id);
+        item->setToolTip(0, e.ip);
         paint(item, e.isDefault);
     }
     return true;
@@ -133,6 +134,7 @@ void FrmMain::ObjEdit_SaveCoplete(int RecordID, const QString &SvrIP, const QStr
     }
     item->setData(0, IdRole, RecordID);
     item->setText(0, SvrIP);
+    item->setToolTip(0, SvrIP);
     item->setText(1, SvrName);
     // The next "Insert" or double-click works with a new editor.
     if (ObjEdit)
