@@ -35,9 +35,11 @@ std::optional<QString> TestPrompter::input(const QString &prompt, const QString 
     inputPrompts << prompt;
     if (m_inputs.empty())
         return defaultValue;
-    auto v = m_inputs.front();
+    const auto [given, text] = m_inputs.front();
     m_inputs.pop_front();
-    return v;
+    if (!given)
+        return std::nullopt;
+    return text;
 }
 
 QString TestPrompter::openFileName(const QString &, const QString &, const QString &)

@@ -22,7 +22,7 @@ public:
     // Answers for the next messages, in order; when none is left a message gets its first
     // button (Ok, Yes, Retry is never chosen by default: RetryCancel gets Cancel).
     void answer(MsgAnswer a) { m_answers.push_back(a); }
-    void answerInput(std::optional<QString> v) { m_inputs.push_back(std::move(v)); }
+    void answerInput(std::optional<QString> v) { m_inputs.emplace_back(v.has_value(), v.value_or(QString())); }
     void answerFile(const QString &path) { m_files.push_back(path); }
 
     QList<Shown> shown;
@@ -38,6 +38,6 @@ public:
 
 private:
     std::deque<MsgAnswer> m_answers;
-    std::deque<std::optional<QString>> m_inputs;
+    std::deque<std::pair<bool, QString>> m_inputs; // (answered, text); not answered = cancelled
     std::deque<QString> m_files;
 };
