@@ -1,13 +1,10 @@
 #include "MainEntry.h"
+#include "FrmMain.h"
 
-#include <QMainWindow>
-
-// A minimal frame until the main window is built.
 bool StartMainWindow()
 {
-    auto *frame = new QMainWindow;
-    frame->setAttribute(Qt::WA_DeleteOnClose);
-    frame->resize(1024, 720);
-    frame->show();
+    FrmMain &frame = FrmMain::shared();
+    frame.setAttribute(Qt::WA_DeleteOnClose, false);
+    frame.StartApplication();
     return true;
 }

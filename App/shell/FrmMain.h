@@ -1,0 +1,148 @@
+#pragma once
+
+#include "FrmMainLogic.h"
+
+#include <QHash>
+#include <QList>
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class ListWindow;
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QStatusBar;
+class QTabBar;
+class QTimer;
+class QToolBar;
+class QToolButton;
+
+// The multiple-document frame of both HR programs: menus, toolbar, search band and status bar,
+// with the list windows of the other subsystems inside it. One shared instance for the run.
+class FrmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit FrmMain(QWidget *parent = nullptr);
+    ~FrmMain() override;
+
+    // The frame of the run: nullptr before it is made.
+    static FrmMain *current();
+    // The frame of the run, made on first use.
+    static FrmMain &shared();
+
+    // Called once after the login: rights, dynamic menus, the operator in the status bar, all
+    // of the operator's branches, then the employee list (and with it the frame).
+    void StartApplication();
+    // Rebuilds the group and branch menus and the branch button's drop-down list.
+    void LoadMenus();
+
+    // For the list windows and the other windows of the programs.
+    // Shows a widget as a child window of the frame (added on first use) and brings it to the
+    // front; shows the frame too.
+    void ShowChild(QWidget *widget);
+    static void ShowInFrame(QWidget *widget);
+    // Writes "<n> Listed" into status panel 6.
+    static void ShowListedCount(int rows);
+    void setPanelText(int panel, const QString &text); // panels 1 to 8
+    QString panelText(int panel) const;
+    // A toolbar button by key (the branch button: "PONTO"); nullptr for an unknown key.
+    QAction *toolButton(const QString &key) const;
+    // A menu item or menu by name ("MnuCompany", "MnuRptFinance" ...); nullptr when the edition
+    // has no such item. The control arrays are the members MnuGroup, MnuPonto, MnuFontSize,
+    // MnuLanguage and MnuEmploymentTrendOption.
+    QAction *item(const QString &name) const;
+    QStringList itemNames() const;
+    // The branch filter: the chosen branch's ID or 1000 for all, and its name or "Todos".
+    int pontoTag() const { return m_pontoTag; }
+    QString pontoToolTip() const;
+    // The branch button's drop-down list.
+    QList<QAction *> pontoDropDown() const;
+    QMdiArea *mdiArea() const { return MDI; }
+    bool readReportsLocally() const;
+
+    // The operator's actions, as the toolbar, the drop-down list and the Windows menu run them.
+    void TB_ButtonClick(const QString &key);
+    void TB_ButtonMenuClick(QAction *dropDownItem);
+    void Cascade();
+    void TileVertically();
+    void TileHorizontally();
+
+    // What ends the program after a successful logout (tests replace it).
+    static void setProgramEnd(std::function<void()> end);
+
+    // The frame's controls, under their names.
+    QToolBar *TB = nullptr;
+    QWidget *Pic = nullptr;
+    QLineEdit *TXT = nullptr;
+    QTabBar *T1 = nullptr;
+    QTabBar *T2 = nullptr;
+    QStatusBar *SB = nullptr;
+    QMdiArea *MDI = nullptr;
+    QMenu *MnuEmpOption = nullptr;
+    QMenu *MnuDespedimentoOption = nullptr;
+    QMenu *MnuData = nullptr;
+    QMenu *MnuAttendanceOptions = nullptr;
+    QAction *MnuReset = nullptr;
+    QAction *MnuNormalise = nullptr;
+    QAction *MnuGenerateDiscount = nullptr;
+    QAction *MnuReadReportsLocally = nullptr; // Corlanth only
+    QList<QAction *> MnuGroup;
+    QList<QAction *> MnuPonto;
+    QList<QAction *> MnuFontSize;
+    QList<QAction *> MnuLanguage;
+    QList<QAction *> MnuEmploymentTrendOption;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildToolbar();
+    void buildSearchBand();
+    void buildStatusBar();
+    void buildMenus();
+    QMenu *addMenu(QMenu *parent, const QString &name, const QString &caption);
+    QAction *addItem(QMenu *parent, const QString &name, const QString &caption, std::function<void()> handler);
+    void addSeparator(QMenu *parent);
+    void command(const QString &key, const QVariantList &args = {});
+    void notReady();
+
+    void ApplySecurity();
+    void ApplySearchFilter();
+    void applyToolbarVisibility(const QHash<QString, bool> &visible);
+    void setBranchState(int tag, const QString &toolTip);
+    bool openList(const QString &name, bool quietWhenMissing);
+    void openAttendance();
+    void bringToFront(QWidget *widget);
+    void rebuildArray(QList<QAction *> &array, QMenu *menu, const QString &name, bool readOk,
+                      const QList<FrmMainLogic::MenuEntry> &rows, const std::function<void(QAction *)> &onTrigger);
+    void onSubWindowActivated(QMdiSubWindow *sub);
+    void fillWindowList();
+    void updateClock();
+    void arrange(bool sideBySide);
+
+    QHash<QString, QAction *> m_items;
+    QHash<QString, QAction *> m_keys;
+    QList<QAction *> m_positions;
+    QToolButton *m_pontoButton = nullptr;
+    QAction *m_pontoAction = nullptr; // the button's own action: its tooltip names the branch
+    QMenu *m_pontoMenu = nullptr;
+    QMenu *m_moveGroupMenu = nullptr;
+    QMenu *m_movePontoMenu = nullptr;
+    QMenu *m_windowListMenu = nullptr;
+    int m_pontoTag = 1000;
+    QList<QLabel *> m_panels;
+    QTimer *m_clock = nullptr;
+    QMdiSubWindow *m_activeSub = nullptr;
+    bool m_ending = false;
+};
+
+// Corlanth's File menu option "Ler Relatorios Localement": while it is ticked, the report runner
+// reads templates from the program folder's Reports subfolder. False without a frame.
+bool ReadReportsLocally();

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "Edition.h"
+#include "SqlText.h"
+
+#include <QHash>
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+// The main window's decisions that need no window: which keys and menus an operator sees, the
+// clauses of the branch filter and of the search box, the reads behind the dynamic menus and the
+// arrangement of child windows.
+namespace FrmMainLogic {
+
+// The toolbar's keys in position order (position 1 first); the empty key is the separator.
+QStringList toolbarKeys(Edition e);
+
+struct OperatorRights {
+    int userId = 0;
+    bool isAdmin = false;
+    std::function<bool(int)> hasRight;
+};
+
+// What the rights step sets: toolbar buttons by key, menu items by name (only the items the step
+// decides; every other item keeps its design state).
+struct RightsState {
+    QHash<QString, bool> toolbarVisible;
+    QHash<QString, bool> menuVisible;
+    QHash<QString, bool> menuEnabled;
+};
+RightsState rightsStep(Edition e, const OperatorRights &op);
+// Corlanth's start step, after the employee list has opened, shows the attendance key, hides
+// the transfers and history keys and shows the print key.
+void corlanthAfterStart(QHash<QString, bool> &toolbarVisible);
+
+// The program's numeric test of a search text: blanks around a number with an optional sign,
+// thousands commas, decimals and exponent, or a hexadecimal (&H) or octal (&O) number.
+bool isNumericText(const QString &text);
+
+// What the search box does for the active list window.
+enum class SearchKind { None, Filter, Find };
+struct SearchPlan {
+    SearchKind kind = SearchKind::None;
+    Db::SqlText clause; // for Filter: the whole WHERE clause, the search text bound
+};
+SearchPlan planSearch(Edition e, const QString &activeViewName, const QString &text, int branchTag);
+
+// The clause a choice in the branch button's drop-down list gives the active list; no value when
+// that list takes none.
+std::optional<Db::SqlText> branchChoiceFilter(Edition e, const QString &activeViewName, int branchTag);
+// The employee list's clause for a click on the branch button itself.
+Db::SqlText branchButtonFilter(int branchTag);
+
+// One entry of a dynamic menu: the row's ID and name.
+struct MenuEntry {
+    int id = 0;
+    QString name;
+    bool operator==(const MenuEntry &o) const { return id == o.id && name == o.name; }
+};
+Db::SqlText groupMenuQuery();
+Db::SqlText branchMenuQuery(int userId);
+// Reads the work-time groups / the operator's branches with names, in name order without regard
+// to case. False when the read failed (the data layer has shown its messages).
+bool readGroups(QList<MenuEntry> &out);
+bool readBranches(int userId, QList<MenuEntry> &out);
+
+// Corlanth's currency code: adds Config.CurrencyCode when missing and fills an empty (NULL)
+// code with "Kz". Failures are shown as statement failures; false when one happened.
+bool upgradeCurrencyCode();
+
+// Tiling of count child windows over the area: side by side (tiled vertically: one column each,
+// full height) or one above the other (tiled horizontally: one row each, full width). The strips
+// share the area exactly; the last one takes the remainder.
+enum class TileMode { SideBySide, Stacked };
+QList<QRect> tileRects(const QRect &area, int count, TileMode mode);
+
+} // namespace FrmMainLogic

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QLatin1StringView>
+
+// The names under which the other subsystems register the windows and commands that the main
+// window opens (WindowRegistry). A key "Window.Member" calls that member of the window's shared
+// instance; the arguments, where there are any, are listed beside the key.
+namespace Cmd {
+
+using Key = QLatin1StringView;
+
+// List windows (WindowRegistry::registerListWindow).
+inline constexpr Key FrmEmployee{"FrmEmployee"};
+inline constexpr Key FrmTransferancia{"FrmTransferancia"};
+inline constexpr Key FrmHistoryViewer{"FrmHistoryViewer"};
+inline constexpr Key FrmDespedidosViewer{"FrmDespedidosViewer"};
+inline constexpr Key FrmAttendanceViewer{"FrmAttendanceViewer"};
+inline constexpr Key FrmPontoSale{"FrmPontoSale"};
+
+// The employee list's members.
+inline constexpr Key EmployeeAddNew{"FrmEmployee.AddNew"};
+inline constexpr Key EmployeeEditEmp{"FrmEmployee.EditEmp"};
+inline constexpr Key EmployeeShowFerias{"FrmEmployee.ShowFerias"};
+inline constexpr Key EmployeeShowHistory{"FrmEmployee.ShowHistory"};
+inline constexpr Key EmployeeManageFinance{"FrmEmployee.ManageFinance"};
+inline constexpr Key EmployeeEditPremio{"FrmEmployee.EditPremio"};
+inline constexpr Key EmployeeEditBonus{"FrmEmployee.EditBonus"};
+inline constexpr Key EmployeeMoveToCategory{"FrmEmployee.MoveToCategory"};
+// args: group ID (int), group name
+inline constexpr Key EmployeeMoveToGroup{"FrmEmployee.MoveToGroup"};
+// Pelmora args: branch button's ID (int, 1000 for all), its tooltip, destination ID (int), its name.
+// Corlanth args: destination ID (int), its name.
+inline constexpr Key EmployeeMoveToPonto{"FrmEmployee.MoveToPonto"};
+inline constexpr Key EmployeeUpdatePolitine{"FrmEmployee.UpdatePolitine"};
+inline constexpr Key EmployeeDespedir{"FrmEmployee.Despedir"};
+inline constexpr Key EmployeePrintPass{"FrmEmployee.PrintPass"};
+inline constexpr Key EmployeeSelectAll{"FrmEmployee.SelectAll"};
+inline constexpr Key EmployeeDoDismissSamulation{"FrmEmployee.Do_Dismiss_Samulation"};
+inline constexpr Key EmployeeBackGround{"FrmEmployee.BackGround"};
+// args: size in points (int), bold (bool)
+inline constexpr Key EmployeeSetFontSize{"FrmEmployee.SetFontSize"};
+inline constexpr Key EmployeePrintProfile{"FrmEmployee.PrintProfile"};
+inline constexpr Key EmployeePrintDeclaration{"FrmEmployee.PrintDeclaration"};
+inline constexpr Key EmployeePrintDismissSamulationSummary{"FrmEmployee.PrintDismissSamulationSummary"};
+// The employee filter dialog (WindowRegistry::registerClauseDialog): the clause of its last OK.
+inline constexpr Key EmpFilterGetFilter{"FrmEmpFilter.GetFilter"};
+
+// The dismissed-employees list's members.
+inline constexpr Key DespedidosEditDespensa{"FrmDespedidosViewer.EditDespensa"};
+inline constexpr Key DespedidosShowHistory{"FrmDespedidosViewer.ShowHistory"};
+inline constexpr Key DespedidosSendBack{"FrmDespedidosViewer.SendBack"};
+inline constexpr Key DespedidosImprimirDespensa{"FrmDespedidosViewer.ImprimirDespensa"};
+
+// The attendance viewer's members.
+inline constexpr Key AttendanceGenerateDiscount{"FrmAttendanceViewer.GenerateDiscount"};
+inline constexpr Key AttendanceReset{"FrmAttendanceViewer.Reset"};
+inline constexpr Key AttendanceNormalizeRecord{"FrmAttendanceViewer.NormalizeRecord"};
+inline constexpr Key AttendanceReadDevice{"FrmAttendanceViewer.ReadDevice"};
+inline constexpr Key AttendanceReadFromFile{"FrmAttendanceViewer.ReadFromFile"};
+
+// Other windows.
+inline constexpr Key CompanyShowDialog{"FrmCompany.ShowDialog"};
+inline constexpr Key TessipShowDialog{"FrmTessip.ShowDialog"};
+inline constexpr Key PolicyShowDialog{"FrmPolicy.ShowDialog"};
+inline constexpr Key FinanceEffectShowDilaog{"FrmFinanceEffect.ShowDilaog"};
+inline constexpr Key PontoManagerShowDialog{"FrmPontoManager.ShowDialog"};
+inline constexpr Key SalaryShowDialog{"FrmSalary.ShowDialog"};
+inline constexpr Key RptSalaryShowDialog{"FrmRptSalary.ShowDialog"};
+inline constexpr Key PrintEmprestimoRun{"FrmPrintEmprestimo.Run"};
+inline constexpr Key SubsidoViewerRun{"FrmSubsidoViewer.Run"};
+inline constexpr Key ChangePasswordShowDialog{"FrmChangePassword.ShowDialog"};
+inline constexpr Key SecurityManagerShowDialog{"FrmSecurityManager.ShowDialog"};
+inline constexpr Key SqlShow{"FrmSQL.Show"};
+// Starts the server-list tool from the program's folder without waiting.
+inline constexpr Key StartHarnloft{"Harnloft.Start"};
+// The screen-mode check of the start-up, run silently on every resize of the frame.
+inline constexpr Key EnsureScreenResolution{"EnsureScreenResolution"};
+
+// The administrative, tool and report commands of the main window, under their menu item's name.
+inline constexpr Key MnuCambio{"MnuCambio"};
+inline constexpr Key MnuAnnuleExtraTime{"MnuAnnuleExtraTime"};
+inline constexpr Key MnuBkpRecords{"MnuBkpRecords"};
+inline constexpr Key MnuRestoreRecords{"MnuRestoreRecords"};
+inline constexpr Key MnuAppendReport{"MnuAppendReport"};
+inline constexpr Key MnuUpdateApplication{"MnuUpdateApplication"};
+inline constexpr Key MnuTopics{"MnuTopics"};
+inline constexpr Key MnuMailTo{"MnuMailTo"};
+inline constexpr Key MnuAbout{"MnuAbout"};
+// args: 0 Portuguese, 1 English
+inline constexpr Key MnuLanguage{"MnuLanguage"};
+// args: 0 by day, 1 by month, 2 by year
+inline constexpr Key MnuEmploymentTrendOption{"MnuEmploymentTrendOption"};
+inline constexpr Key MnuEmprestimo_Modelo_A{"MnuEmprestimo_Modelo_A"};
+inline constexpr Key MnuEmprestimo_Modelo_B{"MnuEmprestimo_Modelo_B"};
+inline constexpr Key MnuMapaEfectividade{"MnuMapaEfectividade"};
+inline constexpr Key MnuImposto{"MnuImposto"};
+inline constexpr Key MnuRptStatment{"MnuRptStatment"};
+inline constexpr Key MnuChartByBranch{"MnuChartByBranch"};
+inline constexpr Key MnuChartByCategorySummary{"MnuChartByCategorySummary"};
+inline constexpr Key MnyHolidayHistory{"MnyHolidayHistory"};
+inline constexpr Key MnuPrintActiveEmp{"MnuPrintActiveEmp"};
+inline constexpr Key MnuPrintInactiveEmp{"MnuPrintInactiveEmp"};
+
+} // namespace Cmd
