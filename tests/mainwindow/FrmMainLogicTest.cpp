@@ -1,0 +1,77 @@
+#include "FrmMainLogic.h"
+
+#include <gtest/gtest.h>
+
+using namespace FrmMainLogic;
+
+TEST(FrmMainLogic, NumericTestOfTheSearchText)
+{
+    for (const char *yes : {"12", " 12 ", "-5", "+3", "1.5", ".5", "1,200", "1e3", "12-", "&H1F", "&o17"})
+        EXPECT_TRUE(isNumericText(QString::fromLatin1(yes))) << yes;
+    for (const char *no : {"", " ", "12a", "a12", "1 2", "-", ".", "1.2.3", "-12-", "x%' OR 1=1 --", "&H", "&HZ"})
+        EXPECT_FALSE(isNumericText(QString::fromLatin1(no))) << no;
+}
+
+TEST(FrmMainLogic, SearchGoesToTheListsThatTakePart)
+{
+    struct Case {
+        Edition edition;
+        const char *view;
+        SearchKind kind;
+    };
+    for (const Case &c : {Case{Edition::Pelmora, "frmEmployee", SearchKind::Filter},
+                          Case{Edition::Pelmora, "FRMTRANSFERANCIA", SearchKind::Filter},
+                          Case{Edition::Pelmora, "FrmHistoryViewer", SearchKind::Filter},
+                          Case{Edition::Pelmora, "FrmDespedidosViewer", SearchKind::Filter},
+                          Case{Edition::Pelmora, "FrmAttendanceViewer", SearchKind::Find},
+                          Case{Edition::Pelmora, "FrmPontoSale", SearchKind::Find},
+                          Case{Edition::Corlanth, "FrmPontoSale", SearchKind::None},
+                          Case{Edition::Pelmora, "FrmSalary", SearchKind::None},
+                          Case{Edition::Pelmora, "", SearchKind::None}})
+        EXPECT_EQ(planSearch(c.edition, QString::fromLatin1(c.view), QStringLiteral("12"), 1000).kind, c.kind) << c.view;
+
+    // The text is a bound value; the transfers list searches its own number column and both branches.
+    const SearchPlan t = planSearch(Edition::Pelmora, QStringLiteral("FrmTransferancia"), QStringLiteral("7'"), 4);
+    EXPECT_FALSE(t.clause.text.contains(QLatin1Char('\'')));
+    EXPECT_TRUE(t.clause.text.contains(QStringLiteral("FromPontoID = ? OR ToPontoID = ?")));
+    EXPECT_EQ(t.clause.params, (QVariantList{QStringLiteral("%7'%"), 4, 4}));
+    const SearchPlan n = planSearch(Edition::Pelmora, QStringLiteral("FrmTransferancia"), QStringLiteral("7"), 4);
+    EXPECT_TRUE(n.clause.text.contains(QStringLiteral("EmpID")));
+    EXPECT_TRUE(n.clause.text.startsWith(QStringLiteral(" WHERE ")));
+}
+
+TEST(FrmMainLogic, BranchChoiceFiltersTheListsThatHaveABranch)
+{
+    EXPECT_TRUE(branchChoiceFilter(Edition::Pelmora, QStringLiteral("FrmHistoryViewer"), 3).has_value());
+    EXPECT_FALSE(branchChoiceFilter(Edition::Corlanth, QStringLiteral("FrmHistoryViewer"), 3).has_value());
+    EXPECT_FALSE(branchChoiceFilter(Edition::Pelmora, QStringLiteral("FrmAttendanceViewer"), 3).has_value());
+    const auto one = branchChoiceFilter(Edition::Pelmora, QStringLiteral("FRMEMPLOYEE"), 3);
+    ASSERT_TRUE(one.has_value());
+    EXPECT_EQ(one->params, (QVariantList{3}));
+    const auto transfers = branchChoiceFilter(Edition::Corlanth, QStringLiteral("FrmTransferancia"), 3);
+    ASSERT_TRUE(transfers.has_value());
+    EXPECT_EQ(transfers->params, (QVariantList{3, 3}));
+}
+
+TEST(FrmMainLogic, TilesShareTheAreaExactly)
+{
+    const QRect area(0, 0, 1000, 601);
+    for (TileMode mode : {TileMode::SideBySide, TileMode::Stacked}) {
+        for (int n : {1, 2, 3, 7}) {
+            const QList<QRect> r = tileRects(area, n, mode);
+            ASSERT_EQ(r.size(), n);
+            int covered = 0;
+            for (int i = 0; i < n; ++i) {
+                covered += r[i].width() * r[i].height();
+                for (int j = i + 1; j < n; ++j)
+                    EXPECT_FALSE(r[i].intersects(r[j]));
+                if (mode == TileMode::SideBySide)
+                    EXPECT_EQ(r[i].height(), area.height());
+                else
+                    EXPECT_EQ(r[i].width(), area.width());
+            }
+            EXPECT_EQ(covered, area.width() * area.height());
+        }
+    }
+    EXPECT_TRUE(tileRects(area, 0, TileMode::Stacked).isEmpty());
+}

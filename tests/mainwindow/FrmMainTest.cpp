@@ -1,0 +1,557 @@
+#include "BasMain.h"
+#include "BasSecurity.h"
+#include "Db.h"
+#include "Edition.h"
+#include "FrmMain.h"
+#include "ShellCommands.h"
+#include "TestDatabase.h"
+#include "TestListWindow.h"
+#include "TestPrompter.h"
+#include "WindowRegistry.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <memory>
+
+namespace {
+
+void logIn(int userId, bool isAdmin, const QList<int> &rights)
+{
+    BasSecurity::CurrentUserID = userId;
+    BasSecurity::CurrentUserName = QStringLiteral("  operator%1 ").arg(userId);
+    BasSecurity::CurrentUserIsAdmin = isAdmin;
+    BasSecurity::UserRights = rights;
+    BasSecurity::UserRightsLoaded = true;
+}
+
+QStringList texts(const QList<QAction *> &actions, bool visibleOnly = true)
+{
+    QStringList out;
+    for (QAction *a : actions)
+        if (!visibleOnly || a->isVisible())
+            out << a->text();
+    return out;
+}
+
+} // namespace
+
+class FrmMainTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        WindowRegistry::clear();
+        BasMain::ActiveViewName.clear();
+        FrmMain::setProgramEnd([this] { ++m_ended; });
+    }
+    void TearDown() override
+    {
+        m_frame.reset();
+        WindowRegistry::clear();
+        FrmMain::setProgramEnd({});
+        BasSecurity::ResetLoginState();
+        setEdition(Edition::Pelmora);
+        DbTest::TearDown();
+    }
+    FrmMain &newFrame()
+    {
+        m_frame.reset();
+        WindowRegistry::deleteInstances();
+        m_frame = std::make_unique<FrmMain>();
+        return *m_frame;
+    }
+    void exec(const QString &sql, const QVariantList &params = {})
+    {
+        const Db::Result r = Db::exec(Db::SqlText(Db::dialect().expandDdl(sql), params));
+        ASSERT_TRUE(r.ok) << qPrintable(sql) << ": " << qPrintable(r.error);
+    }
+    void addUser(int id) { exec(QStringLiteral("INSERT INTO {q:User} (ID, Name, Pass) VALUES (?, ?, 'x')"), {id, QStringLiteral("op%1").arg(id)}); }
+    void addBranch(int id, const QString &name) { exec(QStringLiteral("INSERT INTO Ponto (ID, Name) VALUES (?, ?)"), {id, name}); }
+    void grantBranch(int user, int branch) { exec(QStringLiteral("INSERT INTO User_Ponto (UserID, PontoID) VALUES (?, ?)"), {user, branch}); }
+
+    std::unique_ptr<FrmMain> m_frame;
+    int m_ended = 0;
+};
+HR_INSTANTIATE_ENGINES(FrmMainTest);
+
+// Rights decide the toolbar and menus: edition x rights x user 1 / other administrator / ordinary.
+TEST_P(FrmMainTest, RightsGiveExactlyTheKeysAndMenusOfTheOperator)
+{
+    struct Rights {
+        const char *label;
+        QList<int> rights;
+    };
+    QList<int> all;
+    for (int i = 1; i <= 40; ++i)
+        all << i;
+    const QList<Rights> rightSets{{"none", {}},
+                                  {"all", all},
+                                  {"list keys", {1, 30, 33}},
+                                  {"tools and lists", {3, 5, 16, 17, 18, 19, 31, 32, 34, 35, 38, 40}}};
+    struct Who {
+        const char *label;
+        int id;
+        bool admin;
+    };
+    const QList<Who> operators{{"user 1", 1, true}, {"administrator", 6, true}, {"operator", 7, false}};
+
+    for (Edition e : {Edition::Pelmora, Edition::Corlanth}) {
+        for (const Rights &r : rightSets) {
+            for (const Who &w : operators) {
+                SCOPED_TRACE(std::string(e == Edition::Pelmora ? "Pelmora" : "Corlanth") + " / " + r.label + " / " + w.label);
+                setEdition(e);
+                logIn(w.id, w.admin, r.rights);
+                const auto has = [&r](int n) { return r.rights.contains(n); };
+                TestPrompter p;
+                FrmMain &f = newFrame();
+                f.StartApplication();
+                EXPECT_TRUE(p.shown.isEmpty()) << qPrintable(p.texts().join(QLatin1Char('|')));
+
+                QHash<QString, bool> keys;
+                if (e == Edition::Pelmora)
+                    keys = {{"NEW", has(1)},        {"EMPLOYEE", true},  {"FIND", has(33)},      {"PRINT", true},
+                            {"REPORT", false},      {"PONTO", true},     {"TESSIP", true},       {"TRANSFERE", has(32)},
+                            {"HISTORY", has(31)},   {"DESPEDIDOS", has(30)}, {"FERIAS", false}};
+                else
+                    keys = {{"NEW", has(1)},      {"EMPLOYEE", true}, {"SUBISDO", has(33)}, {"FIND", true},
+                            {"PRINT", true},      {"REPORT", true},   {"PONTO", true},      {"TESSIP", true},
+                            {"TRANSFERE", false}, {"HISTORY", false}, {"DESPEDIDOS", has(34)}, {"FERIAS", true}};
+                for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
+                    QAction *a = f.toolButton(it.key());
+                    ASSERT_NE(a, nullptr) << qPrintable(it.key());
+                    EXPECT_EQ(a->isVisible(), it.value()) << qPrintable(it.key());
+                    // The toolbar's click on the Employees key leaves NEW disabled until the
+                    // employee list is active (a hidden key is never enabled).
+                    EXPECT_EQ(a->isEnabled(), it.value() && it.key() != QLatin1String("NEW")) << qPrintable(it.key());
+                }
+                EXPECT_EQ(f.toolButton(QStringLiteral("SUBISDO")) != nullptr, e == Edition::Corlanth);
+
+                const bool userOne = w.id == 1;
+                QHash<QString, bool> menus{{"MnuFile", true},          {"MnuCompany", has(35)},     {"MnuExit", true},
+                                           {"MnuEmpOption", false},    {"MnuView", true},           {"MnuTools", true},
+                                           {"MnuDevice", has(5)},      {"MnuPolicy", has(16)},      {"MnuManagePonto", has(18)},
+                                           {"MnuRptFinance", has(38)}, {"MnuAttendanceOptions", false},
+                                           {"MnuSecurity", true},      {"MnuPassword", true},       {"MnuUser", userOne || w.admin},
+                                           {"MnuWindows", true},       {"MnuDespedimentoOption", false},
+                                           {"MnuAdmin", userOne},      {"MnuTopics", true},         {"MnuAbout", true}};
+                QStringList absent;
+                if (e == Edition::Pelmora) {
+                    menus.insert(QStringLiteral("MnuServer"), true);
+                    menus.insert(QStringLiteral("MnuLanguageOption"), true);
+                    menus.insert(QStringLiteral("MnuFinanceOption"), has(17));
+                    menus.insert(QStringLiteral("MnuCambio"), has(19));
+                    menus.insert(QStringLiteral("MnuAnnuleExtraTime"), true);
+                    menus.insert(QStringLiteral("MnuData"), false);
+                    menus.insert(QStringLiteral("MnuHelp"), true);
+                    menus.insert(QStringLiteral("MnuReport"), true);
+                    absent = {"MnuReadReportsLocally", "MnuFinaliseSimulationSummary", "MnuPrintProfile"};
+                } else {
+                    menus.insert(QStringLiteral("MnuReadReportsLocally"), true);
+                    menus.insert(QStringLiteral("MnuFinanceOption"), has(3));
+                    menus.insert(QStringLiteral("MnuAnnuleExtraTime"), has(40));
+                    menus.insert(QStringLiteral("MnuData"), true);
+                    menus.insert(QStringLiteral("MnuFinaliseSimulationSummary"), true);
+                    absent = {"MnuServer", "MnuLanguageOption", "MnuCambio", "MnuHelp", "MnuReport", "MnuHistory",
+                              "MnuArchive", "MnuPolitine", "Mnu_Do_Dismiss_Samulation", "MnuEmpHistory2", "MnuSaleBonus"};
+                }
+                for (auto it = menus.cbegin(); it != menus.cend(); ++it) {
+                    QAction *a = f.item(it.key());
+                    ASSERT_NE(a, nullptr) << qPrintable(it.key());
+                    EXPECT_EQ(a->isVisible(), it.value()) << qPrintable(it.key());
+                    EXPECT_EQ(a->isEnabled(), it.value()) << qPrintable(it.key());
+                }
+                for (const QString &name : absent)
+                    EXPECT_EQ(f.item(name), nullptr) << qPrintable(name);
+
+                EXPECT_EQ(f.windowTitle(), QStringLiteral("HUMAN RESOURCES MANAGEMENT SYSTEM"));
+                EXPECT_EQ(f.panelText(8), QStringLiteral("Operator: operator%1").arg(w.id));
+                EXPECT_EQ(f.pontoTag(), 1000);
+                EXPECT_EQ(f.pontoToolTip(), QStringLiteral("Todos"));
+                EXPECT_EQ(BasMain::ActiveViewName, QStringLiteral("FrmEmployee"));
+                EXPECT_TRUE(f.isVisible());
+            }
+        }
+    }
+}
+
+TEST_P(FrmMainTest, MenuBarsOfBothEditionsInDisplayOrder)
+{
+    logIn(1, true, {});
+    setEdition(Edition::Pelmora);
+    FrmMain &p = newFrame();
+    EXPECT_EQ(texts(p.menuBar()->actions(), false),
+              (QStringList{"File", "Funcionario", "View", "Tools", "Finance", "Options", "Data", "Security", "Windows", "Help",
+                           "MnuDespedimentoOption", "Admin", "Reports"}));
+    EXPECT_EQ(p.item(QStringLiteral("MnuMovePonto"))->text(), QStringLiteral("Move to Ponto"));
+    EXPECT_EQ(texts(p.MnuFontSize), (QStringList{"Normal", "Medium", "Large"}));
+    EXPECT_EQ(texts(p.MnuEmploymentTrendOption), (QStringList{"By day", "By month", "By Year"}));
+
+    setEdition(Edition::Corlanth);
+    FrmMain &c = newFrame();
+    EXPECT_EQ(texts(c.menuBar()->actions(), false),
+              (QStringList{"Ficheiro", "Funcionario", "Visao", "Ferramentas", "Financa", "Opcoes", "Dados", "Segurança", "Janelas",
+                           "Opcoes", "Admin"}));
+    EXPECT_EQ(texts(c.item(QStringLiteral("MnuFile"))->menu()->actions(), false),
+              (QStringList{"Companhia", "Sair", "Ler Relatorios Localement"}));
+    QStringList windows = texts(c.item(QStringLiteral("MnuWindows"))->menu()->actions(), false);
+    EXPECT_EQ(windows, (QStringList{"Cascata", "Janelas lado a lado verticalmente", "Janelas lado a lado horizontalmente", "", "Janela",
+                                    "Tópicos de Ajuda", "Contato Desenvolvedor", "", "Sobre Produto"}));
+    EXPECT_EQ(texts(c.MnuFontSize), (QStringList{"Normal", "Médio", "Grande"}));
+    EXPECT_TRUE(c.MnuLanguage.isEmpty());
+    // The report option starts unchecked and is what the report runner reads.
+    EXPECT_FALSE(ReadReportsLocally());
+    c.MnuReadReportsLocally->trigger();
+    EXPECT_TRUE(ReadReportsLocally());
+    c.MnuReadReportsLocally->trigger();
+    EXPECT_FALSE(ReadReportsLocally());
+}
+
+// The branch list and the "Move to" menus come from the database, limited to the operator.
+TEST_P(FrmMainTest, LoadMenusListsTheOperatorsBranchesAndNamedGroups)
+{
+    setEdition(Edition::Pelmora);
+    addUser(7);
+    addBranch(11, QStringLiteral("beta"));
+    addBranch(12, QStringLiteral("Alpha"));
+    addBranch(13, QStringLiteral("gamma"));
+    addBranch(14, QStringLiteral("Delta"));
+    addBranch(15, QStringLiteral("aardvark"));
+    for (int b : {11, 12, 13})
+        grantBranch(7, b);
+    grantBranch(1, 15);
+    exec(QStringLiteral("CREATE TABLE IF NOT EXISTS {q:Group} (ID {pk}, Name {text})"));
+    exec(QStringLiteral("INSERT INTO {q:Group} (ID, Name) VALUES (201, 'night'), (202, 'Day'), (203, 'alpha')"));
+    // A group without a name is listed nowhere (where the table takes one).
+    Db::exec(Db::SqlText(QStringLiteral("INSERT INTO ") + Db::dialect().quote(QStringLiteral("Group")) +
+                         QStringLiteral(" (ID, Name) VALUES (204, NULL)")));
+
+    logIn(7, false, {});
+    TestPrompter p;
+    FrmMain &f = newFrame();
+    f.StartApplication();
+    const auto check = [&f] {
+        const QList<QAction *> drop = f.pontoDropDown();
+        EXPECT_EQ(texts(drop), (QStringList{"Alpha", "beta", "gamma", "Todos"}));
+        QList<int> tags;
+        for (QAction *a : drop)
+            tags << a->data().toInt();
+        EXPECT_EQ(tags, (QList<int>{12, 11, 13, 1000}));
+        EXPECT_EQ(texts(f.MnuPonto), (QStringList{"Alpha", "beta", "gamma"}));
+        EXPECT_EQ(f.item(QStringLiteral("MnuMovePonto"))->menu()->actions().size(), 3);
+        QStringList groups;
+        for (QAction *a : f.MnuGroup) {
+            EXPECT_FALSE(a->text().isEmpty());
+            if (a->data().toInt() >= 201 && a->data().toInt() <= 204)
+                groups << a->text();
+        }
+        EXPECT_EQ(groups, (QStringList{"alpha", "Day", "night"}));
+    };
+    check();
+    f.LoadMenus();
+    f.LoadMenus();
+    check();
+    EXPECT_TRUE(p.shown.isEmpty());
+
+    // A new branch of the operator shows at the next rebuild, in its place.
+    addBranch(16, QStringLiteral("Beta 2"));
+    grantBranch(7, 16);
+    f.LoadMenus();
+    EXPECT_EQ(texts(f.pontoDropDown()), (QStringList{"Alpha", "beta", "Beta 2", "gamma", "Todos"}));
+
+    // An operator without branches gets "Todos" alone and an empty, hidden "Move to Ponto" entry.
+    addUser(8);
+    logIn(8, false, {});
+    f.LoadMenus();
+    EXPECT_EQ(texts(f.pontoDropDown()), (QStringList{"Todos"}));
+    ASSERT_EQ(f.MnuPonto.size(), 1);
+    EXPECT_FALSE(f.MnuPonto[0]->isVisible());
+    EXPECT_TRUE(f.MnuPonto[0]->data().toString().isEmpty());
+}
+
+// The search box and the branch button act on the active list with bound values.
+TEST_P(FrmMainTest, SearchAndBranchFilterNarrowTheActiveList)
+{
+    setEdition(Edition::Pelmora);
+    exec(QStringLiteral("CREATE TABLE TestEmp (ID {int} PRIMARY KEY, Name {text}, PontoID {int})"));
+    exec(QStringLiteral("CREATE VIEW VwTestEmp AS SELECT ID, Name, PontoID FROM TestEmp"));
+    addBranch(1, QStringLiteral("Sede"));
+    addBranch(2, QStringLiteral("Baixa"));
+    addBranch(3, QStringLiteral("Norte"));
+    grantBranch(1, 1);
+    grantBranch(1, 2);
+    exec(QStringLiteral("INSERT INTO TestEmp (ID, Name, PontoID) VALUES (5, 'Ana', 1), (12, 'Bruno', 1), (112, 'Carla', 2), "
+                        "(120, ?, 2), (312, 'Dino', 1), (1212, 'Eva', 3)"),
+         {QStringLiteral("Maria O'Neil")});
+    logIn(1, true, {1});
+
+    TestListWindow *list = nullptr;
+    WindowRegistry::registerListWindow(QStringLiteral("FrmEmployee"), [&list] {
+        list = new TestListWindow(QStringLiteral("FrmEmployee"), QStringLiteral("VwTestEmp"), true);
+        return list;
+    });
+    TestPrompter p;
+    FrmMain &f = newFrame();
+    f.StartApplication();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->ids, (QList<int>{5, 12, 112, 120, 312}));
+    EXPECT_EQ(f.panelText(6), QStringLiteral("5 Listed"));
+    EXPECT_EQ(f.mdiArea()->subWindowList().size(), 1);
+
+    const auto search = [&f](const QString &text) {
+        f.TXT->setText(text);
+        emit f.TXT->returnPressed();
+    };
+    struct Case {
+        const char *text;
+        QList<int> ids;
+    };
+    for (const Case &c : {Case{"12", {12, 112, 120, 312}}, Case{"12a", {}}, Case{"o'ne", {120}}, Case{"AR", {112, 120}},
+                          Case{"x%' OR 1=1 --", {}}, Case{"1 OR 1=1", {}}, Case{"", {5, 12, 112, 120, 312}}}) {
+        search(QString::fromUtf8(c.text));
+        EXPECT_EQ(list->ids, c.ids) << c.text;
+        EXPECT_EQ(f.panelText(6), QStringLiteral("%1 Listed").arg(c.ids.size())) << c.text;
+    }
+    // The injected text changed nothing.
+    EXPECT_EQ(Db::scalar(Db::SqlText("SELECT COUNT(*) FROM TestEmp")).toInt(), 6);
+    EXPECT_TRUE(p.shown.isEmpty()) << qPrintable(p.texts().join(QLatin1Char('|')));
+
+    // Typing does not search; emptying the box does.
+    const int loads = list->loads;
+    f.TXT->setText(QStringLiteral("Bru"));
+    EXPECT_EQ(list->loads, loads);
+    f.TXT->setText(QStringLiteral("  "));
+    EXPECT_EQ(list->loads, loads + 1);
+
+    // The drop-down narrows the list to one branch; a search then stays within it.
+    const auto choose = [&f](const QString &name) {
+        for (QAction *a : f.pontoDropDown())
+            if (a->text() == name)
+                a->trigger();
+    };
+    choose(QStringLiteral("Baixa"));
+    EXPECT_EQ(f.pontoTag(), 2);
+    EXPECT_EQ(f.pontoToolTip(), QStringLiteral("Baixa"));
+    EXPECT_EQ(list->ids, (QList<int>{112, 120}));
+    search(QStringLiteral("12"));
+    EXPECT_EQ(list->ids, (QList<int>{112, 120}));
+    // "Todos" restores the operator's branches.
+    choose(QStringLiteral("Todos"));
+    EXPECT_EQ(f.pontoTag(), 1000);
+    EXPECT_EQ(list->ids, (QList<int>{5, 12, 112, 120, 312}));
+    // The branch button's own click uses the chosen branch; the Employees key resets it.
+    choose(QStringLiteral("Sede"));
+    f.TB_ButtonClick(QStringLiteral("PONTO"));
+    EXPECT_EQ(list->ids, (QList<int>{5, 12, 312}));
+    f.TB_ButtonClick(QStringLiteral("EMPLOYEE"));
+    EXPECT_EQ(f.pontoTag(), 1000);
+    EXPECT_EQ(f.pontoToolTip(), QStringLiteral("Todos"));
+    EXPECT_EQ(list->ids, (QList<int>{5, 12, 112, 120, 312}));
+    EXPECT_EQ(f.mdiArea()->subWindowList().size(), 1);
+    EXPECT_TRUE(p.shown.isEmpty()) << qPrintable(p.texts().join(QLatin1Char('|')));
+}
+
+// Toolbar dispatch, the print key, commands through the registry and "Not ready.".
+TEST_P(FrmMainTest, ToolbarAndMenusReachTheRegisteredWindows)
+{
+    setEdition(Edition::Pelmora);
+    addBranch(12, QStringLiteral("Alpha"));
+    grantBranch(1, 12);
+    exec(QStringLiteral("CREATE TABLE TestEmp (ID {int} PRIMARY KEY, Name {text}, PontoID {int})"));
+    exec(QStringLiteral("CREATE VIEW VwTestEmp AS SELECT ID, Name, PontoID FROM TestEmp"));
+    logIn(1, true, {1, 30, 31, 32, 33});
+    TestPrompter p;
+    FrmMain &f = newFrame();
+    f.StartApplication();
+    EXPECT_TRUE(p.shown.isEmpty());
+    EXPECT_TRUE(f.isVisible()); // the empty frame until the employee list exists
+
+    // Nothing registered yet: the keys and items say so.
+    f.TB_ButtonClick(QStringLiteral("EMPLOYEE"));
+    f.item(QStringLiteral("MnuCompany"))->trigger();
+    f.item(QStringLiteral("MnuPassword"))->trigger();
+    ASSERT_EQ(p.shown.size(), 3);
+    for (const auto &s : p.shown) {
+        EXPECT_EQ(s.text, QStringLiteral("Not ready."));
+        EXPECT_EQ(s.icon, MsgIcon::Exclamation);
+    }
+    p.clear();
+    f.TB_ButtonClick(QStringLiteral("FERIAS"));
+    ASSERT_EQ(p.shown.size(), 1);
+    EXPECT_EQ(p.shown[0].text, QStringLiteral("NOT READY!"));
+    p.clear();
+
+    QList<QVariantList> calls;
+    for (Cmd::Key k : {Cmd::EmployeeMoveToPonto, Cmd::EmployeeSetFontSize, Cmd::CompanyShowDialog, Cmd::EmployeeAddNew})
+        WindowRegistry::registerCommand(QString(k), [&calls, k](const QVariantList &args) { calls << (QVariantList{QString(k)} + args); });
+    TestListWindow *emp = nullptr;
+    TestListWindow *history = nullptr;
+    WindowRegistry::registerListWindow(QStringLiteral("FrmEmployee"), [&emp] {
+        return emp = new TestListWindow(QStringLiteral("FrmEmployee"), QStringLiteral("VwTestEmp"), true);
+    });
+    WindowRegistry::registerListWindow(QStringLiteral("FrmHistoryViewer"), [&history] {
+        return history = new TestListWindow(QStringLiteral("FrmHistoryViewer"), QStringLiteral("VwTestEmp"), false);
+    });
+
+    f.item(QStringLiteral("MnuCompany"))->trigger();
+    f.LoadMenus();
+    f.MnuPonto[0]->trigger();
+    f.TB_ButtonClick(QStringLiteral("EMPLOYEE"));
+    ASSERT_NE(emp, nullptr);
+    EXPECT_EQ(BasMain::ActiveViewName, QStringLiteral("FrmEmployee"));
+    f.MnuFontSize[2]->trigger();
+    f.TB_ButtonClick(QStringLiteral("NEW"));
+    EXPECT_EQ(calls, (QList<QVariantList>{{QStringLiteral("FrmCompany.ShowDialog")},
+                                          {QStringLiteral("FrmEmployee.MoveToPonto"), 1000, QStringLiteral("Todos"), 12,
+                                           QStringLiteral("Alpha")},
+                                          {QStringLiteral("FrmEmployee.SetFontSize"), 13, true},
+                                          {QStringLiteral("FrmEmployee.AddNew")}}));
+    // Every click leaves NEW disabled.
+    f.toolButton(QStringLiteral("NEW"))->setEnabled(true);
+    f.TB_ButtonClick(QStringLiteral("REPORT"));
+    EXPECT_FALSE(f.toolButton(QStringLiteral("NEW"))->isEnabled());
+
+    f.TB_ButtonClick(QStringLiteral("PRINT"));
+    EXPECT_EQ(emp->prints, 1);
+    EXPECT_TRUE(p.shown.isEmpty());
+
+    // The history list cannot print; the filter key and the font menu leave it alone.
+    f.TB_ButtonClick(QStringLiteral("HISTORY"));
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(BasMain::ActiveViewName, QStringLiteral("FrmHistoryViewer"));
+    calls.clear();
+    f.MnuFontSize[0]->trigger();
+    f.TB_ButtonClick(QStringLiteral("FIND"));
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_TRUE(p.shown.isEmpty());
+    f.TB_ButtonClick(QStringLiteral("PRINT"));
+    ASSERT_EQ(p.shown.size(), 1);
+    EXPECT_EQ(p.shown[0].text, QStringLiteral("Not ready."));
+    EXPECT_EQ(p.shown[0].icon, MsgIcon::Exclamation);
+    p.clear();
+
+    // Activating a list's window makes it the active view; a child that takes no part (the
+    // salary browser) leaves the print key on the list that was active before it.
+    f.mdiArea()->setActiveSubWindow(f.mdiArea()->subWindowList().first());
+    EXPECT_EQ(BasMain::ActiveViewName, QStringLiteral("FrmEmployee"));
+    EXPECT_GE(emp->activations, 1);
+    auto *salary = new QWidget;
+    salary->setObjectName(QStringLiteral("FrmSalary"));
+    f.ShowChild(salary);
+    EXPECT_EQ(f.mdiArea()->activeSubWindow()->widget(), salary);
+    EXPECT_EQ(BasMain::ActiveViewName, QStringLiteral("FrmEmployee"));
+    f.TB_ButtonClick(QStringLiteral("PRINT"));
+    EXPECT_EQ(emp->prints, 2);
+
+    // Both tilings share the area between the visible windows without overlap.
+    f.TileVertically();
+    const auto subs = f.mdiArea()->subWindowList();
+    ASSERT_EQ(subs.size(), 3);
+    for (int i = 0; i < subs.size(); ++i)
+        for (int j = i + 1; j < subs.size(); ++j)
+            EXPECT_FALSE(subs[i]->geometry().intersects(subs[j]->geometry()));
+    EXPECT_EQ(subs[0]->height(), f.mdiArea()->viewport()->height());
+    f.TileHorizontally();
+    for (int i = 0; i < subs.size(); ++i)
+        for (int j = i + 1; j < subs.size(); ++j)
+            EXPECT_FALSE(subs[i]->geometry().intersects(subs[j]->geometry()));
+    EXPECT_EQ(subs[0]->width(), f.mdiArea()->viewport()->width());
+    EXPECT_TRUE(p.shown.isEmpty());
+}
+
+TEST_P(FrmMainTest, CorlanthMovesToABranchWithTwoArgumentsAndItsOwnNotReadyText)
+{
+    setEdition(Edition::Corlanth);
+    addBranch(12, QStringLiteral("Alpha"));
+    grantBranch(1, 12);
+    logIn(1, true, {});
+    QList<QVariantList> calls;
+    WindowRegistry::registerCommand(QString(Cmd::EmployeeMoveToPonto), [&calls](const QVariantList &a) { calls << a; });
+    TestPrompter p;
+    FrmMain &f = newFrame();
+    f.StartApplication();
+    f.MnuPonto[0]->trigger();
+    EXPECT_EQ(calls, (QList<QVariantList>{{12, QStringLiteral("Alpha")}}));
+    f.TB_ButtonClick(QStringLiteral("FERIAS"));
+    f.TB_ButtonClick(QStringLiteral("SUBISDO"));
+    EXPECT_EQ(p.texts(), (QStringList{QStringLiteral("NÃO ESTÁ PRONTO!"), QStringLiteral("Not ready.")}));
+}
+
+TEST_P(FrmMainTest, ExitAsksThenLogsOutOrStays)
+{
+    for (Edition e : {Edition::Pelmora, Edition::Corlanth}) {
+        setEdition(e);
+        exec(QStringLiteral("UPDATE {q:User} SET Active = 1, AtPC = 'PC7' WHERE ID = 1"));
+        logIn(1, true, {});
+        const auto active = [] { return Db::scalar(Db::SqlText("SELECT Active FROM \"user\" WHERE ID = 1")).toInt(); };
+        TestPrompter p;
+        FrmMain &f = newFrame();
+        f.StartApplication();
+        m_ended = 0;
+
+        p.answer(MsgAnswer::No);
+        EXPECT_FALSE(f.close());
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(active(), 1);
+        ASSERT_EQ(p.shown.size(), 1);
+        EXPECT_EQ(p.shown[0].text, editionText(QStringLiteral("Exit the application ?"), QStringLiteral("Sair da aplicação ?")));
+        EXPECT_EQ(p.shown[0].icon, MsgIcon::Question);
+        EXPECT_EQ(p.shown[0].buttons, MsgButtons::YesNo);
+        EXPECT_EQ(p.shown[0].title, appTitle());
+        EXPECT_EQ(m_ended, 0);
+        p.clear();
+
+        p.answer(MsgAnswer::Yes);
+        EXPECT_TRUE(f.close());
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(active(), 0);
+        EXPECT_EQ(m_ended, 1);
+        EXPECT_EQ(p.shown.size(), 1);
+    }
+}
+
+TEST_P(FrmMainTest, FailedLogoutKeepsTheFrameOpen)
+{
+    setEdition(Edition::Pelmora);
+    logIn(1, true, {});
+    TestPrompter p;
+    FrmMain &f = newFrame();
+    f.StartApplication();
+    exec(QStringLiteral("ALTER TABLE {q:User} RENAME TO user_gone"));
+    p.answer(MsgAnswer::Yes);
+    EXPECT_FALSE(f.close());
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(m_ended, 0);
+    ASSERT_FALSE(p.shown.isEmpty());
+    EXPECT_EQ(p.shown.last().text, QStringLiteral("Security error:\nCan not exit  the aplication.\nPlease try again."));
+    EXPECT_EQ(p.shown.last().icon, MsgIcon::Critical);
+}
+
+TEST_P(FrmMainTest, CorlanthStartAddsTheCurrencyCodeOnce)
+{
+    logIn(1, true, {});
+    const auto code = [] { return Db::scalar(Db::SqlText("SELECT CurrencyCode FROM Config")); };
+    setEdition(Edition::Pelmora);
+    TestPrompter p;
+    newFrame().StartApplication();
+    EXPECT_FALSE(Db::columnExists(QStringLiteral("Config"), QStringLiteral("CurrencyCode")));
+
+    setEdition(Edition::Corlanth);
+    newFrame().StartApplication();
+    ASSERT_TRUE(Db::columnExists(QStringLiteral("Config"), QStringLiteral("CurrencyCode")));
+    EXPECT_EQ(code().toString(), QStringLiteral("Kz"));
+    // A second start changes nothing, whatever code the office set.
+    for (const QString &set : {QStringLiteral("USD"), QString(QLatin1String(""))}) {
+        exec(QStringLiteral("UPDATE Config SET CurrencyCode = ?"), {set});
+        newFrame().StartApplication();
+        EXPECT_EQ(code().toString(), set);
+        EXPECT_FALSE(code().isNull());
+    }
+    exec(QStringLiteral("UPDATE Config SET CurrencyCode = NULL"));
+    newFrame().StartApplication();
+    EXPECT_EQ(code().toString(), QStringLiteral("Kz"));
+    EXPECT_TRUE(p.shown.isEmpty()) << qPrintable(p.texts().join(QLatin1Char('|')));
+}
