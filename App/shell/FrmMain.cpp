@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -204,16 +203,18 @@ void FrmMain::buildToolbar()
 
 void FrmMain::buildSearchBand()
 {
+    // The band and the status row place their controls by hand: their widths follow the rules of
+    // the frame (some wider than the frame itself, clipped at its edge) and must never hold the
+    // frame at a minimum size.
     Pic = new QWidget;
     Pic->setObjectName(QStringLiteral("Pic"));
-    auto *band = new QVBoxLayout(Pic);
-    band->setContentsMargins(2, 0, 2, 2);
-    band->setSpacing(0);
-    T1 = new QTabBar;
+    Pic->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    Pic->installEventFilter(this);
+    T1 = new QTabBar(Pic);
     T1->setObjectName(QStringLiteral("T1"));
     T1->addTab(QStringLiteral("T1"));
     T1->setFocusPolicy(Qt::NoFocus);
-    TXT = new QLineEdit;
+    TXT = new QLineEdit(Pic);
     TXT->setObjectName(QStringLiteral("TXT"));
     QFont f(QStringLiteral("Courier New"));
     f.setStyleHint(QFont::TypeWriter);
@@ -226,14 +227,24 @@ void FrmMain::buildSearchBand()
         if (t.trimmed().isEmpty())
             ApplySearchFilter();
     });
-    T2 = new QTabBar;
+    T2 = new QTabBar(Pic);
     T2->setObjectName(QStringLiteral("T2"));
     T2->addTab(QStringLiteral("T2"));
     T2->setShape(QTabBar::RoundedSouth);
     T2->setFocusPolicy(Qt::NoFocus);
-    band->addWidget(T1, 0, Qt::AlignLeft);
-    band->addWidget(TXT, 0, Qt::AlignLeft);
-    band->addWidget(T2, 0, Qt::AlignLeft);
+    const int tabs = std::max(4, T1->sizeHint().height() / 2);
+    Pic->setFixedHeight(tabs + TXT->sizeHint().height() + tabs);
+    layoutBand();
+}
+
+void FrmMain::layoutBand()
+{
+    const int inner = centralWidget() ? centralWidget()->width() : width();
+    const int tabs = std::max(4, T1->sizeHint().height() / 2);
+    const int edit = TXT->sizeHint().height();
+    T1->setGeometry(-px(30), 0, std::max(1, inner + px(60)), tabs);
+    T2->setGeometry(-px(30), tabs + edit, T1->width(), tabs);
+    TXT->setGeometry(px(105), tabs, std::max(1, inner - px(210)), edit);
 }
 
 void FrmMain::buildStatusBar()
@@ -241,30 +252,47 @@ void FrmMain::buildStatusBar()
     SB = statusBar();
     SB->setObjectName(QStringLiteral("SB"));
     SB->setSizeGripEnabled(true);
-    auto *row = new QWidget;
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    const int widths[8] = {35, 2822, 2117, 1147, 1147, 2822, 3528, 4410};
+    m_panelRow = new QWidget;
+    m_panelRow->setObjectName(QStringLiteral("SBPanels"));
+    m_panelRow->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_panelRow->installEventFilter(this);
     for (int i = 0; i < 8; ++i) {
-        auto *l = new QLabel;
+        auto *l = new QLabel(m_panelRow);
         l->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
         l->setFrameShape(QFrame::StyledPanel);
         l->setFrameShadow(QFrame::Sunken);
-        l->setFixedWidth(std::max(2, px(widths[i])));
         if (i == 3 || i == 4)
             l->setAlignment(Qt::AlignCenter);
-        layout->addWidget(l);
         m_panels.append(l);
     }
-    layout->addStretch(1);
-    SB->addWidget(row, 1);
+    m_panelRow->setFixedHeight(m_panels.first()->sizeHint().height() + 2);
+    SB->addWidget(m_panelRow, 1);
+    layoutPanels();
     // The date, the time and the lock keys are a display of the status bar, kept current.
     m_clock = new QTimer(this);
     m_clock->setInterval(1000);
     connect(m_clock, &QTimer::timeout, this, &FrmMain::updateClock);
     m_clock->start();
     updateClock();
+}
+
+void FrmMain::layoutPanels()
+{
+    // Widths in twips as designed; panel 7 follows the frame.
+    const int inner = centralWidget() ? centralWidget()->width() : width();
+    const int twips[8] = {35, 2822, 2117, 1147, 1147, 2822, 0, 4410};
+    int x = 0;
+    const int h = m_panelRow->height();
+    for (int i = 0; i < 8; ++i) {
+        const int w = std::max(2, i == 6 ? inner - px(8000) : px(twips[i]));
+        m_panels[i]->setGeometry(x, 0, w, h);
+        x += w + 2;
+    }
+}
+
+int FrmMain::panelWidth(int panel) const
+{
+    return panel >= 1 && panel <= m_panels.size() ? m_panels[panel - 1]->width() : 0;
 }
 
 void FrmMain::updateClock()
@@ -810,6 +838,10 @@ bool FrmMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == TXT && event->type() == QEvent::FocusIn)
         QTimer::singleShot(0, TXT, [t = TXT] { t->selectAll(); });
+    else if (watched == Pic && event->type() == QEvent::Resize)
+        layoutBand();
+    else if (watched == m_panelRow && event->type() == QEvent::Resize)
+        layoutPanels();
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -914,11 +946,8 @@ void FrmMain::resizeEvent(QResizeEvent *event)
     // Every step's failure is ignored.
     if (WindowRegistry::hasCommand(QString(Cmd::EnsureScreenResolution)))
         quietly("screen mode", [] { WindowRegistry::run(QString(Cmd::EnsureScreenResolution)); });
-    const int inner = centralWidget() ? centralWidget()->width() : width();
-    T1->setFixedWidth(std::max(1, inner + px(60)));
-    T2->setFixedWidth(T1->width());
-    TXT->setFixedWidth(std::max(1, inner - px(210)));
-    m_panels[6]->setFixedWidth(std::max(2, inner - px(8000)));
+    layoutBand();
+    layoutPanels();
 }
 
 void FrmMain::closeEvent(QCloseEvent *event)

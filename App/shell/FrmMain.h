@@ -50,6 +50,7 @@ public:
     static void ShowListedCount(int rows);
     void setPanelText(int panel, const QString &text); // panels 1 to 8
     QString panelText(int panel) const;
+    int panelWidth(int panel) const;
     // A toolbar button by key (the branch button: "PONTO"); nullptr for an unknown key.
     QAction *toolButton(const QString &key) const;
     // A menu item or menu by name ("MnuCompany", "MnuRptFinance" ...); nullptr when the edition
@@ -125,6 +126,8 @@ private:
     void onSubWindowActivated(QMdiSubWindow *sub);
     void fillWindowList();
     void updateClock();
+    void layoutBand();
+    void layoutPanels();
     void arrange(bool sideBySide);
 
     QHash<QString, QAction *> m_items;
@@ -137,6 +140,7 @@ private:
     QMenu *m_movePontoMenu = nullptr;
     QMenu *m_windowListMenu = nullptr;
     int m_pontoTag = 1000;
+    QWidget *m_panelRow = nullptr;
     QList<QLabel *> m_panels;
     QTimer *m_clock = nullptr;
     QMdiSubWindow *m_activeSub = nullptr;

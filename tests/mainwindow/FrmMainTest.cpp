@@ -10,6 +10,8 @@
 #include "WindowRegistry.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTabBar>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -554,4 +556,23 @@ TEST_P(FrmMainTest, CorlanthStartAddsTheCurrencyCodeOnce)
     newFrame().StartApplication();
     EXPECT_EQ(code().toString(), QStringLiteral("Kz"));
     EXPECT_TRUE(p.shown.isEmpty()) << qPrintable(p.texts().join(QLatin1Char('|')));
+}
+
+// The band and the status panels follow the frame's width and never hold the frame wider.
+TEST_P(FrmMainTest, ResizingFollowsTheFrameWidth)
+{
+    logIn(1, true, {});
+    FrmMain &f = newFrame();
+    f.show();
+    for (int width : {1400, 900, 640, 1100}) {
+        f.resize(width, 600);
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(f.width(), width);
+        const int inner = f.centralWidget()->width();
+        EXPECT_EQ(f.TXT->width(), inner - 14) << width;
+        EXPECT_EQ(f.T1->width(), inner + 4) << width;
+        EXPECT_EQ(f.panelWidth(7), std::max(2, inner - 533)) << width;
+        EXPECT_EQ(f.panelWidth(2), 188);
+    }
 }
