@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -67,7 +68,7 @@ QList<ToolDef> toolDefs()
                 {"TRANSFERE", QStringLiteral("Transferancias"), QStringLiteral("Transferancia"), QStyle::SP_ArrowRight},
                 {"HISTORY", QStringLiteral("History"), QStringLiteral("History and events"), QStyle::SP_FileDialogInfoView},
                 {"DESPEDIDOS", QStringLiteral("Demitidos"), QStringLiteral("Demitidos"), QStyle::SP_TrashIcon},
-                {"FERIAS", QStringLiteral("Ferias"), QStringLiteral("Ferias viewer"), QStyle::SP_ComputerIcon}};
+                {"FERIAS", QStringLiteral("Ferias"), QStringLiteral("Ferias viewer"), QStyle::SP_FileDialogListView}};
     return {{"NEW", QStringLiteral("NEW"), QStringLiteral("Novo"), QStyle::SP_FileIcon},
             {"", {}, {}, QStyle::SP_CustomBase},
             {"EMPLOYEE", QStringLiteral("Employees"), QStringLiteral("Employees"), QStyle::SP_DirHomeIcon},
@@ -79,7 +80,7 @@ QList<ToolDef> toolDefs()
             {"TRANSFERE", QStringLiteral("Transferancias"), QStringLiteral("Transferancia"), QStyle::SP_ArrowRight},
             {"HISTORY", QStringLiteral("History"), QStringLiteral("History and events"), QStyle::SP_FileDialogInfoView},
             {"DESPEDIDOS", QStringLiteral("Demitidos"), QStringLiteral("Demitidos"), QStyle::SP_TrashIcon},
-            {"FERIAS", QStringLiteral("Ferias viewer"), QStringLiteral("Ferias viewer"), QStyle::SP_ComputerIcon}};
+            {"FERIAS", QStringLiteral("Ferias viewer"), QStringLiteral("Ferias viewer"), QStyle::SP_FileDialogListView}};
 }
 
 // The shared instance's name for an upper-cased list name.
@@ -278,15 +279,20 @@ void FrmMain::buildStatusBar()
 
 void FrmMain::layoutPanels()
 {
-    // Widths in twips as designed; panel 7 follows the frame.
+    // Widths in twips as designed. Panel 7 takes what the others leave of the frame's width, so
+    // that the operator's panel stays in view at any width (and never narrower than a sliver).
     const int inner = centralWidget() ? centralWidget()->width() : width();
     const int twips[8] = {35, 2822, 2117, 1147, 1147, 2822, 0, 4410};
+    constexpr int gap = 2;
+    int fixed = 0;
+    for (int i = 0; i < 8; ++i)
+        fixed += (i == 6 ? 0 : std::max(2, px(twips[i]))) + (i < 7 ? gap : 0);
     int x = 0;
     const int h = m_panelRow->height();
     for (int i = 0; i < 8; ++i) {
-        const int w = std::max(2, i == 6 ? inner - px(8000) : px(twips[i]));
+        const int w = i == 6 ? std::max(2, inner - fixed) : std::max(2, px(twips[i]));
         m_panels[i]->setGeometry(x, 0, w, h);
-        x += w + 2;
+        x += w + gap;
     }
 }
 
@@ -852,6 +858,11 @@ void FrmMain::ShowChild(QWidget *widget)
 {
     if (!widget)
         return;
+    if (!isVisible()) {
+        showMaximized();
+        if (centralWidget()->layout())
+            centralWidget()->layout()->activate();
+    }
     QMdiSubWindow *sub = nullptr;
     for (QMdiSubWindow *s : MDI->subWindowList())
         if (s->widget() == widget)
@@ -861,9 +872,10 @@ void FrmMain::ShowChild(QWidget *widget)
         // List windows stay loaded until the program ends: closing one only hides it.
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
         sub->setWindowIcon(windowIcon());
+        // A window opens at its own size, and never smaller than most of the frame's area.
+        const QSize area = MDI->viewport()->size();
+        sub->resize(sub->sizeHint().expandedTo(QSize(area.width() * 3 / 4, area.height() * 3 / 4)).boundedTo(area));
     }
-    if (!isVisible())
-        showMaximized();
     widget->show();
     sub->show();
     MDI->setActiveSubWindow(sub);

@@ -564,7 +564,7 @@ TEST_P(FrmMainTest, ResizingFollowsTheFrameWidth)
     logIn(1, true, {});
     FrmMain &f = newFrame();
     f.show();
-    for (int width : {1400, 900, 640, 1100}) {
+    for (int width : {1400, 1000, 1100}) {
         f.resize(width, 600);
         QApplication::sendPostedEvents();
         QApplication::processEvents();
@@ -572,7 +572,18 @@ TEST_P(FrmMainTest, ResizingFollowsTheFrameWidth)
         const int inner = f.centralWidget()->width();
         EXPECT_EQ(f.TXT->width(), inner - 14) << width;
         EXPECT_EQ(f.T1->width(), inner + 4) << width;
-        EXPECT_EQ(f.panelWidth(7), std::max(2, inner - 533)) << width;
         EXPECT_EQ(f.panelWidth(2), 188);
+        EXPECT_EQ(f.panelWidth(8), 294);
+        // Panel 7 takes the rest, so the operator's panel ends at the frame's edge.
+        int total = 0;
+        for (int panel = 1; panel <= 8; ++panel)
+            total += f.panelWidth(panel);
+        EXPECT_EQ(total + 7 * 2, inner) << width;
     }
+    // Narrower than the panels: the frame still shrinks, the panels are cut at its edge.
+    f.resize(640, 600);
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(f.width(), 640);
+    EXPECT_EQ(f.panelWidth(7), 2);
 }
