@@ -93,6 +93,15 @@ QString listName(const QString &view)
     return view;
 }
 
+FrmMainLogic::OperatorRights currentOperator()
+{
+    FrmMainLogic::OperatorRights op;
+    op.userId = BasSecurity::CurrentUserID;
+    op.isAdmin = BasSecurity::CurrentUserIsAdmin;
+    op.hasRight = [](int n) { return BasSecurity::HasRight(n); };
+    return op;
+}
+
 bool isEmployeeView() { return BasMain::ActiveViewName.toUpper() == QLatin1String("FRMEMPLOYEE"); }
 
 // Runs one step of a handler whose failures are skipped without a message.
@@ -366,8 +375,20 @@ QAction *FrmMain::addItem(QMenu *parent, const QString &name, const QString &cap
     a->setObjectName(name);
     if (!name.isEmpty())
         m_items.insert(name, a);
-    if (handler)
-        connect(a, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
+    if (!handler)
+        return a;
+    // The item, or the nearest menu holding it, that a right guards: checked again when chosen.
+    QString guard;
+    const QStringList guarded = FrmMainLogic::guardedMenus(edition());
+    if (guarded.contains(name))
+        guard = name;
+    for (QObject *o = parent; guard.isEmpty() && o && o != this; o = o->parent())
+        if (guarded.contains(o->objectName()))
+            guard = o->objectName();
+    connect(a, &QAction::triggered, this, [handler = std::move(handler), guard] {
+        if (guard.isEmpty() || FrmMainLogic::menuAllowed(edition(), guard, currentOperator()))
+            handler();
+    });
     return a;
 }
 
@@ -636,11 +657,7 @@ void FrmMain::applyToolbarVisibility(const QHash<QString, bool> &visible)
 
 void FrmMain::ApplySecurity()
 {
-    FrmMainLogic::OperatorRights op;
-    op.userId = BasSecurity::CurrentUserID;
-    op.isAdmin = BasSecurity::CurrentUserIsAdmin;
-    op.hasRight = [](int n) { return BasSecurity::HasRight(n); };
-    const FrmMainLogic::RightsState s = FrmMainLogic::rightsStep(edition(), op);
+    const FrmMainLogic::RightsState s = FrmMainLogic::rightsStep(edition(), currentOperator());
     applyToolbarVisibility(s.toolbarVisible);
     for (auto it = s.menuVisible.cbegin(); it != s.menuVisible.cend(); ++it)
         if (QAction *a = item(it.key()))
@@ -729,6 +746,9 @@ void FrmMain::TB_ButtonClick(const QString &key)
     // Every click leaves NEW disabled until the employee list is active again.
     m_keys.value(QStringLiteral("NEW"))->setEnabled(false);
     const bool c = isCorlanth();
+    // A key that a right hides does nothing without that right, however it is reached.
+    if (!FrmMainLogic::keyAllowed(edition(), key, currentOperator()))
+        return;
     quietly(qPrintable(key), [&] {
         if (key == QLatin1String("NEW")) {
             command(QString(Cmd::EmployeeAddNew));

@@ -56,6 +56,42 @@ RightsState rightsStep(Edition e, const OperatorRights &op)
     return s;
 }
 
+bool menuAllowed(Edition e, const QString &guardedItem, const OperatorRights &op)
+{
+    const RightsState s = rightsStep(e, op);
+    return s.menuVisible.value(guardedItem, true) && s.menuEnabled.value(guardedItem, true);
+}
+
+QStringList guardedMenus(Edition e)
+{
+    OperatorRights none;
+    return rightsStep(e, none).menuVisible.keys();
+}
+
+bool keyAllowed(Edition e, const QString &key, const OperatorRights &op)
+{
+    const auto right = [&op](int n) { return op.hasRight && op.hasRight(n); };
+    if (key == QLatin1String("NEW"))
+        return right(1);
+    if (e == Edition::Corlanth) {
+        if (key == QLatin1String("SUBISDO"))
+            return right(33);
+        if (key == QLatin1String("DESPEDIDOS"))
+            return right(34);
+        // Never shown in Corlanth.
+        return key != QLatin1String("TRANSFERE") && key != QLatin1String("HISTORY");
+    }
+    if (key == QLatin1String("FIND"))
+        return right(33);
+    if (key == QLatin1String("TRANSFERE"))
+        return right(32);
+    if (key == QLatin1String("HISTORY"))
+        return right(31);
+    if (key == QLatin1String("DESPEDIDOS"))
+        return right(30);
+    return true;
+}
+
 void corlanthAfterStart(QHash<QString, bool> &toolbarVisible)
 {
     const QStringList keys = toolbarKeys(Edition::Corlanth);

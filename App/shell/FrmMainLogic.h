@@ -33,6 +33,12 @@ struct RightsState {
     QHash<QString, bool> menuEnabled;
 };
 RightsState rightsStep(Edition e, const OperatorRights &op);
+// The rights behind the menus and keys, checked again when they are chosen: a menu item (or a
+// menu holding it) that the rights step hides or disables, and a toolbar key that opens a list or
+// an editor under a right.
+bool menuAllowed(Edition e, const QString &guardedItem, const OperatorRights &op);
+QStringList guardedMenus(Edition e);
+bool keyAllowed(Edition e, const QString &key, const OperatorRights &op);
 // Corlanth's start step, after the employee list has opened, shows the attendance key, hides
 // the transfers and history keys and shows the print key.
 void corlanthAfterStart(QHash<QString, bool> &toolbarVisible);

@@ -364,7 +364,7 @@ TEST_P(FrmMainTest, ToolbarAndMenusReachTheRegisteredWindows)
     grantBranch(1, 12);
     exec(QStringLiteral("CREATE TABLE TestEmp (ID {int} PRIMARY KEY, Name {text}, PontoID {int})"));
     exec(QStringLiteral("CREATE VIEW VwTestEmp AS SELECT ID, Name, PontoID FROM TestEmp"));
-    logIn(1, true, {1, 30, 31, 32, 33});
+    logIn(1, true, {1, 30, 31, 32, 33, 35});
     TestPrompter p;
     FrmMain &f = newFrame();
     f.StartApplication();
@@ -469,7 +469,7 @@ TEST_P(FrmMainTest, CorlanthMovesToABranchWithTwoArgumentsAndItsOwnNotReadyText)
     setEdition(Edition::Corlanth);
     addBranch(12, QStringLiteral("Alpha"));
     grantBranch(1, 12);
-    logIn(1, true, {});
+    logIn(1, true, {33});
     QList<QVariantList> calls;
     WindowRegistry::registerCommand(QString(Cmd::EmployeeMoveToPonto), [&calls](const QVariantList &a) { calls << a; });
     TestPrompter p;
@@ -480,6 +480,33 @@ TEST_P(FrmMainTest, CorlanthMovesToABranchWithTwoArgumentsAndItsOwnNotReadyText)
     f.TB_ButtonClick(QStringLiteral("FERIAS"));
     f.TB_ButtonClick(QStringLiteral("SUBISDO"));
     EXPECT_EQ(p.texts(), (QStringList{QStringLiteral("NÃO ESTÁ PRONTO!"), QStringLiteral("Not ready.")}));
+}
+
+// What a right hides stays shut when it is reached another way.
+TEST_P(FrmMainTest, GuardedKeysAndItemsCheckTheirRightsWhenChosen)
+{
+    setEdition(Edition::Pelmora);
+    logIn(7, false, {38});
+    addUser(7);
+    QStringList calls;
+    for (Cmd::Key k : {Cmd::CompanyShowDialog, Cmd::SqlShow, Cmd::SecurityManagerShowDialog, Cmd::SalaryShowDialog, Cmd::EmployeeAddNew})
+        WindowRegistry::registerCommand(QString(k), [&calls, k](const QVariantList &) { calls << QString(k); });
+    int created = 0;
+    WindowRegistry::registerListWindow(QStringLiteral("FrmHistoryViewer"), [&created] {
+        ++created;
+        return new TestListWindow(QStringLiteral("FrmHistoryViewer"), QStringLiteral("Ponto"), false);
+    });
+    TestPrompter p;
+    FrmMain &f = newFrame();
+    f.StartApplication();
+    for (const char *name : {"MnuCompany", "MnuSQL", "MnuUser", "MnuSalaryBrowser"})
+        f.item(QString::fromLatin1(name))->trigger();
+    f.TB_ButtonClick(QStringLiteral("HISTORY"));
+    f.TB_ButtonClick(QStringLiteral("NEW"));
+    // Only the salary browser, under the finance menu's right 38, opens.
+    EXPECT_EQ(calls, QStringList{QStringLiteral("FrmSalary.ShowDialog")});
+    EXPECT_EQ(created, 0);
+    EXPECT_TRUE(p.shown.isEmpty());
 }
 
 TEST_P(FrmMainTest, ExitAsksThenLogsOutOrStays)
