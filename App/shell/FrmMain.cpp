@@ -42,7 +42,10 @@ std::function<void()> &programEnd()
 }
 
 // Twips of the original layout to pixels at 96 dots per inch.
-constexpr int px(int twips) { return twips / 15; }
+constexpr int px(int twips)
+{
+    return twips / 15;
+}
 
 const QString AllSitesText = QStringLiteral("Todos");
 
@@ -102,11 +105,13 @@ FrmMainLogic::OperatorRights currentOperator()
     return op;
 }
 
-bool isEmployeeView() { return BasMain::ActiveViewName.toUpper() == QLatin1String("FRMEMPLOYEE"); }
+bool isEmployeeView()
+{
+    return BasMain::ActiveViewName.toUpper() == QLatin1String("FRMEMPLOYEE");
+}
 
 // Runs one step of a handler whose failures are skipped without a message.
-template <typename F>
-void quietly(const char *what, F &&f)
+template <typename F> void quietly(const char *what, F &&f)
 {
     try {
         f();
@@ -152,7 +157,10 @@ FrmMain::~FrmMain()
         g_current = nullptr;
 }
 
-FrmMain *FrmMain::current() { return g_current; }
+FrmMain *FrmMain::current()
+{
+    return g_current;
+}
 
 FrmMain &FrmMain::shared()
 {
@@ -339,17 +347,35 @@ void FrmMain::ShowListedCount(int rows)
         g_current->setPanelText(6, QString::number(rows) + QStringLiteral(" Listed"));
 }
 
-QAction *FrmMain::toolButton(const QString &key) const { return m_keys.value(key); }
+QAction *FrmMain::toolButton(const QString &key) const
+{
+    return m_keys.value(key);
+}
 
-QAction *FrmMain::item(const QString &name) const { return m_items.value(name); }
+QAction *FrmMain::item(const QString &name) const
+{
+    return m_items.value(name);
+}
 
-QStringList FrmMain::itemNames() const { return m_items.keys(); }
+QStringList FrmMain::itemNames() const
+{
+    return m_items.keys();
+}
 
-QString FrmMain::pontoToolTip() const { return m_pontoAction->toolTip(); }
+QString FrmMain::pontoToolTip() const
+{
+    return m_pontoAction->toolTip();
+}
 
-QList<QAction *> FrmMain::pontoDropDown() const { return m_pontoMenu->actions(); }
+QList<QAction *> FrmMain::pontoDropDown() const
+{
+    return m_pontoMenu->actions();
+}
 
-bool FrmMain::readReportsLocally() const { return MnuReadReportsLocally && MnuReadReportsLocally->isChecked(); }
+bool FrmMain::readReportsLocally() const
+{
+    return MnuReadReportsLocally && MnuReadReportsLocally->isChecked();
+}
 
 bool ReadReportsLocally()
 {
@@ -392,9 +418,15 @@ QAction *FrmMain::addItem(QMenu *parent, const QString &name, const QString &cap
     return a;
 }
 
-void FrmMain::addSeparator(QMenu *parent) { parent->addSeparator(); }
+void FrmMain::addSeparator(QMenu *parent)
+{
+    parent->addSeparator();
+}
 
-void FrmMain::notReady() { MsgBox(QStringLiteral("Not ready."), MsgIcon::Exclamation); }
+void FrmMain::notReady()
+{
+    MsgBox(QStringLiteral("Not ready."), MsgIcon::Exclamation);
+}
 
 void FrmMain::command(const QString &key, const QVariantList &args)
 {
@@ -425,7 +457,8 @@ void FrmMain::buildMenus()
         addSeparator(file);
     addItem(file, QStringLiteral("MnuExit"), t("Exit", "Sair"), [this] { close(); });
     if (c) {
-        MnuReadReportsLocally = addItem(file, QStringLiteral("MnuReadReportsLocally"), QStringLiteral("Ler Relatorios Localement"), {});
+        MnuReadReportsLocally =
+            addItem(file, QStringLiteral("MnuReadReportsLocally"), QStringLiteral("Ler Relatorios Localement"), {});
         MnuReadReportsLocally->setCheckable(true);
         MnuReadReportsLocally->setChecked(false);
     }
@@ -444,7 +477,8 @@ void FrmMain::buildMenus()
     addItem(finance, QStringLiteral("MnuPremio"), QStringLiteral("Premio"), cmd(Cmd::EmployeeEditPremio));
     addItem(finance, QStringLiteral("MnuBonus"), QStringLiteral("Bonus"), cmd(Cmd::EmployeeEditBonus));
     QMenu *action = addMenu(MnuEmpOption, QStringLiteral("MnuAction"), t("Take action", "Tome uma Atitude"));
-    addItem(action, QStringLiteral("MnuMoveCategory"), t("Modar o categoria", "Modar a Categoria"), cmd(Cmd::EmployeeMoveToCategory));
+    addItem(action, QStringLiteral("MnuMoveCategory"), t("Modar o categoria", "Modar a Categoria"),
+            cmd(Cmd::EmployeeMoveToCategory));
     m_moveGroupMenu = addMenu(action, QStringLiteral("MnuMoveGroup"), t("Move to group", "Mover para Grupo"));
     m_movePontoMenu = addMenu(action, QStringLiteral("MnuMovePonto"), t("Move to Ponto", "Mover-se para Filial"));
     if (!c)
@@ -454,7 +488,8 @@ void FrmMain::buildMenus()
     addItem(relatorios, QStringLiteral("MnuPass"), t("Imprimir o pass", "Imprimir o Pass"), cmd(Cmd::EmployeePrintPass));
     if (c) {
         addItem(relatorios, QStringLiteral("MnuPrintProfile"), QStringLiteral("Imprimir Perfil"), cmd(Cmd::EmployeePrintProfile));
-        addItem(relatorios, QStringLiteral("MnuPrintDeclaration"), QStringLiteral("Certificado"), cmd(Cmd::EmployeePrintDeclaration));
+        addItem(relatorios, QStringLiteral("MnuPrintDeclaration"), QStringLiteral("Certificado"),
+                cmd(Cmd::EmployeePrintDeclaration));
     }
     addItem(MnuEmpOption, QStringLiteral("MnuAll"), t("Select all", "Selecionar Tudo"), cmd(Cmd::EmployeeSelectAll));
     if (!c)
@@ -522,9 +557,11 @@ void FrmMain::buildMenus()
     addItem(emprestimo, QStringLiteral("MnuModeloC"), QStringLiteral("Modelo - C"), cmd(Cmd::PrintEmprestimoRun));
     addItem(printFinance, QStringLiteral("MnuMapaEfectividade"), t("Mapa de efectividade", "Mapa de Efectividade"),
             cmd(Cmd::MnuMapaEfectividade));
-    addItem(printFinance, QStringLiteral("MnuMapaSalario"), t("Mapa de salario", "Mapa de Salario"), cmd(Cmd::RptSalaryShowDialog));
+    addItem(printFinance, QStringLiteral("MnuMapaSalario"), t("Mapa de salario", "Mapa de Salario"),
+            cmd(Cmd::RptSalaryShowDialog));
     addItem(printFinance, QStringLiteral("MnuImposto"), t("Impstos", "Impostos"), cmd(Cmd::MnuImposto));
-    addItem(printFinance, QStringLiteral("MnuRptStatment"), t("Salary statment", "Folha de Vencimento"), cmd(Cmd::MnuRptStatment));
+    addItem(printFinance, QStringLiteral("MnuRptStatment"), t("Salary statment", "Folha de Vencimento"),
+            cmd(Cmd::MnuRptStatment));
     if (!c) {
         QMenu *analytic = addMenu(printFinance, QStringLiteral("MnuAnalyticReports"), QStringLiteral("Analytic reports"));
         addItem(analytic, QStringLiteral("MnuChartByBranch"), QStringLiteral("Chart by branch"), cmd(Cmd::MnuChartByBranch));
@@ -542,8 +579,8 @@ void FrmMain::buildMenus()
     // The attendance viewer's options, shown while it is active.
     MnuAttendanceOptions = addMenu(nullptr, QStringLiteral("MnuAttendanceOptions"), t("Options", "Opcoes"));
     MnuAttendanceOptions->menuAction()->setVisible(false);
-    MnuGenerateDiscount = addItem(MnuAttendanceOptions, QStringLiteral("MnuGenerateDiscount"), t("Generate discount", "Gerar Desconto"),
-                                  cmd(Cmd::AttendanceGenerateDiscount));
+    MnuGenerateDiscount = addItem(MnuAttendanceOptions, QStringLiteral("MnuGenerateDiscount"),
+                                  t("Generate discount", "Gerar Desconto"), cmd(Cmd::AttendanceGenerateDiscount));
     MnuReset = addItem(MnuAttendanceOptions, QStringLiteral("MnuReset"), t("Reset", "Reset (Repor)"), cmd(Cmd::AttendanceReset));
     MnuNormalise = addItem(MnuAttendanceOptions, QStringLiteral("MnuNormalise"), t("Normalise", "Normalize"),
                            cmd(Cmd::AttendanceNormalizeRecord));
@@ -560,12 +597,15 @@ void FrmMain::buildMenus()
         addSeparator(MnuData);
     addItem(MnuData, QStringLiteral("MnuSaveAs"), t("Save as", "Salvar Como"), [] {});
     addItem(MnuData, QStringLiteral("MnuBkpRecords"), t("Back up records", "Fazer Backup de Registros"), cmd(Cmd::MnuBkpRecords));
-    addItem(MnuData, QStringLiteral("MnuRestoreRecords"), t("Restore records", "Restaurar Registros"), cmd(Cmd::MnuRestoreRecords));
+    addItem(MnuData, QStringLiteral("MnuRestoreRecords"), t("Restore records", "Restaurar Registros"),
+            cmd(Cmd::MnuRestoreRecords));
 
     // Security
     QMenu *security = addMenu(nullptr, QStringLiteral("MnuSecurity"), t("Security", "Segurança"));
-    addItem(security, QStringLiteral("MnuPassword"), t("Change my password", "Alterar minha senha"), cmd(Cmd::ChangePasswordShowDialog));
-    addItem(security, QStringLiteral("MnuUser"), t("Users and permissions", "Gestao de usuarios"), cmd(Cmd::SecurityManagerShowDialog));
+    addItem(security, QStringLiteral("MnuPassword"), t("Change my password", "Alterar minha senha"),
+            cmd(Cmd::ChangePasswordShowDialog));
+    addItem(security, QStringLiteral("MnuUser"), t("Users and permissions", "Gestao de usuarios"),
+            cmd(Cmd::SecurityManagerShowDialog));
 
     // Windows (in Corlanth it also holds the help items)
     QMenu *windows = addMenu(nullptr, QStringLiteral("MnuWindows"), t("Windows", "Janelas"));
@@ -591,7 +631,8 @@ void FrmMain::buildMenus()
     addItem(MnuDespedimentoOption, QStringLiteral("MnuEditDespedimento"), t("Editar o nota", "Editar a Nota"),
             cmd(Cmd::DespedidosEditDespensa));
     if (!c)
-        addItem(MnuDespedimentoOption, QStringLiteral("MnuEmpHistory2"), QStringLiteral("Historia"), cmd(Cmd::DespedidosShowHistory));
+        addItem(MnuDespedimentoOption, QStringLiteral("MnuEmpHistory2"), QStringLiteral("Historia"),
+                cmd(Cmd::DespedidosShowHistory));
     addItem(MnuDespedimentoOption, QStringLiteral("MnuSendBack"), t("Send back to the work", "Enviar de volta ao trabalho"),
             cmd(Cmd::DespedidosSendBack));
     addSeparator(MnuDespedimentoOption);
@@ -902,7 +943,10 @@ void FrmMain::ShowChild(QWidget *widget)
     sub->raise();
 }
 
-void FrmMain::ShowInFrame(QWidget *widget) { shared().ShowChild(widget); }
+void FrmMain::ShowInFrame(QWidget *widget)
+{
+    shared().ShowChild(widget);
+}
 
 void FrmMain::bringToFront(QWidget *widget)
 {
@@ -947,7 +991,10 @@ void FrmMain::fillWindowList()
     }
 }
 
-void FrmMain::Cascade() { MDI->cascadeSubWindows(); }
+void FrmMain::Cascade()
+{
+    MDI->cascadeSubWindows();
+}
 
 void FrmMain::arrange(bool sideBySide)
 {
@@ -955,9 +1002,9 @@ void FrmMain::arrange(bool sideBySide)
     for (QMdiSubWindow *s : MDI->subWindowList(QMdiArea::StackingOrder))
         if (s->isVisible() && !s->isMinimized())
             windows << s;
-    const QList<QRect> rects = FrmMainLogic::tileRects(MDI->viewport()->rect(), int(windows.size()),
-                                                       sideBySide ? FrmMainLogic::TileMode::SideBySide
-                                                                  : FrmMainLogic::TileMode::Stacked);
+    const QList<QRect> rects =
+        FrmMainLogic::tileRects(MDI->viewport()->rect(), int(windows.size()),
+                                sideBySide ? FrmMainLogic::TileMode::SideBySide : FrmMainLogic::TileMode::Stacked);
     for (int i = 0; i < windows.size(); ++i) {
         if (windows[i]->isMaximized())
             windows[i]->showNormal();
@@ -965,9 +1012,15 @@ void FrmMain::arrange(bool sideBySide)
     }
 }
 
-void FrmMain::TileVertically() { arrange(true); }
+void FrmMain::TileVertically()
+{
+    arrange(true);
+}
 
-void FrmMain::TileHorizontally() { arrange(false); }
+void FrmMain::TileHorizontally()
+{
+    arrange(false);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Resizing and exit

@@ -12,13 +12,19 @@ namespace FrmMainLogic {
 QStringList toolbarKeys(Edition e)
 {
     if (e == Edition::Corlanth)
-        return {QStringLiteral("NEW"),       QString(),           QStringLiteral("EMPLOYEE"), QStringLiteral("SUBISDO"),
-                QStringLiteral("FIND"),      QStringLiteral("PRINT"), QStringLiteral("REPORT"), QStringLiteral("PONTO"),
-                QStringLiteral("TESSIP"),    QStringLiteral("TRANSFERE"), QStringLiteral("HISTORY"), QStringLiteral("DESPEDIDOS"),
+        return {QStringLiteral("NEW"),      QString(),
+                QStringLiteral("EMPLOYEE"), QStringLiteral("SUBISDO"),
+                QStringLiteral("FIND"),     QStringLiteral("PRINT"),
+                QStringLiteral("REPORT"),   QStringLiteral("PONTO"),
+                QStringLiteral("TESSIP"),   QStringLiteral("TRANSFERE"),
+                QStringLiteral("HISTORY"),  QStringLiteral("DESPEDIDOS"),
                 QStringLiteral("FERIAS")};
-    return {QStringLiteral("NEW"),       QString(),           QStringLiteral("EMPLOYEE"),  QStringLiteral("FIND"),
-            QStringLiteral("PRINT"),     QStringLiteral("REPORT"), QStringLiteral("PONTO"),     QStringLiteral("TESSIP"),
-            QStringLiteral("TRANSFERE"), QStringLiteral("HISTORY"), QStringLiteral("DESPEDIDOS"), QStringLiteral("FERIAS")};
+    return {QStringLiteral("NEW"),        QString(),
+            QStringLiteral("EMPLOYEE"),   QStringLiteral("FIND"),
+            QStringLiteral("PRINT"),      QStringLiteral("REPORT"),
+            QStringLiteral("PONTO"),      QStringLiteral("TESSIP"),
+            QStringLiteral("TRANSFERE"),  QStringLiteral("HISTORY"),
+            QStringLiteral("DESPEDIDOS"), QStringLiteral("FERIAS")};
 }
 
 RightsState rightsStep(Edition e, const OperatorRights &op)
@@ -118,7 +124,10 @@ bool isNumericText(const QString &text)
 
 namespace {
 
-QString upper(const QString &s) { return s.toUpper(); }
+QString upper(const QString &s)
+{
+    return s.toUpper();
+}
 
 // The branch condition the search adds after its LIKE.
 Db::SqlText sitesCondition(int branchTag)
@@ -155,8 +164,7 @@ SearchPlan planSearch(Edition e, const QString &activeViewName, const QString &t
     } else if (view == QLatin1String("FRMTRANSFERANCIA")) {
         condition = transferCondition(branchTag);
         numberColumn = QStringLiteral("EmpID");
-    } else if (view == QLatin1String("FRMATTENDANCEVIEWER") ||
-               (view == QLatin1String("FRMPONTOSALE") && e == Edition::Pelmora)) {
+    } else if (view == QLatin1String("FRMATTENDANCEVIEWER") || (view == QLatin1String("FRMPONTOSALE") && e == Edition::Pelmora)) {
         plan.kind = SearchKind::Find;
         return plan;
     } else {
@@ -164,8 +172,8 @@ SearchPlan planSearch(Edition e, const QString &activeViewName, const QString &t
     }
     // The text is searched anywhere in the column, as typed (not trimmed); it is a bound value.
     const Db::Dialect &d = Db::dialect();
-    const QString test = isNumericText(text) ? d.textOf(numberColumn) + QStringLiteral(" LIKE ?")
-                                             : d.likeInsensitive(QStringLiteral("Name"));
+    const QString test =
+        isNumericText(text) ? d.textOf(numberColumn) + QStringLiteral(" LIKE ?") : d.likeInsensitive(QStringLiteral("Name"));
     plan.kind = SearchKind::Filter;
     plan.clause = Db::SqlText(QStringLiteral(" WHERE ") + test, {QLatin1Char('%') + text + QLatin1Char('%')});
     plan.clause += QStringLiteral(" AND");
@@ -232,7 +240,10 @@ bool readGroups(QList<MenuEntry> &out)
     return readEntries(groupMenuQuery(), out);
 }
 
-bool readBranches(int userId, QList<MenuEntry> &out) { return readEntries(branchMenuQuery(userId), out); }
+bool readBranches(int userId, QList<MenuEntry> &out)
+{
+    return readEntries(branchMenuQuery(userId), out);
+}
 
 bool upgradeCurrencyCode()
 {
@@ -245,8 +256,8 @@ bool upgradeCurrencyCode()
         ok = false;
     }
     // Only a NULL code is filled: an empty code stays as the office set it.
-    if (!BasData::ExecuteSql(Db::SqlText(QStringLiteral("UPDATE Config SET CurrencyCode = ? WHERE CurrencyCode IS NULL"),
-                                         {QStringLiteral("Kz")})))
+    if (!BasData::ExecuteSql(
+            Db::SqlText(QStringLiteral("UPDATE Config SET CurrencyCode = ? WHERE CurrencyCode IS NULL"), {QStringLiteral("Kz")})))
         ok = false;
     return ok;
 }

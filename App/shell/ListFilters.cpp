@@ -9,7 +9,10 @@ Db::SqlText UserSitesFilter()
                        {BasSecurity::CurrentUserID});
 }
 
-Db::SqlText SiteFilter(int pontoId) { return Db::SqlText(QStringLiteral(" WHERE PontoID = ?"), {pontoId}); }
+Db::SqlText SiteFilter(int pontoId)
+{
+    return Db::SqlText(QStringLiteral(" WHERE PontoID = ?"), {pontoId});
+}
 
 Db::SqlText TransferSitesFilter()
 {

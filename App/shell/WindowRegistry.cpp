@@ -41,9 +41,15 @@ ListWindow *alive(const QString &name)
 
 } // namespace
 
-void registerListWindow(const QString &name, ListFactory factory) { reg().factories.insert(name, std::move(factory)); }
+void registerListWindow(const QString &name, ListFactory factory)
+{
+    reg().factories.insert(name, std::move(factory));
+}
 
-bool hasListWindow(const QString &name) { return reg().factories.contains(name); }
+bool hasListWindow(const QString &name)
+{
+    return reg().factories.contains(name);
+}
 
 ListWindow *listWindow(const QString &name)
 {
@@ -59,7 +65,10 @@ ListWindow *listWindow(const QString &name)
     return w;
 }
 
-ListWindow *existingListWindow(const QString &name) { return alive(name); }
+ListWindow *existingListWindow(const QString &name)
+{
+    return alive(name);
+}
 
 ListWindow *listWindowOf(const QWidget *widget)
 {
@@ -71,9 +80,15 @@ ListWindow *listWindowOf(const QWidget *widget)
     return nullptr;
 }
 
-void registerCommand(const QString &key, Command command) { reg().commands.insert(key, std::move(command)); }
+void registerCommand(const QString &key, Command command)
+{
+    reg().commands.insert(key, std::move(command));
+}
 
-bool hasCommand(const QString &key) { return reg().commands.contains(key); }
+bool hasCommand(const QString &key)
+{
+    return reg().commands.contains(key);
+}
 
 bool run(const QString &key, const QVariantList &args)
 {
@@ -85,9 +100,15 @@ bool run(const QString &key, const QVariantList &args)
     return true;
 }
 
-void registerClauseDialog(const QString &key, ClauseDialog dialog) { reg().clauseDialogs.insert(key, std::move(dialog)); }
+void registerClauseDialog(const QString &key, ClauseDialog dialog)
+{
+    reg().clauseDialogs.insert(key, std::move(dialog));
+}
 
-bool hasClauseDialog(const QString &key) { return reg().clauseDialogs.contains(key); }
+bool hasClauseDialog(const QString &key)
+{
+    return reg().clauseDialogs.contains(key);
+}
 
 Db::SqlText runClauseDialog(const QString &key)
 {

@@ -19,15 +19,14 @@ TEST(FrmMainLogic, SearchGoesToTheListsThatTakePart)
         const char *view;
         SearchKind kind;
     };
-    for (const Case &c : {Case{Edition::Pelmora, "frmEmployee", SearchKind::Filter},
-                          Case{Edition::Pelmora, "FRMTRANSFERANCIA", SearchKind::Filter},
-                          Case{Edition::Pelmora, "FrmHistoryViewer", SearchKind::Filter},
-                          Case{Edition::Pelmora, "FrmDespedidosViewer", SearchKind::Filter},
-                          Case{Edition::Pelmora, "FrmAttendanceViewer", SearchKind::Find},
-                          Case{Edition::Pelmora, "FrmPontoSale", SearchKind::Find},
-                          Case{Edition::Corlanth, "FrmPontoSale", SearchKind::None},
-                          Case{Edition::Pelmora, "FrmSalary", SearchKind::None},
-                          Case{Edition::Pelmora, "", SearchKind::None}})
+    for (const Case &c :
+         {Case{Edition::Pelmora, "frmEmployee", SearchKind::Filter},
+          Case{Edition::Pelmora, "FRMTRANSFERANCIA", SearchKind::Filter},
+          Case{Edition::Pelmora, "FrmHistoryViewer", SearchKind::Filter},
+          Case{Edition::Pelmora, "FrmDespedidosViewer", SearchKind::Filter},
+          Case{Edition::Pelmora, "FrmAttendanceViewer", SearchKind::Find},
+          Case{Edition::Pelmora, "FrmPontoSale", SearchKind::Find}, Case{Edition::Corlanth, "FrmPontoSale", SearchKind::None},
+          Case{Edition::Pelmora, "FrmSalary", SearchKind::None}, Case{Edition::Pelmora, "", SearchKind::None}})
         EXPECT_EQ(planSearch(c.edition, QString::fromLatin1(c.view), QStringLiteral("12"), 1000).kind, c.kind) << c.view;
 
     // The text is a bound value; the transfers list searches its own number column and both branches.

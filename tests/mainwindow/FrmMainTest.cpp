@@ -1,8 +1,8 @@
+#include "FrmMain.h"
 #include "BasMain.h"
 #include "BasSecurity.h"
 #include "Db.h"
 #include "Edition.h"
-#include "FrmMain.h"
 #include "ShellCommands.h"
 #include "TestDatabase.h"
 #include "TestListWindow.h"
@@ -11,12 +11,12 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QTabBar>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTabBar>
 #include <memory>
 
 namespace {
@@ -42,7 +42,7 @@ QStringList texts(const QList<QAction *> &actions, bool visibleOnly = true)
 } // namespace
 
 class FrmMainTest : public DbTest {
-protected:
+  protected:
     void SetUp() override
     {
         DbTest::SetUp();
@@ -71,9 +71,18 @@ protected:
         const Db::Result r = Db::exec(Db::SqlText(Db::dialect().expandDdl(sql), params));
         ASSERT_TRUE(r.ok) << qPrintable(sql) << ": " << qPrintable(r.error);
     }
-    void addUser(int id) { exec(QStringLiteral("INSERT INTO {q:User} (ID, Name, Pass) VALUES (?, ?, 'x')"), {id, QStringLiteral("op%1").arg(id)}); }
-    void addBranch(int id, const QString &name) { exec(QStringLiteral("INSERT INTO Ponto (ID, Name) VALUES (?, ?)"), {id, name}); }
-    void grantBranch(int user, int branch) { exec(QStringLiteral("INSERT INTO User_Ponto (UserID, PontoID) VALUES (?, ?)"), {user, branch}); }
+    void addUser(int id)
+    {
+        exec(QStringLiteral("INSERT INTO {q:User} (ID, Name, Pass) VALUES (?, ?, 'x')"), {id, QStringLiteral("op%1").arg(id)});
+    }
+    void addBranch(int id, const QString &name)
+    {
+        exec(QStringLiteral("INSERT INTO Ponto (ID, Name) VALUES (?, ?)"), {id, name});
+    }
+    void grantBranch(int user, int branch)
+    {
+        exec(QStringLiteral("INSERT INTO User_Ponto (UserID, PontoID) VALUES (?, ?)"), {user, branch});
+    }
 
     std::unique_ptr<FrmMain> m_frame;
     int m_ended = 0;
@@ -115,12 +124,12 @@ TEST_P(FrmMainTest, RightsGiveExactlyTheKeysAndMenusOfTheOperator)
 
                 QHash<QString, bool> keys;
                 if (e == Edition::Pelmora)
-                    keys = {{"NEW", has(1)},        {"EMPLOYEE", true},  {"FIND", has(33)},      {"PRINT", true},
-                            {"REPORT", false},      {"PONTO", true},     {"TESSIP", true},       {"TRANSFERE", has(32)},
-                            {"HISTORY", has(31)},   {"DESPEDIDOS", has(30)}, {"FERIAS", false}};
+                    keys = {{"NEW", has(1)},      {"EMPLOYEE", true},      {"FIND", has(33)}, {"PRINT", true},
+                            {"REPORT", false},    {"PONTO", true},         {"TESSIP", true},  {"TRANSFERE", has(32)},
+                            {"HISTORY", has(31)}, {"DESPEDIDOS", has(30)}, {"FERIAS", false}};
                 else
-                    keys = {{"NEW", has(1)},      {"EMPLOYEE", true}, {"SUBISDO", has(33)}, {"FIND", true},
-                            {"PRINT", true},      {"REPORT", true},   {"PONTO", true},      {"TESSIP", true},
+                    keys = {{"NEW", has(1)},      {"EMPLOYEE", true}, {"SUBISDO", has(33)},    {"FIND", true},
+                            {"PRINT", true},      {"REPORT", true},   {"PONTO", true},         {"TESSIP", true},
                             {"TRANSFERE", false}, {"HISTORY", false}, {"DESPEDIDOS", has(34)}, {"FERIAS", true}};
                 for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
                     QAction *a = f.toolButton(it.key());
@@ -133,13 +142,25 @@ TEST_P(FrmMainTest, RightsGiveExactlyTheKeysAndMenusOfTheOperator)
                 EXPECT_EQ(f.toolButton(QStringLiteral("SUBISDO")) != nullptr, e == Edition::Corlanth);
 
                 const bool userOne = w.id == 1;
-                QHash<QString, bool> menus{{"MnuFile", true},          {"MnuCompany", has(35)},     {"MnuExit", true},
-                                           {"MnuEmpOption", false},    {"MnuView", true},           {"MnuTools", true},
-                                           {"MnuDevice", has(5)},      {"MnuPolicy", has(16)},      {"MnuManagePonto", has(18)},
-                                           {"MnuRptFinance", has(38)}, {"MnuAttendanceOptions", false},
-                                           {"MnuSecurity", true},      {"MnuPassword", true},       {"MnuUser", userOne || w.admin},
-                                           {"MnuWindows", true},       {"MnuDespedimentoOption", false},
-                                           {"MnuAdmin", userOne},      {"MnuTopics", true},         {"MnuAbout", true}};
+                QHash<QString, bool> menus{{"MnuFile", true},
+                                           {"MnuCompany", has(35)},
+                                           {"MnuExit", true},
+                                           {"MnuEmpOption", false},
+                                           {"MnuView", true},
+                                           {"MnuTools", true},
+                                           {"MnuDevice", has(5)},
+                                           {"MnuPolicy", has(16)},
+                                           {"MnuManagePonto", has(18)},
+                                           {"MnuRptFinance", has(38)},
+                                           {"MnuAttendanceOptions", false},
+                                           {"MnuSecurity", true},
+                                           {"MnuPassword", true},
+                                           {"MnuUser", userOne || w.admin},
+                                           {"MnuWindows", true},
+                                           {"MnuDespedimentoOption", false},
+                                           {"MnuAdmin", userOne},
+                                           {"MnuTopics", true},
+                                           {"MnuAbout", true}};
                 QStringList absent;
                 if (e == Edition::Pelmora) {
                     menus.insert(QStringLiteral("MnuServer"), true);
@@ -157,8 +178,10 @@ TEST_P(FrmMainTest, RightsGiveExactlyTheKeysAndMenusOfTheOperator)
                     menus.insert(QStringLiteral("MnuAnnuleExtraTime"), has(40));
                     menus.insert(QStringLiteral("MnuData"), true);
                     menus.insert(QStringLiteral("MnuFinaliseSimulationSummary"), true);
-                    absent = {"MnuServer", "MnuLanguageOption", "MnuCambio", "MnuHelp", "MnuReport", "MnuHistory",
-                              "MnuArchive", "MnuPolitine", "Mnu_Do_Dismiss_Samulation", "MnuEmpHistory2", "MnuSaleBonus"};
+                    absent = {"MnuServer",      "MnuLanguageOption", "MnuCambio",
+                              "MnuHelp",        "MnuReport",         "MnuHistory",
+                              "MnuArchive",     "MnuPolitine",       "Mnu_Do_Dismiss_Samulation",
+                              "MnuEmpHistory2", "MnuSaleBonus"};
                 }
                 for (auto it = menus.cbegin(); it != menus.cend(); ++it) {
                     QAction *a = f.item(it.key());
@@ -194,14 +217,13 @@ TEST_P(FrmMainTest, MenuBarsOfBothEditionsInDisplayOrder)
 
     setEdition(Edition::Corlanth);
     FrmMain &c = newFrame();
-    EXPECT_EQ(texts(c.menuBar()->actions(), false),
-              (QStringList{"Ficheiro", "Funcionario", "Visao", "Ferramentas", "Financa", "Opcoes", "Dados", "Segurança", "Janelas",
-                           "Opcoes", "Admin"}));
+    EXPECT_EQ(texts(c.menuBar()->actions(), false), (QStringList{"Ficheiro", "Funcionario", "Visao", "Ferramentas", "Financa",
+                                                                 "Opcoes", "Dados", "Segurança", "Janelas", "Opcoes", "Admin"}));
     EXPECT_EQ(texts(c.item(QStringLiteral("MnuFile"))->menu()->actions(), false),
               (QStringList{"Companhia", "Sair", "Ler Relatorios Localement"}));
     QStringList windows = texts(c.item(QStringLiteral("MnuWindows"))->menu()->actions(), false);
-    EXPECT_EQ(windows, (QStringList{"Cascata", "Janelas lado a lado verticalmente", "Janelas lado a lado horizontalmente", "", "Janela",
-                                    "Tópicos de Ajuda", "Contato Desenvolvedor", "", "Sobre Produto"}));
+    EXPECT_EQ(windows, (QStringList{"Cascata", "Janelas lado a lado verticalmente", "Janelas lado a lado horizontalmente", "",
+                                    "Janela", "Tópicos de Ajuda", "Contato Desenvolvedor", "", "Sobre Produto"}));
     EXPECT_EQ(texts(c.MnuFontSize), (QStringList{"Normal", "Médio", "Grande"}));
     EXPECT_TRUE(c.MnuLanguage.isEmpty());
     // The report option starts unchecked and is what the report runner reads.
@@ -388,7 +410,8 @@ TEST_P(FrmMainTest, ToolbarAndMenusReachTheRegisteredWindows)
 
     QList<QVariantList> calls;
     for (Cmd::Key k : {Cmd::EmployeeMoveToPonto, Cmd::EmployeeSetFontSize, Cmd::CompanyShowDialog, Cmd::EmployeeAddNew})
-        WindowRegistry::registerCommand(QString(k), [&calls, k](const QVariantList &args) { calls << (QVariantList{QString(k)} + args); });
+        WindowRegistry::registerCommand(QString(k),
+                                        [&calls, k](const QVariantList &args) { calls << (QVariantList{QString(k)} + args); });
     TestListWindow *emp = nullptr;
     TestListWindow *history = nullptr;
     WindowRegistry::registerListWindow(QStringLiteral("FrmEmployee"), [&emp] {
@@ -406,11 +429,11 @@ TEST_P(FrmMainTest, ToolbarAndMenusReachTheRegisteredWindows)
     EXPECT_EQ(BasMain::ActiveViewName, QStringLiteral("FrmEmployee"));
     f.MnuFontSize[2]->trigger();
     f.TB_ButtonClick(QStringLiteral("NEW"));
-    EXPECT_EQ(calls, (QList<QVariantList>{{QStringLiteral("FrmCompany.ShowDialog")},
-                                          {QStringLiteral("FrmEmployee.MoveToPonto"), 1000, QStringLiteral("Todos"), 12,
-                                           QStringLiteral("Alpha")},
-                                          {QStringLiteral("FrmEmployee.SetFontSize"), 13, true},
-                                          {QStringLiteral("FrmEmployee.AddNew")}}));
+    EXPECT_EQ(calls, (QList<QVariantList>{
+                         {QStringLiteral("FrmCompany.ShowDialog")},
+                         {QStringLiteral("FrmEmployee.MoveToPonto"), 1000, QStringLiteral("Todos"), 12, QStringLiteral("Alpha")},
+                         {QStringLiteral("FrmEmployee.SetFontSize"), 13, true},
+                         {QStringLiteral("FrmEmployee.AddNew")}}));
     // Every click leaves NEW disabled.
     f.toolButton(QStringLiteral("NEW"))->setEnabled(true);
     f.TB_ButtonClick(QStringLiteral("REPORT"));
@@ -489,7 +512,8 @@ TEST_P(FrmMainTest, GuardedKeysAndItemsCheckTheirRightsWhenChosen)
     logIn(7, false, {38});
     addUser(7);
     QStringList calls;
-    for (Cmd::Key k : {Cmd::CompanyShowDialog, Cmd::SqlShow, Cmd::SecurityManagerShowDialog, Cmd::SalaryShowDialog, Cmd::EmployeeAddNew})
+    for (Cmd::Key k :
+         {Cmd::CompanyShowDialog, Cmd::SqlShow, Cmd::SecurityManagerShowDialog, Cmd::SalaryShowDialog, Cmd::EmployeeAddNew})
         WindowRegistry::registerCommand(QString(k), [&calls, k](const QVariantList &) { calls << QString(k); });
     int created = 0;
     WindowRegistry::registerListWindow(QStringLiteral("FrmHistoryViewer"), [&created] {
