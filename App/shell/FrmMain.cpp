@@ -1,13 +1,17 @@
 #include "FrmMain.h"
 #include "BasMain.h"
+#include "BasResolution.h"
 #include "BasSecurity.h"
 #include "Clock.h"
+#include "Display.h"
 #include "Edition.h"
+#include "FrmChangePassword.h"
 #include "KeyboardLocks.h"
 #include "ListFilters.h"
 #include "ListWindow.h"
 #include "Prompter.h"
 #include "ShellCommands.h"
+#include "StartHarnloft.h"
 #include "WindowRegistry.h"
 
 #include <QApplication>
@@ -149,6 +153,19 @@ FrmMain::FrmMain(QWidget *parent) : QMainWindow(parent)
     setCentralWidget(central);
     buildStatusBar();
     buildMenus();
+    registerShellCommands();
+}
+
+void FrmMain::registerShellCommands()
+{
+    // The shell's own dialogs and tools behind the menus, unless something else took their keys.
+    if (!WindowRegistry::hasCommand(QString(Cmd::ChangePasswordShowDialog)))
+        WindowRegistry::registerCommand(QString(Cmd::ChangePasswordShowDialog), [](const QVariantList &) {
+            FrmChangePassword dialog(FrmMain::current());
+            dialog.exec();
+        });
+    if (!WindowRegistry::hasCommand(QString(Cmd::StartHarnloft)))
+        WindowRegistry::registerCommand(QString(Cmd::StartHarnloft), [](const QVariantList &) { StartHarnloft(); });
 }
 
 FrmMain::~FrmMain()
@@ -1028,9 +1045,16 @@ void FrmMain::TileHorizontally()
 void FrmMain::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    // Every step's failure is ignored.
-    if (WindowRegistry::hasCommand(QString(Cmd::EnsureScreenResolution)))
-        quietly("screen mode", [] { WindowRegistry::run(QString(Cmd::EnsureScreenResolution)); });
+    // Every step's failure is ignored. The screen-mode check runs when the frame is first shown
+    // and again whenever the screen has changed since it last ran, not at every step of a resize
+    // (the question would otherwise come back for each pixel the operator drags).
+    if (isVisible()) {
+        const QSize screen = BasResolution::display().screenSize();
+        if (screen != m_checkedScreen) {
+            m_checkedScreen = screen;
+            quietly("screen mode", [] { BasResolution::EnsureScreenResolution(); });
+        }
+    }
     layoutBand();
     layoutPanels();
 }

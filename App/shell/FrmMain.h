@@ -108,6 +108,7 @@ class FrmMain : public QMainWindow {
     void buildSearchBand();
     void buildStatusBar();
     void buildMenus();
+    void registerShellCommands();
     QMenu *addMenu(QMenu *parent, const QString &name, const QString &caption);
     QAction *addItem(QMenu *parent, const QString &name, const QString &caption, std::function<void()> handler);
     void addSeparator(QMenu *parent);
@@ -144,6 +145,7 @@ class FrmMain : public QMainWindow {
     QList<QLabel *> m_panels;
     QTimer *m_clock = nullptr;
     QMdiSubWindow *m_activeSub = nullptr;
+    QSize m_checkedScreen;
     bool m_ending = false;
 };
 

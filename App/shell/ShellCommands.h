@@ -68,13 +68,12 @@ inline constexpr Key SalaryShowDialog{"FrmSalary.ShowDialog"};
 inline constexpr Key RptSalaryShowDialog{"FrmRptSalary.ShowDialog"};
 inline constexpr Key PrintEmprestimoRun{"FrmPrintEmprestimo.Run"};
 inline constexpr Key SubsidoViewerRun{"FrmSubsidoViewer.Run"};
+// Registered by the frame itself (the shell's password dialog and Harnloft's start).
 inline constexpr Key ChangePasswordShowDialog{"FrmChangePassword.ShowDialog"};
 inline constexpr Key SecurityManagerShowDialog{"FrmSecurityManager.ShowDialog"};
 inline constexpr Key SqlShow{"FrmSQL.Show"};
 // Starts the server-list tool from the program's folder without waiting.
 inline constexpr Key StartHarnloft{"Harnloft.Start"};
-// The screen-mode check of the start-up, run silently on every resize of the frame.
-inline constexpr Key EnsureScreenResolution{"EnsureScreenResolution"};
 
 // The administrative, tool and report commands of the main window, under their menu item's name.
 inline constexpr Key MnuCambio{"MnuCambio"};

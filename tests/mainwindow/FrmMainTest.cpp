@@ -5,6 +5,7 @@
 #include "Edition.h"
 #include "ShellCommands.h"
 #include "TestDatabase.h"
+#include "TestDisplay.h"
 #include "TestListWindow.h"
 #include "TestPrompter.h"
 #include "WindowRegistry.h"
@@ -49,10 +50,12 @@ class FrmMainTest : public DbTest {
         WindowRegistry::clear();
         BasMain::ActiveViewName.clear();
         FrmMain::setProgramEnd([this] { ++m_ended; });
+        m_display = std::make_unique<TestDisplay>(QSize(1280, 1024));
     }
     void TearDown() override
     {
         m_frame.reset();
+        m_display.reset();
         WindowRegistry::clear();
         FrmMain::setProgramEnd({});
         BasSecurity::ResetLoginState();
@@ -85,6 +88,7 @@ class FrmMainTest : public DbTest {
     }
 
     std::unique_ptr<FrmMain> m_frame;
+    std::unique_ptr<TestDisplay> m_display;
     int m_ended = 0;
 };
 HR_INSTANTIATE_ENGINES(FrmMainTest);
@@ -396,7 +400,7 @@ TEST_P(FrmMainTest, ToolbarAndMenusReachTheRegisteredWindows)
     // Nothing registered yet: the keys and items say so.
     f.TB_ButtonClick(QStringLiteral("EMPLOYEE"));
     f.item(QStringLiteral("MnuCompany"))->trigger();
-    f.item(QStringLiteral("MnuPassword"))->trigger();
+    f.item(QStringLiteral("MnuTopics"))->trigger();
     ASSERT_EQ(p.shown.size(), 3);
     for (const auto &s : p.shown) {
         EXPECT_EQ(s.text, QStringLiteral("Not ready."));
@@ -637,4 +641,31 @@ TEST_P(FrmMainTest, ResizingFollowsTheFrameWidth)
     QApplication::processEvents();
     EXPECT_EQ(f.width(), 640);
     EXPECT_EQ(f.panelWidth(7), 2);
+}
+
+// On a small screen the frame offers the screen mode when first shown and when the screen
+// changes, not at every resize; a cancel there does not end the program.
+TEST_P(FrmMainTest, ScreenModeIsOfferedWhenTheScreenChanges)
+{
+    logIn(1, true, {});
+    m_display->size = QSize(800, 600);
+    TestPrompter p;
+    p.answer(MsgAnswer::Cancel);
+    FrmMain &f = newFrame();
+    f.StartApplication();
+    QApplication::processEvents();
+    ASSERT_EQ(p.shown.size(), 1);
+    EXPECT_EQ(p.shown[0].buttons, MsgButtons::OkCancel);
+    f.showNormal();
+    f.resize(700, 500);
+    f.resize(720, 520);
+    QApplication::processEvents();
+    EXPECT_EQ(p.shown.size(), 1);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(m_ended, 0);
+    m_display->size = QSize(640, 480);
+    f.resize(600, 450);
+    QApplication::processEvents();
+    EXPECT_EQ(p.shown.size(), 3); // the question again, then "not supported"
+    EXPECT_TRUE(m_display->tested.size() == 1);
 }
