@@ -9,6 +9,7 @@
 #include "KeyboardLocks.h"
 #include "ListFilters.h"
 #include "ListWindow.h"
+#include "Program.h"
 #include "Prompter.h"
 #include "ShellCommands.h"
 #include "StartHarnloft.h"
@@ -41,7 +42,7 @@ FrmMain *g_current = nullptr;
 
 std::function<void()> &programEnd()
 {
-    static std::function<void()> end = [] { QCoreApplication::exit(0); };
+    static std::function<void()> end = [] { EndProgram(0); };
     return end;
 }
 
@@ -188,7 +189,7 @@ FrmMain &FrmMain::shared()
 
 void FrmMain::setProgramEnd(std::function<void()> end)
 {
-    programEnd() = end ? std::move(end) : [] { QCoreApplication::exit(0); };
+    programEnd() = end ? std::move(end) : [] { EndProgram(0); };
 }
 
 // ---------------------------------------------------------------------------------------------
