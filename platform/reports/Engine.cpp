@@ -1,0 +1,85 @@
+#include "Engine.h"
+#include "Report.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMessageBox>
+#include <QPageLayout>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QToolBar>
+#include <cstdio>
+
+namespace Reports {
+
+namespace {
+Engine *g_engine = nullptr;
+DesignerHook g_designer;
+SaveFileAsker g_asker;
+
+QtEngine &qtEngine()
+{
+    static QtEngine e;
+    return e;
+}
+} // namespace
+
+Engine &engine() { return g_engine ? *g_engine : qtEngine(); }
+void setEngine(Engine *e) { g_engine = e; }
+void setDesignerHook(DesignerHook hook) { g_designer = std::move(hook); }
+void setSaveFileAsker(SaveFileAsker asker) { g_asker = std::move(asker); }
+
+void QtEngine::preview(Report &report)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    const PageSetup &ps = report.reportTemplate().page;
+    const double w = std::min(ps.size.width(), ps.size.height());
+    const double h = std::max(ps.size.width(), ps.size.height());
+    printer.setFullPage(true);
+    printer.setPageLayout(QPageLayout(QPageSize(QSizeF(w, h), QPageSize::Millimeter),
+                                      ps.size.width() > ps.size.height() ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                      QMarginsF(0, 0, 0, 0)));
+    const QString title = report.reportTemplate().title.isEmpty() ? QFileInfo(report.fileName()).completeBaseName()
+                                                                  : report.reportTemplate().title;
+    printer.setDocName(title);
+
+    QPrintPreviewDialog dlg(&printer);
+    dlg.setWindowTitle(title);
+    dlg.setWindowState(dlg.windowState() | Qt::WindowMaximized);
+    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [&report](QPrinter *p) { report.print(p); });
+
+    if (QToolBar *bar = dlg.findChild<QToolBar *>()) {
+        bar->addSeparator();
+        QAction *save = bar->addAction(QIcon::fromTheme(QStringLiteral("document-save-as")), QStringLiteral("Save as PDF"));
+        save->setToolTip(QStringLiteral("Save as PDF"));
+        QObject::connect(save, &QAction::triggered, &dlg, [&report, &dlg, title] {
+            const QString suggested = title + QStringLiteral(".pdf");
+            QString path = g_asker ? g_asker(suggested)
+                                   : QFileDialog::getSaveFileName(&dlg, QStringLiteral("Save as PDF"), suggested,
+                                                                  QStringLiteral("PDF (*.pdf)"));
+            if (path.isEmpty())
+                return;
+            if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+                path += QStringLiteral(".pdf");
+            QString error;
+            if (!report.exportPdf(path, &error)) {
+                std::fprintf(stderr, "reports: %s\n", qPrintable(error));
+                QMessageBox::warning(&dlg, title, error);
+            }
+        });
+    }
+    dlg.exec();
+}
+
+void QtEngine::design(Report &report)
+{
+    if (g_designer) {
+        g_designer(report);
+        return;
+    }
+    std::fprintf(stderr, "reports: no template editor is installed (template %s)\n", qPrintable(report.fileName()));
+}
+
+} // namespace Reports

@@ -1,0 +1,227 @@
+#include "Format.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QStringList>
+#include <cmath>
+
+namespace Reports {
+
+namespace {
+
+bool isDatePattern(const QString &f)
+{
+    bool letters = false;
+    for (const QChar c : f) {
+        if (c == QLatin1Char('#') || c == QLatin1Char('0'))
+            return false;
+        if (c == QLatin1Char('d') || c == QLatin1Char('M') || c == QLatin1Char('y') || c == QLatin1Char('H') ||
+            c == QLatin1Char('h') || c == QLatin1Char('m') || c == QLatin1Char('s'))
+            letters = true;
+    }
+    return letters;
+}
+
+// A date or date and time from a value: QDate, QDateTime or ISO text.
+QDateTime toDateTime(const QVariant &v, bool *hasTime)
+{
+    *hasTime = false;
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return QDateTime(v.toDate(), QTime(0, 0));
+    case QMetaType::QDateTime: {
+        const QDateTime d = v.toDateTime();
+        *hasTime = d.time() != QTime(0, 0);
+        return d;
+    }
+    case QMetaType::QString: {
+        QString s = v.toString().trimmed();
+        if (s.size() < 10 || s[4] != QLatin1Char('-') || s[7] != QLatin1Char('-'))
+            return {};
+        const QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
+        if (!d.isValid())
+            return {};
+        QTime t(0, 0);
+        if (s.size() >= 16) {
+            s.replace(QLatin1Char('T'), QLatin1Char(' '));
+            QTime tt = QTime::fromString(s.mid(11, 8), QStringLiteral("HH:mm:ss"));
+            if (!tt.isValid())
+                tt = QTime::fromString(s.mid(11, 5), QStringLiteral("HH:mm"));
+            if (tt.isValid())
+                t = tt;
+        }
+        *hasTime = t != QTime(0, 0);
+        return QDateTime(d, t);
+    }
+    default:
+        return {};
+    }
+}
+
+struct NumberSection {
+    QString prefix, suffix;
+    bool grouping = false;
+    bool percent = false;
+    int minInt = 0;
+    int minDec = 0;
+    int maxDec = 0;
+    bool literalOnly = false; // a section without digits ("-" for zero)
+};
+
+NumberSection parseSection(const QString &s)
+{
+    NumberSection n;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == QLatin1Char('#') || c == QLatin1Char('0') ||
+            (c == QLatin1Char('.') && i + 1 < s.size() && (s[i + 1] == QLatin1Char('0') || s[i + 1] == QLatin1Char('#')))) {
+            start = i;
+            break;
+        }
+    }
+    if (start < 0) {
+        n.prefix = s;
+        n.literalOnly = true;
+        return n;
+    }
+    qsizetype end = start;
+    while (end < s.size() && QStringLiteral("#0,.").contains(s[end]))
+        ++end;
+    n.prefix = s.left(start);
+    n.suffix = s.mid(end);
+    const QString num = s.mid(start, end - start);
+    n.grouping = num.contains(QLatin1Char(','));
+    const qsizetype dot = num.indexOf(QLatin1Char('.'));
+    const QString ip = dot < 0 ? num : num.left(dot);
+    const QString dp = dot < 0 ? QString() : num.mid(dot + 1);
+    n.minInt = int(ip.count(QLatin1Char('0')));
+    n.minDec = int(dp.count(QLatin1Char('0')));
+    n.maxDec = int(dp.count(QLatin1Char('0')) + dp.count(QLatin1Char('#')));
+    n.percent = n.prefix.contains(QLatin1Char('%')) || n.suffix.contains(QLatin1Char('%'));
+    return n;
+}
+
+QString formatSection(double v, const NumberSection &n)
+{
+    if (n.literalOnly)
+        return n.prefix;
+    if (n.percent)
+        v *= 100;
+    // Rounded half away from zero on the printed decimals, as an office expects of its totals.
+    const double scale = std::pow(10.0, n.maxDec);
+    const double scaled = std::floor(std::fabs(v) * scale + 0.5 + 1e-7);
+    QString digits = QString::number(scaled, 'f', 0);
+    while (digits.size() <= n.maxDec)
+        digits.prepend(QLatin1Char('0'));
+    QString ip = digits.left(digits.size() - n.maxDec);
+    QString dp = digits.right(n.maxDec);
+    while (dp.size() > n.minDec && dp.endsWith(QLatin1Char('0')))
+        dp.chop(1);
+    while (ip.size() > 1 && ip.startsWith(QLatin1Char('0')))
+        ip.remove(0, 1);
+    if (ip == QLatin1String("0") && n.minInt == 0)
+        ip.clear();
+    while (ip.size() < n.minInt)
+        ip.prepend(QLatin1Char('0'));
+    if (n.grouping && ip.size() > 3) {
+        QString g;
+        const qsizetype len = ip.size();
+        for (qsizetype i = 0; i < len; ++i) {
+            if (i > 0 && (len - i) % 3 == 0)
+                g += QLatin1Char(',');
+            g += ip[i];
+        }
+        ip = g;
+    }
+    QString out = n.prefix + ip;
+    if (!dp.isEmpty())
+        out += QLatin1Char('.') + dp;
+    return out + n.suffix;
+}
+
+} // namespace
+
+double toNumber(const QVariant &value, bool *ok)
+{
+    if (ok)
+        *ok = false;
+    if (value.isNull() || !value.isValid())
+        return 0;
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Bool:
+        if (ok)
+            *ok = true;
+        return value.toDouble();
+    default:
+        break;
+    }
+    bool good = false;
+    const double d = value.toString().trimmed().toDouble(&good);
+    if (ok)
+        *ok = good;
+    return good ? d : 0;
+}
+
+QString formatNumber(double value, const QString &pattern)
+{
+    const QStringList sections = pattern.split(QLatin1Char(';'));
+    // A value that prints as zero takes the zero section.
+    const NumberSection first = parseSection(sections[0]);
+    const double rounded = std::floor(std::fabs(value) * std::pow(10.0, first.maxDec) + 0.5 + 1e-7);
+    if (rounded == 0 && sections.size() >= 3)
+        return formatSection(0, parseSection(sections[2]));
+    if (value < 0 && rounded != 0) {
+        if (sections.size() >= 2)
+            return formatSection(-value, parseSection(sections[1]));
+        return QLatin1Char('-') + formatSection(-value, first);
+    }
+    return formatSection(std::fabs(value), first);
+}
+
+QString formatValue(const QVariant &value, const QString &format)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    const QString f = format.trimmed();
+    if (!f.isEmpty() && isDatePattern(f)) {
+        bool hasTime = false;
+        const QDateTime d = toDateTime(value, &hasTime);
+        return d.isValid() ? d.toString(f) : value.toString();
+    }
+    if (!f.isEmpty()) {
+        bool ok = false;
+        const double d = toNumber(value, &ok);
+        return ok ? formatNumber(d, f) : value.toString();
+    }
+    if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QString) {
+        // Dates print alike whichever engine gave them (a date, or ISO text from SQLite).
+        bool hasTime = false;
+        const QDateTime d = toDateTime(value, &hasTime);
+        if (d.isValid())
+            return d.toString(hasTime ? QStringLiteral("dd/MM/yyyy HH:mm") : QStringLiteral("dd/MM/yyyy"));
+        if (value.typeId() == QMetaType::QString)
+            return value.toString();
+    }
+    if (value.typeId() == QMetaType::Double) {
+        const double d = value.toDouble();
+        if (std::fabs(d) < 1e15 && d == std::floor(d))
+            return QString::number(qint64(d));
+        return QString::number(d, 'g', 15);
+    }
+    if (value.typeId() == QMetaType::QByteArray)
+        return QString();
+    return value.toString();
+}
+
+} // namespace Reports

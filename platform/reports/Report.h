@@ -1,0 +1,103 @@
+#pragma once
+
+#include "Template.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+class QPagedPaintDevice;
+class QPaintDevice;
+class QPainter;
+
+namespace Reports {
+
+// The rows a data component hands to the bands: field names (found without regard to case) and
+// rows of values in print order.
+struct DataSet {
+    QStringList fields;
+    QList<QVariantList> rows;
+    int indexOf(const QString &field) const;
+};
+
+struct PlacedBand;
+
+// The result of laying the bands out on pages (the first of the two passes).
+struct Layout {
+    struct Page {
+        QList<PlacedBand> bands;
+        int firstRow = -1, lastRow = -1; // detail rows printed on the page
+    };
+    QList<Page> pages;
+};
+
+// A band printed at one place on one page with the rows it speaks for.
+struct PlacedBand {
+    const Band *band = nullptr;
+    double y = 0, height = 0; // millimetres from the top margin
+    int row = -1;             // the row its fields are read from (-1: none)
+    int scopeFirst = 0, scopeLast = -1; // the rows of its group (or of the report)
+    int groupFirst = 0;       // first row of the innermost open group (detail: running values)
+    int stripe = 0;           // detail: its number within the innermost group, from 0
+};
+
+// One report: a loaded template, the rows of its data components and its pictures. It lays the
+// bands out on pages, paints them on any paged device (PDF, printer, preview) or on an image,
+// and goes to the preview or the designer through the report Engine.
+class Report {
+public:
+    Report();
+    ~Report();
+
+    // Loads a template file; false (with the reason) when the file is missing or malformed.
+    bool loadFromFile(const QString &path, QString *error = nullptr);
+    bool loadFromData(const QByteArray &xml, const QString &baseDir = QString(), QString *error = nullptr);
+    bool isLoaded() const { return m_loaded; }
+    QString fileName() const { return m_fileName; }
+    const Template &reportTemplate() const { return m_template; }
+
+    // A named element of the template, or nullptr.
+    Element *findElement(const QString &name);
+    // A data component of the template, or nullptr; the program fills its rows.
+    DataSet *findData(const QString &name);
+    bool hasData(const QString &name) const;
+    // Hands rows to a data component; false when the template has no component of that name.
+    bool setData(const QString &name, DataSet rows);
+    // Gives a picture element its image; false when the template has no picture of that name.
+    bool setPicture(const QString &name, const QImage &image);
+    // The date and time printed by [Date#] and [Time#] (now unless set).
+    void setPrintDateTime(const QDateTime &at) { m_printAt = at; }
+
+    // The rows the bands walk: the first data component's.
+    const DataSet &rows() const;
+
+    // First pass: places the bands on pages, measuring text with the device's fonts.
+    Layout layout(QPaintDevice *device) const;
+    // Second pass: paints one page of a layout.
+    void paintPage(QPainter &painter, QPaintDevice *device, const Layout &layout, int page) const;
+    // Both passes over a paged device (printer, preview, PDF writer); returns the page count.
+    int print(QPagedPaintDevice *device) const;
+
+    bool exportPdf(const QString &path, QString *error = nullptr, int *pages = nullptr) const;
+    int pageCount() const;
+    // One page as an image, for looking at a template or testing it.
+    QImage renderPage(int page, int dpi = 96) const;
+
+    // Shows the preview or the designer through the engine in force.
+    void showPreview();
+    void design();
+
+private:
+    struct Private;
+    Template m_template;
+    QList<DataSet> m_data; // one per data component, in the template's order
+    QDateTime m_printAt;
+    QString m_fileName;
+    bool m_loaded = false;
+};
+
+} // namespace Reports

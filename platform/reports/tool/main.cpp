@@ -1,0 +1,104 @@
+// hr-report: renders a report template to a PDF file.
+//   hr-report TEMPLATE OUTPUT.pdf --csv FILE [--logo IMAGE]
+//   hr-report TEMPLATE OUTPUT.pdf --db DATABASE --sql "SELECT ..." [--logo IMAGE]
+// DATABASE is an SQLite file path, a libpq string ("host=... dbname=...") or a postgresql:// URI.
+// The rows go to the template's first data component (HRDB in the programs' templates).
+#include "Csv.h"
+#include "Db.h"
+#include "Report.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
+
+namespace {
+
+int usage()
+{
+    std::fprintf(stderr, "usage: hr-report TEMPLATE OUTPUT.pdf --csv FILE [--logo IMAGE]\n"
+                         "       hr-report TEMPLATE OUTPUT.pdf --db DATABASE --sql QUERY [--logo IMAGE]\n"
+                         "DATABASE: an SQLite file, a libpq string or a postgresql:// URI.\n"
+                         "The logo goes to the picture Picture1; by default LOGO.JPG beside the template.\n");
+    return 2;
+}
+
+int fail(const QString &text)
+{
+    std::fprintf(stderr, "hr-report: %s\n", qPrintable(text));
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 5)
+        return usage();
+    const QString templ = args[1], output = args[2];
+    QString csv, database, sql, logo;
+    for (int i = 3; i < args.size(); ++i) {
+        const QString a = args[i];
+        if (i + 1 >= args.size())
+            return usage();
+        if (a == QLatin1String("--csv"))
+            csv = args[++i];
+        else if (a == QLatin1String("--db"))
+            database = args[++i];
+        else if (a == QLatin1String("--sql"))
+            sql = args[++i];
+        else if (a == QLatin1String("--logo"))
+            logo = args[++i];
+        else
+            return usage();
+    }
+    if (csv.isEmpty() == (database.isEmpty() || sql.isEmpty()))
+        return usage();
+
+    QElapsedTimer timer;
+    timer.start();
+    Reports::Report report;
+    QString error;
+    if (!report.loadFromFile(templ, &error))
+        return fail(error);
+
+    Reports::DataSet rows;
+    if (!csv.isEmpty()) {
+        if (!Reports::readCsv(csv, rows, &error))
+            return fail(QStringLiteral("%1: %2").arg(csv, error));
+    } else {
+        const Db::DbTarget target = Db::DbTarget::parse(database);
+        if (!target.isValid())
+            return usage();
+        Db::setTarget(target);
+        Db::Recordset rs;
+        if (!Db::query(Db::SqlText(sql), rs, &error))
+            return fail(error);
+        rows.fields = rs.fields();
+        rows.rows = rs.rows();
+    }
+    if (!report.reportTemplate().dataNames.isEmpty())
+        report.setData(report.reportTemplate().dataNames.first(), rows);
+
+    if (logo.isEmpty()) {
+        // LOGO.JPG beside the template, found without regard to case.
+        const QFileInfo t(templ);
+        for (const QFileInfo &f : t.absoluteDir().entryInfoList(QDir::Files))
+            if (f.fileName().compare(QLatin1String("LOGO.JPG"), Qt::CaseInsensitive) == 0)
+                logo = f.absoluteFilePath();
+    }
+    if (!logo.isEmpty())
+        report.setPicture(QStringLiteral("Picture1"), QImage(logo));
+
+    int pages = 0;
+    if (!report.exportPdf(output, &error, &pages))
+        return fail(error);
+    std::fprintf(stderr, "hr-report: %lld rows, %d pages, %lld ms\n", static_cast<long long>(rows.rows.size()), pages,
+                 static_cast<long long>(timer.elapsed()));
+    return 0;
+}
