@@ -330,6 +330,41 @@ bool Report::setData(const QString &name, DataSet rows)
     if (!d)
         return false;
     *d = std::move(rows);
+    const QString sort = m_template.dataSorts.value(int(d - m_data.data()));
+    if (sort.isEmpty())
+        return true;
+    // The template's print order, stable so that equal keys keep the order they came in.
+    struct Key {
+        int column;
+        bool descending;
+    };
+    QList<Key> keys;
+    for (const QString &part : sort.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList words = part.simplified().split(QLatin1Char(' '));
+        const int c = d->indexOf(words.value(0));
+        if (c >= 0)
+            keys << Key{c, words.value(1).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0};
+    }
+    std::stable_sort(d->rows.begin(), d->rows.end(), [&keys](const QVariantList &a, const QVariantList &b) {
+        for (const Key &k : keys) {
+            const QVariant &x = a.value(k.column), &y = b.value(k.column);
+            const bool xn = x.isNull() || !x.isValid(), yn = y.isNull() || !y.isValid();
+            int cmp = 0;
+            if (xn || yn) {
+                cmp = int(yn) - int(xn); // Null first
+            } else {
+                bool xnum = false, ynum = false;
+                const double dx = toNumber(x, &xnum), dy = toNumber(y, &ynum);
+                if (xnum && ynum)
+                    cmp = dx < dy ? -1 : (dx > dy ? 1 : 0);
+                else
+                    cmp = QString::compare(x.toString(), y.toString(), Qt::CaseInsensitive); // dates compare as ISO text
+            }
+            if (cmp != 0)
+                return k.descending ? cmp > 0 : cmp < 0;
+        }
+        return false;
+    });
     return true;
 }
 
@@ -714,7 +749,8 @@ void Report::paintPage(QPainter &painter, QPaintDevice *device, const Layout &la
                     painter.setFont(f);
                 }
                 const QString fmt = e.format.isEmpty() ? QStringLiteral("#,##0") : e.format;
-                const double maxV = niceCeiling(values.isEmpty() ? 0 : *std::max_element(values.begin(), values.end()));
+                // Four grid steps of a round size.
+                const double maxV = 4 * niceCeiling((values.isEmpty() ? 0 : *std::max_element(values.begin(), values.end())) / 4);
                 const double labelW = fm.horizontalAdvance(formatNumber(maxV, fmt)) + ev.px(1.5);
                 const QRectF plot(area.left() + labelW, topPx + fm.height() / 2, area.width() - labelW - ev.px(1),
                                   area.bottom() - topPx - fm.height() * 1.6 - fm.height() / 2);

@@ -93,6 +93,7 @@ public:
         if (t.dataNames.isEmpty() && (t.detail || !t.groups.isEmpty())) {
             // Bands that walk rows need somewhere to get them from.
             t.dataNames << QStringLiteral("HRDB");
+            t.dataSorts << QString();
         }
         return t;
     }
@@ -116,6 +117,7 @@ private:
                 if (name.isEmpty())
                     fail(QStringLiteral("<data> needs a name"));
                 t.dataNames << name;
+                t.dataSorts << m_xml.attributes().value(QLatin1String("sort")).toString().trimmed();
                 m_xml.skipCurrentElement();
             } else if (n == QLatin1String("reportHeader"))
                 t.reportHeader = readBand(BandKind::ReportHeader, t.page);

@@ -97,6 +97,7 @@ struct Template {
     QString title;
     PageSetup page;
     QStringList dataNames;    // the data components; the first one feeds the bands
+    QStringList dataSorts;    // per component: the print order ("Ponto, Name desc"), empty: as given
     std::optional<Band> reportHeader, pageHeader, detail, summary, pageFooter;
     QList<Group> groups;      // outermost first
 

@@ -1,0 +1,53 @@
+#include "Format.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+using Reports::formatNumber;
+using Reports::formatValue;
+
+TEST(ReportFormat, NumberPatterns)
+{
+    const struct {
+        double value;
+        const char *pattern;
+        const char *text;
+    } cases[] = {
+        {0, "#,###.00", ".00"},
+        {1234.5, "#,##0.00", "1,234.50"},
+        {-1234.5, "#,##0.00", "-1,234.50"},
+        {1234567.891, "#,##0.00", "1,234,567.89"},
+        {2.675, "0.00", "2.68"},   // half away from zero on the printed cents
+        {-0.004, "#,##0.00", "0.00"}, // no "-0.00"
+        {999.995, "#,##0.00", "1,000.00"},
+        {1000000, "#,##0", "1,000,000"},
+        {0.125, "0.0%", "12.5%"},
+        {-5, "0;(0)", "(5)"},
+        {0, "#,##0.00;-#,##0.00;-", "-"},
+        {12.3, "$ #,##0.00", "$ 12.30"},
+        {12.3, "#,##0.## Kz", "12.3 Kz"},
+        {7, "000", "007"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(formatNumber(c.value, QString::fromLatin1(c.pattern)), QString::fromUtf8(c.text)) << c.value << " " << c.pattern;
+}
+
+TEST(ReportFormat, ValuesOfEitherEngine)
+{
+    // A date arrives as QDate from PostgreSQL and as ISO text from SQLite: both print alike.
+    EXPECT_EQ(formatValue(QDate(2024, 3, 5), QString()), QStringLiteral("05/03/2024"));
+    EXPECT_EQ(formatValue(QStringLiteral("2024-03-05"), QString()), QStringLiteral("05/03/2024"));
+    EXPECT_EQ(formatValue(QStringLiteral("2024-03-05"), QStringLiteral("MMMM yyyy")), QStringLiteral("March 2024"));
+    EXPECT_EQ(formatValue(QStringLiteral("2024-03-05 14:30:00"), QStringLiteral("dd/MM/yyyy HH:mm")), QStringLiteral("05/03/2024 14:30"));
+    EXPECT_EQ(formatValue(QDateTime(QDate(2024, 3, 5), QTime(8, 5)), QString()), QStringLiteral("05/03/2024 08:05"));
+    // Money as a number or as numeric text.
+    EXPECT_EQ(formatValue(1500.5, QStringLiteral("#,##0.00")), QStringLiteral("1,500.50"));
+    EXPECT_EQ(formatValue(QStringLiteral("1500.5"), QStringLiteral("#,##0.00")), QStringLiteral("1,500.50"));
+    EXPECT_EQ(formatValue(3.0, QString()), QStringLiteral("3"));
+    // Null prints nothing; text that is no number keeps its text.
+    EXPECT_EQ(formatValue(QVariant(), QStringLiteral("#,##0.00")), QString());
+    EXPECT_EQ(formatValue(QVariant(QMetaType(QMetaType::Double)), QStringLiteral("#,##0.00")), QString());
+    EXPECT_EQ(formatValue(QStringLiteral("n/a"), QStringLiteral("#,##0.00")), QStringLiteral("n/a"));
+    EXPECT_EQ(formatValue(QStringLiteral("Maria"), QString()), QStringLiteral("Maria"));
+}

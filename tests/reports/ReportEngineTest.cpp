@@ -1,0 +1,340 @@
+#include "Csv.h"
+#include "Format.h"
+#include "RecordingEngine.h"
+#include "Report.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Reports;
+
+namespace {
+
+const QStringList kBranches{QStringLiteral("Central"), QStringLiteral("Harbour"), QStringLiteral("North")};
+const int kSizes[] = {45, 35, 40};
+
+// 120 employees of three branches, as the runner hands them over (dates and money typed).
+DataSet staff()
+{
+    DataSet ds;
+    ds.fields = QStringList{QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Ponto"), QStringLiteral("StartDate"),
+                            QStringLiteral("BaseSalary")};
+    int id = 1;
+    for (int b = 0; b < 3; ++b)
+        for (int i = 0; i < kSizes[b]; ++i, ++id)
+            ds.rows << QVariantList{id, QStringLiteral("Employee %1").arg(id, 3, 10, QLatin1Char('0')), kBranches[b],
+                                    QDate(2015 + id % 9, 1 + id % 12, 1 + id % 28), 850.0 + id * 17.35};
+    return ds;
+}
+
+double salaryOf(int id) { return 850.0 + id * 17.35; }
+
+QString pdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+Report fixture(QString *error = nullptr)
+{
+    Report r;
+    r.loadFromFile(QStringLiteral(HR_TEST_FIXTURES "/Fixture.fr3"), error);
+    return r;
+}
+
+} // namespace
+
+TEST(ReportEngine, FixtureRendersPagesGroupsTotalsAndNumbering)
+{
+    QString error;
+    Report r = fixture(&error);
+    ASSERT_TRUE(r.isLoaded()) << qPrintable(error);
+    ASSERT_TRUE(r.setData(QStringLiteral("hrdb"), staff()));
+    r.setPrintDateTime(QDateTime(QDate(2026, 2, 9), QTime(10, 0)));
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("staff.pdf"));
+    int pages = 0;
+    ASSERT_TRUE(r.exportPdf(pdf, &error, &pages)) << qPrintable(error);
+    const QString text = pdfText(pdf);
+    ASSERT_FALSE(text.isEmpty()) << "pdftotext gave nothing";
+    QStringList pageTexts = text.split(QLatin1Char('\f'));
+    if (pageTexts.last().trimmed().isEmpty())
+        pageTexts.removeLast();
+    ASSERT_EQ(pageTexts.size(), pages);
+    ASSERT_GE(pages, 3);
+    EXPECT_EQ(r.pageCount(), pages);
+
+    // The page header and "Page n of N" on every page; the report header only on the first.
+    for (int p = 0; p < pages; ++p) {
+        const QString &t = pageTexts[p];
+        EXPECT_TRUE(t.contains(QStringLiteral("Start date"))) << "page " << p + 1;
+        EXPECT_TRUE(t.contains(QStringLiteral("Page %1 of %2").arg(p + 1).arg(pages))) << "page " << p + 1;
+        EXPECT_TRUE(t.contains(QStringLiteral("Printed 09/02/2026"))) << "page " << p + 1;
+        EXPECT_EQ(t.contains(QStringLiteral("Employees listed: 120")), p == 0) << "page " << p + 1;
+    }
+
+    // Group headers and details in order, every employee exactly once.
+    qsizetype pos = -1;
+    int id = 1;
+    for (int b = 0; b < 3; ++b) {
+        const qsizetype h = text.indexOf(QStringLiteral("Branch: ") + kBranches[b], pos + 1);
+        ASSERT_GT(h, pos) << qPrintable(kBranches[b]);
+        pos = h;
+        double total = 0;
+        for (int i = 0; i < kSizes[b]; ++i, ++id) {
+            const QString name = QStringLiteral("Employee %1").arg(id, 3, 10, QLatin1Char('0'));
+            const qsizetype at = text.indexOf(name, pos + 1);
+            ASSERT_GT(at, pos) << qPrintable(name);
+            EXPECT_EQ(text.count(name), 1) << qPrintable(name);
+            pos = at;
+            total += salaryOf(id);
+        }
+        // The group footer follows its last row with the group's count and sum.
+        const QString footer = QStringLiteral("Total %1 (%2 employees)").arg(kBranches[b]).arg(kSizes[b]);
+        const qsizetype f = text.indexOf(footer, pos);
+        ASSERT_GT(f, pos) << qPrintable(footer);
+        const QString line = text.mid(f, text.indexOf(QLatin1Char('\n'), f) - f);
+        EXPECT_TRUE(line.contains(formatNumber(total, QStringLiteral("#,##0.00")))) << qPrintable(line);
+        pos = f;
+    }
+    double grand = 0;
+    for (int i = 1; i <= 120; ++i)
+        grand += salaryOf(i);
+    const qsizetype g = text.indexOf(QStringLiteral("Grand total (120 employees)"));
+    ASSERT_GT(g, pos);
+    const QString grandLine = text.mid(g, text.indexOf(QLatin1Char('\n'), g) - g);
+    EXPECT_TRUE(grandLine.contains(formatNumber(grand, QStringLiteral("#,##0.00")))) << qPrintable(grandLine);
+
+    // Dates and money in their formats; the running sum of the last row is the grand total.
+    const DataSet ds = staff();
+    for (int row : {0, 44, 45, 119}) {
+        const int rid = ds.rows[row][0].toInt();
+        const QString name = QStringLiteral("Employee %1").arg(rid, 3, 10, QLatin1Char('0'));
+        const qsizetype at = text.indexOf(name);
+        const QString line = text.mid(at, text.indexOf(QLatin1Char('\n'), at) - at);
+        EXPECT_TRUE(line.contains(ds.rows[row][3].toDate().toString(QStringLiteral("dd/MM/yyyy")))) << qPrintable(line);
+        EXPECT_TRUE(line.contains(formatNumber(salaryOf(rid), QStringLiteral("#,##0.00")))) << qPrintable(line);
+        if (row == 119)
+            EXPECT_TRUE(line.trimmed().endsWith(formatNumber(grand, QStringLiteral("#,##0.00")))) << qPrintable(line);
+    }
+    EXPECT_TRUE(text.contains(QStringLiteral("1,387.85"))) << "money with grouping and cents"; // 850 + 31 * 17.35
+
+    // A page that starts inside a group repeats its header above the rows.
+    for (int p = 1; p < pages; ++p) {
+        const QString &t = pageTexts[p];
+        const qsizetype firstRow = t.indexOf(QStringLiteral("Employee "));
+        if (firstRow < 0)
+            continue;
+        EXPECT_GE(t.lastIndexOf(QStringLiteral("Branch: "), firstRow), 0) << "page " << p + 1;
+    }
+}
+
+TEST(ReportEngine, BarChartDrawsItsBars)
+{
+    Report r = fixture();
+    ASSERT_TRUE(r.setData(QStringLiteral("HRDB"), staff()));
+    const int dpi = 72;
+    QImage probe(1, 1, QImage::Format_RGB32);
+    probe.setDotsPerMeterX(qRound(dpi / 0.0254));
+    probe.setDotsPerMeterY(qRound(dpi / 0.0254));
+    const Layout l = r.layout(&probe);
+    const int last = int(l.pages.size()) - 1;
+    const PlacedBand *summary = nullptr;
+    for (const PlacedBand &pb : l.pages[last].bands)
+        if (pb.band->kind == BandKind::Summary)
+            summary = &pb;
+    ASSERT_NE(summary, nullptr);
+    const Element *chart = r.findElement(QStringLiteral("Chart"));
+    ASSERT_NE(chart, nullptr);
+    const QImage img = r.renderPage(last, dpi);
+    const auto mm = [dpi](double v) { return int(v * dpi / 25.4); };
+    const QRect area(mm(15 + chart->rect.x()), mm(12 + summary->y + chart->rect.y()), mm(chart->rect.width()), mm(chart->rect.height()));
+    // Bars in the chart's colour, one per branch, their heights in the ratio of the branch totals.
+    QList<int> barHeights;
+    int inBar = 0;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        int h = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            const QColor c = img.pixelColor(x, y);
+            if (std::abs(c.red() - 0x2f) < 12 && std::abs(c.green() - 0x5d) < 12 && std::abs(c.blue() - 0x8a) < 12)
+                ++h;
+        }
+        if (h > 2 && !inBar)
+            barHeights << h;
+        else if (h > 2)
+            barHeights.last() = std::max(barHeights.last(), h);
+        inBar = h > 2;
+    }
+    ASSERT_EQ(barHeights.size(), 3);
+    double totals[3] = {0, 0, 0};
+    int id = 1;
+    for (int b = 0; b < 3; ++b)
+        for (int i = 0; i < kSizes[b]; ++i)
+            totals[b] += salaryOf(id++);
+    for (int b = 1; b < 3; ++b)
+        EXPECT_NEAR(double(barHeights[b]) / barHeights[0], totals[b] / totals[0], 0.06);
+}
+
+TEST(ReportEngine, EmptyDataStillPrintsOnePageWithZeroTotals)
+{
+    Report r = fixture();
+    DataSet none;
+    none.fields = staff().fields;
+    ASSERT_TRUE(r.setData(QStringLiteral("HRDB"), none));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("empty.pdf"));
+    int pages = 0;
+    ASSERT_TRUE(r.exportPdf(pdf, nullptr, &pages));
+    EXPECT_EQ(pages, 1);
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Grand total (0 employees)")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Page 1 of 1")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Branch:")));
+}
+
+TEST(ReportEngine, ObjectsAreFoundByNameAndPicturesSet)
+{
+    Report r = fixture();
+    EXPECT_NE(r.findElement(QStringLiteral("picture1")), nullptr);
+    EXPECT_NE(r.findElement(QStringLiteral("Title")), nullptr);
+    EXPECT_EQ(r.findElement(QStringLiteral("Nothing")), nullptr);
+    EXPECT_NE(r.findData(QStringLiteral("HRDB")), nullptr);
+    EXPECT_EQ(r.findData(QStringLiteral("DB")), nullptr);
+    EXPECT_FALSE(r.setData(QStringLiteral("DB"), staff()));
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    EXPECT_TRUE(r.setPicture(QStringLiteral("Picture1"), logo));
+    EXPECT_FALSE(r.setPicture(QStringLiteral("Title"), logo)); // a text is no picture
+    // The logo is painted in the report header.
+    const QImage page = r.renderPage(0, 72);
+    int red = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 150; ++x)
+            red += page.pixelColor(x, y) == QColor(Qt::red);
+    EXPECT_GT(red, 200);
+
+    // The preview and the designer go through the engine in force.
+    RecordingEngine rec;
+    r.showPreview();
+    r.design();
+    ASSERT_EQ(rec.previews().size(), 1);
+    EXPECT_TRUE(rec.previews()[0].hasLogo);
+    EXPECT_EQ(rec.designed().size(), 1);
+}
+
+TEST(ReportEngine, MalformedTemplatesAreRefusedWithTheirReason)
+{
+    const struct {
+        const char *xml;
+        const char *reason;
+    } cases[] = {
+        {"<report><detail height='5'><text>[Name</text></detail></report>", "unclosed"},
+        {"<report><detail height='5'><text>[Total(X)]</text></detail></report>", "unknown function"},
+        {"<report><detail height='5'><text>[Sum(X, week)]</text></detail></report>", "unknown scope"},
+        {"<report><detail height='5'><script/></detail></report>", "unknown element"},
+        {"<report><query sql='SELECT 1'/></report>", "unknown element"},
+        {"<report><group><header height='5'/></group></report>", "key"},
+        {"<report><page size='B9'/></report>", "page size"},
+        {"<rapport/>", "not a report"},
+        {"<report><detail height='x'/></report>", "height"},
+        {"<report><detail height='5'>", ""},
+    };
+    for (const auto &c : cases) {
+        Report r;
+        QString error;
+        EXPECT_FALSE(r.loadFromData(QByteArray(c.xml), QString(), &error)) << c.xml;
+        EXPECT_FALSE(r.isLoaded()) << c.xml;
+        EXPECT_TRUE(error.contains(QLatin1String(c.reason), Qt::CaseInsensitive)) << c.xml << " -> " << qPrintable(error);
+    }
+    Report r;
+    QString error;
+    EXPECT_FALSE(r.loadFromFile(QStringLiteral("/no/such/template.fr3"), &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(ReportEngine, GrowingTextMakesItsBandTaller)
+{
+    Report r;
+    ASSERT_TRUE(r.loadFromData("<report><data name='HRDB'/>"
+                               "<detail height='6'><text x='0' y='0' w='40' h='6' grow='true'>[Note]</text>"
+                               "<text x='40' y='0' w='20' h='6' border='all'>[[x]] [ID]</text></detail></report>"));
+    DataSet ds;
+    ds.fields = QStringList{QStringLiteral("ID"), QStringLiteral("Note")};
+    ds.rows << QVariantList{1, QStringLiteral("short")};
+    ds.rows << QVariantList{2, QStringLiteral("a much longer note that cannot fit on one line of forty millimetres and wraps")};
+    r.setData(QStringLiteral("HRDB"), ds);
+    QImage probe(1, 1, QImage::Format_RGB32);
+    probe.setDotsPerMeterX(qRound(300 / 0.0254));
+    probe.setDotsPerMeterY(qRound(300 / 0.0254));
+    const Layout l = r.layout(&probe);
+    ASSERT_EQ(l.pages.size(), 1);
+    ASSERT_EQ(l.pages[0].bands.size(), 2);
+    EXPECT_DOUBLE_EQ(l.pages[0].bands[0].height, 6);
+    EXPECT_GT(l.pages[0].bands[1].height, 10);
+    EXPECT_DOUBLE_EQ(l.pages[0].bands[1].y, 6);
+    // Doubled brackets print as brackets.
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("grow.pdf"));
+    ASSERT_TRUE(r.exportPdf(pdf));
+    EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("[x] 2")));
+}
+
+TEST(ReportEngine, ToolRendersCsvRowsThroughTheShippedTemplate)
+{
+    // The first template of the report folder over rows shaped like the employee view.
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("emp.csv"));
+    {
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("ID,Name,Category,Ponto,Department,StartDate,BaseSalary,Premio,Bonus,Transport,DebitValue,GroupName,Politine,"
+                "FixedNote,VarNote,Active,Despedido\n");
+        for (int i = 1; i <= 70; ++i)
+            f.write(QStringLiteral("%1,\"Silva, Ana %1\",Clerk,%2,Accounts,2020-%3-15,%4,10,20,5.5,0,Day shift,2024-01-02,,,1,%5\n")
+                        .arg(i)
+                        .arg(i <= 40 ? QStringLiteral("Central") : QStringLiteral("Harbour"))
+                        .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+                        .arg(1000 + i * 10.25)
+                        .arg(i == 3 ? 1 : 0)
+                        .toUtf8());
+    }
+    const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
+    QProcess p;
+    p.start(QStringLiteral(HR_REPORT_TOOL),
+            {QStringLiteral(HR_REPORT_FOLDER "/Employees main list.fr3"), pdf, QStringLiteral("--csv"), csv});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Silva, Ana 1 ")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Silva, Ana 70")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Central")));
+    EXPECT_TRUE(text.contains(QStringLiteral("15/02/2020"))); // dates day first
+    EXPECT_TRUE(text.contains(QStringLiteral("1,010.25")));   // money grouped, two decimals
+    EXPECT_TRUE(text.contains(QStringLiteral("Page 1 of ")));
+
+    // Wrong use is refused with the usage text.
+    QProcess bad;
+    bad.start(QStringLiteral(HR_REPORT_TOOL), {QStringLiteral("only-one")});
+    ASSERT_TRUE(bad.waitForFinished(60000));
+    EXPECT_EQ(bad.exitCode(), 2);
+}
+
+TEST(ReportEngine, CsvReaderKeepsQuotedFields)
+{
+    DataSet ds;
+    QString error;
+    ASSERT_TRUE(parseCsv("A,B\r\n1,\"x, \"\"y\"\"\"\n2,\"two\nlines\"\n3,\n", ds, &error)) << qPrintable(error);
+    ASSERT_EQ(ds.rows.size(), 3);
+    EXPECT_EQ(ds.rows[0][1].toString(), QStringLiteral("x, \"y\""));
+    EXPECT_EQ(ds.rows[1][1].toString(), QStringLiteral("two\nlines"));
+    EXPECT_TRUE(ds.rows[2][1].isNull());
+    EXPECT_FALSE(parseCsv("A,B\n1\n", ds, &error));
+    EXPECT_FALSE(parseCsv("A\n\"open\n", ds, &error));
+}
