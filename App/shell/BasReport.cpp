@@ -184,7 +184,7 @@ void RunReport(const QString &templ, const QString &selectList, const QString &s
     if (!report->setData(QStringLiteral("HRDB"), rows))
         note(QStringLiteral("%1 has no data component HRDB; it prints without rows").arg(path));
     const QString logoPath = FindFileNoCase(BasData::ReportPath, QStringLiteral("LOGO.JPG"));
-    const QImage logo(logoPath);
+    const QImage logo = logoPath.isEmpty() ? QImage() : QImage(logoPath);
     if (logo.isNull())
         note(QStringLiteral("no logo LOGO.JPG in the report folder \"%1\"").arg(BasData::ReportPath));
     else if (!report->setPicture(QStringLiteral("Picture1"), logo))

@@ -90,11 +90,6 @@ public:
                 *error = QStringLiteral("line %1: %2").arg(m_xml.lineNumber()).arg(m_error);
             return std::nullopt;
         }
-        if (t.dataNames.isEmpty() && (t.detail || !t.groups.isEmpty())) {
-            // Bands that walk rows need somewhere to get them from.
-            t.dataNames << QStringLiteral("HRDB");
-            t.dataSorts << QString();
-        }
         return t;
     }
 
