@@ -12,6 +12,7 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <algorithm>
+#include <numeric>
 #include <cmath>
 
 namespace Reports {
@@ -345,26 +346,49 @@ bool Report::setData(const QString &name, DataSet rows)
         if (c >= 0)
             keys << Key{c, words.value(1).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0};
     }
-    std::stable_sort(d->rows.begin(), d->rows.end(), [&keys](const QVariantList &a, const QVariantList &b) {
+    // Each row's keys are read once: Null, number, or text (dates compare as their ISO text).
+    struct Value {
+        int kind; // 0 Null, 1 number, 2 text
+        double number;
+        QString text;
+    };
+    QList<QList<Value>> values(d->rows.size());
+    for (int r = 0; r < d->rows.size(); ++r) {
         for (const Key &k : keys) {
-            const QVariant &x = a.value(k.column), &y = b.value(k.column);
-            const bool xn = x.isNull() || !x.isValid(), yn = y.isNull() || !y.isValid();
-            int cmp = 0;
-            if (xn || yn) {
-                cmp = int(yn) - int(xn); // Null first
-            } else {
-                bool xnum = false, ynum = false;
-                const double dx = toNumber(x, &xnum), dy = toNumber(y, &ynum);
-                if (xnum && ynum)
-                    cmp = dx < dy ? -1 : (dx > dy ? 1 : 0);
-                else
-                    cmp = QString::compare(x.toString(), y.toString(), Qt::CaseInsensitive); // dates compare as ISO text
+            const QVariant &v = d->rows[r].value(k.column);
+            Value val{0, 0, QString()};
+            if (v.isValid() && !v.isNull()) {
+                bool num = false;
+                val.number = toNumber(v, &num);
+                val.kind = num ? 1 : 2;
+                if (!num)
+                    val.text = v.toString();
             }
+            values[r] << val;
+        }
+    }
+    QList<int> order(d->rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        for (int i = 0; i < keys.size(); ++i) {
+            const Value &x = values[a][i], &y = values[b][i];
+            int cmp = 0;
+            if (x.kind != y.kind)
+                cmp = x.kind < y.kind ? -1 : 1; // Null first, then numbers, then text
+            else if (x.kind == 1)
+                cmp = x.number < y.number ? -1 : (x.number > y.number ? 1 : 0);
+            else if (x.kind == 2)
+                cmp = QString::compare(x.text, y.text, Qt::CaseInsensitive);
             if (cmp != 0)
-                return k.descending ? cmp > 0 : cmp < 0;
+                return keys[i].descending ? cmp > 0 : cmp < 0;
         }
         return false;
     });
+    QList<QVariantList> sorted;
+    sorted.reserve(order.size());
+    for (int i : order)
+        sorted << std::move(d->rows[i]);
+    d->rows = std::move(sorted);
     return true;
 }
 

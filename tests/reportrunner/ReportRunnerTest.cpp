@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThread>
@@ -312,6 +313,36 @@ TEST_P(ReportRunnerTest, TwoConnectionsPrintingAtOnceSeeOnlyTheirOwnRows)
             EXPECT_EQ(r[c].toString(), ponto);
     }
     EXPECT_EQ(northCount, rounds);
+}
+
+TEST_P(ReportRunnerTest, ToolRendersRowsOfAQuery)
+{
+    // hr-report takes the database as hrdb does: an SQLite file or a libpq string.
+    QString database = m_target.path;
+    if (isPostgres())
+        database = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4").arg(m_target.host).arg(m_target.port).arg(m_target.dbname, m_target.user);
+    Db::closeAllConnections(); // SQLite: let the tool read the file on its own
+    const QString pdf = m_folder.filePath(QStringLiteral("out.pdf"));
+    QProcess tool;
+    tool.start(QStringLiteral(HR_REPORT_TOOL), {m_folder.filePath(QStringLiteral("Staff.fr3")), pdf, QStringLiteral("--db"), database,
+                                                QStringLiteral("--sql"), QStringLiteral("SELECT ID, Name FROM TestStaff ORDER BY ID")});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    const qsizetype first = out.indexOf(QStringLiteral("Person")), twelfth = out.indexOf(QStringLiteral("12 "));
+    EXPECT_GE(first, 0) << qPrintable(out);
+    EXPECT_GT(twelfth, first) << qPrintable(out);
+
+    // A wrong query fails with the engine's reason.
+    QProcess bad;
+    bad.start(QStringLiteral(HR_REPORT_TOOL), {m_folder.filePath(QStringLiteral("Staff.fr3")), pdf, QStringLiteral("--db"), database,
+                                               QStringLiteral("--sql"), QStringLiteral("SELECT * FROM NoSuchTable")});
+    ASSERT_TRUE(bad.waitForFinished(60000));
+    EXPECT_EQ(bad.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(bad.readAllStandardError()).contains(QStringLiteral("nosuchtable"), Qt::CaseInsensitive));
 }
 
 TEST(ReportFolder, ShippedTemplateAndLogoLoad)

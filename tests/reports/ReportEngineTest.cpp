@@ -338,3 +338,20 @@ TEST(ReportEngine, CsvReaderKeepsQuotedFields)
     EXPECT_FALSE(parseCsv("A,B\n1\n", ds, &error));
     EXPECT_FALSE(parseCsv("A\n\"open\n", ds, &error));
 }
+
+TEST(ReportEngine, TemplateSetsThePrintOrder)
+{
+    Report r;
+    ASSERT_TRUE(r.loadFromData("<report><data name='HRDB' sort='Ponto, Salary desc'/><detail height='5'/></report>"));
+    DataSet ds;
+    ds.fields = QStringList{QStringLiteral("ID"), QStringLiteral("ponto"), QStringLiteral("Salary")};
+    ds.rows << QVariantList{1, QStringLiteral("North"), 900.0} << QVariantList{2, QStringLiteral("central"), QStringLiteral("80")}
+            << QVariantList{3, QVariant(), 1.0} << QVariantList{4, QStringLiteral("Central"), 1000.0}
+            << QVariantList{5, QStringLiteral("North"), 900.0} << QVariantList{6, QStringLiteral("North"), 1200.0};
+    ASSERT_TRUE(r.setData(QStringLiteral("HRDB"), ds));
+    QList<int> ids;
+    for (const QVariantList &row : r.rows().rows)
+        ids << row[0].toInt();
+    // Null first, text without regard to case, numbers (or numeric text) by value, ties as given.
+    EXPECT_EQ(ids, (QList<int>{3, 4, 2, 6, 1, 5}));
+}
