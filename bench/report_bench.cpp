@@ -31,17 +31,17 @@ int main(int argc, char **argv)
     report.setPicture(QStringLiteral("Picture1"), QImage(QStringLiteral(HR_REPORT_FOLDER "/LOGO.JPG")));
 
     QRandomGenerator rng(20240601);
-    const QStringList first{QStringLiteral("Ana"), QStringLiteral("João"), QStringLiteral("Maria"), QStringLiteral("Pedro"),
+    const QStringList first{QStringLiteral("Ana"),  QStringLiteral("João"),   QStringLiteral("Maria"),  QStringLiteral("Pedro"),
                             QStringLiteral("Rosa"), QStringLiteral("Carlos"), QStringLiteral("Helena"), QStringLiteral("Miguel")};
-    const QStringList last{QStringLiteral("Silva"), QStringLiteral("Costa"), QStringLiteral("Pereira"), QStringLiteral("Santos"),
-                           QStringLiteral("Ferreira"), QStringLiteral("Almeida")};
-    const QStringList branches{QStringLiteral("Central"), QStringLiteral("Harbour"), QStringLiteral("North Market"),
+    const QStringList last{QStringLiteral("Silva"),  QStringLiteral("Costa"),    QStringLiteral("Pereira"),
+                           QStringLiteral("Santos"), QStringLiteral("Ferreira"), QStringLiteral("Almeida")};
+    const QStringList branches{QStringLiteral("Central"), QStringLiteral("Harbour"),    QStringLiteral("North Market"),
                                QStringLiteral("Airport"), QStringLiteral("South Road"), QStringLiteral("Riverside")};
     Reports::DataSet ds;
-    ds.fields = QStringList{QStringLiteral("ID"),       QStringLiteral("Name"),        QStringLiteral("Category"),
-                            QStringLiteral("Ponto"),    QStringLiteral("Department"),  QStringLiteral("StartDate"),
-                            QStringLiteral("BaseSalary"), QStringLiteral("Premio"),    QStringLiteral("Bonus"),
-                            QStringLiteral("Transport"), QStringLiteral("DebitValue"), QStringLiteral("GroupName"),
+    ds.fields = QStringList{QStringLiteral("ID"),         QStringLiteral("Name"),       QStringLiteral("Category"),
+                            QStringLiteral("Ponto"),      QStringLiteral("Department"), QStringLiteral("StartDate"),
+                            QStringLiteral("BaseSalary"), QStringLiteral("Premio"),     QStringLiteral("Bonus"),
+                            QStringLiteral("Transport"),  QStringLiteral("DebitValue"), QStringLiteral("GroupName"),
                             QStringLiteral("Politine")};
     for (int i = 1; i <= count; ++i) {
         ds.rows << QVariantList{i,

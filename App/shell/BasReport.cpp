@@ -29,7 +29,10 @@ QMutex g_mutex;
 QString g_localFolder;
 std::shared_ptr<Reports::Report> g_last;
 
-void note(const QString &text) { std::fprintf(stderr, "report: %s\n", qPrintable(text)); }
+void note(const QString &text)
+{
+    std::fprintf(stderr, "report: %s\n", qPrintable(text));
+}
 
 // The caller's query with every "?" outside quotes replaced by NULL: the same columns, for
 // making an empty RptTmp where a statement with bound values cannot create a table.
@@ -123,10 +126,9 @@ void RunReport(const QString &templ, const QString &selectList, const QString &s
     if (d.isPostgres()) {
         // PostgreSQL cannot prepare CREATE TABLE AS with bound values: make the empty table from
         // the same query, then fill it with an INSERT that binds them.
-        statements << Db::SqlText(d.createTableAs(QStringLiteral("RptTmp"),
-                                                  QStringLiteral("SELECT * FROM (") + withoutParameters(query.text) +
-                                                      QStringLiteral(") AS rptsrc LIMIT 0"),
-                                                  true));
+        statements << Db::SqlText(d.createTableAs(
+            QStringLiteral("RptTmp"),
+            QStringLiteral("SELECT * FROM (") + withoutParameters(query.text) + QStringLiteral(") AS rptsrc LIMIT 0"), true));
         statements << Db::SqlText(QStringLiteral("INSERT INTO pg_temp.rpttmp ")) + query;
     } else {
         statements << Db::SqlText(d.createTableAs(QStringLiteral("RptTmp"), query.text, true), query.params);

@@ -65,7 +65,8 @@ bool parseCsv(const QByteArray &bytes, DataSet &out, QString *error)
         const QStringList &rec = records[r];
         if (rec.size() != out.fields.size()) {
             if (error)
-                *error = QStringLiteral("record %1 has %2 fields, the header %3").arg(r + 2).arg(rec.size()).arg(out.fields.size());
+                *error =
+                    QStringLiteral("record %1 has %2 fields, the header %3").arg(r + 2).arg(rec.size()).arg(out.fields.size());
             return false;
         }
         QVariantList row;

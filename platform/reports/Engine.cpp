@@ -2,6 +2,7 @@
 #include "Report.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QIcon>
@@ -26,10 +27,22 @@ QtEngine &qtEngine()
 }
 } // namespace
 
-Engine &engine() { return g_engine ? *g_engine : qtEngine(); }
-void setEngine(Engine *e) { g_engine = e; }
-void setDesignerHook(DesignerHook hook) { g_designer = std::move(hook); }
-void setSaveFileAsker(SaveFileAsker asker) { g_asker = std::move(asker); }
+Engine &engine()
+{
+    return g_engine ? *g_engine : qtEngine();
+}
+void setEngine(Engine *e)
+{
+    g_engine = e;
+}
+void setDesignerHook(DesignerHook hook)
+{
+    g_designer = std::move(hook);
+}
+void setSaveFileAsker(SaveFileAsker asker)
+{
+    g_asker = std::move(asker);
+}
 
 void QtEngine::preview(Report &report)
 {
@@ -41,8 +54,8 @@ void QtEngine::preview(Report &report)
     printer.setPageLayout(QPageLayout(QPageSize(QSizeF(w, h), QPageSize::Millimeter),
                                       ps.size.width() > ps.size.height() ? QPageLayout::Landscape : QPageLayout::Portrait,
                                       QMarginsF(0, 0, 0, 0)));
-    const QString title = report.reportTemplate().title.isEmpty() ? QFileInfo(report.fileName()).completeBaseName()
-                                                                  : report.reportTemplate().title;
+    const QString title =
+        report.reportTemplate().title.isEmpty() ? QFileInfo(report.fileName()).completeBaseName() : report.reportTemplate().title;
     printer.setDocName(title);
 
     QPrintPreviewDialog dlg(&printer);
@@ -51,6 +64,11 @@ void QtEngine::preview(Report &report)
     QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [&report](QPrinter *p) { report.print(p); });
 
     if (QToolBar *bar = dlg.findChild<QToolBar *>()) {
+        // The template fixes the orientation of its pages.
+        for (QAction *a : bar->actions())
+            if (a->text() == QCoreApplication::translate("QPrintPreviewDialog", "Portrait") ||
+                a->text() == QCoreApplication::translate("QPrintPreviewDialog", "Landscape"))
+                a->setVisible(false);
         bar->addSeparator();
         QAction *save = bar->addAction(QIcon::fromTheme(QStringLiteral("document-save-as")), QStringLiteral("Save as PDF"));
         save->setToolTip(QStringLiteral("Save as PDF"));

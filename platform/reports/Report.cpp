@@ -12,8 +12,8 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <algorithm>
-#include <numeric>
 #include <cmath>
+#include <numeric>
 
 namespace Reports {
 
@@ -63,11 +63,10 @@ struct Report::Private {
     double dpiX, dpiY;
     const Layout *layout = nullptr; // known in the second pass
     int page = -1;
-    mutable QHash<int, QList<double>> sums;   // per field: running sums from the first row
-    mutable QHash<int, QList<int>> counts;    // per field: running counts of non-Null values
+    mutable QHash<int, QList<double>> sums; // per field: running sums from the first row
+    mutable QHash<int, QList<int>> counts;  // per field: running counts of non-Null values
 
-    Private(const Report &r, QPaintDevice *d)
-        : report(r), ds(r.rows()), device(d), dpiX(d->logicalDpiX()), dpiY(d->logicalDpiY())
+    Private(const Report &r, QPaintDevice *d) : report(r), ds(r.rows()), device(d), dpiX(d->logicalDpiX()), dpiY(d->logicalDpiY())
     {
     }
 
@@ -216,8 +215,9 @@ struct Report::Private {
                 v = report.m_printAt.isValid() ? report.m_printAt.date() : QDate::currentDate();
                 break;
             case TextPart::Kind::PrintTime:
-                out += formatValue(QVariant((report.m_printAt.isValid() ? report.m_printAt : QDateTime::currentDateTime()).time()
-                                               .toString(p.format.isEmpty() ? QStringLiteral("HH:mm") : p.format)),
+                out += formatValue(QVariant((report.m_printAt.isValid() ? report.m_printAt : QDateTime::currentDateTime())
+                                                .time()
+                                                .toString(p.format.isEmpty() ? QStringLiteral("HH:mm") : p.format)),
                                    QString());
                 continue;
             case TextPart::Kind::LineNumber:
@@ -234,10 +234,7 @@ struct Report::Private {
         return hidden ? QString() : out;
     }
 
-    int textFlags(const Element &e) const
-    {
-        return int(e.align) | (e.wrap ? Qt::TextWordWrap : Qt::TextSingleLine);
-    }
+    int textFlags(const Element &e) const { return int(e.align) | (e.wrap ? Qt::TextWordWrap : Qt::TextSingleLine); }
 
     // The height in millimetres that a growing text needs.
     double grownHeight(const Element &e, const PlacedBand &pb) const
@@ -307,7 +304,10 @@ bool Report::loadFromData(const QByteArray &xml, const QString &baseDir, QString
     return true;
 }
 
-Element *Report::findElement(const QString &name) { return m_template.findElement(name); }
+Element *Report::findElement(const QString &name)
+{
+    return m_template.findElement(name);
+}
 
 DataSet *Report::findData(const QString &name)
 {
@@ -572,7 +572,8 @@ Layout Report::layout(QPaintDevice *device) const
     }
     if (m_template.pageFooter) {
         for (int p = 0; p < out.pages.size(); ++p) {
-            if ((p == 0 && !m_template.pageFooter->onFirstPage) || (p == out.pages.size() - 1 && p > 0 && !m_template.pageFooter->onLastPage))
+            if ((p == 0 && !m_template.pageFooter->onFirstPage) ||
+                (p == out.pages.size() - 1 && p > 0 && !m_template.pageFooter->onLastPage))
                 continue;
             PlacedBand pb;
             pb.band = &*m_template.pageFooter;
@@ -895,8 +896,14 @@ QImage Report::renderPage(int page, int dpi) const
     return img;
 }
 
-void Report::showPreview() { engine().preview(*this); }
+void Report::showPreview()
+{
+    engine().preview(*this);
+}
 
-void Report::design() { engine().design(*this); }
+void Report::design()
+{
+    engine().design(*this);
+}
 
 } // namespace Reports

@@ -38,18 +38,18 @@ struct Layout {
 // A band printed at one place on one page with the rows it speaks for.
 struct PlacedBand {
     const Band *band = nullptr;
-    double y = 0, height = 0; // millimetres from the top margin
-    int row = -1;             // the row its fields are read from (-1: none)
+    double y = 0, height = 0;           // millimetres from the top margin
+    int row = -1;                       // the row its fields are read from (-1: none)
     int scopeFirst = 0, scopeLast = -1; // the rows of its group (or of the report)
-    int groupFirst = 0;       // first row of the innermost open group (detail: running values)
-    int stripe = 0;           // detail: its number within the innermost group, from 0
+    int groupFirst = 0;                 // first row of the innermost open group (detail: running values)
+    int stripe = 0;                     // detail: its number within the innermost group, from 0
 };
 
 // One report: a loaded template, the rows of its data components and its pictures. It lays the
 // bands out on pages, paints them on any paged device (PDF, printer, preview) or on an image,
 // and goes to the preview or the designer through the report Engine.
 class Report {
-public:
+  public:
     Report();
     ~Report();
 
@@ -91,7 +91,7 @@ public:
     void showPreview();
     void design();
 
-private:
+  private:
     struct Private;
     Template m_template;
     QList<DataSet> m_data; // one per data component, in the template's order

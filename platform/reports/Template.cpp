@@ -71,7 +71,7 @@ Qt::PenStyle parseStyle(const QString &s)
 }
 
 class Parser {
-public:
+  public:
     Parser(const QByteArray &xml, QString baseDir) : m_xml(xml), m_baseDir(std::move(baseDir)) {}
 
     std::optional<Template> run(QString *error)
@@ -93,7 +93,7 @@ public:
         return t;
     }
 
-private:
+  private:
     void fail(const QString &why)
     {
         if (m_error.isEmpty())
@@ -143,7 +143,10 @@ private:
             static const struct {
                 const char *name;
                 QPageSize::PageSizeId id;
-            } sizes[] = {{"A3", QPageSize::A3}, {"A4", QPageSize::A4}, {"A5", QPageSize::A5}, {"Letter", QPageSize::Letter},
+            } sizes[] = {{"A3", QPageSize::A3},
+                         {"A4", QPageSize::A4},
+                         {"A5", QPageSize::A5},
+                         {"Letter", QPageSize::Letter},
                          {"Legal", QPageSize::Legal}};
             bool found = false;
             for (const auto &s : sizes) {
@@ -173,7 +176,8 @@ private:
             p.fontFamily = font;
         if (bad)
             fail(QStringLiteral("a number of <page> cannot be read"));
-        if (p.size.width() <= p.margins.left() + p.margins.right() + 10 || p.size.height() <= p.margins.top() + p.margins.bottom() + 10)
+        if (p.size.width() <= p.margins.left() + p.margins.right() + 10 ||
+            p.size.height() <= p.margins.top() + p.margins.bottom() + 10)
             fail(QStringLiteral("the margins leave no room on the page"));
         m_xml.skipCurrentElement();
     }
@@ -288,7 +292,8 @@ private:
             e.fontSize = attrNum(a, "size", 7, &bad);
             if (e.category.isEmpty())
                 fail(QStringLiteral("<barChart> needs a category field"));
-            if (e.aggregate != QLatin1String("sum") && e.aggregate != QLatin1String("count") && e.aggregate != QLatin1String("avg"))
+            if (e.aggregate != QLatin1String("sum") && e.aggregate != QLatin1String("count") &&
+                e.aggregate != QLatin1String("avg"))
                 fail(QStringLiteral("<barChart> aggregate must be sum, count or avg"));
         } else {
             fail(QStringLiteral("unknown element <%1> in a band").arg(tag));

@@ -35,28 +35,28 @@ struct Element {
     QPointF p1, p2; // lines
 
     // Text
-    QString source;          // the element's text as written in the template
-    QList<TextPart> parts;   // the same, split into literals and placeholders
+    QString source;        // the element's text as written in the template
+    QList<TextPart> parts; // the same, split into literals and placeholders
     QString fontFamily;
     double fontSize = 9;
     bool bold = false, italic = false, underline = false;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
-    bool wrap = false;       // break long text into lines (otherwise it is cut short with "…")
-    bool grow = false;       // the band grows to show every line of a wrapped text
-    bool hideZero = false;   // a value of zero prints nothing
+    bool wrap = false;     // break long text into lines (otherwise it is cut short with "…")
+    bool grow = false;     // the band grows to show every line of a wrapped text
+    bool hideZero = false; // a value of zero prints nothing
 
     // Colours and frame (text, box)
     QColor color = Qt::black;
-    QColor fill;             // invalid: transparent
-    QString borders;         // any of "LTRB"
+    QColor fill;     // invalid: transparent
+    QString borders; // any of "LTRB"
     QColor borderColor = Qt::black;
-    double lineWidth = 0.2;  // millimetres
+    double lineWidth = 0.2; // millimetres
     Qt::PenStyle lineStyle = Qt::SolidLine;
-    double radius = 0;       // rounded boxes
+    double radius = 0; // rounded boxes
 
     // Picture
-    QString field;           // a field holding the picture's bytes
-    QImage image;            // set by the program (Report::setPicture) or read from the template's folder
+    QString field; // a field holding the picture's bytes
+    QImage image;  // set by the program (Report::setPicture) or read from the template's folder
     bool keepAspect = true;
 
     // Bar chart
@@ -70,9 +70,9 @@ struct Band {
     BandKind kind = BandKind::Detail;
     double height = 0; // millimetres
     QColor fill;
-    QColor stripe;     // detail: the background of every second row
-    bool onFirstPage = true;  // page header and footer
-    bool onLastPage = true;   // page footer
+    QColor stripe;           // detail: the background of every second row
+    bool onFirstPage = true; // page header and footer
+    bool onLastPage = true;  // page footer
     QList<Element> elements;
     bool canGrow() const;
 };
@@ -96,10 +96,10 @@ struct PageSetup {
 struct Template {
     QString title;
     PageSetup page;
-    QStringList dataNames;    // the data components; the first one feeds the bands
-    QStringList dataSorts;    // per component: the print order ("Ponto, Name desc"), empty: as given
+    QStringList dataNames; // the data components; the first one feeds the bands
+    QStringList dataSorts; // per component: the print order ("Ponto, Name desc"), empty: as given
     std::optional<Band> reportHeader, pageHeader, detail, summary, pageFooter;
-    QList<Group> groups;      // outermost first
+    QList<Group> groups; // outermost first
 
     // Reads the XML form. Pictures named by file are looked up in baseDir.
     static std::optional<Template> parse(const QByteArray &xml, const QString &baseDir, QString *error);

@@ -36,7 +36,7 @@ void writeFile(const QString &path, const QByteArray &bytes)
 } // namespace
 
 class ReportRunnerTest : public DbTest {
-protected:
+  protected:
     void SetUp() override
     {
         DbTest::SetUp();
@@ -94,7 +94,8 @@ TEST_P(ReportRunnerTest, RptTmpHoldsTheSelectedRowsInTheCallersOrder)
     TestPrompter p;
     FixedClock clock(QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
     RunReport(QStringLiteral("STAFF.FR3"), QStringLiteral("SELECT ID, Name, BaseSalary "), QStringLiteral(" TestStaff "),
-              Db::SqlText(QStringLiteral(" WHERE BaseSalary > ? AND Ponto = ? ORDER BY Name DESC, ID"), {1400, QStringLiteral("North")}));
+              Db::SqlText(QStringLiteral(" WHERE BaseSalary > ? AND Ponto = ? ORDER BY Name DESC, ID"),
+                          {1400, QStringLiteral("North")}));
     EXPECT_TRUE(p.shown.isEmpty()) << qPrintable(p.texts().join(QLatin1Char('|')));
     const auto shown = m_engine.previews();
     ASSERT_EQ(shown.size(), 1);
@@ -102,9 +103,10 @@ TEST_P(ReportRunnerTest, RptTmpHoldsTheSelectedRowsInTheCallersOrder)
     EXPECT_TRUE(shown[0].hasLogo);
 
     Db::Recordset expected;
-    ASSERT_TRUE(Db::query(Db::SqlText(QStringLiteral("SELECT ID FROM TestStaff WHERE BaseSalary > ? AND Ponto = ? ORDER BY Name DESC, ID"),
-                                      {1400, QStringLiteral("North")}),
-                          expected));
+    ASSERT_TRUE(Db::query(
+        Db::SqlText(QStringLiteral("SELECT ID FROM TestStaff WHERE BaseSalary > ? AND Ponto = ? ORDER BY Name DESC, ID"),
+                    {1400, QStringLiteral("North")}),
+        expected));
     QList<int> want;
     for (int i = 0; i < expected.rowCount(); ++i)
         want << expected.value(i, 0).toInt();
@@ -252,7 +254,8 @@ TEST_P(ReportRunnerTest, UploadKeepsIdAndInitialNameOnASecondUpload)
     const QString odd = m_folder.filePath(QStringLiteral("O'Neil.fr3"));
     writeFile(odd, "x");
     EXPECT_TRUE(UploadReport(odd, QStringLiteral("O'Neil.fr3")));
-    EXPECT_EQ(Db::scalar(Db::SqlText(QStringLiteral("SELECT Note FROM Reports WHERE Name = ?"), {QStringLiteral("O'Neil.fr3")})).toString(),
+    EXPECT_EQ(Db::scalar(Db::SqlText(QStringLiteral("SELECT Note FROM Reports WHERE Name = ?"), {QStringLiteral("O'Neil.fr3")}))
+                  .toString(),
               QStringLiteral("O'Neil"));
     EXPECT_TRUE(p.shown.isEmpty());
 
@@ -320,12 +323,16 @@ TEST_P(ReportRunnerTest, ToolRendersRowsOfAQuery)
     // hr-report takes the database as hrdb does: an SQLite file or a libpq string.
     QString database = m_target.path;
     if (isPostgres())
-        database = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4").arg(m_target.host).arg(m_target.port).arg(m_target.dbname, m_target.user);
+        database = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4")
+                       .arg(m_target.host)
+                       .arg(m_target.port)
+                       .arg(m_target.dbname, m_target.user);
     Db::closeAllConnections(); // SQLite: let the tool read the file on its own
     const QString pdf = m_folder.filePath(QStringLiteral("out.pdf"));
     QProcess tool;
-    tool.start(QStringLiteral(HR_REPORT_TOOL), {m_folder.filePath(QStringLiteral("Staff.fr3")), pdf, QStringLiteral("--db"), database,
-                                                QStringLiteral("--sql"), QStringLiteral("SELECT ID, Name FROM TestStaff ORDER BY ID")});
+    tool.start(QStringLiteral(HR_REPORT_TOOL),
+               {m_folder.filePath(QStringLiteral("Staff.fr3")), pdf, QStringLiteral("--db"), database, QStringLiteral("--sql"),
+                QStringLiteral("SELECT ID, Name FROM TestStaff ORDER BY ID")});
     ASSERT_TRUE(tool.waitForFinished(60000));
     ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
     QProcess text;
@@ -338,8 +345,8 @@ TEST_P(ReportRunnerTest, ToolRendersRowsOfAQuery)
 
     // A wrong query fails with the engine's reason.
     QProcess bad;
-    bad.start(QStringLiteral(HR_REPORT_TOOL), {m_folder.filePath(QStringLiteral("Staff.fr3")), pdf, QStringLiteral("--db"), database,
-                                               QStringLiteral("--sql"), QStringLiteral("SELECT * FROM NoSuchTable")});
+    bad.start(QStringLiteral(HR_REPORT_TOOL), {m_folder.filePath(QStringLiteral("Staff.fr3")), pdf, QStringLiteral("--db"),
+                                               database, QStringLiteral("--sql"), QStringLiteral("SELECT * FROM NoSuchTable")});
     ASSERT_TRUE(bad.waitForFinished(60000));
     EXPECT_EQ(bad.exitCode(), 1);
     EXPECT_TRUE(QString::fromUtf8(bad.readAllStandardError()).contains(QStringLiteral("nosuchtable"), Qt::CaseInsensitive));

@@ -18,7 +18,7 @@ TEST(ReportFormat, NumberPatterns)
         {1234.5, "#,##0.00", "1,234.50"},
         {-1234.5, "#,##0.00", "-1,234.50"},
         {1234567.891, "#,##0.00", "1,234,567.89"},
-        {2.675, "0.00", "2.68"},   // half away from zero on the printed cents
+        {2.675, "0.00", "2.68"},      // half away from zero on the printed cents
         {-0.004, "#,##0.00", "0.00"}, // no "-0.00"
         {999.995, "#,##0.00", "1,000.00"},
         {1000000, "#,##0", "1,000,000"},
@@ -30,7 +30,8 @@ TEST(ReportFormat, NumberPatterns)
         {7, "000", "007"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(formatNumber(c.value, QString::fromLatin1(c.pattern)), QString::fromUtf8(c.text)) << c.value << " " << c.pattern;
+        EXPECT_EQ(formatNumber(c.value, QString::fromLatin1(c.pattern)), QString::fromUtf8(c.text))
+            << c.value << " " << c.pattern;
 }
 
 TEST(ReportFormat, ValuesOfEitherEngine)
@@ -39,7 +40,8 @@ TEST(ReportFormat, ValuesOfEitherEngine)
     EXPECT_EQ(formatValue(QDate(2024, 3, 5), QString()), QStringLiteral("05/03/2024"));
     EXPECT_EQ(formatValue(QStringLiteral("2024-03-05"), QString()), QStringLiteral("05/03/2024"));
     EXPECT_EQ(formatValue(QStringLiteral("2024-03-05"), QStringLiteral("MMMM yyyy")), QStringLiteral("March 2024"));
-    EXPECT_EQ(formatValue(QStringLiteral("2024-03-05 14:30:00"), QStringLiteral("dd/MM/yyyy HH:mm")), QStringLiteral("05/03/2024 14:30"));
+    EXPECT_EQ(formatValue(QStringLiteral("2024-03-05 14:30:00"), QStringLiteral("dd/MM/yyyy HH:mm")),
+              QStringLiteral("05/03/2024 14:30"));
     EXPECT_EQ(formatValue(QDateTime(QDate(2024, 3, 5), QTime(8, 5)), QString()), QStringLiteral("05/03/2024 08:05"));
     // Money as a number or as numeric text.
     EXPECT_EQ(formatValue(1500.5, QStringLiteral("#,##0.00")), QStringLiteral("1,500.50"));

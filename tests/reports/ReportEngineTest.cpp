@@ -30,7 +30,10 @@ DataSet staff()
     return ds;
 }
 
-double salaryOf(int id) { return 850.0 + id * 17.35; }
+double salaryOf(int id)
+{
+    return 850.0 + id * 17.35;
+}
 
 QString pdfText(const QString &pdf)
 {
@@ -155,7 +158,8 @@ TEST(ReportEngine, BarChartDrawsItsBars)
     ASSERT_NE(chart, nullptr);
     const QImage img = r.renderPage(last, dpi);
     const auto mm = [dpi](double v) { return int(v * dpi / 25.4); };
-    const QRect area(mm(15 + chart->rect.x()), mm(12 + summary->y + chart->rect.y()), mm(chart->rect.width()), mm(chart->rect.height()));
+    const QRect area(mm(15 + chart->rect.x()), mm(12 + summary->y + chart->rect.y()), mm(chart->rect.width()),
+                     mm(chart->rect.height()));
     // Bars in the chart's colour, one per branch, their heights in the ratio of the branch totals.
     QList<int> barHeights;
     int inBar = 0;
@@ -297,13 +301,14 @@ TEST(ReportEngine, ToolRendersCsvRowsThroughTheShippedTemplate)
         f.write("ID,Name,Category,Ponto,Department,StartDate,BaseSalary,Premio,Bonus,Transport,DebitValue,GroupName,Politine,"
                 "FixedNote,VarNote,Active,Despedido\n");
         for (int i = 1; i <= 70; ++i)
-            f.write(QStringLiteral("%1,\"Silva, Ana %1\",Clerk,%2,Accounts,2020-%3-15,%4,10,20,5.5,0,Day shift,2024-01-02,,,1,%5\n")
-                        .arg(i)
-                        .arg(i <= 40 ? QStringLiteral("Central") : QStringLiteral("Harbour"))
-                        .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
-                        .arg(1000 + i * 10.25)
-                        .arg(i == 3 ? 1 : 0)
-                        .toUtf8());
+            f.write(
+                QStringLiteral("%1,\"Silva, Ana %1\",Clerk,%2,Accounts,2020-%3-15,%4,10,20,5.5,0,Day shift,2024-01-02,,,1,%5\n")
+                    .arg(i)
+                    .arg(i <= 40 ? QStringLiteral("Central") : QStringLiteral("Harbour"))
+                    .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+                    .arg(1000 + i * 10.25)
+                    .arg(i == 3 ? 1 : 0)
+                    .toUtf8());
     }
     const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
     QProcess p;
