@@ -124,8 +124,9 @@ TEST(ReportEngine, FixtureRendersPagesGroupsTotalsAndNumbering)
         const QString line = text.mid(at, text.indexOf(QLatin1Char('\n'), at) - at);
         EXPECT_TRUE(line.contains(ds.rows[row][3].toDate().toString(QStringLiteral("dd/MM/yyyy")))) << qPrintable(line);
         EXPECT_TRUE(line.contains(formatNumber(salaryOf(rid), QStringLiteral("#,##0.00")))) << qPrintable(line);
-        if (row == 119)
+        if (row == 119) {
             EXPECT_TRUE(line.trimmed().endsWith(formatNumber(grand, QStringLiteral("#,##0.00")))) << qPrintable(line);
+        }
     }
     EXPECT_TRUE(text.contains(QStringLiteral("1,387.85"))) << "money with grouping and cents"; // 850 + 31 * 17.35
 
