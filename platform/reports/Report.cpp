@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
@@ -821,10 +822,19 @@ int Report::print(QPagedPaintDevice *device) const
     if (!painter.begin(device))
         return 0;
     const int pages = std::max<int>(1, int(l.pages.size()));
+    // A printer whose paper is smaller than the template's page gets the page shrunk to fit.
+    const QSizeF paper = device->pageLayout().fullRectPoints().size() * (25.4 / 72.0);
+    const QSizeF want = m_template.page.size;
+    double scale = 1;
+    if (!paper.isEmpty() && (paper.width() < want.width() - 1 || paper.height() < want.height() - 1))
+        scale = std::min(paper.width() / want.width(), paper.height() / want.height());
     for (int i = 0; i < l.pages.size(); ++i) {
         if (i > 0)
             device->newPage();
+        painter.save();
+        painter.scale(scale, scale);
         paintPage(painter, device, l, i);
+        painter.restore();
     }
     painter.end();
     return pages;
