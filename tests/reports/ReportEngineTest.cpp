@@ -361,3 +361,91 @@ TEST(ReportEngine, TemplateSetsThePrintOrder)
     // Null first, text without regard to case, numbers (or numeric text) by value, ties as given.
     EXPECT_EQ(ids, (QList<int>{3, 4, 2, 6, 1, 5}));
 }
+
+namespace {
+QImage probeDevice()
+{
+    QImage probe(1, 1, QImage::Format_RGB32);
+    probe.setDotsPerMeterX(qRound(300 / 0.0254));
+    probe.setDotsPerMeterY(qRound(300 / 0.0254));
+    return probe;
+}
+
+// "GH0:0-2" for a group header of level 0 over rows 0 to 2, "D:1" for a detail of row 1 ...
+QStringList sequence(const Report &r, const Layout &l)
+{
+    QStringList out;
+    for (int p = 0; p < l.pages.size(); ++p) {
+        for (const PlacedBand &pb : l.pages[p].bands) {
+            const Band *b = pb.band;
+            QString s;
+            switch (b->kind) {
+            case BandKind::Detail:
+                s = QStringLiteral("D:%1").arg(pb.row);
+                break;
+            case BandKind::GroupHeader:
+            case BandKind::GroupFooter: {
+                int level = 0;
+                for (int k = 0; k < r.reportTemplate().groups.size(); ++k) {
+                    const Group &g = r.reportTemplate().groups[k];
+                    if ((g.header && &*g.header == b) || (g.footer && &*g.footer == b))
+                        level = k;
+                }
+                s = QStringLiteral("%1%2:%3-%4")
+                        .arg(b->kind == BandKind::GroupHeader ? QStringLiteral("GH") : QStringLiteral("GF"))
+                        .arg(level)
+                        .arg(pb.scopeFirst)
+                        .arg(pb.scopeLast);
+                break;
+            }
+            case BandKind::Summary:
+                s = QStringLiteral("S");
+                break;
+            case BandKind::PageHeader:
+                s = QStringLiteral("PH");
+                break;
+            default:
+                s = QStringLiteral("?");
+            }
+            out << QStringLiteral("%1/%2").arg(p + 1).arg(s);
+        }
+    }
+    return out;
+}
+} // namespace
+
+TEST(ReportEngine, NestedGroupsOpenAndCloseInOrder)
+{
+    Report r;
+    ASSERT_TRUE(r.loadFromData("<report><data name='HRDB'/>"
+                               "<group key='Ponto'><header height='5'/><footer height='5'/></group>"
+                               "<group key='Dept'><header height='5'/><footer height='5'/></group>"
+                               "<detail height='5'/><summary height='5'/></report>"));
+    DataSet ds;
+    ds.fields = QStringList{QStringLiteral("Ponto"), QStringLiteral("Dept")};
+    // The same department under two branches is two groups.
+    ds.rows << QVariantList{QStringLiteral("A"), QStringLiteral("X")} << QVariantList{QStringLiteral("A"), QStringLiteral("X")}
+            << QVariantList{QStringLiteral("A"), QStringLiteral("Y")} << QVariantList{QStringLiteral("B"), QStringLiteral("Y")};
+    r.setData(QStringLiteral("HRDB"), ds);
+    QImage probe = probeDevice();
+    EXPECT_EQ(sequence(r, r.layout(&probe)).join(QLatin1Char(' ')),
+              QStringLiteral("1/GH0:0-2 1/GH1:0-1 1/D:0 1/D:1 1/GF1:0-1 1/GH1:2-2 1/D:2 1/GF1:2-2 1/GF0:0-2 "
+                             "1/GH0:3-3 1/GH1:3-3 1/D:3 1/GF1:3-3 1/GF0:3-3 1/S"));
+}
+
+TEST(ReportEngine, GroupHeaderNeverStaysAloneAtTheFootOfAPage)
+{
+    // 50 mm of body: the header of the second group would fit at 40 mm, its first row would not.
+    Report r;
+    ASSERT_TRUE(r.loadFromData("<report><page width='100' height='60' margin='5'/><data name='HRDB'/>"
+                               "<group key='G' repeatHeader='false'><header height='10'/></group>"
+                               "<detail height='10'/></report>"));
+    DataSet ds;
+    ds.fields = QStringList{QStringLiteral("G")};
+    for (const char *g : {"a", "a", "a", "b", "b"})
+        ds.rows << QVariantList{QString::fromLatin1(g)};
+    r.setData(QStringLiteral("HRDB"), ds);
+    QImage probe = probeDevice();
+    EXPECT_EQ(sequence(r, r.layout(&probe)).join(QLatin1Char(' ')),
+              QStringLiteral("1/GH0:0-2 1/D:0 1/D:1 1/D:2 2/GH0:3-4 2/D:3 2/D:4"));
+}
