@@ -1,4 +1,5 @@
 #include "FrmMain.h"
+#include "BasReport.h"
 #include "BasMain.h"
 #include "BasResolution.h"
 #include "BasSecurity.h"
@@ -479,6 +480,9 @@ void FrmMain::buildMenus()
             addItem(file, QStringLiteral("MnuReadReportsLocally"), QStringLiteral("Ler Relatorios Localement"), {});
         MnuReadReportsLocally->setCheckable(true);
         MnuReadReportsLocally->setChecked(false);
+        BasReport::ReadReportsLocally = false;
+        // The report runner reads the check mark at each report.
+        connect(MnuReadReportsLocally, &QAction::toggled, this, [](bool on) { BasReport::ReadReportsLocally = on; });
     }
 
     // The employee list's menu, popped up by the list.

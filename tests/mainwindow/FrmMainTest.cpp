@@ -1,4 +1,5 @@
 #include "FrmMain.h"
+#include "BasReport.h"
 #include "BasMain.h"
 #include "BasSecurity.h"
 #include "Db.h"
@@ -234,8 +235,10 @@ TEST_P(FrmMainTest, MenuBarsOfBothEditionsInDisplayOrder)
     EXPECT_FALSE(ReadReportsLocally());
     c.MnuReadReportsLocally->trigger();
     EXPECT_TRUE(ReadReportsLocally());
+    EXPECT_TRUE(BasReport::ReadReportsLocally);
     c.MnuReadReportsLocally->trigger();
     EXPECT_FALSE(ReadReportsLocally());
+    EXPECT_FALSE(BasReport::ReadReportsLocally);
 }
 
 // The branch list and the "Move to" menus come from the database, limited to the operator.
