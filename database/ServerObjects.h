@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
+#include <optional>
 
 // The database's own objects that the programs call by name: functions registered on every
 // SQLite connection (and created as SQL functions on PostgreSQL by the migrations), and the
@@ -14,6 +16,17 @@ void install();
 // Work run after a migration's statements, in its transaction (for steps SQL cannot express
 // portably). True when there is nothing to do.
 bool afterMigration(int version, QString *error);
+
+// The arithmetic of the SQL functions, shared by the SQLite functions and available to C++.
+// Minutes of a time of day written "H:mm", "HH:mm" or "HH:mm:ss" (a leading "yyyy-MM-dd " is
+// ignored); nothing when the text is no such time.
+std::optional<double> timeOfDayMinutes(const QString &text);
+// FnTimDiff: minutes from the first time of day to the second, negative when it is earlier.
+std::optional<double> timeDiffMinutes(const QString &from, const QString &to);
+// Fn_DateDiff: the span from date to asOf in whole years ("Y"), whole months ("M") or days
+// ("D"), negative when date is later. A month is complete on the same day of a later month, or on
+// the last day of a month too short to have that day.
+std::optional<int> dateDiff(const QDate &date, const QString &unit, const QDate &asOf);
 
 } // namespace Db::ServerObjects
 
