@@ -1,27 +1,729 @@
 #include "Demo.h"
 #include "Db.h"
+#include "DemoPayroll.h"
+#include "Passwords.h"
+
+#include <QHash>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <algorithm>
+#include <array>
+#include <random>
+#include <vector>
 
 namespace Db::Demo {
 
-bool generate(const Options &options, QString *error)
+namespace {
+
+// Small helpers over the generator. Only rng() itself is used, never the standard
+// distributions, so that a seed gives the same data with any standard library.
+class Random {
+public:
+    explicit Random(std::mt19937 &g) : m_g(g) {}
+    int range(int lo, int hi) { return lo + static_cast<int>(m_g() % static_cast<std::uint32_t>(hi - lo + 1)); }
+    bool chance(int perMille) { return static_cast<int>(m_g() % 1000) < perMille; }
+    template <typename T, std::size_t N>
+    const T &pick(const std::array<T, N> &a) { return a[static_cast<std::size_t>(range(0, int(N) - 1))]; }
+    QString digits(int n)
+    {
+        QString s;
+        for (int i = 0; i < n; ++i)
+            s += QChar(u'0' + range(0, 9));
+        return s;
+    }
+
+private:
+    std::mt19937 &m_g;
+};
+
+// Inserts many rows through one prepared multi-row statement, reused for every full chunk. With
+// PostgreSQL types for the columns, the rows travel instead as one array per column and are
+// unnested by the server, which parses large batches much faster than long VALUES lists.
+class BulkInsert {
+public:
+    BulkInsert(QString table, QStringList columns, int rowsPerStatement, QStringList pgArrayTypes = {})
+        : m_table(std::move(table)), m_columns(std::move(columns)), m_chunk(rowsPerStatement)
+    {
+        if (dialect().isPostgres() && pgArrayTypes.size() == m_columns.size()) {
+            m_types = std::move(pgArrayTypes);
+            m_chunk = 5000;
+            m_arrays.resize(m_columns.size());
+        }
+    }
+
+    bool add(const QVariantList &row, QString *error)
+    {
+        if (!m_types.isEmpty()) {
+            for (qsizetype i = 0; i < row.size(); ++i) {
+                QString &a = m_arrays[i];
+                if (m_rows)
+                    a += QLatin1Char(',');
+                if (row[i].isNull())
+                    a += QLatin1String("NULL");
+                else if (row[i].typeId() == QMetaType::QString)
+                    a += QLatin1Char('"') + row[i].toString() + QLatin1Char('"'); // dates and times only
+                else
+                    a += row[i].toString();
+            }
+        } else {
+            for (const QVariant &v : row)
+                m_pending << v;
+        }
+        if (++m_rows >= m_chunk)
+            return flush(error);
+        return true;
+    }
+
+    bool flush(QString *error)
+    {
+        if (m_rows == 0)
+            return true;
+        QSqlQuery *q = nullptr;
+        QSqlQuery rest(connection());
+        if (m_rows == m_chunk || !m_types.isEmpty()) {
+            if (!m_full) {
+                m_full = std::make_unique<QSqlQuery>(connection());
+                if (!m_full->prepare(statement(m_rows)))
+                    return failed(*m_full, error);
+            }
+            q = m_full.get();
+        } else {
+            if (!rest.prepare(statement(m_rows)))
+                return failed(rest, error);
+            q = &rest;
+        }
+        if (!m_types.isEmpty()) {
+            for (QString &a : m_arrays) {
+                q->addBindValue(QLatin1Char('{') + a + QLatin1Char('}'));
+                a.clear();
+            }
+        } else {
+            for (const QVariant &v : std::as_const(m_pending))
+                q->addBindValue(v);
+            m_pending.clear();
+        }
+        m_rows = 0;
+        if (!q->exec())
+            return failed(*q, error);
+        return true;
+    }
+
+private:
+    QString statement(int rows) const
+    {
+        const QString cols = m_columns.join(QLatin1Char(','));
+        if (!m_types.isEmpty()) {
+            QStringList arrays;
+            for (const QString &t : m_types)
+                arrays << QStringLiteral("CAST(? AS %1[])").arg(t);
+            return QStringLiteral("INSERT INTO %1 (%2) SELECT * FROM unnest(%3)").arg(m_table, cols, arrays.join(QLatin1Char(',')));
+        }
+        QString one = QStringLiteral("(");
+        for (int i = 0; i < m_columns.size(); ++i)
+            one += i ? QStringLiteral(",?") : QStringLiteral("?");
+        one += QLatin1Char(')');
+        QStringList all;
+        all.reserve(rows);
+        for (int i = 0; i < rows; ++i)
+            all << one;
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(m_table, cols, all.join(QLatin1Char(',')));
+    }
+
+    bool failed(const QSqlQuery &q, QString *error) const
+    {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(m_table, q.lastError().text());
+        return false;
+    }
+
+    QString m_table;
+    QStringList m_columns;
+    int m_chunk;
+    int m_rows = 0;
+    QVariantList m_pending;
+    QStringList m_types;
+    QList<QString> m_arrays;
+    std::unique_ptr<QSqlQuery> m_full;
+};
+
+QString isoDate(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+
+// "HH:mm:00" of every minute of a day, built once: the attendance rows need millions of them.
+const QStringList &minuteTexts()
 {
-    // The branches the operators see; the rest of the company comes with the whole schema.
-    Transaction tx;
-    if (scalar(QStringLiteral("SELECT COUNT(*) FROM Ponto")).toInt() == 0) {
-        const char *names[] = {"Sede", "Filial Norte", "Filial Sul", "Filial Leste"};
-        for (int i = 0; i < 4; ++i) {
-            const Result r = exec(SqlText(QStringLiteral("INSERT INTO Ponto (ID, Name, IsHeadOffice) VALUES (?, ?, ?)"),
-                                          {i + 1, QString::fromUtf8(names[i]), i == 0 ? 1 : 0}));
-            if (!r.ok) {
-                if (error) *error = r.error;
+    static const QStringList texts = [] {
+        QStringList t;
+        for (int m = 0; m < 24 * 60; ++m)
+            t << QStringLiteral("%1:%2:00").arg(m / 60, 2, 10, QLatin1Char('0')).arg(m % 60, 2, 10, QLatin1Char('0'));
+        return t;
+    }();
+    return texts;
+}
+
+QString hhmm(int minutes)
+{
+    return QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+QVariant nullValue() { return QVariant(QMetaType(QMetaType::QString)); }
+
+// One day of a weekly schedule, in minutes from midnight.
+struct Day {
+    int periods = 0;
+    int in1 = 0, out1 = 0, in2 = 0, out2 = 0;
+    double hours() const { return (periods >= 1 ? out1 - in1 : 0) / 60.0 + (periods == 2 ? out2 - in2 : 0) / 60.0; }
+};
+using Week = std::array<Day, 8>; // index 1 = Sunday ... 7 = Saturday
+
+struct Employee {
+    int id = 0;
+    int ponto = 0;
+    int category = 0;
+    int group = 0;
+    bool active = true;
+    bool female = false;
+    int married = 0; // 1 when the marital state is "married"
+    QDate start;
+    QDate birth;
+    int lateness = 0; // per mille of days the employee comes late
+};
+
+const std::array<const char *, 40> kMaleNames = {
+    "António", "João", "Manuel", "José", "Francisco", "Pedro", "Domingos", "Paulo", "Carlos", "Miguel",
+    "Mateus", "Afonso", "Joaquim", "Fernando", "Alberto", "Adão", "Luís", "Mário", "Eduardo", "Rui",
+    "Nelson", "Edson", "Osvaldo", "Lourenço", "Sebastião", "Bernardo", "Silvestre", "Armando", "Jorge", "Ricardo",
+    "Isaac", "Daniel", "Gaspar", "Tomás", "Simão", "Filipe", "Hélder", "Valter", "Celso", "Mauro"};
+const std::array<const char *, 40> kFemaleNames = {
+    "Maria", "Ana", "Isabel", "Teresa", "Joana", "Luísa", "Rosa", "Helena", "Marta", "Catarina",
+    "Esperança", "Filomena", "Graça", "Madalena", "Conceição", "Paula", "Sara", "Inês", "Beatriz", "Rita",
+    "Eunice", "Lúcia", "Fátima", "Celeste", "Albertina", "Josefa", "Domingas", "Vitória", "Carla", "Sónia",
+    "Neusa", "Yolanda", "Suzana", "Laurinda", "Margarida", "Antónia", "Judite", "Cristina", "Mariana", "Elsa"};
+const std::array<const char *, 40> kSurnames = {
+    "Santos", "Silva", "Domingos", "Fernandes", "Pereira", "Costa", "Neto", "Sebastião", "Gomes", "Lopes",
+    "Mendes", "Cardoso", "Francisco", "Manuel", "António", "João", "Kiala", "Mbala", "Kapenda", "Tchissola",
+    "Chipenda", "Lukamba", "Bento", "Cassoma", "Vunge", "Ngola", "Quissanga", "Matias", "Miranda", "Baptista",
+    "Tavares", "Correia", "Sousa", "Almeida", "Cahama", "Samuel", "Paulino", "Katumbela", "Mussungo", "Figueiredo"};
+const std::array<const char *, 12> kStreets = {
+    "Rua da Missão", "Avenida 4 de Fevereiro", "Rua Rainha Ginga", "Avenida Deolinda Rodrigues", "Rua Amílcar Cabral",
+    "Rua Direita do Cazenga", "Avenida Comandante Valódia", "Rua dos Coqueiros", "Rua Major Kanhangulo",
+    "Avenida Ho Chi Minh", "Rua Kwamme Nkrumah", "Estrada de Catete"};
+
+QString personName(Random &r, bool female)
+{
+    QString n = QString::fromUtf8(female ? r.pick(kFemaleNames) : r.pick(kMaleNames));
+    if (r.chance(400))
+        n += QLatin1Char(' ') + QString::fromUtf8(female ? r.pick(kFemaleNames) : r.pick(kMaleNames));
+    n += QLatin1Char(' ') + QString::fromUtf8(r.pick(kSurnames));
+    if (r.chance(600))
+        n += QLatin1Char(' ') + QString::fromUtf8(r.pick(kSurnames));
+    return n;
+}
+
+class Generator {
+public:
+    Generator(const Options &o, std::mt19937 &g) : m_opt(o), m_r(g)
+    {
+        m_today = o.today.isValid() ? o.today : QDate::currentDate();
+        m_first = m_today.addDays(-61);
+    }
+
+    bool run(QString *error)
+    {
+        m_error = error;
+        return company() && lookups() && branches() && groups() && holidays() && terminals() && employees()
+            && families() && spouses() && staffing() && attendance() && transfer() && operators();
+    }
+
+private:
+    bool fail(const Result &r)
+    {
+        if (m_error)
+            *m_error = r.error;
+        return false;
+    }
+    bool exec(const SqlText &sql)
+    {
+        const Result r = Db::exec(sql);
+        return r.ok || fail(r);
+    }
+    bool names(const char *table, const std::vector<const char *> &list)
+    {
+        BulkInsert ins(QString::fromLatin1(table), {QStringLiteral("ID"), QStringLiteral("Name")}, 50);
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (!ins.add({int(i) + 1, QString::fromUtf8(list[i])}, m_error))
                 return false;
+        return ins.flush(m_error) && resyncIdentity(QString::fromLatin1(table));
+    }
+
+    bool company()
+    {
+        return exec(SqlText(QStringLiteral("UPDATE Company SET Name = ?, Suffix = ?, Tel1 = ?, EMail = ?, Address = ? WHERE ID = 1"),
+                            {QStringLiteral("Comercial Kalunga"), QStringLiteral("Lda"), QStringLiteral("+244 222 330 100"),
+                             QStringLiteral("rh@kalunga.example"),
+                             QString::fromUtf8("Avenida 4 de Fevereiro, 120, Luanda")}));
+    }
+
+    bool lookups()
+    {
+        m_departments = {"Administração", "Recursos Humanos", "Finanças", "Logística", "Vendas", "Produção", "Manutenção", "Segurança"};
+        return names("Department", m_departments)
+            && names("Nationality", {"Angolana", "Portuguesa", "Brasileira", "Moçambicana", "Cabo-verdiana", "Congolesa", "São-tomense"})
+            && names("Porovincia", {"Luanda", "Benguela", "Huambo", "Huíla", "Cabinda", "Malanje", "Uíge", "Namibe", "Bié", "Cuanza Sul"})
+            && names("Village", {"Luanda", "Viana", "Cacuaco", "Lobito", "Benguela", "Huambo", "Lubango", "Cabinda", "Malanje", "Sumbe"})
+            && names("EducationStatus", {"Ensino primário", "Ensino secundário", "Ensino médio", "Bacharelato", "Licenciatura", "Mestrado"})
+            && names("Profession", {"Gestor", "Economista", "Contabilista", "Jurista", "Engenheiro", "Técnico de informática", "Electricista",
+                                    "Mecânico", "Motorista", "Vendedor", "Fiel de armazém", "Segurança", "Auxiliar de limpeza", "Secretária"})
+            && names("Banco", {"BAI", "BFA", "BIC", "Millennium Atlântico", "BPC", "Standard Bank", "Banco Sol"})
+            && categories();
+    }
+
+    bool categories()
+    {
+        m_cats = {{"Director", 950000, 1, 1, 1},       {"Gerente", 620000, 3, 1, 1},
+                  {"Chefe de secção", 410000, 6, 1, 2}, {"Técnico superior", 360000, 8, 1, 3},
+                  {"Técnico médio", 240000, 12, 1, 4},  {"Contabilista", 300000, 5, 1, 3},
+                  {"Administrativo", 160000, 12, 1, 2}, {"Vendedor", 130000, 15, 2, 5},
+                  {"Operador", 120000, 18, 2, 6},       {"Motorista", 115000, 7, 2, 4},
+                  {"Segurança", 105000, 8, 3, 8},       {"Auxiliar de limpeza", 85000, 5, 2, 7}};
+        BulkInsert ins(QStringLiteral("Category"), {QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("BaseSalary")}, 50);
+        for (std::size_t i = 0; i < m_cats.size(); ++i)
+            if (!ins.add({int(i) + 1, QString::fromUtf8(m_cats[i].name), m_cats[i].base}, m_error))
+                return false;
+        return ins.flush(m_error) && resyncIdentity(QStringLiteral("Category"));
+    }
+
+    bool branches()
+    {
+        const char *names[] = {"Sede", "Filial Norte", "Filial Sul", "Filial Leste"};
+        for (int i = 0; i < 4; ++i)
+            if (!exec(SqlText(QStringLiteral("INSERT INTO Ponto (ID, Name, IsHeadOffice) VALUES (?, ?, ?)"),
+                              {i + 1, QString::fromUtf8(names[i]), i == 0 ? 1 : 0})))
+                return false;
+        return resyncIdentity(QStringLiteral("Ponto"))
+            && exec(QStringLiteral("INSERT INTO User_Ponto (UserID, PontoID) SELECT 1, ID FROM Ponto WHERE EXISTS (SELECT 1 FROM ")
+                    + dialect().quote(QStringLiteral("User")) + QStringLiteral(" WHERE ID = 1)"));
+    }
+
+    bool groups()
+    {
+        const Day off;
+        const Day two{2, 8 * 60, 12 * 60, 14 * 60, 18 * 60};
+        const Day morning{1, 8 * 60, 12 * 60, 0, 0};
+        const Day shift{1, 7 * 60, 15 * 60, 0, 0};
+        const Day guard{1, 6 * 60, 18 * 60, 0, 0};
+        m_weeks.resize(4);
+        m_weeks[1] = {off, off, two, two, two, two, two, morning};          // office: Mon-Fri, Saturday morning
+        m_weeks[2] = {off, off, shift, shift, shift, shift, shift, shift};  // shop floor and shops: Mon-Sat
+        m_weeks[3] = {off, guard, guard, off, guard, guard, off, guard};    // security: long shifts, rotating rest
+        const char *names[] = {"", "Horário normal", "Turno contínuo", "Segurança 12 horas"};
+        BulkInsert sched(QStringLiteral("Schedule"),
+                         {QStringLiteral("ID"), QStringLiteral("GroupID"), QStringLiteral("DayID"), QStringLiteral("In1"),
+                          QStringLiteral("Out1"), QStringLiteral("In2"), QStringLiteral("Out2"), QStringLiteral("Periodo"),
+                          QStringLiteral("WorkingTimes")},
+                         21);
+        int id = 0;
+        for (int g = 1; g <= 3; ++g) {
+            if (!exec(SqlText(QStringLiteral("INSERT INTO ") + dialect().quote(QStringLiteral("Group"))
+                                  + QStringLiteral(" (ID, Name) VALUES (?, ?)"),
+                              {g, QString::fromUtf8(names[g])})))
+                return false;
+            for (int d = 1; d <= 7; ++d) {
+                const Day &s = m_weeks[g][d];
+                const QVariant n = nullValue();
+                if (!sched.add({++id, g, d, s.periods ? QVariant(hhmm(s.in1)) : n, s.periods ? QVariant(hhmm(s.out1)) : n,
+                                s.periods == 2 ? QVariant(hhmm(s.in2)) : n, s.periods == 2 ? QVariant(hhmm(s.out2)) : n, s.periods,
+                                s.hours()},
+                               m_error))
+                    return false;
             }
         }
-        resyncIdentity(QStringLiteral("Ponto"));
-        exec(QStringLiteral("INSERT INTO User_Ponto (UserID, PontoID) SELECT 1, ID FROM Ponto WHERE EXISTS "
-                            "(SELECT 1 FROM ") + dialect().quote(QStringLiteral("User")) + QStringLiteral(" WHERE ID = 1)"));
+        return sched.flush(m_error) && resyncIdentity(QStringLiteral("group")) && resyncIdentity(QStringLiteral("Schedule"));
     }
-    (void)options;
+
+    bool holidays()
+    {
+        struct H {
+            int month, day;
+            const char *note;
+        };
+        const H list[] = {{1, 1, "Dia do Ano Novo"},
+                          {2, 4, "Dia do Início da Luta Armada"},
+                          {3, 8, "Dia Internacional da Mulher"},
+                          {3, 23, "Dia da Libertação da África Austral"},
+                          {4, 4, "Dia da Paz e da Reconciliação"},
+                          {5, 1, "Dia Internacional do Trabalhador"},
+                          {9, 17, "Dia do Fundador da Nação"},
+                          {11, 2, "Dia dos Finados"},
+                          {11, 11, "Dia da Independência Nacional"},
+                          {12, 25, "Dia de Natal e da Família"}};
+        BulkInsert ins(QStringLiteral("Holiday"), {QStringLiteral("Date"), QStringLiteral("Note")}, 50);
+        for (int y = m_first.year(); y <= m_today.year() + 1; ++y)
+            for (const H &h : list) {
+                const QDate d(y, h.month, h.day);
+                m_holidays.insert(d);
+                if (!ins.add({isoDate(d), QString::fromUtf8(h.note)}, m_error))
+                    return false;
+            }
+        return ins.flush(m_error);
+    }
+
+    bool terminals()
+    {
+        // Two terminals at the head office, one at each other branch.
+        const int ponto[] = {1, 1, 2, 3, 4};
+        for (int i = 0; i < 5; ++i) {
+            const int id = 101 + i;
+            m_terminals[ponto[i]] << id;
+            if (!exec(SqlText(QStringLiteral("INSERT INTO Maquina (ID, PontoID, IP, Note) VALUES (?, ?, ?, ?)"),
+                              {id, ponto[i], QStringLiteral("192.168.%1.%2").arg(10 + ponto[i]).arg(201 + i),
+                               i == 1 ? QStringLiteral("Portaria do armazém") : QStringLiteral("Entrada principal")})))
+                return false;
+        }
+        return true;
+    }
+
+    int pickCategory()
+    {
+        int total = 0;
+        for (const auto &c : m_cats)
+            total += c.weight;
+        int x = m_r.range(1, total);
+        for (std::size_t i = 0; i < m_cats.size(); ++i) {
+            x -= m_cats[i].weight;
+            if (x <= 0)
+                return int(i) + 1;
+        }
+        return int(m_cats.size());
+    }
+
+    bool employees()
+    {
+        const QStringList cols = {"ID", "Name", "PontoID", "DepartmentID", "CategoryID", "StatusID", "GroupID", "Bilhete",
+                                  "Tel1", "Tel2", "Address", "Active", "Despedido", "NationalityID", "OriginalStateID",
+                                  "VillageID", "GenderID", "EstadoCivilID", "ParentID", "EducationStatusID", "ProfessionID",
+                                  "BancoID", "NoConta", "Taxable", "English", "Frensh", "Transport", "OtherBonus", "ExtraTime",
+                                  "BirthDate", "ApplicationDate", "StartDate", "Politine", "FixedNote", "VarNote",
+                                  "ApresentatorID", "RelationshipName", "applyirt", "applyss"};
+        BulkInsert ins(QStringLiteral("Employee"), cols, 40);
+        const int n = std::max(1, m_opt.employees);
+        const int professionOf[] = {0, 1, 1, 2, 5, 6, 3, 14, 10, 8, 9, 12, 13};
+        for (int i = 0; i < n; ++i) {
+            Employee e;
+            e.id = 1001 + i;
+            // The first four employees open the four branches; then 40 % at the head office.
+            e.ponto = i < 4 ? i + 1 : (m_r.chance(400) ? 1 : m_r.range(2, 4));
+            e.category = i == 0 ? 1 : pickCategory();
+            const auto &cat = m_cats[std::size_t(e.category - 1)];
+            e.group = cat.group;
+            e.female = m_r.chance(430);
+            e.birth = m_today.addDays(-m_r.range(19 * 365, 60 * 365));
+            const int minStart = std::max(18 * 365, int(e.birth.daysTo(QDate(2003, 1, 1))));
+            const int ageDays = int(e.birth.daysTo(m_today));
+            e.start = e.birth.addDays(m_r.range(std::min(minStart, ageDays - 90), ageDays - 30));
+            e.active = !m_r.chance(25);
+            const int profile = m_r.range(0, 99);
+            e.lateness = profile < 70 ? 30 : profile < 92 ? 150 : 400;
+            const int estado = m_r.chance(450) ? 2 : m_r.chance(750) ? 1 : m_r.range(3, 5);
+            e.married = estado == 2;
+            const bool bank = !m_r.chance(130);
+            const QVariant n0 = nullValue();
+            const int transport = cat.base >= 300000 ? 0 : 5000 * m_r.range(2, 6);
+            const QString name = personName(m_r, e.female);
+            QVariantList row = {
+                e.id, name, e.ponto, cat.department, e.category, m_r.chance(800) ? 1 : m_r.range(2, 4), e.group,
+                QStringLiteral("00%1%2%3").arg(m_r.digits(7), e.female ? QStringLiteral("LA") : QStringLiteral("BE"), m_r.digits(3)),
+                QStringLiteral("+244 9%1 %2 %3").arg(m_r.digits(2), m_r.digits(3), m_r.digits(3)),
+                m_r.chance(300) ? QVariant(QStringLiteral("+244 222 %1 %2").arg(m_r.digits(3), m_r.digits(3))) : n0,
+                QStringLiteral("%1, %2").arg(QString::fromUtf8(m_r.pick(kStreets))).arg(m_r.range(1, 480)),
+                e.active ? 1 : 0, 0,
+                m_r.chance(900) ? 1 : m_r.range(2, 7), m_r.range(1, 10), m_r.range(1, 10), e.female ? 2 : 1, estado, 1,
+                m_r.range(1, 6), professionOf[e.category],
+                bank ? QVariant(m_r.range(1, 7)) : n0,
+                bank ? QVariant(QStringLiteral("%1.%2.%3").arg(m_r.digits(4), m_r.digits(4), m_r.digits(3))) : n0,
+                m_r.chance(920) ? QVariant(1) : n0,
+                m_r.chance(250) ? 1 : 0, m_r.chance(120) ? 1 : 0,
+                transport, m_r.chance(150) ? 2500 * m_r.range(1, 8) : 0, m_r.chance(100) ? m_r.range(1, 12) : 0,
+                isoDate(e.birth), isoDate(e.start.addDays(-m_r.range(10, 60))),
+                m_r.chance(15) ? n0 : QVariant(isoDate(e.start)),
+                isoDate(e.start.addDays(180 + 365 * m_r.range(0, 3))),
+                m_r.chance(60) ? QVariant(QString::fromUtf8("Carta de condução profissional")) : n0,
+                m_r.chance(40) ? QVariant(QString::fromUtf8("Aguarda actualização do bilhete")) : n0,
+                i > 10 && m_r.chance(80) ? QVariant(1001 + m_r.range(0, i - 1)) : n0,
+                e.married ? QVariant(personName(m_r, !e.female)) : n0,
+                m_r.chance(950) ? QVariant(1) : n0, m_r.chance(970) ? QVariant(1) : n0,
+            };
+            if (!ins.add(row, m_error))
+                return false;
+            m_emps.push_back(e);
+        }
+        return ins.flush(m_error);
+    }
+
+    bool families()
+    {
+        BulkInsert ins(QStringLiteral("Filhos"),
+                       {QStringLiteral("EmployeeID"), QStringLiteral("Name"), QStringLiteral("BirthDate"), QStringLiteral("Sick"),
+                        QStringLiteral("Studying"), QStringLiteral("Working"), QStringLiteral("Beneficiary"), QStringLiteral("Note")},
+                       100);
+        for (const Employee &e : m_emps) {
+            const int age = int(e.birth.daysTo(m_today) / 365);
+            if (age < 22 || m_r.chance(350))
+                continue;
+            const int children = m_r.range(1, age > 35 ? 5 : 2);
+            QSet<QString> seen;
+            for (int c = 0; c < children; ++c) {
+                const bool girl = m_r.chance(500);
+                const QString name = personName(m_r, girl).toUpper();
+                if (seen.contains(name))
+                    continue;
+                seen.insert(name);
+                const QDate birth = e.birth.addDays(m_r.range(20 * 365, std::max(20 * 365 + 1, int(e.birth.daysTo(m_today)) - 30)));
+                const int childAge = int(birth.daysTo(m_today) / 365);
+                const bool studying = childAge >= 6 && childAge <= 24 && m_r.chance(850);
+                const bool working = childAge >= 18 && !studying && m_r.chance(600);
+                if (!ins.add({e.id, name, isoDate(birth), m_r.chance(30) ? 1 : 0, studying ? 1 : 0, working ? 1 : 0,
+                              childAge < 18 || studying ? 1 : 0, QString()},
+                             m_error))
+                    return false;
+            }
+        }
+        return ins.flush(m_error);
+    }
+
+    bool spouses()
+    {
+        // A few married couples work for the company: each names the other.
+        std::vector<const Employee *> men, women;
+        for (const Employee &e : m_emps)
+            if (e.married)
+                (e.female ? women : men).push_back(&e);
+        const std::size_t couples = std::min({men.size(), women.size(), m_emps.size() / 25 + 1});
+        QSqlQuery q(connection());
+        if (!q.prepare(QStringLiteral("UPDATE Employee SET RelationShipID = ?, RelationshipName = NULL WHERE ID = ?"))) {
+            if (m_error) *m_error = q.lastError().text();
+            return false;
+        }
+        for (std::size_t i = 0; i < couples; ++i) {
+            for (auto [a, b] : {std::pair{men[i], women[i]}, std::pair{women[i], men[i]}}) {
+                q.addBindValue(b->id);
+                q.addBindValue(a->id);
+                if (!q.exec()) {
+                    if (m_error) *m_error = q.lastError().text();
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    bool staffing()
+    {
+        QHash<QPair<int, int>, int> actual;
+        for (const Employee &e : m_emps)
+            if (e.active)
+                ++actual[{e.ponto, e.category}];
+        BulkInsert ins(QStringLiteral("Ponto_Category"),
+                       {QStringLiteral("PontoID"), QStringLiteral("CategoryID"), QStringLiteral("MaxAllowed")}, 50);
+        for (int p = 1; p <= 4; ++p)
+            for (int c = 1; c <= int(m_cats.size()); ++c) {
+                if (m_r.chance(250))
+                    continue; // no limit set for this pair
+                const int a = actual.value({p, c});
+                const int max = std::max(1, a + m_r.range(-(a / 5) - 1, a / 5 + 2));
+                if (!ins.add({p, c, max}, m_error))
+                    return false;
+            }
+        return ins.flush(m_error);
+    }
+
+    // Two months of terminal records up to yesterday, with late arrivals, missed and doubled
+    // signs, whole days of absence and a few manual records. The previous month's absence value
+    // (hours done less hours due) goes into Absence as the discount run would store it.
+    bool attendance()
+    {
+        BulkInsert ins(QStringLiteral("Attendance"),
+                       {QStringLiteral("EmployeeID"), QStringLiteral("MaquinaID"), QStringLiteral("Time"), QStringLiteral("UserID")}, 250,
+                       {QStringLiteral("integer"), QStringLiteral("integer"), QStringLiteral("timestamp"), QStringLiteral("integer")});
+        BulkInsert abs(QStringLiteral("Absence"),
+                       {QStringLiteral("EmployeeID"), QStringLiteral("MonthID"), QStringLiteral("YearID"), QStringLiteral("Valor")}, 200);
+        // PostgreSQL checks the employee key row by row and updates the index row by row; on a
+        // new database both are cheaper made once over the finished table.
+        const bool pg = dialect().isPostgres();
+        if (pg && !(exec(QStringLiteral("ALTER TABLE Attendance DROP CONSTRAINT FK_Attendance_Employee"))
+                    && exec(QStringLiteral("DROP INDEX UX_Attendance_EmployeeTime"))))
+            return false;
+        const QDate prevMonth = QDate(m_today.year(), m_today.month(), 1).addMonths(-1);
+        const QVariant manual = nullValue();
+        for (const Employee &e : m_emps) {
+            if (!e.active)
+                continue;
+            const QList<int> terms = m_terminals.value(e.ponto);
+            const int terminal = terms.isEmpty() ? 0 : terms.at(m_r.range(0, int(terms.size()) - 1));
+            const QDate sickFrom = m_r.chance(40) ? m_first.addDays(m_r.range(0, 50)) : QDate();
+            double balance = 0;
+            bool inPrev = false;
+            for (QDate d = m_first; d < m_today; d = d.addDays(1)) {
+                if (d < e.start || m_holidays.contains(d))
+                    continue;
+                const QString day = isoDate(d) + QLatin1Char(' ');
+                const Day &s = m_weeks[e.group][d.dayOfWeek() % 7 + 1];
+                if (s.periods == 0)
+                    continue;
+                const bool counted = d.year() == prevMonth.year() && d.month() == prevMonth.month();
+                inPrev = inPrev || counted;
+                const bool sick = sickFrom.isValid() && d >= sickFrom && d < sickFrom.addDays(5);
+                if (sick || m_r.chance(25)) {
+                    if (counted)
+                        balance -= s.hours();
+                    continue;
+                }
+                std::array<int, 4> sign{};
+                const int count = s.periods * 2;
+                const int planned[4] = {s.in1, s.out1, s.in2, s.out2};
+                for (int k = 0; k < count; ++k) {
+                    if (k % 2 == 0)
+                        sign[k] = planned[k] + (m_r.chance(e.lateness) ? m_r.range(3, 55) : -m_r.range(0, 15));
+                    else
+                        sign[k] = planned[k] + (m_r.chance(30) ? -m_r.range(10, 60) : m_r.range(0, 25));
+                }
+                const int missing = m_r.chance(15) ? m_r.range(0, count - 1) : -1;
+                double done = 0;
+                for (int k = 0; k + 1 < count; k += 2)
+                    if (k != missing && k + 1 != missing)
+                        done += (sign[k + 1] - sign[k]) / 60.0;
+                if (counted)
+                    balance += done - s.hours();
+                for (int k = 0; k < count; ++k) {
+                    if (k == missing)
+                        continue;
+                    const bool typed = terminal == 0 || m_r.chance(10);
+                    const QVariant machine = typed ? manual : QVariant(terminal);
+                    const int user = typed ? 2 : 4;
+                    if (!ins.add({e.id, machine, day + minuteTexts().at(std::clamp(sign[k], 0, 1439)), user}, m_error))
+                        return false;
+                    if (!typed && m_r.chance(10)) // the finger was read twice
+                        if (!ins.add({e.id, machine, day + minuteTexts().at(std::clamp(sign[k] + m_r.range(1, 3), 0, 1439)), user}, m_error))
+                            return false;
+                }
+            }
+            if (inPrev && !abs.add({e.id, prevMonth.month(), prevMonth.year(), std::round(balance * 100) / 100}, m_error))
+                return false;
+        }
+        if (!ins.flush(m_error) || !abs.flush(m_error))
+            return false;
+        return !pg
+            || (exec(QStringLiteral("CREATE UNIQUE INDEX UX_Attendance_EmployeeTime ON Attendance (EmployeeID, Time, MaquinaID)"))
+                && exec(QStringLiteral("ALTER TABLE Attendance ADD CONSTRAINT FK_Attendance_Employee FOREIGN KEY (EmployeeID) "
+                                       "REFERENCES Employee(ID)")));
+    }
+
+    bool transfer()
+    {
+        // One employee of Filial Norte moved to the head office three weeks ago.
+        const Employee *moved = nullptr;
+        for (const Employee &e : m_emps)
+            if (e.ponto == 2 && e.active && e.id != 1002) {
+                moved = &e;
+                break;
+            }
+        if (!moved)
+            return true;
+        const QDate when = m_today.addDays(-21);
+        return exec(SqlText(QStringLiteral("UPDATE Employee SET PontoID = 1 WHERE ID = ?"), {moved->id}))
+            && exec(SqlText(QStringLiteral("INSERT INTO Transferancia (EmpID, Date, FromPontoID, ToPontoID) VALUES (?, ?, 2, 1)"),
+                            {moved->id, when}))
+            && exec(SqlText(QStringLiteral("INSERT INTO EmployeeHistory (EmployeeID, Date, HistoryTypeID, UserID, Note) VALUES (?, ?, 5, 1, ?)"),
+                            {moved->id, when, QStringLiteral("TRASNFERANCIA DE Filial Norte PARA Sede")}));
+    }
+
+    bool operators()
+    {
+        struct Op {
+            int id;
+            const char *name;
+            int language;
+            std::vector<int> branches;
+            std::vector<int> rights;
+        };
+        // Personnel office of the head office, finance for every branch, attendance clerk of the north.
+        const Op ops[] = {
+            {2, "rh.sede", 1, {1}, {1, 2, 4, 7, 9, 13, 14, 24, 25, 30, 31, 32, 33, 34, 39}},
+            {3, "financas", 0, {1, 2, 3, 4}, {3, 11, 12, 17, 19, 22, 37, 38, 40}},
+            {4, "ponto.norte", 0, {2, 3}, {5, 20, 21, 23, 24, 25, 26}},
+        };
+        const QString user = dialect().quote(QStringLiteral("User"));
+        const QString shared = m_opt.operatorPassword.isEmpty() ? QString() : Passwords::hash(m_opt.operatorPassword);
+        for (const Op &op : ops) {
+            const QString hash = m_opt.operatorPassword.isEmpty()
+                ? Passwords::hash(QString::number(QRandomGenerator::system()->generate64(), 36)
+                                  + QString::number(QRandomGenerator::system()->generate64(), 36))
+                : shared;
+            if (hash.isEmpty()) {
+                if (m_error) *m_error = QStringLiteral("Cannot hash a password.");
+                return false;
+            }
+            if (!exec(SqlText(QStringLiteral("INSERT INTO ") + user
+                                  + QStringLiteral(" (ID, Name, Pass, IsAdmin, LanguageID, Active, AtPC, PCIP) VALUES (?, ?, ?, 0, ?, 0, '', '')"),
+                              {op.id, QString::fromLatin1(op.name), hash, op.language})))
+                return false;
+            for (int b : op.branches)
+                if (!exec(SqlText(QStringLiteral("INSERT INTO User_Ponto (UserID, PontoID) VALUES (?, ?)"), {op.id, b})))
+                    return false;
+            for (int r : op.rights)
+                if (!exec(SqlText(QStringLiteral("INSERT INTO User_Operation (UserID, OperationID) VALUES (?, ?)"), {op.id, r})))
+                    return false;
+        }
+        return resyncIdentity(QStringLiteral("User"));
+    }
+
+    struct Cat {
+        const char *name;
+        double base;
+        int weight;     // share of the staff, per cent
+        int group;      // usual work-time group
+        int department;
+    };
+
+    const Options &m_opt;
+    Random m_r;
+    QString *m_error = nullptr;
+    QDate m_today;
+    QDate m_first;
+    std::vector<const char *> m_departments;
+    std::vector<Cat> m_cats;
+    std::vector<Week> m_weeks;
+    QSet<QDate> m_holidays;
+    QHash<int, QList<int>> m_terminals;
+    std::vector<Employee> m_emps;
+};
+
+} // namespace
+
+bool generate(const Options &options, QString *error)
+{
+    // Tens of thousands of attendance rows per hundred employees: let SQLite keep the indexes
+    // being filled in memory instead of spilling pages to disk during the transaction.
+    if (!dialect().isPostgres())
+        Db::exec(QStringLiteral("PRAGMA cache_size = -262144"));
+    Transaction tx;
+    if (!tx.isActive()) {
+        if (error) *error = tx.error();
+        return false;
+    }
+    if (scalar(QStringLiteral("SELECT COUNT(*) FROM Employee")).toInt() > 0
+        || scalar(QStringLiteral("SELECT COUNT(*) FROM Ponto")).toInt() > 0) {
+        if (error)
+            *error = QStringLiteral("The database already holds branches or employees; demonstration data goes into a new database.");
+        return false;
+    }
+    std::mt19937 rng(options.seed);
+    Generator gen(options, rng);
+    if (!gen.run(error))
+        return false;
+    if (!generatePayroll(options, rng, error))
+        return false;
     if (!tx.commit()) {
         if (error) *error = tx.error();
         return false;

@@ -1,6 +1,7 @@
 // hrdb: creates, upgrades and fills the system's database.
 //   hrdb init DATABASE
 //   hrdb demo DATABASE [--employees N] [--seed S]
+// The demonstration operators' password comes from HR_DEMO_PASSWORD (it is never printed).
 // DATABASE is an SQLite file path, a libpq string ("host=... dbname=...") or a postgresql:// URI.
 #include "Admin.h"
 #include "Db.h"
@@ -87,6 +88,9 @@ int main(int argc, char **argv)
         }
         if (int rc = init())
             return rc;
+        opt.operatorPassword = qEnvironmentVariable("HR_DEMO_PASSWORD");
+        if (opt.operatorPassword.isEmpty())
+            std::fprintf(stderr, "hrdb: the demonstration operators get passwords nobody knows; set HR_DEMO_PASSWORD to choose one\n");
         QElapsedTimer timer;
         timer.start();
         if (!Db::Demo::generate(opt, &err))

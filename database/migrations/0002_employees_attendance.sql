@@ -193,17 +193,16 @@ CREATE TABLE Maquina (
 -- Attendance records: one employee at one instant, taken by a terminal (MaquinaID) or typed by
 -- an operator (MaquinaID NULL). MaquinaID keeps the number the terminal had when it took the
 -- record, so it is not tied to Maquina: renumbering a terminal leaves old records alone.
--- The unique index stops the same terminal record from being stored twice.
+-- The unique index serves the reads by employee and time, and stops the same terminal record
+-- from being stored twice (typed records, with MaquinaID NULL, are not held to it).
 CREATE TABLE Attendance (
     ID {pk},
-    EmployeeID {int} NOT NULL REFERENCES Employee(ID),
+    EmployeeID {int} NOT NULL CONSTRAINT FK_Attendance_Employee REFERENCES Employee(ID),
     MaquinaID {int},
     Time {datetime} NOT NULL,
     UserID {int}
 );
-CREATE INDEX IX_Attendance_EmployeeTime ON Attendance (EmployeeID, Time);
-CREATE INDEX IX_Attendance_Time ON Attendance (Time);
-CREATE UNIQUE INDEX UX_Attendance_Terminal ON Attendance (EmployeeID, MaquinaID, Time);
+CREATE UNIQUE INDEX UX_Attendance_EmployeeTime ON Attendance (EmployeeID, Time, MaquinaID);
 
 -- Monthly absence values (hours, negative when hours are missing) read by the salary run.
 CREATE TABLE Absence (
