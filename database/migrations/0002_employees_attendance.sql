@@ -71,6 +71,22 @@ CREATE TABLE Banco (
     Name {text}
 );
 
+-- An entry's name is unique, whatever its letter case: the editor refuses a duplicate when the
+-- database does. Branch names likewise.
+CREATE UNIQUE INDEX UX_Department_Name ON Department (lower(Name));
+CREATE UNIQUE INDEX UX_Category_Name ON Category (lower(Name));
+CREATE UNIQUE INDEX UX_Status_Name ON Status (lower(Name));
+CREATE UNIQUE INDEX UX_ParentCompany_Name ON ParentCompany (lower(Name));
+CREATE UNIQUE INDEX UX_Nationality_Name ON Nationality (lower(Name));
+CREATE UNIQUE INDEX UX_Porovincia_Name ON Porovincia (lower(Name));
+CREATE UNIQUE INDEX UX_Village_Name ON Village (lower(Name));
+CREATE UNIQUE INDEX UX_Gender_Name ON Gender (lower(Name));
+CREATE UNIQUE INDEX UX_EstadoCivil_Name ON EstadoCivil (lower(Name));
+CREATE UNIQUE INDEX UX_EducationStatus_Name ON EducationStatus (lower(Name));
+CREATE UNIQUE INDEX UX_Profession_Name ON Profession (lower(Name));
+CREATE UNIQUE INDEX UX_Banco_Name ON Banco (lower(Name));
+CREATE UNIQUE INDEX UX_Ponto_Name ON Ponto (lower(Name));
+
 INSERT INTO Gender (ID, Name) VALUES (1, 'Masculino'), (2, 'Feminino');
 INSERT INTO EstadoCivil (ID, Name) VALUES (1, 'Solteiro(a)'), (2, 'Casado(a)'), (3, 'Divorciado(a)'),
     (4, 'Viúvo(a)'), (5, 'União de facto');

@@ -101,6 +101,12 @@ TEST_P(EmployeeSchemaTest, KeysTheProgramsRelyOnAreUnique)
     EXPECT_TRUE(addSign(12, QVariant(QMetaType(QMetaType::Int)), t).ok);
     EXPECT_TRUE(addSign(12, QVariant(QMetaType(QMetaType::Int)), t).ok);
 
+    // Lookup entries and branches are unique by name, whatever the letter case.
+    EXPECT_FALSE(exec("INSERT INTO Department (ID, Name) VALUES (2, 'VENDAS')").ok);
+    EXPECT_TRUE(exec("INSERT INTO Department (ID, Name) VALUES (3, 'COMPRAS')").ok);
+    EXPECT_FALSE(exec("INSERT INTO Ponto (ID, Name) VALUES (3, 'sede')").ok);
+    EXPECT_TRUE(exec("INSERT INTO Category (ID, Name) VALUES (2, NULL), (3, NULL)").ok);
+
     // One maximum per branch and category; one schedule row per group and day.
     EXPECT_TRUE(exec("INSERT INTO Ponto_Category (PontoID, CategoryID, MaxAllowed) VALUES (1, 1, 4)").ok);
     EXPECT_FALSE(exec("INSERT INTO Ponto_Category (PontoID, CategoryID, MaxAllowed) VALUES (1, 1, 5)").ok);
