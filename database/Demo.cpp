@@ -188,6 +188,7 @@ struct Employee {
     QDate start;
     QDate birth;
     int lateness = 0; // per mille of days the employee comes late
+    QString surname;  // the last name, which the children carry
 };
 
 const std::array<const char *, 40> kMaleNames = {
@@ -431,6 +432,7 @@ private:
             const QVariant n0 = nullValue();
             const int transport = cat.base >= 300000 ? 0 : 5000 * m_r.range(2, 6);
             const QString name = personName(m_r, e.female);
+            e.surname = name.section(QLatin1Char(' '), -1);
             QVariantList row = {
                 e.id, name, e.ponto, cat.department, e.category, m_r.chance(800) ? 1 : m_r.range(2, 4), e.group,
                 QStringLiteral("00%1%2%3").arg(m_r.digits(7), e.female ? QStringLiteral("LA") : QStringLiteral("BE"), m_r.digits(3)),
@@ -475,7 +477,10 @@ private:
             QSet<QString> seen;
             for (int c = 0; c < children; ++c) {
                 const bool girl = m_r.chance(500);
-                const QString name = personName(m_r, girl).toUpper();
+                QString name = QString::fromUtf8(girl ? m_r.pick(kFemaleNames) : m_r.pick(kMaleNames));
+                if (m_r.chance(500))
+                    name += QLatin1Char(' ') + QString::fromUtf8(m_r.pick(kSurnames));
+                name = (name + QLatin1Char(' ') + e.surname).toUpper();
                 if (seen.contains(name))
                     continue;
                 seen.insert(name);
@@ -539,8 +544,8 @@ private:
     }
 
     // Two months of terminal records up to yesterday, with late arrivals, missed and doubled
-    // signs, whole days of absence and a few manual records. The previous month's absence value
-    // (hours done less hours due) goes into Absence as the discount run would store it.
+    // signs, whole days of absence and a few manual records. Each employee's previous month also
+    // gets an absence value: the hours done less the hours due, counted from the generated times.
     bool attendance()
     {
         BulkInsert ins(QStringLiteral("Attendance"),
@@ -584,9 +589,9 @@ private:
                 const int planned[4] = {s.in1, s.out1, s.in2, s.out2};
                 for (int k = 0; k < count; ++k) {
                     if (k % 2 == 0)
-                        sign[k] = planned[k] + (m_r.chance(e.lateness) ? m_r.range(3, 55) : -m_r.range(0, 15));
+                        sign[k] = planned[k] + (m_r.chance(e.lateness) ? m_r.range(3, 55) : -m_r.range(0, 10));
                     else
-                        sign[k] = planned[k] + (m_r.chance(30) ? -m_r.range(10, 60) : m_r.range(0, 25));
+                        sign[k] = planned[k] + (m_r.chance(30) ? -m_r.range(10, 60) : m_r.range(0, 8));
                 }
                 const int missing = m_r.chance(15) ? m_r.range(0, count - 1) : -1;
                 double done = 0;

@@ -1,6 +1,7 @@
 // hrdb: creates, upgrades and fills the system's database.
 //   hrdb init DATABASE
-//   hrdb demo DATABASE [--employees N] [--seed S]
+//   hrdb demo DATABASE [--employees N] [--seed S] [--date YYYY-MM-DD]
+// The demonstration data depends only on the seed and the date (today unless given).
 // The demonstration operators' password comes from HR_DEMO_PASSWORD (it is never printed).
 // DATABASE is an SQLite file path, a libpq string ("host=... dbname=...") or a postgresql:// URI.
 #include "Admin.h"
@@ -21,7 +22,7 @@ namespace {
 int usage()
 {
     std::fprintf(stderr, "usage: hrdb init DATABASE\n"
-                         "       hrdb demo DATABASE [--employees N] [--seed S]\n"
+                         "       hrdb demo DATABASE [--employees N] [--seed S] [--date YYYY-MM-DD]\n"
                          "DATABASE: an SQLite file, a libpq string or a postgresql:// URI.\n"
                          "The administrator's password comes from HR_ADMIN_PASSWORD or one line of standard input.\n");
     return 2;
@@ -83,6 +84,11 @@ int main(int argc, char **argv)
                 opt.employees = args[++i].toInt();
             else if (args[i] == QLatin1String("--seed") && i + 1 < args.size())
                 opt.seed = args[++i].toUInt();
+            else if (args[i] == QLatin1String("--date") && i + 1 < args.size()) {
+                opt.today = QDate::fromString(args[++i], QStringLiteral("yyyy-MM-dd"));
+                if (!opt.today.isValid())
+                    return usage();
+            }
             else
                 return usage();
         }
