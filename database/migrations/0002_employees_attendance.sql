@@ -1,6 +1,7 @@
 -- Employees and their lookup tables, families, transfers, work-time groups and schedules,
 -- holidays, terminals, attendance records, monthly absence values, branch staffing limits,
--- and the views and functions the attendance and employee windows read.
+-- the views VwAttendance, VwMaquina, VwSchedule, VwPontoDetail, VwTransferancia and
+-- VwAbsencePerMonth, and the functions FnTimDiff, Fn_DateDiff and ActualMembers.
 -- Keys are 32-bit integers. The employee number is typed by the operator (no identity).
 
 -- Lookup tables: ID and Name. Gender, EstadoCivil, Status and ParentCompany are set up here
