@@ -95,8 +95,10 @@ INSERT INTO Status (ID, Name) VALUES (1, 'Efectivo'), (2, 'Contratado'), (3, 'Es
 INSERT INTO ParentCompany (ID, Name) VALUES (1, 'Empresa principal');
 
 -- The employees. ID is the employee number (the pass), typed when the employee is created.
+-- Typed keys are declared INT, not INTEGER, so that SQLite does not make them row numbers that
+-- it fills in by itself when a key is missing: both engines refuse a row without one.
 CREATE TABLE Employee (
-    ID {int} NOT NULL PRIMARY KEY CHECK (ID > 0 AND ID <= 2147483647),
+    ID INT NOT NULL PRIMARY KEY CHECK (ID > 0 AND ID <= 2147483647),
     Name {text} NOT NULL DEFAULT '',
     PontoID {int} REFERENCES Ponto(ID),
     DepartmentID {int} REFERENCES Department(ID),
@@ -201,7 +203,7 @@ CREATE INDEX IX_Holiday_Date ON Holiday (Date);
 
 -- The fingerprint terminals. ID is the machine number, typed by the operator.
 CREATE TABLE Maquina (
-    ID {int} NOT NULL PRIMARY KEY CHECK (ID > 0 AND ID <= 2147483647),
+    ID INT NOT NULL PRIMARY KEY CHECK (ID > 0 AND ID <= 2147483647),
     PontoID {int} NOT NULL REFERENCES Ponto(ID),
     IP {text} NOT NULL,
     Note {text} NOT NULL DEFAULT ''

@@ -82,6 +82,8 @@ TEST_P(EmployeeSchemaTest, KeysTheProgramsRelyOnAreUnique)
 {
     // Employee and terminal numbers are typed, unique and 32-bit.
     EXPECT_FALSE(exec("INSERT INTO Employee (ID, Name) VALUES (12, 'Duplicate')").ok);
+    EXPECT_FALSE(exec("INSERT INTO Employee (Name) VALUES ('No number')").ok);
+    EXPECT_FALSE(exec("INSERT INTO Maquina (PontoID, IP) VALUES (1, '10.0.0.10')").ok);
     EXPECT_FALSE(exec("INSERT INTO Employee (ID, Name) VALUES (0, 'Zero')").ok);
     EXPECT_FALSE(exec("INSERT INTO Employee (ID, Name) VALUES (2147483648, 'Too large')").ok);
     EXPECT_TRUE(exec("INSERT INTO Employee (ID, Name) VALUES (2147483647, 'Largest')").ok);
