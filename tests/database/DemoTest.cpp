@@ -1,6 +1,7 @@
 // hrdb demo: the demonstration company on both engines.
 #include "Db.h"
 #include "Demo.h"
+#include "Migrations.h"
 #include "Passwords.h"
 #include "TestDatabase.h"
 
@@ -53,7 +54,9 @@ HR_INSTANTIATE_ENGINES(DemoTest);
 
 TEST_P(DemoTest, FillsAPlausibleCompany)
 {
+    // As hrdb demo does: bring the schema up to date (here: already initialised), then fill it.
     QString error;
+    ASSERT_TRUE(migrate(&error)) << qPrintable(error);
     ASSERT_TRUE(Demo::generate(options(60, 7), &error)) << qPrintable(error);
 
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Ponto").toInt(), 4);
