@@ -96,31 +96,25 @@ bool OpenRecordset(Recordset &rs, const SqlText &sql)
 bool ExecuteSql(const QList<SqlText> &statements, int &recordsAffected, bool useTransaction)
 {
     recordsAffected = 0;
-    std::optional<Db::Transaction> tx;
-    if (useTransaction) {
-        tx.emplace();
-        if (!tx->isActive()) {
-            ShowSqlFailure(tx->error());
-            return false;
-        }
-    }
-    for (const SqlText &s : statements) {
-        if (s.isEmpty())
-            continue;
-        const Db::Result r = Db::exec(s);
-        if (!r.ok) {
-            if (tx)
-                tx->rollback();
-            ShowSqlFailure(r.error);
-            return false;
-        }
-        recordsAffected += std::max(0, r.rowsAffected);
-    }
-    if (tx && !tx->commit()) {
-        ShowSqlFailure(tx->error());
-        return false;
-    }
-    return true;
+    int affected = 0;
+    const bool ok = ExecuteProcedure(
+        [&](QString *error) {
+            for (const SqlText &s : statements) {
+                if (s.isEmpty())
+                    continue;
+                const Db::Result r = Db::exec(s);
+                if (!r.ok) {
+                    *error = r.error;
+                    return false;
+                }
+                affected += std::max(0, r.rowsAffected);
+            }
+            return true;
+        },
+        useTransaction);
+    if (ok)
+        recordsAffected = affected;
+    return ok;
 }
 
 bool ExecuteSql(const SqlText &statement, bool useTransaction)

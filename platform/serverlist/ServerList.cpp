@@ -233,7 +233,7 @@ std::optional<int> Store::add(const QString &ip, const QString &name, QString *e
     return q.lastInsertId().toInt();
 }
 
-Store::Outcome Store::update(int id, const QString &ip, const QString &name, QString *error)
+Store::Outcome Store::writeOne(const QString &sql, const QVariantList &params, QString *error)
 {
     if (!exists()) {
         setError(error, missingFault(m_path));
@@ -246,31 +246,21 @@ Store::Outcome Store::update(int id, const QString &ip, const QString &name, QSt
     }
     QSqlQuery q(c.db());
     QString fault;
-    if (!run(q, QStringLiteral("UPDATE Harnloft SET IP = ?, Name = ? WHERE ID = ?"), {ip, name, id}, &fault)) {
+    if (!run(q, sql, params, &fault)) {
         setError(error, writeFault(m_path, fault));
         return Outcome::Failed;
     }
     return q.numRowsAffected() > 0 ? Outcome::Done : Outcome::NotFound;
 }
 
+Store::Outcome Store::update(int id, const QString &ip, const QString &name, QString *error)
+{
+    return writeOne(QStringLiteral("UPDATE Harnloft SET IP = ?, Name = ? WHERE ID = ?"), {ip, name, id}, error);
+}
+
 Store::Outcome Store::remove(int id, QString *error)
 {
-    if (!exists()) {
-        setError(error, missingFault(m_path));
-        return Outcome::Failed;
-    }
-    Connection c(m_path, false);
-    if (!c.isOpen()) {
-        setError(error, writeFault(m_path, c.error()));
-        return Outcome::Failed;
-    }
-    QSqlQuery q(c.db());
-    QString fault;
-    if (!run(q, QStringLiteral("DELETE FROM Harnloft WHERE ID = ?"), {id}, &fault)) {
-        setError(error, writeFault(m_path, fault));
-        return Outcome::Failed;
-    }
-    return q.numRowsAffected() > 0 ? Outcome::Done : Outcome::NotFound;
+    return writeOne(QStringLiteral("DELETE FROM Harnloft WHERE ID = ?"), {id}, error);
 }
 
 Store::Outcome Store::setDefault(int id, QString *error)

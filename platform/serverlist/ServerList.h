@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantList>
 #include <optional>
 
 // The workstation's server-list file: a small SQLite file with the one table Harnloft
@@ -77,6 +78,8 @@ public:
     std::optional<int> ensureDefault(const QString &ip, const QString &name, QString *error);
 
 private:
+    // Runs one statement that writes a single entry; NotFound when it touched no row.
+    Outcome writeOne(const QString &sql, const QVariantList &params, QString *error);
     QString m_path;
 };
 
