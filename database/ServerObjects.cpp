@@ -1,5 +1,6 @@
 #include "ServerObjects.h"
 #include "Db.h"
+#include "ServerFunctionsPayroll.h"
 
 #include <QRegularExpression>
 #include <sqlite3.h>
@@ -128,6 +129,7 @@ void install()
         sqlite3_create_function(db, "Fn_DateDiff", 3, pure, nullptr, fnDateDiff, nullptr, nullptr);
         sqlite3_create_function(db, "Fn_DateDiff", 2, SQLITE_UTF8, nullptr, fnDateDiff, nullptr, nullptr);
         sqlite3_create_function(db, "ActualMembers", 2, SQLITE_UTF8, nullptr, fnActualMembers, nullptr, nullptr);
+        installPayrollFunctions(db);
     });
 }
 

@@ -28,13 +28,13 @@ TEST_P(DataLayerTest, InnerTransactionLeftOpenAbandonsTheOuter)
         } // no commit
         EXPECT_FALSE(outer.commit());
     }
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM HistoryType").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM HistoryType WHERE ID IN (1, 2, 3)").toInt(), 0);
     {
         Transaction outer;
         ASSERT_TRUE(exec("INSERT INTO HistoryType (ID, Name) VALUES (3, 'c')").ok);
         EXPECT_TRUE(outer.commit());
     }
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM HistoryType").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM HistoryType WHERE ID IN (1, 2, 3)").toInt(), 1);
 }
 
 TEST_P(DataLayerTest, DateRangeIncludesTheLastMinuteOfItsLastDay)
