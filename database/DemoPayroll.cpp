@@ -1,10 +1,663 @@
 #include "DemoPayroll.h"
+#include "Db.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <memory>
+#include <cmath>
 
 namespace Db::Demo {
 
-bool generatePayroll(const Options &, std::mt19937 &, QString *)
+namespace {
+
+// One statement prepared once and run for a few rows.
+class Statement {
+public:
+    bool prepare(const QString &sql, QString *error)
+    {
+        QSqlDatabase db = connection(error);
+        if (!db.isValid())
+            return false;
+        m_query = QSqlQuery(db);
+        m_query.setForwardOnly(true);
+        return m_query.prepare(sql) || fail(error);
+    }
+
+    bool run(const QVariantList &values, QString *error)
+    {
+        for (int i = 0; i < values.size(); ++i)
+            m_query.bindValue(i, toDbValue(values.at(i)));
+        return m_query.exec() || fail(error);
+    }
+
+private:
+    bool fail(QString *error)
+    {
+        if (error)
+            *error = m_query.lastError().text() + QStringLiteral("\n  in: ") + m_query.lastQuery();
+        return false;
+    }
+
+    QSqlQuery m_query;
+};
+
+// Rows of one table inserted many at a time: a prepared statement of kRows rows is reused for
+// every full chunk, the rest goes in one statement of its own.
+class Batch {
+public:
+    Batch(QString table, QStringList columns) : m_table(std::move(table)), m_columns(std::move(columns)) {}
+
+    bool add(const QVariantList &row, QString *error)
+    {
+        Q_ASSERT(row.size() == m_columns.size());
+        for (const QVariant &v : row)
+            m_pending << toDbValue(v);
+        return m_pending.size() < kRows * m_columns.size() || flush(error);
+    }
+
+    bool flush(QString *error)
+    {
+        const int rows = int(m_pending.size() / m_columns.size());
+        if (rows == 0)
+            return true;
+        QSqlDatabase db = connection(error);
+        if (!db.isValid())
+            return false;
+        QSqlQuery rest(db);
+        QSqlQuery *q = &rest;
+        if (rows == kRows) {
+            if (!m_full) {
+                m_full = std::make_unique<QSqlQuery>(db);
+                if (!m_full->prepare(statement(rows)))
+                    return fail(*m_full, error);
+            }
+            q = m_full.get();
+        } else if (!rest.prepare(statement(rows))) {
+            return fail(rest, error);
+        }
+        for (int i = 0; i < m_pending.size(); ++i)
+            q->bindValue(i, m_pending.at(i));
+        if (!q->exec())
+            return fail(*q, error);
+        m_pending.clear();
+        return true;
+    }
+
+private:
+    static constexpr int kRows = 200;
+
+    QString statement(int rows) const
+    {
+        QString one = QStringLiteral("(?");
+        for (int i = 1; i < m_columns.size(); ++i)
+            one += QStringLiteral(", ?");
+        one += QLatin1Char(')');
+        QStringList all;
+        for (int i = 0; i < rows; ++i)
+            all << one;
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(m_table, m_columns.join(QStringLiteral(", ")), all.join(QStringLiteral(", ")));
+    }
+
+    bool fail(const QSqlQuery &q, QString *error) const
+    {
+        if (error)
+            *error = m_table + QStringLiteral(": ") + q.lastError().text();
+        return false;
+    }
+
+    QString m_table;
+    QStringList m_columns;
+    QVariantList m_pending;
+    std::unique_ptr<QSqlQuery> m_full;
+};
+
+QStringList columns(const char *list) { return QString::fromLatin1(list).split(QStringLiteral(", ")); }
+
+struct Employee {
+    int id = 0;
+    QString name;
+    int ponto = 0;
+    QVariant category;
+    double base = 0;
+    QVariant banco;
+    QVariant conta;
+    double transport = 0;
+    double otherBonus = 0;
+    QDate start;
+    bool active = false;
+    int children = 0;
+};
+
+struct Bracket {
+    double from, to, percentage, valor;
+};
+
+// Angolan-style monthly income-tax brackets (amounts in Kz): the tax of an amount in a bracket
+// is its fixed part plus the percentage of what exceeds the lower bound.
+const Bracket kBrackets[] = {
+    {0, 100000, 0, 0},
+    {100000, 150000, 13, 0},
+    {150000, 200000, 16, 12500},
+    {200000, 300000, 18, 31250},
+    {300000, 500000, 19, 49250},
+    {500000, 1000000, 20, 87250},
+    {1000000, 1500000, 21, 187249},
+    {1500000, 2000000, 22, 292249},
+    {2000000, 2500000, 23, 402249},
+    {2500000, 5000000, 24, 517249},
+    {5000000, 10000000, 24.5, 1117249},
+    {10000000, 1000000000, 25, 2342248},
+};
+
+const double kChildAllowance = 2500;
+const double kSocialSecurity = 3;
+
+// Money is kept in cents, rounded half to even.
+double cents(double v) { return std::nearbyint(v * 100.0) / 100.0; }
+
+int pick(std::mt19937 &rng, int lo, int hi) { return lo + int(rng() % unsigned(hi - lo + 1)); }
+bool chance(std::mt19937 &rng, int percent) { return int(rng() % 100u) < percent; }
+
+int monthIndex(int year, int month) { return year * 12 + month; }
+
+// The months of an instalment plan, as the loan editor builds it: from the start month on, in
+// the year of the debt's date, no instalment falls due in December (it moves to January).
+QList<QPair<int, int>> planMonths(int startMonth, int year, int periods)
 {
-    return true;
+    QList<QPair<int, int>> out;
+    int shift = 0;
+    for (int k = 1; k <= periods; ++k) {
+        const int b = k + startMonth + shift - 1;
+        int m = b <= 12 ? b : (b % 12 == 0 ? 12 : b % 12);
+        if (m == 12) {
+            m = 1;
+            ++shift;
+            ++year;
+        }
+        out << qMakePair(year, m);
+    }
+    return out;
+}
+
+double incomeTax(double taxable)
+{
+    for (const Bracket &b : kBrackets)
+        if (taxable > b.from && taxable <= b.to)
+            return cents(b.valor + (taxable - b.from) * b.percentage / 100.0);
+    return 0;
+}
+
+class Generator {
+public:
+    explicit Generator(std::mt19937 &rng) : m_rng(rng) {}
+
+    bool run(QString *error)
+    {
+        m_error = error;
+        if (scalar(QStringLiteral("SELECT COUNT(*) FROM Falta")).toInt() > 0 ||
+            scalar(QStringLiteral("SELECT COUNT(*) FROM Salary")).toInt() > 0)
+            return true; // this database has its payroll data already
+        return loadContext() && settings() && debts() && bonusesAndPremiums() && leave() && salaries() && sales() &&
+               categoryChanges() && dismissals() && subsidies() && m_history.flush(m_error) && finish();
+    }
+
+private:
+    bool fail(const QString &what)
+    {
+        if (m_error && m_error->isEmpty())
+            *m_error = what;
+        return false;
+    }
+    bool check(const Result &r) { return r.ok || fail(r.error); }
+
+    QString monthName(int m) const { return m_monthNames.value(m, QString::number(m)); }
+
+    bool loadContext()
+    {
+        const QVariant svr = scalar(QStringLiteral("SELECT MAX(SvrDate) FROM Config"));
+        m_work = toDate(svr);
+        if (!m_work.isValid())
+            m_work = QDate::currentDate();
+        const QDate prev = m_work.addMonths(-1);
+        m_salaryYear = prev.year();
+        m_salaryMonth = prev.month();
+
+        Recordset rs;
+        QString err;
+        if (!query(QStringLiteral("SELECT ID, Name FROM Month"), rs, &err))
+            return fail(err);
+        for (int r = 0; r < rs.rowCount(); ++r)
+            m_monthNames.insert(rs.value(r, 0).toInt(), rs.value(r, 1).toString());
+
+        m_operator = scalar(SqlText(QStringLiteral("SELECT Name FROM ") + dialect().quote(QStringLiteral("User")) +
+                                    QStringLiteral(" WHERE ID = 1")))
+                         .toString();
+        if (m_operator.isEmpty())
+            m_operator = QStringLiteral("admin");
+
+        QHash<int, int> children;
+        if (!query(QStringLiteral("SELECT EmployeeID, COUNT(*) FROM Filhos GROUP BY EmployeeID"), rs, &err))
+            return fail(err);
+        for (int r = 0; r < rs.rowCount(); ++r)
+            children.insert(rs.value(r, 0).toInt(), rs.value(r, 1).toInt());
+
+        if (!query(QStringLiteral("SELECT e.ID, e.Name, e.PontoID, e.CategoryID, COALESCE(c.BaseSalary, 0), e.BancoID, e.NoConta, "
+                                  "e.Transport, e.OtherBonus, e.StartDate, e.Active, e.Despedido "
+                                  "FROM Employee e LEFT JOIN Category c ON c.ID = e.CategoryID ORDER BY e.ID"),
+                   rs, &err))
+            return fail(err);
+        for (int r = 0; r < rs.rowCount(); ++r) {
+            Employee e;
+            e.id = rs.value(r, 0).toInt();
+            e.name = rs.value(r, 1).toString();
+            e.ponto = rs.value(r, 2).toInt();
+            e.category = rs.value(r, 3);
+            e.base = rs.value(r, 4).toDouble();
+            e.banco = rs.value(r, 5);
+            e.conta = rs.value(r, 6);
+            e.transport = rs.value(r, 7).toDouble();
+            e.otherBonus = rs.value(r, 8).toDouble();
+            e.start = toDate(rs.value(r, 9));
+            e.active = rs.value(r, 10).toInt() != 0 && rs.value(r, 11).toInt() == 0;
+            e.children = children.value(e.id);
+            m_employees << e;
+        }
+        for (int i = 0; i < m_employees.size(); ++i)
+            if (m_employees.at(i).active)
+                m_active << i;
+
+        if (!query(QStringLiteral("SELECT ID, Name, BaseSalary FROM Category ORDER BY ID"), rs, &err))
+            return fail(err);
+        for (int r = 0; r < rs.rowCount(); ++r)
+            m_categories << Category{rs.value(r, 0).toInt(), rs.value(r, 1).toString(), rs.value(r, 2).toDouble()};
+
+        if (!query(QStringLiteral("SELECT ID FROM Ponto ORDER BY ID"), rs, &err))
+            return fail(err);
+        for (int r = 0; r < rs.rowCount(); ++r)
+            m_branches << rs.value(r, 0).toInt();
+
+        // The director orders bonuses, premiums, dismissals and category changes: the first
+        // active employee of the head office, else the first active employee.
+        const QVariant head = scalar(QStringLiteral("SELECT MIN(e.ID) FROM Employee e JOIN Ponto p ON p.ID = e.PontoID "
+                                                    "WHERE p.IsHeadOffice = 1 AND e.Active = 1 AND e.Despedido = 0"));
+        m_director = head.isNull() ? (m_active.isEmpty() ? 0 : m_employees.at(m_active.first()).id) : head.toInt();
+        for (const Employee &e : m_employees)
+            if (e.id == m_director)
+                m_directorName = e.name;
+        return true;
+    }
+
+    bool settings()
+    {
+        if (!check(exec(SqlText(QStringLiteral("UPDATE Config SET IRT = 'T', SS = 'T', Child = ?"), {kChildAllowance}))) ||
+            !check(exec(SqlText(QStringLiteral("UPDATE SS SET Percentage = ?"), {kSocialSecurity}))))
+            return false;
+        if (scalar(QStringLiteral("SELECT COUNT(*) FROM IRT")).toInt() > 0)
+            return true;
+        Statement ins;
+        if (!ins.prepare(QStringLiteral("INSERT INTO IRT (") + dialect().quote(QStringLiteral("From")) + QStringLiteral(", ") +
+                             dialect().quote(QStringLiteral("To")) + QStringLiteral(", Percentage, Valor) VALUES (?, ?, ?, ?)"),
+                         m_error))
+            return false;
+        for (const Bracket &b : kBrackets)
+            if (!ins.run({b.from, b.to, b.percentage, b.valor}, m_error))
+                return false;
+        return true;
+    }
+
+    bool history(int employee, const QDate &date, int type, const QString &note)
+    {
+        return m_history.add({employee, date, type, 1, note}, m_error);
+    }
+
+    // Rows written with explicit keys move PostgreSQL's identities on; fresh statistics give the
+    // views good plans at once.
+    bool finish()
+    {
+        if (!resyncIdentity(QStringLiteral("Falta")) || !resyncIdentity(QStringLiteral("Ferias")))
+            return fail(QStringLiteral("cannot move the identities of Falta and Ferias"));
+        if (dialect().isPostgres()) {
+            for (const char *t : {"Falta", "FaltaDetails", "BonusHistory", "PremioHistory", "Ferias", "Salary", "Sales", "Despedidos",
+                                  "ModarCategoria", "Subsido", "EmployeeHistory"})
+                if (!check(exec(QStringLiteral("ANALYZE ") + QString::fromLatin1(t))))
+                    return false;
+        }
+        return true;
+    }
+
+    int nextKey(const char *table)
+    {
+        return scalar(QStringLiteral("SELECT COALESCE(MAX(ID), 0) + 1 FROM ") + QString::fromLatin1(table)).toInt();
+    }
+
+    // Loans for some employees and shortages of product or cash for a few, each with its plan.
+    bool debts()
+    {
+        Batch header(QStringLiteral("Falta"),
+                     columns("ID, EmployeeID, FaltaTypeID, Valor, Date, Note, UserID, NoterID, Periodo, DiscountStartMonthID"));
+        Batch detail(QStringLiteral("FaltaDetails"), columns("FaltaID, Seq, DueMonthID, DueYearID, Paid, Valor"));
+        QList<QVariantList> details; // written once their headers are
+        int id = nextKey("Falta") - 1;
+        const int salaryIndex = monthIndex(m_salaryYear, m_salaryMonth);
+        const int historyOfType[] = {0, 11, 9, 10};
+        for (int i : m_active) {
+            const Employee &e = m_employees.at(i);
+            int type = 0;
+            if (chance(m_rng, 6))
+                type = 1;
+            else if (chance(m_rng, 3))
+                type = pick(m_rng, 2, 3);
+            if (type == 0)
+                continue;
+            const double amount = type == 1 ? pick(m_rng, 20, 400) * 1000.0 : pick(m_rng, 4, 60) * 500.0;
+            const int periods = type == 1 ? pick(m_rng, 3, 12) : pick(m_rng, 1, 3);
+            const QDate start = m_work.addMonths(-pick(m_rng, 0, 6));
+            QDate date(start.year(), start.month(), pick(m_rng, 1, 10));
+            if (date > m_work)
+                date = QDate(m_work.year(), m_work.month(), 1);
+            const QString note = type == 1 ? QStringLiteral("Empréstimo pessoal") : QStringLiteral("Diferença no inventário");
+            ++id;
+            if (!header.add({id, e.id, type, amount, date, note, 1, m_director, periods, start.month()}, m_error))
+                return false;
+            const double portion = cents(amount / periods);
+            const auto months = planMonths(start.month(), date.year(), periods);
+            for (int k = 0; k < months.size(); ++k) {
+                // Instalments of months before the salary month were paid by earlier runs.
+                const int paid = monthIndex(months.at(k).first, months.at(k).second) < salaryIndex ? 1 : 0;
+                details << QVariantList{id, k + 1, months.at(k).second, months.at(k).first, paid, portion};
+            }
+            if (!history(e.id, date, historyOfType[type], QStringLiteral("nova lancamento") + QString::number(id)))
+                return false;
+        }
+        if (!header.flush(m_error))
+            return false;
+        for (const QVariantList &row : std::as_const(details))
+            if (!detail.add(row, m_error))
+                return false;
+        return detail.flush(m_error);
+    }
+
+    bool bonusesAndPremiums()
+    {
+        Batch bonus(QStringLiteral("BonusHistory"), columns("EmployeeID, Date, Value, Note, OrderOf, UserID, StartMonthID, StartYearID, "
+                                                            "EndMonthID, EndYearID"));
+        Batch premio(QStringLiteral("PremioHistory"), columns("EmployeeID, Date, Value, Note, Active, OrderOf, UserID"));
+        const QString order = QStringLiteral("' A ORDEM DE  '") + m_directorName + QStringLiteral("'");
+        for (int i : m_active) {
+            const Employee &e = m_employees.at(i);
+            if (e.id == m_director)
+                continue;
+            if (chance(m_rng, 10)) {
+                const double value = pick(m_rng, 10, 100) * 500.0;
+                const QDate from = m_work.addMonths(-pick(m_rng, 0, 5));
+                const QDate to = from.addMonths(pick(m_rng, 0, 5));
+                const QDate date(from.year(), from.month(), 1);
+                if (!bonus.add({e.id, date, value, QStringLiteral("Bónus de desempenho"), m_director, 1, from.month(), from.year(),
+                                to.month(), to.year()},
+                               m_error) ||
+                    !history(e.id, date, 4,
+                             QString::number(value) + QStringLiteral(" $ BONUS DE ") + monthName(from.month()) + QLatin1Char('/') +
+                                 QString::number(from.year()) + QStringLiteral(" ATE ") + monthName(to.month()) +
+                                 QLatin1Char('/') + QString::number(to.year()) + QStringLiteral(", Operador '") + m_operator +
+                                 order))
+                    return false;
+            }
+            if (chance(m_rng, 10)) {
+                const double value = pick(m_rng, 10, 80) * 500.0;
+                const bool active = chance(m_rng, 80);
+                const QDate date = m_work.addDays(-pick(m_rng, 0, 120));
+                if (!premio.add({e.id, date, value, QStringLiteral("Prémio de assiduidade"), active ? 1 : 0, m_director, 1}, m_error) ||
+                    !history(e.id, date, 4,
+                             QStringLiteral("MODAR O PREMIO DE 0 PARA ") + QString::number(value) + QStringLiteral(" , Operador '") +
+                                 m_operator + order))
+                    return false;
+                if (active && !history(e.id, date, 4, QStringLiteral(" ACTIVAR O PREMIO , Operador '") + m_operator + order))
+                    return false;
+            }
+        }
+        return bonus.flush(m_error) && premio.flush(m_error);
+    }
+
+    bool leave()
+    {
+        Batch ins(QStringLiteral("Ferias"), columns("ID, EmployeeID, FeriaTypeID, FromDate, ToDate, Days, Note, UserID, Done"));
+        int id = nextKey("Ferias") - 1;
+        const int historyOfType[] = {0, 16, 15, 14};
+        for (int i : m_active) {
+            const Employee &e = m_employees.at(i);
+            if (!chance(m_rng, 8))
+                continue;
+            const int roll = pick(m_rng, 1, 100);
+            const int type = roll <= 50 ? 2 : roll <= 75 ? 3 : roll <= 97 ? 1 : pick(m_rng, 4, 5);
+            const int days = type == 2 ? pick(m_rng, 5, 22) : type == 3 ? pick(m_rng, 1, 10) : type == 1 ? pick(m_rng, 1, 3) : 1;
+            const QDate from = m_work.addDays(-pick(m_rng, 0, 90));
+            const QDate to = from.addDays(days - 1);
+            const bool done = to < m_work ? chance(m_rng, 90) : chance(m_rng, 30);
+            static const char *notes[] = {"", "Assuntos familiares", "Férias anuais", "Baixa médica", "Declaração para o banco",
+                                          "Certificado de trabalho"};
+            ++id;
+            if (!ins.add({id, e.id, type, QDateTime(from, QTime(8, 0)), QDateTime(to, QTime(18, 0)), days, QString::fromUtf8(notes[type]),
+                          1, done ? 1 : 0},
+                         m_error))
+                return false;
+            if (type <= 3 && !history(e.id, from, historyOfType[type], QStringLiteral("NOVA LANCAMENTO DE FERIA ") + QString::number(id)))
+                return false;
+        }
+        return ins.flush(m_error);
+    }
+
+    // The salaries of the month before the work month, for every active employee who had
+    // started by then; the instalments due that month are deducted and marked paid.
+    bool salaries()
+    {
+        Recordset rs;
+        QString err;
+        QHash<int, double> absence;
+        if (!query(SqlText(QStringLiteral("SELECT EmployeeID, Valor FROM Absence WHERE YearID = ? AND MonthID = ?"),
+                           {m_salaryYear, m_salaryMonth}),
+                   rs, &err))
+            return fail(err);
+        for (int r = 0; r < rs.rowCount(); ++r)
+            absence.insert(rs.value(r, 0).toInt(), rs.value(r, 1).toDouble());
+
+        // Deductions of the month by employee and debt type.
+        QHash<int, double> due[4];
+        if (!query(SqlText(QStringLiteral("SELECT f.EmployeeID, f.FaltaTypeID, SUM(fd.Valor) FROM FaltaDetails fd "
+                                          "JOIN Falta f ON f.ID = fd.FaltaID WHERE fd.DueYearID = ? AND fd.DueMonthID = ? "
+                                          "GROUP BY f.EmployeeID, f.FaltaTypeID"),
+                           {m_salaryYear, m_salaryMonth}),
+                   rs, &err))
+            return fail(err);
+        for (int r = 0; r < rs.rowCount(); ++r) {
+            const int type = rs.value(r, 1).toInt();
+            if (type >= 1 && type <= 3)
+                due[type].insert(rs.value(r, 0).toInt(), rs.value(r, 2).toDouble());
+        }
+
+        // Bonuses whose period covers the salary month and active premiums.
+        QHash<int, double> bonus, premio;
+        const int salaryIndex = monthIndex(m_salaryYear, m_salaryMonth);
+        if (!query(QStringLiteral("SELECT EmployeeID, Value, StartYearID, StartMonthID, EndYearID, EndMonthID FROM BonusHistory"), rs, &err))
+            return fail(err);
+        for (int r = 0; r < rs.rowCount(); ++r)
+            if (monthIndex(rs.value(r, 2).toInt(), rs.value(r, 3).toInt()) <= salaryIndex &&
+                salaryIndex <= monthIndex(rs.value(r, 4).toInt(), rs.value(r, 5).toInt()))
+                bonus.insert(rs.value(r, 0).toInt(), rs.value(r, 1).toDouble());
+        if (!query(QStringLiteral("SELECT EmployeeID, Value FROM PremioHistory WHERE Active = 1"), rs, &err))
+            return fail(err);
+        for (int r = 0; r < rs.rowCount(); ++r)
+            premio.insert(rs.value(r, 0).toInt(), rs.value(r, 1).toDouble());
+
+        Batch ins(QStringLiteral("Salary"), columns("EmployeeID, MonthID, YearID, PontoID, CategoryID, BancoID, NoConta, Base, Bonus, "
+                                                    "Premio, Transport, OtherBonus, Children, Family, Gross, IRT, SS, FaltaP, FaltaC, "
+                                                    "Absence, Emprestimo, NetUSD, UserID, GeneratedAt"));
+        const QDate monthEnd = QDate(m_salaryYear, m_salaryMonth, 1).addMonths(1).addDays(-1);
+        const QDateTime generated(monthEnd.addDays(1), QTime(9, 0));
+        for (int i : m_active) {
+            const Employee &e = m_employees.at(i);
+            if (e.start.isValid() && e.start > monthEnd)
+                continue;
+            const double base = cents(e.base);
+            const double b = bonus.value(e.id), p = premio.value(e.id);
+            const double family = cents(e.children * kChildAllowance);
+            const double gross = cents(base + b + p + e.transport + e.otherBonus + family);
+            const double ss = cents(gross * kSocialSecurity / 100.0);
+            const double irt = incomeTax(gross - ss);
+            const double hoursMissing = std::max(0.0, -absence.value(e.id));
+            const double absent = cents(hoursMissing * base / 176.0);
+            const double loan = cents(due[1].value(e.id)), faltaP = cents(due[2].value(e.id)), faltaC = cents(due[3].value(e.id));
+            const double net = cents(gross - ss - irt - absent - loan - faltaP - faltaC);
+            if (!ins.add({e.id, m_salaryMonth, m_salaryYear, e.ponto, e.category, e.banco, e.conta, base, b, p, e.transport,
+                          e.otherBonus, e.children, family, gross, irt, ss, faltaP, faltaC, absent, loan, net, 1, generated},
+                         m_error))
+                return false;
+        }
+        if (!ins.flush(m_error))
+            return false;
+        return check(exec(SqlText(QStringLiteral("UPDATE FaltaDetails SET Paid = 1, SalaryID = s.ID FROM Falta f, Salary s "
+                                                 "WHERE f.ID = FaltaDetails.FaltaID AND s.EmployeeID = f.EmployeeID "
+                                                 "AND s.YearID = FaltaDetails.DueYearID AND s.MonthID = FaltaDetails.DueMonthID "
+                                                 "AND FaltaDetails.DueYearID = ? AND FaltaDetails.DueMonthID = ?"),
+                                  {m_salaryYear, m_salaryMonth})));
+    }
+
+    // Each branch's sales of the salary month and of the month before, with the bonus share.
+    bool sales()
+    {
+        Batch ins(QStringLiteral("Sales"), columns("PontoID, YearID, MonthID, Value, Percentage"));
+        const double percentages[] = {1, 1.5, 2, 2.5, 3};
+        for (int branch : m_branches) {
+            for (int back = 1; back <= 2; ++back) {
+                const QDate d = m_work.addMonths(-back);
+                if (!ins.add({branch, d.year(), d.month(), pick(m_rng, 5000, 50000) * 1000.0, percentages[pick(m_rng, 0, 4)]}, m_error))
+                    return false;
+            }
+        }
+        return ins.flush(m_error);
+    }
+
+    bool categoryChanges()
+    {
+        if (m_categories.size() < 2 || m_active.isEmpty())
+            return true;
+        Statement ins, move;
+        if (!ins.prepare(QStringLiteral("INSERT INTO ModarCategoria (Date, EmployeeID, PontoID, FromCategoryID, ToCategoryID, OrderOf, "
+                                        "Note) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                         m_error) ||
+            !move.prepare(QStringLiteral("UPDATE Employee SET CategoryID = ? WHERE ID = ?"), m_error))
+            return false;
+        const int count = std::max(1, int(m_active.size()) / 100);
+        for (int n = 0; n < count; ++n) {
+            Employee &e = m_employees[m_active.at(pick(m_rng, 0, int(m_active.size()) - 1))];
+            if (e.id == m_director)
+                continue;
+            const Category &to = m_categories.at(pick(m_rng, 0, int(m_categories.size()) - 1));
+            if (e.category.isValid() && !e.category.isNull() && e.category.toInt() == to.id)
+                continue;
+            QString fromName;
+            for (const Category &c : m_categories)
+                if (!e.category.isNull() && c.id == e.category.toInt())
+                    fromName = c.name;
+            const QDate date(m_work.year(), m_work.month(), pick(m_rng, 1, m_work.day()));
+            const QString item = to.name.leftJustified(30, QLatin1Char(' '), true) + QString::number(to.base);
+            if (!ins.run({date, e.id, e.ponto, e.category.isNull() ? QVariant() : e.category, to.id, m_director,
+                          QStringLiteral("Promoção por mérito")},
+                         m_error) ||
+                !move.run({to.id, e.id}, m_error) ||
+                !history(e.id, date, 6, QStringLiteral("MODAR O CATEGORIA DE ") + e.name + QStringLiteral(" : ") + fromName +
+                                            QStringLiteral(" para ") + item))
+                return false;
+            e.category = to.id;
+        }
+        return true;
+    }
+
+    bool dismissals()
+    {
+        Statement ins, mark;
+        if (!ins.prepare(QStringLiteral("INSERT INTO Despedidos (EmployeeID, Date, ByAdminID, Law, Note, UserID) VALUES (?, ?, ?, ?, ?, 1)"),
+                         m_error) ||
+            !mark.prepare(QStringLiteral("UPDATE Employee SET Despedido = 1, Active = 0 WHERE ID = ?"), m_error))
+            return false;
+        const int count = std::max(1, int(m_active.size()) / 250);
+        QSet<int> done;
+        for (int n = 0; n < count && done.size() + 1 < m_active.size(); ++n) {
+            const Employee &e = m_employees.at(m_active.at(pick(m_rng, 0, int(m_active.size()) - 1)));
+            if (e.id == m_director || done.contains(e.id))
+                continue;
+            done.insert(e.id);
+            const QDate date(m_work.year(), m_work.month(), pick(m_rng, 1, m_work.day()));
+            const QString law = QStringLiteral("Lei Geral do Trabalho, Capítulo VI, Artigo %1.º").arg(pick(m_rng, 198, 215));
+            const QString note = QStringLiteral("Faltas injustificadas repetidas.");
+            if (!ins.run({e.id, date, m_director, law, note}, m_error) || !mark.run({e.id}, m_error) ||
+                !history(e.id, date, 19,
+                         QStringLiteral("Despedir o funcionario:\r\n") + law + QStringLiteral("\r\n") + note + QStringLiteral("\r\n") +
+                             m_directorName))
+                return false;
+        }
+        return true;
+    }
+
+    // Holiday subsidies of the work month and Christmas subsidies of last December, with the
+    // amount the subsidy editor proposes: months of service times the base salary / 12.
+    bool subsidies()
+    {
+        Batch ins(QStringLiteral("Subsido"), columns("EmpID, MonthID, YearID, Amount, Type"));
+        const int count = std::max(1, int(m_active.size()) / 50);
+        for (int n = 0; n < count; ++n) {
+            const Employee &e = m_employees.at(m_active.at(pick(m_rng, 0, int(m_active.size()) - 1)));
+            if (!e.start.isValid() || e.base <= 0)
+                continue;
+            const bool christmas = n % 2 == 1;
+            const QDate first = christmas ? QDate(m_work.year() - 1, 12, 1) : QDate(m_work.year(), m_work.month(), 1);
+            const double months = std::nearbyint(std::fabs(double(e.start.daysTo(first))) / 30.0);
+            const double amount = std::nearbyint(months * e.base / 12.0);
+            if (amount < 1)
+                continue;
+            if (!ins.add({e.id, first.month(), first.year(), amount, christmas ? QStringLiteral("NATAL") : QStringLiteral("FERIA")}, m_error))
+                return false;
+        }
+        return ins.flush(m_error);
+    }
+
+    struct Category {
+        int id;
+        QString name;
+        double base;
+    };
+
+    std::mt19937 &m_rng;
+    QString *m_error = nullptr;
+    QDate m_work;
+    int m_salaryYear = 0, m_salaryMonth = 0;
+    QHash<int, QString> m_monthNames;
+    QString m_operator;
+    QList<Employee> m_employees;
+    QList<int> m_active; // indexes into m_employees
+    QList<Category> m_categories;
+    QList<int> m_branches;
+    int m_director = 0;
+    QString m_directorName;
+    Batch m_history{QStringLiteral("EmployeeHistory"), columns("EmployeeID, Date, HistoryTypeID, UserID, Note")};
+};
+
+} // namespace
+
+bool generatePayroll(const Options &, std::mt19937 &rng, QString *error)
+{
+    QString err;
+    Generator g(rng);
+    if (g.run(&err))
+        return true;
+    if (error)
+        *error = err;
+    return false;
 }
 
 } // namespace Db::Demo

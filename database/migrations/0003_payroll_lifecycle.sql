@@ -285,9 +285,9 @@ SELECT e.ID, e.Name, e.PontoID, p.Name AS Ponto, e.DepartmentID, d.Name AS Depar
     CASE WHEN ph.Active <> 0 THEN ph.Value ELSE 0 END AS Premio,
     CASE WHEN bh.StartYearID * 12 + bh.StartMonthID <= wm.WorkMonth AND wm.WorkMonth <= bh.EndYearID * 12 + bh.EndMonthID
          THEN bh.Value ELSE 0 END AS Bonus,
-    ROUND(COALESCE((SELECT SUM(f.Valor) FROM Falta f WHERE f.EmployeeID = e.ID), 0)
-        - COALESCE((SELECT SUM(fd.Valor) FROM Falta f2 JOIN FaltaDetails fd ON fd.FaltaID = f2.ID
-                    WHERE f2.EmployeeID = e.ID AND fd.Paid = 1), 0), 2) AS DebitValue
+    COALESCE((SELECT ROUND(SUM(f.Valor - COALESCE((SELECT SUM(fd.Valor) FROM FaltaDetails fd
+                                                   WHERE fd.FaltaID = f.ID AND fd.Paid = 1), 0)), 2)
+              FROM Falta f WHERE f.EmployeeID = e.ID), 0) AS DebitValue
 FROM Employee e
 CROSS JOIN (SELECT fn_MonthIndex(COALESCE(MAX(SvrDate), CURRENT_DATE)) AS WorkMonth FROM Config) wm
 LEFT JOIN Ponto p ON p.ID = e.PontoID
