@@ -195,7 +195,7 @@ double incomeTax(double taxable)
 
 class Generator {
 public:
-    explicit Generator(std::mt19937 &rng) : m_rng(rng) {}
+    Generator(const Options &options, std::mt19937 &rng) : m_today(options.today), m_rng(rng) {}
 
     bool run(QString *error)
     {
@@ -220,8 +220,8 @@ private:
 
     bool loadContext()
     {
-        const QVariant svr = scalar(QStringLiteral("SELECT MAX(SvrDate) FROM Config"));
-        m_work = toDate(svr);
+        // The work month is that of the day the data is made for.
+        m_work = m_today.isValid() ? m_today : toDate(scalar(QStringLiteral("SELECT MAX(SvrDate) FROM Config")));
         if (!m_work.isValid())
             m_work = QDate::currentDate();
         const QDate prev = m_work.addMonths(-1);
@@ -553,7 +553,7 @@ private:
             !move.prepare(QStringLiteral("UPDATE Employee SET CategoryID = ? WHERE ID = ?"), m_error))
             return false;
         const int count = std::max(1, int(m_active.size()) / 100);
-        for (int n = 0; n < count; ++n) {
+        for (int made = 0, tries = 0; made < count && tries < 20 * count; ++tries) {
             Employee &e = m_employees[m_active.at(pick(m_rng, 0, int(m_active.size()) - 1))];
             if (e.id == m_director)
                 continue;
@@ -574,6 +574,7 @@ private:
                                             QStringLiteral(" para ") + item))
                 return false;
             e.category = to.id;
+            ++made;
         }
         return true;
     }
@@ -587,7 +588,7 @@ private:
             return false;
         const int count = std::max(1, int(m_active.size()) / 250);
         QSet<int> done;
-        for (int n = 0; n < count && done.size() + 1 < m_active.size(); ++n) {
+        for (int tries = 0; done.size() < count && tries < 20 * count; ++tries) {
             const Employee &e = m_employees.at(m_active.at(pick(m_rng, 0, int(m_active.size()) - 1)));
             if (e.id == m_director || done.contains(e.id))
                 continue;
@@ -609,12 +610,12 @@ private:
     bool subsidies()
     {
         Batch ins(QStringLiteral("Subsido"), columns("EmpID, MonthID, YearID, Amount, Type"));
-        const int count = std::max(1, int(m_active.size()) / 50);
-        for (int n = 0; n < count; ++n) {
+        const int count = std::max(2, int(m_active.size()) / 50);
+        for (int made = 0, tries = 0; made < count && tries < 20 * count; ++tries) {
             const Employee &e = m_employees.at(m_active.at(pick(m_rng, 0, int(m_active.size()) - 1)));
             if (!e.start.isValid() || e.base <= 0)
                 continue;
-            const bool christmas = n % 2 == 1;
+            const bool christmas = made % 2 == 1;
             const QDate first = christmas ? QDate(m_work.year() - 1, 12, 1) : QDate(m_work.year(), m_work.month(), 1);
             const double months = std::nearbyint(std::fabs(double(e.start.daysTo(first))) / 30.0);
             const double amount = std::nearbyint(months * e.base / 12.0);
@@ -622,6 +623,7 @@ private:
                 continue;
             if (!ins.add({e.id, first.month(), first.year(), amount, christmas ? QStringLiteral("NATAL") : QStringLiteral("FERIA")}, m_error))
                 return false;
+            ++made;
         }
         return ins.flush(m_error);
     }
@@ -632,6 +634,7 @@ private:
         double base;
     };
 
+    QDate m_today;
     std::mt19937 &m_rng;
     QString *m_error = nullptr;
     QDate m_work;
@@ -649,10 +652,10 @@ private:
 
 } // namespace
 
-bool generatePayroll(const Options &, std::mt19937 &rng, QString *error)
+bool generatePayroll(const Options &options, std::mt19937 &rng, QString *error)
 {
     QString err;
-    Generator g(rng);
+    Generator g(options, rng);
     if (g.run(&err))
         return true;
     if (error)

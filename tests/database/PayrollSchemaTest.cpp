@@ -83,8 +83,9 @@ HR_INSTANTIATE_ENGINES(PayrollSchemaTest);
 TEST_P(PayrollSchemaTest, EveryViewOffersEveryColumnItsCallersName)
 {
     Demo::Options options;
-    options.employees = 300;
+    options.employees = 120;
     options.seed = 11;
+    options.today = QDate(2025, 1, 20); // the salaries are those of December
     QString error;
     ASSERT_TRUE(Demo::generate(options, &error)) << qPrintable(error);
     ASSERT_TRUE(Scratch::prepare(QStringLiteral("TmpRecord"), &error)) << qPrintable(error);
