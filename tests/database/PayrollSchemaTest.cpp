@@ -33,6 +33,7 @@ const ViewColumns kViews[] = {
     {"VwSchedule", "ID, GroupID, DayID, Periodo, In1, Out1, In2, Out2, Day, GroupName", true},
     {"VwTmp", "EmployeeID, Name, Ponto, Date, Periodo, In1, Out1, In2, Out2, Note", false},
     {"VwPontoDetail", "ID, CategoryID, diff", true},
+    {"VwAbsencePerMonth", "EmployeeID, MonthID, YearID, Valor", true},
     {"VwTransferancia", "ID, TransDate, EmpID, Name, FromPontoID, FromPontoName, ToPontoID, ToPontoName", true},
     {"VwSalary",
      "ID, EmployeeID, Name, PontoID, Ponto, CategoryID, Category, MonthID, YearID, Base, Subido, Bonus, Family, IRT, SS, "
