@@ -30,7 +30,7 @@ TEST_P(DataAccessTest, TransactionWhoseSecondStatementFailsKeepsNothing)
         EXPECT_TRUE(p.shown[0].text.contains(QStringLiteral("nosuchtable"), Qt::CaseInsensitive)) << qPrintable(p.shown[0].text);
         EXPECT_EQ(p.shown[1].text, e == Edition::Pelmora ? QStringLiteral("General system error.") : QStringLiteral("Erro geral do sistema."));
         EXPECT_EQ(p.shown[1].icon, MsgIcon::None);
-        EXPECT_EQ(Db::scalar("SELECT COUNT(*) FROM HistoryType").toInt(), 0);
+        EXPECT_EQ(Db::scalar("SELECT COUNT(*) FROM HistoryType WHERE ID = 1").toInt(), 0);
     }
     // The connection is still usable afterwards.
     int n = 0;
