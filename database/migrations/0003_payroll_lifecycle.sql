@@ -11,8 +11,8 @@ ALTER TABLE Config ADD COLUMN IRT {text} DEFAULT 'T';
 ALTER TABLE Config ADD COLUMN SS {text} DEFAULT 'T';
 ALTER TABLE Config ADD COLUMN Child {money} DEFAULT 0;
 
--- Income-tax brackets: the tax on a taxable amount from From to To is Percentage percent
--- plus Valor.
+-- Income-tax brackets: the tax on a taxable amount above From and up to To is the fixed Valor
+-- plus Percentage percent of what exceeds From.
 CREATE TABLE IRT (
     ID {pk},
     {q:From} {money},
