@@ -1,5 +1,6 @@
 #include "Db.h"
 #include "Demo.h"
+#include "DemoPayroll.h"
 #include "Scratch.h"
 #include "TestDatabase.h"
 
@@ -271,4 +272,50 @@ TEST_P(PayrollSchemaTest, LeaveViewCountsJustifiedAndKeepsTheLastMinuteInRange)
     EXPECT_EQ(rs.value(0, "Done").toInt(), 1);
     EXPECT_EQ(rs.value(0, "FeriaType").toString(), QStringLiteral("Férias"));
     EXPECT_EQ(scalar("SELECT Done FROM VwFerias WHERE EmployeeID = 3").toInt(), 0);
+}
+
+TEST_P(PayrollSchemaTest, DemonstrationPayrollHoldsTogether)
+{
+    Demo::Options options;
+    options.employees = 120;
+    options.seed = 5;
+    options.today = QDate(2024, 3, 10);
+    QString error;
+    ASSERT_TRUE(Demo::generate(options, &error)) << qPrintable(error);
+
+    // February's salaries deduct exactly the instalments they mark paid, and no instalment
+    // after February is paid.
+    EXPECT_GT(scalar("SELECT COUNT(*) FROM Salary WHERE MonthID = 2 AND YearID = 2024").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Salary WHERE NOT (MonthID = 2 AND YearID = 2024)").toInt(), 0);
+    EXPECT_NEAR(scalar("SELECT COALESCE(SUM(Emprestimo + FaltaP + FaltaC), 0) FROM Salary").toDouble(),
+                scalar("SELECT COALESCE(SUM(Valor), 0) FROM FaltaDetails WHERE SalaryID IS NOT NULL").toDouble(), 0.005);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM FaltaDetails WHERE Paid = 1 AND DueYearID * 12 + DueMonthID > 2024 * 12 + 2").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM FaltaDetails WHERE DueMonthID = 12").toInt(), 0); // plans skip December
+    // Net pay is gross pay less every deduction, to the cent.
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Salary WHERE ABS(NetUSD - (Gross - IRT - SS - FaltaP - FaltaC - Absence - Emprestimo)) > 0.005")
+                  .toInt(),
+              0);
+    // Every dismissal marks its employee and has its history entry; every category change
+    // leaves the employee in a category it moved him to.
+    EXPECT_GT(scalar("SELECT COUNT(*) FROM Despedidos").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Despedidos d JOIN Employee e ON e.ID = d.EmployeeID WHERE e.Despedido <> 1 OR e.Active <> 0")
+                  .toInt(),
+              0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Despedidos d WHERE NOT EXISTS (SELECT 1 FROM EmployeeHistory h "
+                     "WHERE h.EmployeeID = d.EmployeeID AND h.HistoryTypeID = 19)")
+                  .toInt(),
+              0);
+    EXPECT_GT(scalar("SELECT COUNT(*) FROM ModarCategoria").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Employee e WHERE EXISTS (SELECT 1 FROM ModarCategoria m WHERE m.EmployeeID = e.ID) "
+                     "AND NOT EXISTS (SELECT 1 FROM ModarCategoria m WHERE m.EmployeeID = e.ID AND m.ToCategoryID = e.CategoryID)")
+                  .toInt(),
+              0);
+    // Settings the salary run reads.
+    EXPECT_GT(scalar("SELECT COUNT(*) FROM IRT").toInt(), 0);
+    EXPECT_GT(scalar("SELECT Child FROM Config").toDouble(), 0);
+    // A second run on the same database adds nothing.
+    const int debts = scalar("SELECT COUNT(*) FROM Falta").toInt();
+    std::mt19937 rng(5);
+    ASSERT_TRUE(Demo::generatePayroll(options, rng, &error)) << qPrintable(error);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Falta").toInt(), debts);
 }
