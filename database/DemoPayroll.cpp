@@ -9,8 +9,8 @@
 #include <QSqlQuery>
 
 #include <algorithm>
-#include <memory>
 #include <cmath>
+#include <memory>
 
 namespace Db::Demo {
 
@@ -18,7 +18,7 @@ namespace {
 
 // One statement prepared once and run for a few rows.
 class Statement {
-public:
+  public:
     bool prepare(const QString &sql, QString *error)
     {
         QSqlDatabase db = connection(error);
@@ -36,7 +36,7 @@ public:
         return m_query.exec() || fail(error);
     }
 
-private:
+  private:
     bool fail(QString *error)
     {
         if (error)
@@ -50,7 +50,7 @@ private:
 // Rows of one table inserted many at a time: a prepared statement of kRows rows is reused for
 // every full chunk, the rest goes in one statement of its own.
 class Batch {
-public:
+  public:
     Batch(QString table, QStringList columns) : m_table(std::move(table)), m_columns(std::move(columns)) {}
 
     bool add(const QVariantList &row, QString *error)
@@ -89,7 +89,7 @@ public:
         return true;
     }
 
-private:
+  private:
     static constexpr int kRows = 200;
 
     QString statement(int rows) const
@@ -101,7 +101,8 @@ private:
         QStringList all;
         for (int i = 0; i < rows; ++i)
             all << one;
-        return QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(m_table, m_columns.join(QStringLiteral(", ")), all.join(QStringLiteral(", ")));
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+            .arg(m_table, m_columns.join(QStringLiteral(", ")), all.join(QStringLiteral(", ")));
     }
 
     bool fail(const QSqlQuery &q, QString *error) const
@@ -117,7 +118,10 @@ private:
     std::unique_ptr<QSqlQuery> m_full;
 };
 
-QStringList columns(const char *list) { return QString::fromLatin1(list).split(QStringLiteral(", ")); }
+QStringList columns(const char *list)
+{
+    return QString::fromLatin1(list).split(QStringLiteral(", "));
+}
 
 struct Employee {
     int id = 0;
@@ -159,12 +163,24 @@ const double kChildAllowance = 2500;
 const double kSocialSecurity = 3;
 
 // Money is kept in cents, rounded half to even.
-double cents(double v) { return std::nearbyint(v * 100.0) / 100.0; }
+double cents(double v)
+{
+    return std::nearbyint(v * 100.0) / 100.0;
+}
 
-int pick(std::mt19937 &rng, int lo, int hi) { return lo + int(rng() % unsigned(hi - lo + 1)); }
-bool chance(std::mt19937 &rng, int percent) { return int(rng() % 100u) < percent; }
+int pick(std::mt19937 &rng, int lo, int hi)
+{
+    return lo + int(rng() % unsigned(hi - lo + 1));
+}
+bool chance(std::mt19937 &rng, int percent)
+{
+    return int(rng() % 100u) < percent;
+}
 
-int monthIndex(int year, int month) { return year * 12 + month; }
+int monthIndex(int year, int month)
+{
+    return year * 12 + month;
+}
 
 // The months of an instalment plan, as the loan editor builds it: from the start month on, in
 // the year of the debt's date, no instalment falls due in December (it moves to January).
@@ -194,7 +210,7 @@ double incomeTax(double taxable)
 }
 
 class Generator {
-public:
+  public:
     Generator(const Options &options, std::mt19937 &rng) : m_today(options.today), m_rng(rng) {}
 
     bool run(QString *error)
@@ -207,7 +223,7 @@ public:
                categoryChanges() && dismissals() && subsidies() && m_history.flush(m_error) && finish();
     }
 
-private:
+  private:
     bool fail(const QString &what)
     {
         if (m_error && m_error->isEmpty())
@@ -247,10 +263,11 @@ private:
         for (int r = 0; r < rs.rowCount(); ++r)
             children.insert(rs.value(r, 0).toInt(), rs.value(r, 1).toInt());
 
-        if (!query(QStringLiteral("SELECT e.ID, e.Name, e.PontoID, e.CategoryID, COALESCE(c.BaseSalary, 0), e.BancoID, e.NoConta, "
-                                  "e.Transport, e.OtherBonus, e.StartDate, e.Active, e.Despedido "
-                                  "FROM Employee e LEFT JOIN Category c ON c.ID = e.CategoryID ORDER BY e.ID"),
-                   rs, &err))
+        if (!query(
+                QStringLiteral("SELECT e.ID, e.Name, e.PontoID, e.CategoryID, COALESCE(c.BaseSalary, 0), e.BancoID, e.NoConta, "
+                               "e.Transport, e.OtherBonus, e.StartDate, e.Active, e.Despedido "
+                               "FROM Employee e LEFT JOIN Category c ON c.ID = e.CategoryID ORDER BY e.ID"),
+                rs, &err))
             return fail(err);
         for (int r = 0; r < rs.rowCount(); ++r) {
             Employee e;
@@ -323,8 +340,8 @@ private:
         if (!resyncIdentity(QStringLiteral("Falta")) || !resyncIdentity(QStringLiteral("Ferias")))
             return fail(QStringLiteral("cannot move the identities of Falta and Ferias"));
         if (dialect().isPostgres()) {
-            for (const char *t : {"Falta", "FaltaDetails", "BonusHistory", "PremioHistory", "Ferias", "Salary", "Sales", "Despedidos",
-                                  "ModarCategoria", "Subsido", "EmployeeHistory"})
+            for (const char *t : {"Falta", "FaltaDetails", "BonusHistory", "PremioHistory", "Ferias", "Salary", "Sales",
+                                  "Despedidos", "ModarCategoria", "Subsido", "EmployeeHistory"})
                 if (!check(exec(QStringLiteral("ANALYZE ") + QString::fromLatin1(t))))
                     return false;
         }
@@ -385,8 +402,9 @@ private:
 
     bool bonusesAndPremiums()
     {
-        Batch bonus(QStringLiteral("BonusHistory"), columns("EmployeeID, Date, Value, Note, OrderOf, UserID, StartMonthID, StartYearID, "
-                                                            "EndMonthID, EndYearID"));
+        Batch bonus(QStringLiteral("BonusHistory"),
+                    columns("EmployeeID, Date, Value, Note, OrderOf, UserID, StartMonthID, StartYearID, "
+                            "EndMonthID, EndYearID"));
         Batch premio(QStringLiteral("PremioHistory"), columns("EmployeeID, Date, Value, Note, Active, OrderOf, UserID"));
         const QString order = QStringLiteral("' A ORDEM DE  '") + m_directorName + QStringLiteral("'");
         for (int i : m_active) {
@@ -398,24 +416,25 @@ private:
                 const QDate from = m_work.addMonths(-pick(m_rng, 0, 5));
                 const QDate to = from.addMonths(pick(m_rng, 0, 5));
                 const QDate date(from.year(), from.month(), 1);
-                if (!bonus.add({e.id, date, value, QStringLiteral("Bónus de desempenho"), m_director, 1, from.month(), from.year(),
-                                to.month(), to.year()},
+                if (!bonus.add({e.id, date, value, QStringLiteral("Bónus de desempenho"), m_director, 1, from.month(),
+                                from.year(), to.month(), to.year()},
                                m_error) ||
                     !history(e.id, date, 4,
-                             QString::number(value) + QStringLiteral(" $ BONUS DE ") + monthName(from.month()) + QLatin1Char('/') +
-                                 QString::number(from.year()) + QStringLiteral(" ATE ") + monthName(to.month()) +
-                                 QLatin1Char('/') + QString::number(to.year()) + QStringLiteral(", Operador '") + m_operator +
-                                 order))
+                             QString::number(value) + QStringLiteral(" $ BONUS DE ") + monthName(from.month()) +
+                                 QLatin1Char('/') + QString::number(from.year()) + QStringLiteral(" ATE ") +
+                                 monthName(to.month()) + QLatin1Char('/') + QString::number(to.year()) +
+                                 QStringLiteral(", Operador '") + m_operator + order))
                     return false;
             }
             if (chance(m_rng, 10)) {
                 const double value = pick(m_rng, 10, 80) * 500.0;
                 const bool active = chance(m_rng, 80);
                 const QDate date = m_work.addDays(-pick(m_rng, 0, 120));
-                if (!premio.add({e.id, date, value, QStringLiteral("Prémio de assiduidade"), active ? 1 : 0, m_director, 1}, m_error) ||
+                if (!premio.add({e.id, date, value, QStringLiteral("Prémio de assiduidade"), active ? 1 : 0, m_director, 1},
+                                m_error) ||
                     !history(e.id, date, 4,
-                             QStringLiteral("MODAR O PREMIO DE 0 PARA ") + QString::number(value) + QStringLiteral(" , Operador '") +
-                                 m_operator + order))
+                             QStringLiteral("MODAR O PREMIO DE 0 PARA ") + QString::number(value) +
+                                 QStringLiteral(" , Operador '") + m_operator + order))
                     return false;
                 if (active && !history(e.id, date, 4, QStringLiteral(" ACTIVAR O PREMIO , Operador '") + m_operator + order))
                     return false;
@@ -439,14 +458,15 @@ private:
             const QDate from = m_work.addDays(-pick(m_rng, 0, 90));
             const QDate to = from.addDays(days - 1);
             const bool done = to < m_work ? chance(m_rng, 90) : chance(m_rng, 30);
-            static const char *notes[] = {"", "Assuntos familiares", "Férias anuais", "Baixa médica", "Declaração para o banco",
-                                          "Certificado de trabalho"};
+            static const char *notes[] = {
+                "", "Assuntos familiares", "Férias anuais", "Baixa médica", "Declaração para o banco", "Certificado de trabalho"};
             ++id;
-            if (!ins.add({id, e.id, type, QDateTime(from, QTime(8, 0)), QDateTime(to, QTime(18, 0)), days, QString::fromUtf8(notes[type]),
-                          1, done ? 1 : 0},
+            if (!ins.add({id, e.id, type, QDateTime(from, QTime(8, 0)), QDateTime(to, QTime(18, 0)), days,
+                          QString::fromUtf8(notes[type]), 1, done ? 1 : 0},
                          m_error))
                 return false;
-            if (type <= 3 && !history(e.id, from, historyOfType[type], QStringLiteral("NOVA LANCAMENTO DE FERIA ") + QString::number(id)))
+            if (type <= 3 &&
+                !history(e.id, from, historyOfType[type], QStringLiteral("NOVA LANCAMENTO DE FERIA ") + QString::number(id)))
                 return false;
         }
         return ins.flush(m_error);
@@ -483,7 +503,8 @@ private:
         // Bonuses whose period covers the salary month and active premiums.
         QHash<int, double> bonus, premio;
         const int salaryIndex = monthIndex(m_salaryYear, m_salaryMonth);
-        if (!query(QStringLiteral("SELECT EmployeeID, Value, StartYearID, StartMonthID, EndYearID, EndMonthID FROM BonusHistory"), rs, &err))
+        if (!query(QStringLiteral("SELECT EmployeeID, Value, StartYearID, StartMonthID, EndYearID, EndMonthID FROM BonusHistory"),
+                   rs, &err))
             return fail(err);
         for (int r = 0; r < rs.rowCount(); ++r)
             if (monthIndex(rs.value(r, 2).toInt(), rs.value(r, 3).toInt()) <= salaryIndex &&
@@ -494,9 +515,10 @@ private:
         for (int r = 0; r < rs.rowCount(); ++r)
             premio.insert(rs.value(r, 0).toInt(), rs.value(r, 1).toDouble());
 
-        Batch ins(QStringLiteral("Salary"), columns("EmployeeID, MonthID, YearID, PontoID, CategoryID, BancoID, NoConta, Base, Bonus, "
-                                                    "Premio, Transport, OtherBonus, Children, Family, Gross, IRT, SS, FaltaP, FaltaC, "
-                                                    "Absence, Emprestimo, NetUSD, UserID, GeneratedAt"));
+        Batch ins(QStringLiteral("Salary"),
+                  columns("EmployeeID, MonthID, YearID, PontoID, CategoryID, BancoID, NoConta, Base, Bonus, "
+                          "Premio, Transport, OtherBonus, Children, Family, Gross, IRT, SS, FaltaP, FaltaC, "
+                          "Absence, Emprestimo, NetUSD, UserID, GeneratedAt"));
         const QDate monthEnd = QDate(m_salaryYear, m_salaryMonth, 1).addMonths(1).addDays(-1);
         const QDateTime generated(monthEnd.addDays(1), QTime(9, 0));
         for (int i : m_active) {
@@ -513,8 +535,9 @@ private:
             const double absent = cents(hoursMissing * base / 176.0);
             const double loan = cents(due[1].value(e.id)), faltaP = cents(due[2].value(e.id)), faltaC = cents(due[3].value(e.id));
             const double net = cents(gross - ss - irt - absent - loan - faltaP - faltaC);
-            if (!ins.add({e.id, m_salaryMonth, m_salaryYear, e.ponto, e.category, e.banco, e.conta, base, b, p, e.transport,
-                          e.otherBonus, e.children, family, gross, irt, ss, faltaP, faltaC, absent, loan, net, 1, generated},
+            if (!ins.add({e.id,   m_salaryMonth, m_salaryYear, e.ponto,    e.category, e.banco,  e.conta, base, b,
+                          p,      e.transport,   e.otherBonus, e.children, family,     gross,    irt,     ss,   faltaP,
+                          faltaC, absent,        loan,         net,        1,          generated},
                          m_error))
                 return false;
         }
@@ -535,7 +558,8 @@ private:
         for (int branch : m_branches) {
             for (int back = 1; back <= 2; ++back) {
                 const QDate d = m_work.addMonths(-back);
-                if (!ins.add({branch, d.year(), d.month(), pick(m_rng, 5000, 50000) * 1000.0, percentages[pick(m_rng, 0, 4)]}, m_error))
+                if (!ins.add({branch, d.year(), d.month(), pick(m_rng, 5000, 50000) * 1000.0, percentages[pick(m_rng, 0, 4)]},
+                             m_error))
                     return false;
             }
         }
@@ -547,9 +571,10 @@ private:
         if (m_categories.size() < 2 || m_active.isEmpty())
             return true;
         Statement ins, move;
-        if (!ins.prepare(QStringLiteral("INSERT INTO ModarCategoria (Date, EmployeeID, PontoID, FromCategoryID, ToCategoryID, OrderOf, "
-                                        "Note) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                         m_error) ||
+        if (!ins.prepare(
+                QStringLiteral("INSERT INTO ModarCategoria (Date, EmployeeID, PontoID, FromCategoryID, ToCategoryID, OrderOf, "
+                               "Note) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                m_error) ||
             !move.prepare(QStringLiteral("UPDATE Employee SET CategoryID = ? WHERE ID = ?"), m_error))
             return false;
         const int count = std::max(1, int(m_active.size()) / 100);
@@ -570,8 +595,9 @@ private:
                           QStringLiteral("Promoção por mérito")},
                          m_error) ||
                 !move.run({to.id, e.id}, m_error) ||
-                !history(e.id, date, 6, QStringLiteral("MODAR O CATEGORIA DE ") + e.name + QStringLiteral(" : ") + fromName +
-                                            QStringLiteral(" para ") + item))
+                !history(e.id, date, 6,
+                         QStringLiteral("MODAR O CATEGORIA DE ") + e.name + QStringLiteral(" : ") + fromName +
+                             QStringLiteral(" para ") + item))
                 return false;
             e.category = to.id;
             ++made;
@@ -582,7 +608,8 @@ private:
     bool dismissals()
     {
         Statement ins, mark;
-        if (!ins.prepare(QStringLiteral("INSERT INTO Despedidos (EmployeeID, Date, ByAdminID, Law, Note, UserID) VALUES (?, ?, ?, ?, ?, 1)"),
+        if (!ins.prepare(QStringLiteral(
+                             "INSERT INTO Despedidos (EmployeeID, Date, ByAdminID, Law, Note, UserID) VALUES (?, ?, ?, ?, ?, 1)"),
                          m_error) ||
             !mark.prepare(QStringLiteral("UPDATE Employee SET Despedido = 1, Active = 0 WHERE ID = ?"), m_error))
             return false;
@@ -598,8 +625,8 @@ private:
             const QString note = QStringLiteral("Faltas injustificadas repetidas.");
             if (!ins.run({e.id, date, m_director, law, note}, m_error) || !mark.run({e.id}, m_error) ||
                 !history(e.id, date, 19,
-                         QStringLiteral("Despedir o funcionario:\r\n") + law + QStringLiteral("\r\n") + note + QStringLiteral("\r\n") +
-                             m_directorName))
+                         QStringLiteral("Despedir o funcionario:\r\n") + law + QStringLiteral("\r\n") + note +
+                             QStringLiteral("\r\n") + m_directorName))
                 return false;
         }
         return true;
@@ -621,7 +648,9 @@ private:
             const double amount = std::nearbyint(months * e.base / 12.0);
             if (amount < 1)
                 continue;
-            if (!ins.add({e.id, first.month(), first.year(), amount, christmas ? QStringLiteral("NATAL") : QStringLiteral("FERIA")}, m_error))
+            if (!ins.add(
+                    {e.id, first.month(), first.year(), amount, christmas ? QStringLiteral("NATAL") : QStringLiteral("FERIA")},
+                    m_error))
                 return false;
             ++made;
         }

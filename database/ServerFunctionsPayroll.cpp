@@ -61,8 +61,7 @@ bool intArgument(sqlite3_value *v, sqlite3_int64 *out)
 void monthStart(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     sqlite3_int64 year = 0, month = 0;
-    if (!intArgument(argv[0], &year) || !intArgument(argv[1], &month) || month < 1 || month > 12 || year < 1 ||
-        year > 9999) {
+    if (!intArgument(argv[0], &year) || !intArgument(argv[1], &month) || month < 1 || month > 12 || year < 1 || year > 9999) {
         sqlite3_result_null(ctx);
         return;
     }

@@ -50,19 +50,19 @@ const ViewColumns kViews[] = {
      "ID, EmployeeID, Date, Type, Periodo, Valor, PaidValue, Note, NoterName, NoterID, DiscountStartMonthID, FaltaTypeID", true},
     {"VwFaltaDetail", "FaltaID, ID, Month, DueYearID, Valor, Paid", true},
     {"VwBonusOfSale", "EmployeeID, Name, Category, NetUSD, Bonus, PontoID, YearID, MonthID", true},
-    {"VwBonusHistory",
-     "EmployeeID, Date, Value, Note, OwnerID, OwnerName, StartMonthID, StartYearID, EndMonthID, EndYearID", true},
+    {"VwBonusHistory", "EmployeeID, Date, Value, Note, OwnerID, OwnerName, StartMonthID, StartYearID, EndMonthID, EndYearID",
+     true},
     {"VwPremioHistory", "EmployeeID, Date, Value, Active, Note, OwnerID, OwnerName", true},
     {"VwDespedidos", "ID, EmployeeID, Date, ByAdminID, ByAdminName, Law, Note, UserID, Name, Ponto, PontoID, Category", true},
     {"VwEmpHistory", "ID, Date, EmployeeID, Name, Ponto, PontoID, HistoryType, Note, UserName", true},
-    {"VwModarCategoria",
-     "ID, EmpID, EmpName, FromCategoryID, FromCategoryName, ToCategoryID, Date, OwnerID, OwnerName, Note", true},
+    {"VwModarCategoria", "ID, EmpID, EmpName, FromCategoryID, FromCategoryName, ToCategoryID, Date, OwnerID, OwnerName, Note",
+     true},
     {"Vw_Subsido", "ID, EmpID, MonthID, YearID, Amount, Type, Name, Mes", true},
     {"Tmp_Dismission_Simulation", "Ponto, Pass, Total", false},
 };
 
 class PayrollSchemaTest : public DbTest {
-protected:
+  protected:
     static void run(const SqlText &sql)
     {
         const Result r = exec(sql);
@@ -113,12 +113,12 @@ TEST_P(PayrollSchemaTest, EmployeeBaseSalaryFunction)
         QVariant employee;
         QVariant expected; // invalid: NULL
     } cases[] = {
-        {1, 150000.5},                     // the category's base salary
-        {QStringLiteral("1"), 150000.5},   // the number given as text
-        {4.0, 150000.5},                   // and as a whole real
-        {2, 0.0},                          // no category
-        {3, 0.0},                          // a category of base 0
-        {999, QVariant()},                 // no such employee
+        {1, 150000.5},                   // the category's base salary
+        {QStringLiteral("1"), 150000.5}, // the number given as text
+        {4.0, 150000.5},                 // and as a whole real
+        {2, 0.0},                        // no category
+        {3, 0.0},                        // a category of base 0
+        {999, QVariant()},               // no such employee
         {QVariant(QMetaType(QMetaType::Int)), QVariant()},
     };
     for (const Case &c : cases) {
@@ -143,8 +143,11 @@ TEST_P(PayrollSchemaTest, MonthHelpers)
         QVariant year, month;
         QDate expected; // invalid: NULL
     } starts[] = {
-        {2024, 2, QDate(2024, 2, 1)}, {2023, 12, QDate(2023, 12, 1)}, {2024, 0, QDate()},
-        {2024, 13, QDate()},          {QVariant(QMetaType(QMetaType::Int)), 5, QDate()},
+        {2024, 2, QDate(2024, 2, 1)},
+        {2023, 12, QDate(2023, 12, 1)},
+        {2024, 0, QDate()},
+        {2024, 13, QDate()},
+        {QVariant(QMetaType(QMetaType::Int)), 5, QDate()},
     };
     for (const auto &c : starts) {
         const QVariant got = scalar(SqlText("SELECT fn_MonthStart(?, ?)", {c.year, c.month}));
@@ -156,7 +159,8 @@ TEST_P(PayrollSchemaTest, MonthHelpers)
         int expected; // 0: NULL
     } indexes[] = {{QDate(2024, 2, 29), 2024 * 12 + 2}, {QDate(2023, 12, 31), 2023 * 12 + 12}, {QDate(), 0}};
     for (const auto &c : indexes) {
-        const QVariant got = scalar(SqlText("SELECT fn_MonthIndex(?)", {c.date.isValid() ? QVariant(c.date) : QVariant(QMetaType(QMetaType::QDate))}));
+        const QVariant got = scalar(
+            SqlText("SELECT fn_MonthIndex(?)", {c.date.isValid() ? QVariant(c.date) : QVariant(QMetaType(QMetaType::QDate))}));
         if (c.expected) {
             EXPECT_EQ(got.toInt(), c.expected) << qPrintable(c.date.toString(Qt::ISODate));
         } else {
@@ -174,7 +178,8 @@ TEST_P(PayrollSchemaTest, EmployeeViewShowsCurrentPremiumBonusAndOutstandingDebt
         "VALUES (1, 500, 4, 11, 2023, 2, 2024), (2, 700, 4, 3, 2023, 12, 2023)");
     run("INSERT INTO PremioHistory (EmployeeID, Value, Active, OrderOf) VALUES (1, 300, 1, 4), (2, 250, 0, 4)");
     // A debt of 1000 in four instalments of which two are paid, and one with nothing paid.
-    run("INSERT INTO Falta (ID, EmployeeID, FaltaTypeID, Valor, Periodo, NoterID) VALUES (1, 1, 1, 1000, 4, 4), (2, 1, 2, 90, 1, 4)");
+    run("INSERT INTO Falta (ID, EmployeeID, FaltaTypeID, Valor, Periodo, NoterID) VALUES (1, 1, 1, 1000, 4, 4), (2, 1, 2, 90, 1, "
+        "4)");
     run("INSERT INTO FaltaDetails (FaltaID, Seq, DueMonthID, DueYearID, Paid, Valor) VALUES "
         "(1, 1, 11, 2023, 1, 250), (1, 2, 1, 2024, 1, 250), (1, 3, 2, 2024, 0, 250), (1, 4, 3, 2024, 0, 250), "
         "(2, 1, 2, 2024, 0, 90)");
@@ -187,14 +192,14 @@ TEST_P(PayrollSchemaTest, EmployeeViewShowsCurrentPremiumBonusAndOutstandingDebt
     Recordset ana = row(1);
     ASSERT_EQ(ana.rowCount(), 1);
     EXPECT_DOUBLE_EQ(ana.value(0, "Premio").toDouble(), 300);
-    EXPECT_DOUBLE_EQ(ana.value(0, "Bonus").toDouble(), 500);        // January lies in November..February
-    EXPECT_DOUBLE_EQ(ana.value(0, "DebitValue").toDouble(), 590);   // 1000 + 90 less 500 paid
+    EXPECT_DOUBLE_EQ(ana.value(0, "Bonus").toDouble(), 500);      // January lies in November..February
+    EXPECT_DOUBLE_EQ(ana.value(0, "DebitValue").toDouble(), 590); // 1000 + 90 less 500 paid
     EXPECT_DOUBLE_EQ(ana.value(0, "BaseSalary").toDouble(), 150000.5);
     Recordset bruno = row(2);
-    EXPECT_DOUBLE_EQ(bruno.value(0, "Premio").toDouble(), 0);       // inactive premium
-    EXPECT_DOUBLE_EQ(bruno.value(0, "Bonus").toDouble(), 0);        // period ended in December
+    EXPECT_DOUBLE_EQ(bruno.value(0, "Premio").toDouble(), 0); // inactive premium
+    EXPECT_DOUBLE_EQ(bruno.value(0, "Bonus").toDouble(), 0);  // period ended in December
     EXPECT_DOUBLE_EQ(bruno.value(0, "DebitValue").toDouble(), 0);
-    EXPECT_DOUBLE_EQ(bruno.value(0, "BaseSalary").toDouble(), 0);   // no category
+    EXPECT_DOUBLE_EQ(bruno.value(0, "BaseSalary").toDouble(), 0); // no category
     EXPECT_TRUE(bruno.value(0, "Category").isNull());
 
     // The bonus follows the work month: February is the last month of its period, March is out.
@@ -233,11 +238,12 @@ TEST_P(PayrollSchemaTest, SalesBonusIsSharedInProportionToNetPay)
         "(3, 9, 2011, 2, 2, 0, 1000), (4, 9, 2011, 2, 1, 150000.5, 3000), (1, 9, 2011, 1, 1, 150000.5, 2000)");
     run("INSERT INTO Sales (PontoID, YearID, MonthID, Value, Percentage) VALUES (2, 2011, 9, 10000, 2)");
     Recordset rs;
-    ASSERT_TRUE(query("SELECT EmployeeID, Bonus, SaleBonus FROM VwBonusOfSale WHERE PontoID = 2 AND MonthID = 9 AND YearID = 2011 "
-                      "ORDER BY EmployeeID",
-                      rs));
+    ASSERT_TRUE(
+        query("SELECT EmployeeID, Bonus, SaleBonus FROM VwBonusOfSale WHERE PontoID = 2 AND MonthID = 9 AND YearID = 2011 "
+              "ORDER BY EmployeeID",
+              rs));
     ASSERT_EQ(rs.rowCount(), 2);
-    EXPECT_DOUBLE_EQ(rs.value(0, "Bonus").toDouble(), 50);   // 200 * 1000 / 4000
+    EXPECT_DOUBLE_EQ(rs.value(0, "Bonus").toDouble(), 50); // 200 * 1000 / 4000
     EXPECT_DOUBLE_EQ(rs.value(1, "Bonus").toDouble(), 150);
     EXPECT_DOUBLE_EQ(rs.value(0, "SaleBonus").toDouble(), 200);
     // A branch without a sales row gives no bonus.
@@ -265,9 +271,10 @@ TEST_P(PayrollSchemaTest, LeaveViewCountsJustifiedAndKeepsTheLastMinuteInRange)
                 {1, QDateTime(QDate(2024, 3, 31), QTime(23, 59)), QDateTime(QDate(2024, 4, 1), QTime(18, 0))}));
     run(SqlText("INSERT INTO Ferias (EmployeeID, FeriaTypeID, Note) VALUES (?, 3, 'y')", {3}));
     Recordset rs;
-    ASSERT_TRUE(query(SqlText("SELECT Name, Ponto, FeriaType, Done FROM VwFerias WHERE FromDate >= ? AND FromDate < ? AND PontoID IN (1)",
-                              {QDate(2024, 3, 1), QDate(2024, 4, 1)}),
-                      rs));
+    ASSERT_TRUE(
+        query(SqlText("SELECT Name, Ponto, FeriaType, Done FROM VwFerias WHERE FromDate >= ? AND FromDate < ? AND PontoID IN (1)",
+                      {QDate(2024, 3, 1), QDate(2024, 4, 1)}),
+              rs));
     ASSERT_EQ(rs.rowCount(), 1);
     EXPECT_EQ(rs.value(0, "Done").toInt(), 1);
     EXPECT_EQ(rs.value(0, "FeriaType").toString(), QStringLiteral("Férias"));
@@ -289,27 +296,32 @@ TEST_P(PayrollSchemaTest, DemonstrationPayrollHoldsTogether)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Salary WHERE NOT (MonthID = 2 AND YearID = 2024)").toInt(), 0);
     EXPECT_NEAR(scalar("SELECT COALESCE(SUM(Emprestimo + FaltaP + FaltaC), 0) FROM Salary").toDouble(),
                 scalar("SELECT COALESCE(SUM(Valor), 0) FROM FaltaDetails WHERE SalaryID IS NOT NULL").toDouble(), 0.005);
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM FaltaDetails WHERE Paid = 1 AND DueYearID * 12 + DueMonthID > 2024 * 12 + 2").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM FaltaDetails WHERE Paid = 1 AND DueYearID * 12 + DueMonthID > 2024 * 12 + 2").toInt(),
+              0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM FaltaDetails WHERE DueMonthID = 12").toInt(), 0); // plans skip December
     // Net pay is gross pay less every deduction, to the cent.
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Salary WHERE ABS(NetUSD - (Gross - IRT - SS - FaltaP - FaltaC - Absence - Emprestimo)) > 0.005")
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        scalar(
+            "SELECT COUNT(*) FROM Salary WHERE ABS(NetUSD - (Gross - IRT - SS - FaltaP - FaltaC - Absence - Emprestimo)) > 0.005")
+            .toInt(),
+        0);
     // Every dismissal marks its employee and has its history entry; every category change
     // leaves the employee in a category it moved him to.
     EXPECT_GT(scalar("SELECT COUNT(*) FROM Despedidos").toInt(), 0);
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Despedidos d JOIN Employee e ON e.ID = d.EmployeeID WHERE e.Despedido <> 1 OR e.Active <> 0")
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        scalar("SELECT COUNT(*) FROM Despedidos d JOIN Employee e ON e.ID = d.EmployeeID WHERE e.Despedido <> 1 OR e.Active <> 0")
+            .toInt(),
+        0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Despedidos d WHERE NOT EXISTS (SELECT 1 FROM EmployeeHistory h "
                      "WHERE h.EmployeeID = d.EmployeeID AND h.HistoryTypeID = 19)")
                   .toInt(),
               0);
     EXPECT_GT(scalar("SELECT COUNT(*) FROM ModarCategoria").toInt(), 0);
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Employee e WHERE EXISTS (SELECT 1 FROM ModarCategoria m WHERE m.EmployeeID = e.ID) "
-                     "AND NOT EXISTS (SELECT 1 FROM ModarCategoria m WHERE m.EmployeeID = e.ID AND m.ToCategoryID = e.CategoryID)")
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        scalar("SELECT COUNT(*) FROM Employee e WHERE EXISTS (SELECT 1 FROM ModarCategoria m WHERE m.EmployeeID = e.ID) "
+               "AND NOT EXISTS (SELECT 1 FROM ModarCategoria m WHERE m.EmployeeID = e.ID AND m.ToCategoryID = e.CategoryID)")
+            .toInt(),
+        0);
     // Settings the salary run reads.
     EXPECT_GT(scalar("SELECT COUNT(*) FROM IRT").toInt(), 0);
     EXPECT_GT(scalar("SELECT Child FROM Config").toDouble(), 0);
