@@ -18,7 +18,7 @@ namespace {
 
 // One statement prepared once and run for a few rows.
 class Statement {
-  public:
+public:
     bool prepare(const QString &sql, QString *error)
     {
         QSqlDatabase db = connection(error);
@@ -36,7 +36,7 @@ class Statement {
         return m_query.exec() || fail(error);
     }
 
-  private:
+private:
     bool fail(QString *error)
     {
         if (error)
@@ -50,7 +50,7 @@ class Statement {
 // Rows of one table inserted many at a time: a prepared statement of kRows rows is reused for
 // every full chunk, the rest goes in one statement of its own.
 class Batch {
-  public:
+public:
     Batch(QString table, QStringList columns) : m_table(std::move(table)), m_columns(std::move(columns)) {}
 
     bool add(const QVariantList &row, QString *error)
@@ -89,7 +89,7 @@ class Batch {
         return true;
     }
 
-  private:
+private:
     static constexpr int kRows = 200;
 
     QString statement(int rows) const
@@ -210,7 +210,7 @@ double incomeTax(double taxable)
 }
 
 class Generator {
-  public:
+public:
     Generator(const Options &options, std::mt19937 &rng) : m_today(options.today), m_rng(rng) {}
 
     bool run(QString *error)
@@ -223,7 +223,7 @@ class Generator {
                categoryChanges() && dismissals() && subsidies() && m_history.flush(m_error) && finish();
     }
 
-  private:
+private:
     bool fail(const QString &what)
     {
         if (m_error && m_error->isEmpty())

@@ -62,7 +62,7 @@ const ViewColumns kViews[] = {
 };
 
 class PayrollSchemaTest : public DbTest {
-  protected:
+protected:
     static void run(const SqlText &sql)
     {
         const Result r = exec(sql);
