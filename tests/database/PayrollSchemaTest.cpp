@@ -102,6 +102,17 @@ TEST_P(PayrollSchemaTest, EveryViewOffersEveryColumnItsCallersName)
             EXPECT_GE(rs.indexOf(c), 0) << v.view << "." << qPrintable(c);
         if (v.filledByDemo) {
             EXPECT_GT(rs.rowCount(), 0) << v.view << " has no rows in the demonstration data";
+            // A column empty on every row is a join gone wrong, except where the data has none:
+            // no photos and no end dates (only Corlanth's editor writes one).
+            for (const QString &c : wanted) {
+                const QString name = QString::fromLatin1(v.view) + QLatin1Char('.') + c;
+                if (name == QLatin1String("VwEmp.EndDate") || name == QLatin1String("Vw_Emp_Pass.Img"))
+                    continue;
+                bool filled = false;
+                for (int r = 0; r < rs.rowCount() && !filled; ++r)
+                    filled = !rs.value(r, c).isNull();
+                EXPECT_TRUE(filled) << qPrintable(name) << " is empty on every row";
+            }
         }
     }
 }
