@@ -680,6 +680,11 @@ private:
                 if (!exec(SqlText(QStringLiteral("INSERT INTO User_Operation (UserID, OperationID) VALUES (?, ?)"), {op.id, r})))
                     return false;
         }
+        // The built-in administrator of the demonstration holds every right, so that every window can be tried.
+        if (!exec(SqlText(QStringLiteral("INSERT INTO User_Operation (UserID, OperationID) SELECT 1, ID FROM Operations "
+                                         "WHERE EXISTS (SELECT 1 FROM ") + user + QStringLiteral(" WHERE ID = 1) "
+                                         "AND NOT EXISTS (SELECT 1 FROM User_Operation WHERE UserID = 1 AND OperationID = Operations.ID)"))))
+            return false;
         return resyncIdentity(QStringLiteral("User"));
     }
 
