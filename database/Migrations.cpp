@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <limits>
 
 static void initMigrationResources() { Q_INIT_RESOURCE(migrations); }
 
@@ -75,6 +76,11 @@ int schemaVersion()
 
 bool migrate(QString *error, const std::function<void(const QString &)> &progress)
 {
+    return migrateTo(std::numeric_limits<int>::max(), error, progress);
+}
+
+bool migrateTo(int lastVersion, QString *error, const std::function<void(const QString &)> &progress)
+{
     QString err;
     if (!tableExists(QStringLiteral("SchemaVersion"))) {
         const Result r = exec(dialect().expandDdl(
@@ -88,6 +94,8 @@ bool migrate(QString *error, const std::function<void(const QString &)> &progres
     for (const Migration &m : migrations()) {
         if (m.version <= current)
             continue;
+        if (m.version > lastVersion)
+            break;
         if (progress)
             progress(QStringLiteral("%1 %2").arg(m.version, 4, 10, QLatin1Char('0')).arg(m.name));
         Transaction tx;

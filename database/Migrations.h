@@ -23,5 +23,8 @@ QStringList splitStatements(const QString &text, Engine engine);
 int schemaVersion();
 // Brings the current database up to the newest version; safe to run again.
 bool migrate(QString *error, const std::function<void(const QString &)> &progress = {});
+// Brings the current database up to lastVersion and no further. The programs always take the
+// newest; tests build databases that stand at an earlier version with it.
+bool migrateTo(int lastVersion, QString *error, const std::function<void(const QString &)> &progress = {});
 
 } // namespace Db
