@@ -321,12 +321,7 @@ TEST_P(ReportRunnerTest, TwoConnectionsPrintingAtOnceSeeOnlyTheirOwnRows)
 TEST_P(ReportRunnerTest, ToolRendersRowsOfAQuery)
 {
     // hr-report takes the database as hrdb does: an SQLite file or a libpq string.
-    QString database = m_target.path;
-    if (isPostgres())
-        database = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4")
-                       .arg(m_target.host)
-                       .arg(m_target.port)
-                       .arg(m_target.dbname, m_target.user);
+    const QString database = TestDatabase::commandLineTarget(m_target);
     Db::closeAllConnections(); // SQLite: let the tool read the file on its own
     const QString pdf = m_folder.filePath(QStringLiteral("out.pdf"));
     QProcess tool;

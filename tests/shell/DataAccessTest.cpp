@@ -121,7 +121,7 @@ TEST_P(DataAccessTest, AddHistoryWritesOneRowWithTodayAndTheOperator)
 TEST_P(DataAccessTest, SetConnectionReadsWorkDateAndReportPath)
 {
     TestPrompter p;
-    if (isPostgres()) {
+    if (engine() == Db::Engine::PostgreSQL) {
         qputenv("HR_DB_USER", m_target.user.toUtf8());
         ASSERT_TRUE(SetConnection(m_target.host + QStringLiteral(":%1").arg(m_target.port), m_target.dbname));
         qunsetenv("HR_DB_USER");

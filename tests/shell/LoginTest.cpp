@@ -44,7 +44,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         ASSERT_TRUE(m_dir.isValid());
-        if (isPostgres()) {
+        if (engine() == Db::Engine::PostgreSQL) {
             // The shared database login of the workstations is a setting; here it is the test server's.
             m_user = std::make_unique<EnvGuard>("HR_DB_USER", m_target.user.toUtf8());
             m_password = std::make_unique<EnvGuard>("HR_DB_PASSWORD", m_target.password.toUtf8());
@@ -122,7 +122,7 @@ TEST_P(LoginTest, ThreeWrongPasswordsLeaveItOpenAndEveryPressReconnectsAndRunsSe
         // Connected anew to the chosen entry's database, and SetSvrDat ran there.
         EXPECT_EQ(Db::target().engine, m_target.engine);
         EXPECT_EQ(Db::target().engine == Db::Engine::SQLite ? Db::target().path : Db::target().dbname,
-                  isPostgres() ? m_target.dbname : m_target.path);
+                  engine() == Db::Engine::PostgreSQL ? m_target.dbname : m_target.path);
         EXPECT_NE(svrDate(), old);
         EXPECT_EQ(BasMain::WorkDate, svrDate());
     }

@@ -3,6 +3,7 @@
 #include "BasDate.h"
 #include "BasSecurity.h"
 #include "Db.h"
+#include "DialectCatalog.h"
 #include "Edition.h"
 #include "Migrations.h"
 #include "Paths.h"
@@ -25,9 +26,12 @@ std::atomic<int> g_counter{0};
 QString schemaHash()
 {
     QCryptographicHash h(QCryptographicHash::Sha1);
+    // The statements as each engine receives them, so that a change of the dialect's types
+    // makes new templates too.
     for (const auto &m : Db::migrations()) {
         h.addData(QByteArray::number(m.version));
-        h.addData(m.text.toUtf8());
+        for (const Db::Engine e : {Db::Engine::SQLite, Db::Engine::PostgreSQL})
+            h.addData(Db::splitStatements(m.text, e).join(QLatin1Char('\n')).toUtf8());
     }
     h.addData(QByteArray("template-3"));
     return QString::fromLatin1(h.result().toHex().left(12));
@@ -53,7 +57,7 @@ QSqlDatabase adminConnection(QString *error)
     }
     const Db::DbTarget t = Db::DbTarget::parse(qEnvironmentVariable("HR_TEST_PG"));
     QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
-                                                   : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+                                                   : QSqlDatabase::addDatabase(Db::sqlDriverName(Db::Engine::PostgreSQL), name);
     db.setHostName(t.host);
     db.setPort(t.port);
     db.setDatabaseName(t.dbname);
@@ -108,7 +112,9 @@ Db::DbTarget createPostgres(QString *error)
     QSqlQuery q(admin);
     const QString tpl = QStringLiteral("hr_tpl_%1").arg(schemaHash());
     q.exec(QStringLiteral("SELECT pg_advisory_lock(724211)"));
-    q.exec(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = '%1'").arg(tpl));
+    q.prepare(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"));
+    q.addBindValue(tpl);
+    q.exec();
     if (!q.next()) {
         const QString building = QStringLiteral("hr_build_%1").arg(QCoreApplication::applicationPid());
         q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(building));
@@ -137,14 +143,32 @@ Db::DbTarget createPostgres(QString *error)
 
 } // namespace
 
-bool postgresAvailable() { return !qEnvironmentVariableIsEmpty("HR_TEST_PG"); }
+bool postgresRequired()
+{
+    const QByteArray v = qgetenv("HR_REQUIRE_PG");
+    return !v.isEmpty() && v != "0";
+}
+
+QString postgresUnavailable()
+{
+    // Asked once per run: the answer does not change, and a server that does not answer is
+    // not tried again for every test.
+    static const QString reason = [] {
+        if (qEnvironmentVariableIsEmpty("HR_TEST_PG"))
+            return QStringLiteral("PostgreSQL is not configured (HR_TEST_PG names no server)");
+        QString error;
+        if (!adminConnection(&error).isOpen())
+            return QStringLiteral("PostgreSQL at %1 cannot be reached (HR_TEST_PG): %2")
+                .arg(Db::DbTarget::parse(qEnvironmentVariable("HR_TEST_PG")).describe(), error.trimmed());
+        return QString();
+    }();
+    return reason;
+}
 
 std::vector<Db::Engine> engines()
 {
-    std::vector<Db::Engine> e{Db::Engine::SQLite};
-    if (postgresAvailable() || !qEnvironmentVariableIsEmpty("HR_REQUIRE_PG"))
-        e.push_back(Db::Engine::PostgreSQL);
-    return e;
+    // PostgreSQL is always listed, so that a run without it shows its cases as skipped.
+    return {Db::Engine::SQLite, Db::Engine::PostgreSQL};
 }
 
 std::string engineName(const testing::TestParamInfo<Db::Engine> &info)
@@ -160,6 +184,42 @@ Db::DbTarget create(Db::Engine engine, QString *error)
         Db::setTarget(t);
     }
     return t;
+}
+
+Db::DbTarget createEmpty(Db::Engine engine, QString *error)
+{
+    Db::DbTarget t;
+    if (engine == Db::Engine::SQLite) {
+        t.engine = Db::Engine::SQLite;
+        t.path = QDir::temp().filePath(
+            QStringLiteral("hr-test-empty-%1-%2.db").arg(QCoreApplication::applicationPid()).arg(++g_counter));
+        QFile::remove(t.path);
+    } else {
+        QSqlDatabase admin = adminConnection(error);
+        if (!admin.isOpen())
+            return {};
+        const QString name = QStringLiteral("hr_e_%1_%2").arg(QCoreApplication::applicationPid()).arg(++g_counter);
+        QSqlQuery q(admin);
+        q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
+        if (!q.exec(QStringLiteral("CREATE DATABASE %1").arg(name))) {
+            *error = q.lastError().text();
+            return {};
+        }
+        t = pgTarget(name);
+    }
+    Db::closeAllConnections();
+    Db::setTarget(t);
+    return t;
+}
+
+QString commandLineTarget(const Db::DbTarget &t)
+{
+    if (t.engine == Db::Engine::SQLite)
+        return t.path;
+    QString s = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4").arg(t.host).arg(t.port).arg(t.dbname, t.user);
+    if (!t.password.isEmpty())
+        s += QStringLiteral(" password=") + t.password;
+    return s;
 }
 
 void drop(const Db::DbTarget &t)
@@ -184,8 +244,8 @@ void DbTest::SetUp()
     setEdition(Edition::Pelmora);
     BasSecurity::ResetLoginState();
     BasDate::ResetMonthCache();
-    if (GetParam() == Db::Engine::PostgreSQL && !TestDatabase::postgresAvailable())
-        GTEST_SKIP() << "PostgreSQL is not configured (HR_TEST_PG)";
+    if (GetParam() == Db::Engine::PostgreSQL)
+        HR_NEED_POSTGRES();
     QString error;
     m_target = TestDatabase::create(GetParam(), &error);
     ASSERT_TRUE(m_target.isValid()) << qPrintable(error);
