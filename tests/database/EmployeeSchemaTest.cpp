@@ -1,5 +1,6 @@
 // The employee and attendance tables, their views and the analysis work tables on both engines.
 #include "Db.h"
+#include "DialectCatalog.h"
 #include "Scratch.h"
 #include "TestDatabase.h"
 
@@ -204,8 +205,10 @@ TEST_P(EmployeeSchemaTest, AnalysisWorkTablesBelongToTheirConnection)
     ASSERT_TRUE(Scratch::clear(QStringLiteral("TmpRecord"), &error));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM VwTmp").toInt(), 0);
     // Nothing of it is part of the shared schema.
-    const QString shared = dialect().isPostgres()
-        ? QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = current_schema() AND table_name IN ('tmprecord','vwtmp','tblids')")
-        : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE lower(name) IN ('tmprecord','vwtmp','tblids')");
-    EXPECT_EQ(scalar(shared).toInt(), 0);
+    QString catalogError;
+    const QStringList shared = Catalog::relationNames(&catalogError);
+    ASSERT_TRUE(catalogError.isEmpty()) << qPrintable(catalogError);
+    ASSERT_TRUE(shared.contains(QStringLiteral("employee")));
+    for (const char *scratch : {"tmprecord", "vwtmp", "tblids"})
+        EXPECT_FALSE(shared.contains(QString::fromLatin1(scratch))) << scratch;
 }
