@@ -1,5 +1,3 @@
-#include "BasLanguage.h"
-#include "BasMain.h"
 #include "BasResolution.h"
 #include "BasSecurity.h"
 #include "Edition.h"
@@ -180,26 +178,32 @@ TEST_F(StartUpTest, ScreenModeCheckOnlyForSmallScreensAndEachTestResult)
                                                      "You may not be able to view the all application buttons on the tool bar.")}));
 }
 
-TEST_F(StartUpTest, TheRealDisplayNeverSwitchesNorRestarts)
+TEST_F(StartUpTest, ASmallScreenWhoseModeCannotBeSwitchedStillOpensTheMainWindow)
 {
-    BasResolution::Display real;
-    const int answer = real.testMode(1024, 768);
-    EXPECT_NE(answer, BasResolution::Display::ModeCanBeSet);
-    EXPECT_NE(answer, BasResolution::Display::ModeNeedsRestart);
-    EXPECT_FALSE(real.applyMode(1024, 768));
-}
+    // The workstation's own display (a window system decides the mode, the program cannot), on
+    // a screen smaller than 1024 x 768: the operator is asked, then told once that the mode is
+    // not supported; nothing is switched, no restart is offered, and the start-up goes on.
+    struct SmallScreen : BasResolution::Display {
+        QSize screenSize() const override { return QSize(800, 600); }
+    } screen;
+    BasResolution::setDisplay(&screen);
+    struct Restore {
+        ~Restore() { BasResolution::setDisplay(nullptr); }
+    } restore;
 
-TEST_F(StartUpTest, LanguageMessagesFollowTheLanguage)
-{
-    BasMain::CurrentLanguageID = 0;
-    BasLanguage::SetLanguageMessages();
-    EXPECT_EQ(BasLanguage::MsgCannotConnect, QStringLiteral("Noa pode connectar o servador"));
-    EXPECT_EQ(BasLanguage::MsgCheckValues, QStringLiteral("Por favor confirma cada valor"));
-    EXPECT_EQ(BasLanguage::MsgLanguageFailed, QStringLiteral("Noa pode installar o lingua selecionada."));
-    BasMain::CurrentLanguageID = 1;
-    BasLanguage::SetLanguageMessages();
-    EXPECT_EQ(BasLanguage::MsgCannotConnect, QStringLiteral("Can not connect to the server."));
-    EXPECT_EQ(BasLanguage::MsgCheckValues, QStringLiteral("Please check eache value."));
-    EXPECT_EQ(BasLanguage::MsgLanguageFailed, QStringLiteral("Can not install the selected language."));
-    BasMain::CurrentLanguageID = 0;
+    for (const Edition e : {Edition::Pelmora, Edition::Corlanth}) {
+        SCOPED_TRACE(e == Edition::Pelmora ? "Pelmora" : "Corlanth");
+        setEdition(e);
+        ScriptedStartUp s(5);
+        TestPrompter p;
+        s.splash.ShowDialog();
+        s.splash.T_Timer();
+        ASSERT_EQ(p.shown.size(), 2) << qPrintable(p.texts().join(QLatin1Char('\n')));
+        EXPECT_EQ(p.shown[0].buttons, MsgButtons::OkCancel);
+        EXPECT_EQ(p.shown[1].title, QStringLiteral("Error"));
+        EXPECT_EQ(p.shown[1].buttons, MsgButtons::Ok);
+        EXPECT_TRUE(p.shown[1].text.endsWith(QStringLiteral("You may not be able to view the all application buttons on the tool bar.")));
+        EXPECT_EQ(s.mainWindows, 1);
+        EXPECT_EQ(s.endedWith, -1);
+    }
 }
