@@ -68,10 +68,22 @@ static const CatalogRelation *findRelation(const QList<CatalogRelation> &list, c
     return nullptr;
 }
 
-QStringList SchemaSnapshot::tableNames() const { return namesOf(tables); }
-QStringList SchemaSnapshot::viewNames() const { return namesOf(views); }
-const CatalogRelation *SchemaSnapshot::table(const QString &name) const { return findRelation(tables, name); }
-const CatalogRelation *SchemaSnapshot::view(const QString &name) const { return findRelation(views, name); }
+QStringList SchemaSnapshot::tableNames() const
+{
+    return namesOf(tables);
+}
+QStringList SchemaSnapshot::viewNames() const
+{
+    return namesOf(views);
+}
+const CatalogRelation *SchemaSnapshot::table(const QString &name) const
+{
+    return findRelation(tables, name);
+}
+const CatalogRelation *SchemaSnapshot::view(const QString &name) const
+{
+    return findRelation(views, name);
+}
 
 namespace {
 
@@ -86,8 +98,8 @@ QString excerpts(const QString &a, const QString &b, const QString &la, const QS
     return QStringLiteral("%1 \"...%2...\", %3 \"...%4...\"").arg(la, cut(a), lb, cut(b));
 }
 
-void compareColumns(const QString &what, const CatalogRelation &a, const CatalogRelation &b, const QString &la,
-                    const QString &lb, QStringList &out)
+void compareColumns(const QString &what, const CatalogRelation &a, const CatalogRelation &b, const QString &la, const QString &lb,
+                    QStringList &out)
 {
     QMap<QString, const CatalogColumn *> ca, cb;
     QStringList orderA, orderB;
@@ -111,7 +123,8 @@ void compareColumns(const QString &what, const CatalogRelation &a, const Catalog
         else if (!x)
             out << QStringLiteral("%1 %2, column %3: only in %4 (%5)").arg(what, a.name, n, lb, y->describe());
         else if (!(*x == *y))
-            out << QStringLiteral("%1 %2, column %3: %4 has %5, %6 has %7").arg(what, a.name, n, la, x->describe(), lb, y->describe());
+            out << QStringLiteral("%1 %2, column %3: %4 has %5, %6 has %7")
+                       .arg(what, a.name, n, la, x->describe(), lb, y->describe());
     }
     if (orderA != orderB && QSet<QString>(orderA.begin(), orderA.end()) == QSet<QString>(orderB.begin(), orderB.end()))
         out << QStringLiteral("%1 %2: columns in another order: %3 (%4), %5 (%6)")
@@ -120,8 +133,8 @@ void compareColumns(const QString &what, const CatalogRelation &a, const Catalog
         out << QStringLiteral("%1 %2: definitions differ: %3").arg(what, a.name, excerpts(a.definition, b.definition, la, lb));
 }
 
-void compareRelations(const QString &what, const QList<CatalogRelation> &a, const QList<CatalogRelation> &b,
-                      const QString &la, const QString &lb, QStringList &out)
+void compareRelations(const QString &what, const QList<CatalogRelation> &a, const QList<CatalogRelation> &b, const QString &la,
+                      const QString &lb, QStringList &out)
 {
     QStringList names = namesOf(a);
     for (const QString &n : namesOf(b))
@@ -306,7 +319,10 @@ bool run(const SqlText &sql, Recordset &rs, QString *error)
     return false;
 }
 
-QString lowerText(const QVariant &v) { return v.toString().toLower(); }
+QString lowerText(const QVariant &v)
+{
+    return v.toString().toLower();
+}
 
 void sortIndexes(QList<CatalogIndex> &list)
 {
@@ -320,12 +336,14 @@ CatalogRelation *relationOf(SchemaSnapshot &out, const QString &name, bool *isVi
 {
     for (CatalogRelation &r : out.tables)
         if (r.name == name) {
-            if (isView) *isView = false;
+            if (isView)
+                *isView = false;
             return &r;
         }
     for (CatalogRelation &r : out.views)
         if (r.name == name) {
-            if (isView) *isView = true;
+            if (isView)
+                *isView = true;
             return &r;
         }
     return nullptr;
@@ -345,7 +363,8 @@ bool readSqlite(SchemaSnapshot &out, QString *error)
     static const QString schema =
         QStringLiteral("FROM sqlite_master m WHERE m.type IN ('table','view') AND m.name NOT LIKE 'sqlite!_%' ESCAPE '!'");
     Recordset rs;
-    if (!run(QStringLiteral("SELECT lower(m.name), m.type, m.sql ") + schema + QStringLiteral(" ORDER BY lower(m.name)"), rs, error))
+    if (!run(QStringLiteral("SELECT lower(m.name), m.type, m.sql ") + schema + QStringLiteral(" ORDER BY lower(m.name)"), rs,
+             error))
         return false;
     QSet<QString> autoIncrement;
     static const QRegularExpression autoinc(QStringLiteral("\\bautoincrement\\b"), QRegularExpression::CaseInsensitiveOption);
@@ -424,7 +443,8 @@ bool readSqlite(SchemaSnapshot &out, QString *error)
 
 bool readPostgres(SchemaSnapshot &out, QString *error)
 {
-    static const QString inSchema = QStringLiteral("JOIN pg_namespace n ON n.oid = c.relnamespace AND n.nspname = current_schema() ");
+    static const QString inSchema =
+        QStringLiteral("JOIN pg_namespace n ON n.oid = c.relnamespace AND n.nspname = current_schema() ");
     Recordset rs;
     if (!run(QStringLiteral("SELECT lower(c.relname), c.relkind IN ('v','m'), "
                             "CASE WHEN c.relkind IN ('v','m') THEN pg_get_viewdef(c.oid, true) END FROM pg_class c ") +
@@ -509,10 +529,12 @@ bool read(SchemaSnapshot &out, QString *error)
 QStringList relationNames(QString *error)
 {
     Recordset rs;
-    const SqlText sql = dialect().engine() == Engine::PostgreSQL
-        ? SqlText(QStringLiteral("SELECT lower(table_name) FROM information_schema.tables WHERE table_schema = current_schema()"))
-        : SqlText(QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type IN ('table','view') "
-                                 "AND name NOT LIKE 'sqlite!_%' ESCAPE '!'"));
+    const SqlText sql =
+        dialect().engine() == Engine::PostgreSQL
+            ? SqlText(
+                  QStringLiteral("SELECT lower(table_name) FROM information_schema.tables WHERE table_schema = current_schema()"))
+            : SqlText(QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type IN ('table','view') "
+                                     "AND name NOT LIKE 'sqlite!_%' ESCAPE '!'"));
     QStringList out;
     if (!run(sql, rs, error))
         return out;

@@ -16,13 +16,13 @@ QString sqlDriverName(Engine engine);
 // keeps dates as text and money as real, so these are what two engines can agree on. The
 // native type is the engine's own spelling, which only databases of one engine share.
 struct CatalogColumn {
-    QString name;         // lower case
-    QString type;         // the common type; empty for a view's column
-    QString nativeType;   // lower case, as the engine states it
-    bool notNull = false; // a primary key's columns count as NOT NULL on both engines
-    int primaryKey = 0;   // position in the primary key, 0 outside it
+    QString name;          // lower case
+    QString type;          // the common type; empty for a view's column
+    QString nativeType;    // lower case, as the engine states it
+    bool notNull = false;  // a primary key's columns count as NOT NULL on both engines
+    int primaryKey = 0;    // position in the primary key, 0 outside it
     bool identity = false; // the engine numbers new rows (an identity column, AUTOINCREMENT)
-    QString defaultValue; // see Catalog::normalisedDefault; empty without a default
+    QString defaultValue;  // see Catalog::normalisedDefault; empty without a default
 
     bool operator==(const CatalogColumn &) const = default;
     // "integer not null default 0 primary key 1", for messages.
@@ -31,7 +31,7 @@ struct CatalogColumn {
 
 // A table or a view with its columns in their order.
 struct CatalogRelation {
-    QString name;      // lower case
+    QString name; // lower case
     QList<CatalogColumn> columns;
     QString definition; // a view's query as the engine keeps it (engine-specific text)
 

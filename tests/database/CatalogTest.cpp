@@ -64,7 +64,8 @@ TEST(CatalogTest, DefaultsLoseTheEnginesSpelling)
 
 TEST(CatalogTest, IndexKeysComeFromTheCreateText)
 {
-    EXPECT_EQ(Catalog::indexKeys(QStringLiteral("CREATE INDEX IX_A ON A (EmployeeID)")), QStringList{QStringLiteral("employeeid")});
+    EXPECT_EQ(Catalog::indexKeys(QStringLiteral("CREATE INDEX IX_A ON A (EmployeeID)")),
+              QStringList{QStringLiteral("employeeid")});
     EXPECT_EQ(Catalog::indexKeys(QStringLiteral("CREATE UNIQUE INDEX UX ON Attendance (EmployeeID, \"Time\" DESC, MaquinaID)")),
               (QStringList{QStringLiteral("employeeid"), QStringLiteral("time"), QStringLiteral("maquinaid")}));
     EXPECT_EQ(Catalog::indexKeys(QStringLiteral("CREATE UNIQUE INDEX UX ON Department (lower( Name )) WHERE Active = 1")),
@@ -91,10 +92,12 @@ CatalogColumn column(const char *name, const char *type, bool notNull = false, c
 SchemaSnapshot sample()
 {
     SchemaSnapshot s;
-    s.tables << CatalogRelation{QStringLiteral("config"),
-                                {column("id", "integer", true, "", 1), column("usrate", "real", true, "1"), column("irt", "text", false, "'T'")},
-                                {}};
-    s.tables << CatalogRelation{QStringLiteral("month"), {column("id", "integer", true, "", 1), column("name", "text", true)}, {}};
+    s.tables << CatalogRelation{
+        QStringLiteral("config"),
+        {column("id", "integer", true, "", 1), column("usrate", "real", true, "1"), column("irt", "text", false, "'T'")},
+        {}};
+    s.tables << CatalogRelation{
+        QStringLiteral("month"), {column("id", "integer", true, "", 1), column("name", "text", true)}, {}};
     CatalogColumn viewCol;
     viewCol.name = QStringLiteral("id");
     s.views << CatalogRelation{QStringLiteral("vwemp"), {viewCol}, QStringLiteral("SELECT e.ID FROM Employee e")};
@@ -119,23 +122,20 @@ TEST(CatalogTest, EachDifferenceIsOneReadableLine)
         const char *line;
     } cases[] = {
         {"a table missing", [](SchemaSnapshot &s) { s.tables.removeLast(); }, "table month: only in fresh"},
-        {"a column missing",
-         [](SchemaSnapshot &s) { s.tables[0].columns.removeLast(); },
+        {"a column missing", [](SchemaSnapshot &s) { s.tables[0].columns.removeLast(); },
          "table config, column irt: only in fresh (text default 'T')"},
-        {"a column of another type",
-         [](SchemaSnapshot &s) { s.tables[0].columns[1].type = QStringLiteral("integer"); },
+        {"a column of another type", [](SchemaSnapshot &s) { s.tables[0].columns[1].type = QStringLiteral("integer"); },
          "table config, column usrate: fresh has real not null default 1, upgraded has integer [real] not null default 1"},
-        {"a default lost",
-         [](SchemaSnapshot &s) { s.tables[0].columns[2].defaultValue.clear(); },
+        {"a default lost", [](SchemaSnapshot &s) { s.tables[0].columns[2].defaultValue.clear(); },
          "table config, column irt: fresh has text default 'T', upgraded has text"},
-        {"columns in another order",
-         [](SchemaSnapshot &s) { s.tables[0].columns.move(1, 2); },
+        {"columns in another order", [](SchemaSnapshot &s) { s.tables[0].columns.move(1, 2); },
          "table config: columns in another order: fresh (id, usrate, irt), upgraded (id, irt, usrate)"},
         {"a view's text", [](SchemaSnapshot &s) { s.views[0].definition += QStringLiteral(" WHERE 1 = 1"); },
-         "view vwemp: definitions differ: fresh \"...SELECT e.ID FROM Employee e...\", upgraded \"...SELECT e.ID FROM Employee e WHERE 1 = 1...\""},
-        {"an index not unique",
-         [](SchemaSnapshot &s) { s.indexes[0].unique = true; },
-         "index ix_month_name: fresh has index ix_month_name on month (name), upgraded has unique index ix_month_name on month (name)"},
+         "view vwemp: definitions differ: fresh \"...SELECT e.ID FROM Employee e...\", upgraded \"...SELECT e.ID FROM Employee e "
+         "WHERE 1 = 1...\""},
+        {"an index not unique", [](SchemaSnapshot &s) { s.indexes[0].unique = true; },
+         "index ix_month_name: fresh has index ix_month_name on month (name), upgraded has unique index ix_month_name on month "
+         "(name)"},
         {"an index added",
          [](SchemaSnapshot &s) {
              s.indexes << CatalogIndex{QString(), QStringLiteral("config"), {QStringLiteral("irt"), QStringLiteral("id")}, true};

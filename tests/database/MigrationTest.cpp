@@ -95,16 +95,20 @@ struct MigrationNames {
 MigrationNames migrationNames(Engine engine)
 {
     static const QRegularExpression create(
-        QStringLiteral("\\bcreate\\s+(?:or\\s+replace\\s+)?(?:unique\\s+)?(table|view|index)\\s+(?:if\\s+not\\s+exists\\s+)?\"?(\\w+)"),
+        QStringLiteral(
+            "\\bcreate\\s+(?:or\\s+replace\\s+)?(?:unique\\s+)?(table|view|index)\\s+(?:if\\s+not\\s+exists\\s+)?\"?(\\w+)"),
         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression insert(QStringLiteral("\\binsert\\s+into\\s+\"?(\\w+)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression insert(QStringLiteral("\\binsert\\s+into\\s+\"?(\\w+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
     MigrationNames out;
     for (const Migration &m : migrations()) {
         for (const QString &stmt : splitStatements(m.text, engine)) {
             for (auto it = create.globalMatch(stmt); it.hasNext();) {
                 const auto c = it.next();
                 const QString kind = c.captured(1).toLower();
-                (kind == QLatin1String("table") ? out.tables : kind == QLatin1String("view") ? out.views : out.indexes)
+                (kind == QLatin1String("table")  ? out.tables
+                 : kind == QLatin1String("view") ? out.views
+                                                 : out.indexes)
                     .insert(c.captured(2).toLower());
             }
             for (auto it = insert.globalMatch(stmt); it.hasNext();)
@@ -114,7 +118,10 @@ MigrationNames migrationNames(Engine engine)
     return out;
 }
 
-QSet<QString> asSet(const QStringList &l) { return QSet<QString>(l.begin(), l.end()); }
+QSet<QString> asSet(const QStringList &l)
+{
+    return QSet<QString>(l.begin(), l.end());
+}
 
 // What a database holds apart from its schema, for comparing two of one engine: the rows of
 // every table the migrations fill, the applied versions, and how many rows every table has.
@@ -127,7 +134,9 @@ QStringList contents(const SchemaSnapshot &s)
         out << rowsOf(s, t);
     out << rowsOf(s, QStringLiteral("SchemaVersion"), {QStringLiteral("AppliedAt")});
     for (const QString &t : s.tableNames())
-        out << QStringLiteral("%1: %2 rows").arg(t).arg(scalar(QStringLiteral("SELECT COUNT(*) FROM ") + dialect().quote(t)).toInt());
+        out << QStringLiteral("%1: %2 rows")
+                   .arg(t)
+                   .arg(scalar(QStringLiteral("SELECT COUNT(*) FROM ") + dialect().quote(t)).toInt());
     return out;
 }
 
@@ -156,7 +165,8 @@ TEST_P(MigrationTest, RunningAgainChangesNothing)
     EXPECT_EQ(schemaVersion(), version);
     const SchemaSnapshot after = schema();
     EXPECT_TRUE(after == before) << qPrintable(differences(before, after, QStringLiteral("before"), QStringLiteral("after")));
-    const QString changed = lineDiff(config + versions, rowsOf(after, QStringLiteral("Config")) + rowsOf(after, QStringLiteral("SchemaVersion")));
+    const QString changed =
+        lineDiff(config + versions, rowsOf(after, QStringLiteral("Config")) + rowsOf(after, QStringLiteral("SchemaVersion")));
     EXPECT_TRUE(changed.isEmpty()) << qPrintable(changed);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM \"user\"").toInt(), users);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Month").toInt(), 12);
@@ -210,7 +220,8 @@ TEST_P(MigrationTest, TheCatalogHoldsWhatTheMigrationsCreate)
     };
     EXPECT_EQ(index("ux_department_name"), "unique index ux_department_name on department (lower(name))");
     EXPECT_EQ(index("ix_faltadetails_due"), "index ix_faltadetails_due on faltadetails (dueyearid, duemonthid)");
-    EXPECT_EQ(index("ux_attendance_employeetime"), "unique index ux_attendance_employeetime on attendance (employeeid, time, maquinaid)");
+    EXPECT_EQ(index("ux_attendance_employeetime"),
+              "unique index ux_attendance_employeetime on attendance (employeeid, time, maquinaid)");
     const CatalogRelation *view = s.view(QStringLiteral("VwEmp"));
     ASSERT_TRUE(view);
     EXPECT_FALSE(view->definition.isEmpty());
@@ -238,7 +249,8 @@ TEST_P(MigrationTest, AdministratorIsStoredAsAHashWithTheReportFolder)
     const QString rpt = scalar("SELECT RptPath FROM Config").toString();
     EXPECT_TRUE(rpt.endsWith(QLatin1Char('/'))) << qPrintable(rpt);
     // New operators are numbered after the administrator.
-    const Result r = insert(SqlText("INSERT INTO \"user\" (Name, Pass) VALUES (?, ?)", {QStringLiteral("clerk"), QStringLiteral("x")}));
+    const Result r =
+        insert(SqlText("INSERT INTO \"user\" (Name, Pass) VALUES (?, ?)", {QStringLiteral("clerk"), QStringLiteral("x")}));
     ASSERT_TRUE(r.ok) << qPrintable(r.error);
     EXPECT_EQ(r.newId.toInt(), 2);
 }
@@ -267,7 +279,7 @@ TEST(MigrationEnginesTest, BothEnginesHoldTheSameTables)
 // A database made by an earlier release stands at an earlier schema version; `hrdb init` of
 // this release brings it to what a fresh database of this release holds.
 class UpgradeTest : public testing::TestWithParam<Engine> {
-protected:
+  protected:
     struct ToolRun {
         int exitCode = -1;
         QString output;
@@ -366,7 +378,8 @@ TEST_P(UpgradeTest, EachEarlierVersionUpgradesToWhatAFreshDatabaseHolds)
         const ToolRun up = hrdbInit(old, QByteArray());
         ASSERT_EQ(up.exitCode, 0) << qPrintable(up.output);
         const auto ran = [&](qsizetype m) {
-            return up.output.contains(QStringLiteral("migration %1 %2").arg(all[m].version, 4, 10, QLatin1Char('0')).arg(all[m].name));
+            return up.output.contains(
+                QStringLiteral("migration %1 %2").arg(all[m].version, 4, 10, QLatin1Char('0')).arg(all[m].name));
         };
         for (qsizetype m = 0; m < all.size(); ++m)
             EXPECT_EQ(ran(m), m > i) << all[m].version << "\n" << qPrintable(up.output);

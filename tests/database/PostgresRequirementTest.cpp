@@ -100,7 +100,8 @@ TEST(PostgresRequirementTest, AMissingServerSkipsUnlessRequiredThenItFails)
         const ProbeRun run = runProbe(c.testPg, c.requirePg);
         EXPECT_EQ(run.exitCode == 0, c.passes) << qPrintable(run.output);
         EXPECT_TRUE(run.output.contains(QStringLiteral("1 test from 1 test suite ran"))) << qPrintable(run.output);
-        EXPECT_EQ(run.output.contains(QStringLiteral("[  SKIPPED ] Engines/PostgresProbeTest")), c.skipped) << qPrintable(run.output);
+        EXPECT_EQ(run.output.contains(QStringLiteral("[  SKIPPED ] Engines/PostgresProbeTest")), c.skipped)
+            << qPrintable(run.output);
         EXPECT_TRUE(run.output.contains(QString::fromLatin1(c.says))) << qPrintable(run.output);
     }
 

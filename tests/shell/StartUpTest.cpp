@@ -202,7 +202,8 @@ TEST_F(StartUpTest, ASmallScreenWhoseModeCannotBeSwitchedStillOpensTheMainWindow
         EXPECT_EQ(p.shown[0].buttons, MsgButtons::OkCancel);
         EXPECT_EQ(p.shown[1].title, QStringLiteral("Error"));
         EXPECT_EQ(p.shown[1].buttons, MsgButtons::Ok);
-        EXPECT_TRUE(p.shown[1].text.endsWith(QStringLiteral("You may not be able to view the all application buttons on the tool bar.")));
+        EXPECT_TRUE(
+            p.shown[1].text.endsWith(QStringLiteral("You may not be able to view the all application buttons on the tool bar.")));
         EXPECT_EQ(s.mainWindows, 1);
         EXPECT_EQ(s.endedWith, -1);
     }
