@@ -202,7 +202,8 @@ Db::DbTarget createEmpty(Db::Engine engine, QString *error)
         QSqlQuery q(admin);
         q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
         if (!q.exec(QStringLiteral("CREATE DATABASE %1").arg(name))) {
-            *error = q.lastError().text();
+            if (error)
+                *error = q.lastError().text();
             return {};
         }
         t = pgTarget(name);
