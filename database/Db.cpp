@@ -1,5 +1,4 @@
 #include "Db.h"
-#include "ServerObjects.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -69,7 +68,6 @@ void forget()
 
 bool openNew(const DbTarget &tg, QString *error)
 {
-    ServerObjects::install();
     const QString name = QStringLiteral("hr-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     QString err;
     {

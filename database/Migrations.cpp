@@ -1,6 +1,5 @@
 #include "Migrations.h"
 #include "Db.h"
-#include "ServerObjects.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,7 +80,6 @@ bool migrate(QString *error, const std::function<void(const QString &)> &progres
 
 bool migrateTo(int lastVersion, QString *error, const std::function<void(const QString &)> &progress)
 {
-    QString err;
     if (!tableExists(QStringLiteral("SchemaVersion"))) {
         const Result r = exec(dialect().expandDdl(
             QStringLiteral("CREATE TABLE SchemaVersion (Version {int} PRIMARY KEY, Name {text} NOT NULL, AppliedAt {datetime})")));
@@ -110,10 +108,6 @@ bool migrateTo(int lastVersion, QString *error, const std::function<void(const Q
                     *error = QStringLiteral("Migration %1 (%2) failed: %3").arg(m.version).arg(m.name, r.error);
                 return false;
             }
-        }
-        if (!ServerObjects::afterMigration(m.version, &err)) {
-            if (error) *error = QStringLiteral("Migration %1 (%2) failed: %3").arg(m.version).arg(m.name, err);
-            return false;
         }
         const Result r = exec(SqlText(QStringLiteral("INSERT INTO SchemaVersion (Version, Name, AppliedAt) VALUES (?, ?, ") +
                                           dialect().currentTimestamp() + QStringLiteral(")"),

@@ -1,12 +1,12 @@
 #include "ServerFunctionsPayroll.h"
 
-#include <sqlite3.h>
+#include "SqliteApi.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
-namespace Db::ServerObjects {
+namespace Db::ServerFunctions {
 
 namespace {
 
@@ -99,13 +99,16 @@ void employeeBase(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 } // namespace
 
-void installPayrollFunctions(sqlite3 *db)
+int registerPayrollFunctions(sqlite3 *db)
 {
     const int pure = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
-    sqlite3_create_function_v2(db, "fn_MonthIndex", 1, pure, nullptr, monthIndex, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "fn_MonthStart", 2, pure, nullptr, monthStart, nullptr, nullptr, nullptr);
+    int rc = sqlite3_create_function_v2(db, "fn_MonthIndex", 1, pure, nullptr, monthIndex, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(db, "fn_MonthStart", 2, pure, nullptr, monthStart, nullptr, nullptr, nullptr);
     // Reads the database: neither deterministic nor allowed where the schema could misuse it.
-    sqlite3_create_function_v2(db, "fn_Emp_Base_2", 1, SQLITE_UTF8, nullptr, employeeBase, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(db, "fn_Emp_Base_2", 1, SQLITE_UTF8, nullptr, employeeBase, nullptr, nullptr, nullptr);
+    return rc;
 }
 
-} // namespace Db::ServerObjects
+} // namespace Db::ServerFunctions

@@ -10,12 +10,10 @@
 // transaction on the calling thread's connection.
 namespace Db::ServerObjects {
 
-// Registers the SQLite functions with the data layer; called once by Db before any connection.
+// Registers the SQLite functions (ServerFunctions.h) on every new SQLite connection through
+// Db::addSqliteInit. Each program calls it at its start, before its first connection; calls after
+// the first do nothing, from any thread.
 void install();
-
-// Work run after a migration's statements, in its transaction (for steps SQL cannot express
-// portably). True when there is nothing to do.
-bool afterMigration(int version, QString *error);
 
 // The arithmetic of the SQL functions, shared by the SQLite functions and available to C++.
 // Minutes of a time of day written "H:mm", "HH:mm" or "HH:mm:ss" (a leading "yyyy-MM-dd " is
@@ -25,7 +23,7 @@ std::optional<double> timeOfDayMinutes(const QString &text);
 std::optional<double> timeDiffMinutes(const QString &from, const QString &to);
 // Fn_DateDiff: the span from date to asOf in whole years ("Y"), whole months ("M") or days
 // ("D"), negative when date is later. A month is complete on the same day of a later month, or on
-// the last day of a month too short to have that day.
+// the last day of a month too short to have that day. Years 1 to 9999.
 std::optional<int> dateDiff(const QDate &date, const QString &unit, const QDate &asOf);
 
 } // namespace Db::ServerObjects

@@ -1,12 +1,14 @@
 #include "Program.h"
 #include "BasLanguage.h"
 #include "FrmStartUp.h"
+#include "ServerObjects.h"
 
 #include <QApplication>
 #include <cstdio>
 
 int RunProgram(int argc, char **argv, Edition e)
 {
+    Db::ServerObjects::install();
     setEdition(e);
     QApplication app(argc, argv);
     QApplication::setApplicationName(appTitle());

@@ -9,6 +9,7 @@
 #include "Demo.h"
 #include "Migrations.h"
 #include "Paths.h"
+#include "ServerObjects.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -63,6 +64,7 @@ int init()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    Db::ServerObjects::install();
     const QStringList args = app.arguments();
     if (args.size() < 3)
         return usage();

@@ -1,4 +1,7 @@
-// The main of every test executable: an offscreen application, a fixed locale, GoogleTest.
+// The main of every test executable: an offscreen application, a fixed locale, the database's
+// own functions on every SQLite connection (as the programs have them), GoogleTest.
+#include "ServerObjects.h"
+
 #include <QApplication>
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -10,5 +13,6 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale::c());
     testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    Db::ServerObjects::install();
     return RUN_ALL_TESTS();
 }

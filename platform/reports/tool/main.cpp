@@ -6,6 +6,7 @@
 #include "Csv.h"
 #include "Db.h"
 #include "Report.h"
+#include "ServerObjects.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,6 +38,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    Db::ServerObjects::install(); // the query may read views that call the database's functions
     const QStringList args = app.arguments();
     if (args.size() < 5)
         return usage();
