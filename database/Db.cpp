@@ -1,8 +1,6 @@
 #include "Db.h"
 
 #include <QAtomicInt>
-#include <QDir>
-#include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSqlDriver>
@@ -66,52 +64,39 @@ void forget()
     t_conn.rollbackOnly = false;
 }
 
+// Runs the SQLite initialisers on a connection whose driver is SQLite's.
+void runSqliteInits(const QSqlDatabase &db)
+{
+    QVariant h = db.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return;
+    void *handle = *static_cast<void **>(h.data());
+    QList<SqliteInit> inits;
+    {
+        QMutexLocker lock(&g_mutex);
+        inits = g_sqliteInits;
+    }
+    for (const auto &init : inits)
+        init(handle);
+}
+
 bool openNew(const DbTarget &tg, QString *error)
 {
+    const Dialect d(tg.engine);
     const QString name = QStringLiteral("hr-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     QString err;
     {
-        QSqlDatabase db;
-        if (tg.engine == Engine::SQLite) {
-            db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            const QFileInfo fi(tg.path);
-            QDir().mkpath(fi.absolutePath());
-            db.setDatabaseName(tg.path);
-            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
-        } else {
-            db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-            db.setHostName(tg.host);
-            db.setPort(tg.port);
-            db.setDatabaseName(tg.dbname);
-            db.setUserName(tg.user);
-            db.setPassword(tg.password);
-            if (!tg.options.isEmpty())
-                db.setConnectOptions(tg.options);
-        }
+        QSqlDatabase db = QSqlDatabase::addDatabase(d.driverName(), name);
+        d.setConnectionParameters(db, tg);
         if (!db.isValid()) {
             err = QStringLiteral("The database driver is not installed.");
         } else if (!db.open()) {
             err = errorText(db.lastError());
         } else {
             QSqlQuery q(db);
-            if (tg.engine == Engine::SQLite) {
-                q.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
-                q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
-                QVariant h = db.driver()->handle();
-                if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0) {
-                    void *handle = *static_cast<void **>(h.data());
-                    QList<SqliteInit> inits;
-                    {
-                        QMutexLocker lock(&g_mutex);
-                        inits = g_sqliteInits;
-                    }
-                    for (const auto &init : inits)
-                        init(handle);
-                }
-            } else {
-                q.exec(QStringLiteral("SET client_min_messages TO warning"));
-                q.exec(QStringLiteral("SET datestyle TO ISO, YMD"));
-            }
+            for (const QString &statement : d.sessionSetup())
+                q.exec(statement);
+            runSqliteInits(db);
         }
     }
     if (!err.isEmpty()) {
@@ -208,11 +193,6 @@ QSqlDatabase connection(QString *error)
     return QSqlDatabase::database(t_conn.name, false);
 }
 
-void closeConnection()
-{
-    forget();
-}
-
 void closeAllConnections() { forget(); }
 
 Result exec(const SqlText &sql)
@@ -238,18 +218,9 @@ Result insert(const SqlText &sql, const QString &keyColumn)
         return r;
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (dialect().isPostgres()) {
-        SqlText s = sql;
-        s.text += QStringLiteral(" RETURNING ") + keyColumn;
-        if (!run(q, s, &r.error))
-            return r;
-        if (q.next())
-            r.newId = q.value(0);
-    } else {
-        if (!run(q, sql, &r.error))
-            return r;
-        r.newId = q.lastInsertId();
-    }
+    if (!run(q, dialect().insertReturningKey(sql, keyColumn), &r.error))
+        return r;
+    r.newId = dialect().insertedKey(q);
     r.ok = true;
     r.rowsAffected = q.numRowsAffected();
     return r;
@@ -288,6 +259,20 @@ QVariant scalar(const SqlText &sql, QString *error)
     if (!query(sql, rs, error) || rs.isEmpty())
         return {};
     return rs.value(0, 0);
+}
+
+bool resultColumns(const SqlText &sql, QSqlRecord &columns, QString *error)
+{
+    columns.clear();
+    QSqlDatabase db = connection(error);
+    if (!db.isValid())
+        return false;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!run(q, sql, error))
+        return false;
+    columns = q.record();
+    return true;
 }
 
 Transaction::Transaction()
@@ -356,26 +341,9 @@ void Transaction::rollback()
 
 bool inTransaction() { return t_conn.depth > 0; }
 
-bool tableExists(const QString &table)
-{
-    const SqlText sql = dialect().isPostgres()
-        ? SqlText(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() "
-                                 "AND table_name = lower(?)"), {table})
-        : SqlText(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND lower(name) = lower(?)"),
-                  {table});
-    return scalar(sql).isValid();
-}
+bool tableExists(const QString &table) { return scalar(dialect().tableExists(table)).isValid(); }
 
-bool columnExists(const QString &table, const QString &column)
-{
-    if (dialect().isPostgres())
-        return scalar(SqlText(QStringLiteral("SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema() "
-                                             "AND table_name = lower(?) AND column_name = lower(?)"),
-                              {table, column}))
-            .isValid();
-    return scalar(SqlText(QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE lower(name) = lower(?)"), {table, column}))
-        .isValid();
-}
+bool columnExists(const QString &table, const QString &column) { return scalar(dialect().columnExists(table, column)).isValid(); }
 
 bool addColumnIfMissing(const QString &table, const QString &column, const QString &typeToken, const QString &defaultSql,
                         QString *error)
@@ -396,12 +364,8 @@ bool addColumnIfMissing(const QString &table, const QString &column, const QStri
 
 bool resyncIdentity(const QString &table, const QString &keyColumn)
 {
-    if (!dialect().isPostgres())
-        return true;
-    const QString t = dialect().quote(table);
-    return exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), COALESCE((SELECT MAX(%2) FROM %1), 0) + 1, false)")
-                    .arg(t, keyColumn.toLower()))
-        .ok;
+    const SqlText sql = dialect().resetIdentity(table, keyColumn);
+    return sql.isEmpty() || exec(sql).ok;
 }
 
 void addSqliteInit(SqliteInit init)

@@ -6,6 +6,7 @@
 #include "SqlText.h"
 
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QString>
 #include <functional>
 
@@ -20,9 +21,8 @@ const Dialect &dialect();
 
 // The calling thread's connection, opened when needed; error receives the reason on failure.
 QSqlDatabase connection(QString *error = nullptr);
-// Closes the calling thread's connection (the next call opens a new one).
-void closeConnection();
-// Closes and forgets every connection of this thread (used when the target changes or in tests).
+// Closes and forgets the calling thread's connection; the next call opens a new one (used when
+// the target changes, before another program reads an SQLite file, and in tests).
 void closeAllConnections();
 
 struct Result {
@@ -40,6 +40,9 @@ Result insert(const SqlText &sql, const QString &keyColumn = QStringLiteral("ID"
 bool query(const SqlText &sql, Recordset &rs, QString *error = nullptr);
 // First column of the first row, or an invalid QVariant.
 QVariant scalar(const SqlText &sql, QString *error = nullptr);
+// Runs a query for the description of its columns (names, types, the engine's type ids) and
+// reads none of its rows.
+bool resultColumns(const SqlText &sql, QSqlRecord &columns, QString *error = nullptr);
 
 // A transaction on the calling thread's connection. Transactions nest: an inner one joins the
 // outer one, and an inner one left without commit() makes the outer commit fail and roll back.
@@ -68,10 +71,11 @@ bool addColumnIfMissing(const QString &table, const QString &column, const QStri
 bool tableExists(const QString &table);
 bool columnExists(const QString &table, const QString &column);
 
-// After rows were written with explicit keys, moves PostgreSQL's identity past the largest key.
+// After rows were written with explicit keys, moves the table's identity past the largest key.
 bool resyncIdentity(const QString &table, const QString &keyColumn = QStringLiteral("ID"));
 
-// Called on every new SQLite connection of any thread (functions, pragmas).
+// Called on every new SQLite connection of any thread (functions, pragmas). The programs add the
+// database's own functions at their start (ServerObjects::install).
 using SqliteInit = std::function<void(void *sqliteHandle)>;
 void addSqliteInit(SqliteInit init);
 

@@ -2,7 +2,11 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTime>
 
 namespace Db {
@@ -58,13 +62,90 @@ QString Dialect::createTableAs(const QString &table, const QString &select, bool
     return QStringLiteral("CREATE %1TABLE %2 AS %3").arg(temporary ? QStringLiteral("TEMP ") : QString(), table, select);
 }
 
-QString Dialect::dropTableIfExists(const QString &table) const { return QStringLiteral("DROP TABLE IF EXISTS ") + table; }
-
 QString Dialect::dropTempTableIfExists(const QString &table) const
 {
     // SQLite keeps temporary tables in the schema "temp"; naming it never touches a shared table.
     return isPostgres() ? QStringLiteral("DROP TABLE IF EXISTS pg_temp.") + table.toLower()
                         : QStringLiteral("DROP TABLE IF EXISTS temp.") + table;
+}
+
+QString Dialect::createTempView(const QString &view, const QString &select) const
+{
+    return isPostgres() ? QStringLiteral("CREATE OR REPLACE TEMPORARY VIEW %1 AS %2").arg(view, select)
+                        : QStringLiteral("CREATE TEMPORARY VIEW IF NOT EXISTS %1 AS %2").arg(view, select);
+}
+
+QString Dialect::driverName() const { return isPostgres() ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"); }
+
+void Dialect::setConnectionParameters(QSqlDatabase &db, const DbTarget &target) const
+{
+    if (!isPostgres()) {
+        QDir().mkpath(QFileInfo(target.path).absolutePath());
+        db.setDatabaseName(target.path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+        return;
+    }
+    db.setHostName(target.host);
+    db.setPort(target.port);
+    db.setDatabaseName(target.dbname);
+    db.setUserName(target.user);
+    db.setPassword(target.password);
+    if (!target.options.isEmpty())
+        db.setConnectOptions(target.options);
+}
+
+QStringList Dialect::sessionSetup() const
+{
+    if (isPostgres())
+        return {QStringLiteral("SET client_min_messages TO warning"), QStringLiteral("SET datestyle TO ISO, YMD")};
+    return {QStringLiteral("PRAGMA foreign_keys = ON"), QStringLiteral("PRAGMA journal_mode = WAL")};
+}
+
+SqlText Dialect::insertReturningKey(const SqlText &insert, const QString &keyColumn) const
+{
+    return isPostgres() ? insert + (QStringLiteral(" RETURNING ") + keyColumn) : insert;
+}
+
+QVariant Dialect::insertedKey(QSqlQuery &ranInsert) const
+{
+    if (!isPostgres())
+        return ranInsert.lastInsertId();
+    const QVariant key = ranInsert.next() ? ranInsert.value(0) : QVariant();
+    // Read to the end, so that the statement's count of rows is known.
+    while (ranInsert.next()) {
+    }
+    return key;
+}
+
+SqlText Dialect::tableExists(const QString &table) const
+{
+    if (isPostgres())
+        return SqlText(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() "
+                                      "AND table_name = lower(?)"),
+                       {table});
+    return SqlText(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND lower(name) = lower(?)"),
+                   {table});
+}
+
+SqlText Dialect::columnExists(const QString &table, const QString &column) const
+{
+    if (isPostgres())
+        return SqlText(QStringLiteral("SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema() "
+                                      "AND table_name = lower(?) AND column_name = lower(?)"),
+                       {table, column});
+    return SqlText(QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE lower(name) = lower(?)"), {table, column});
+}
+
+SqlText Dialect::resetIdentity(const QString &table, const QString &keyColumn) const
+{
+    // SQLite's AUTOINCREMENT already continues after the largest key written.
+    if (!isPostgres())
+        return {};
+    const QString t = quote(table);
+    const QString key = keyColumn.toLower();
+    return SqlText(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), COALESCE((SELECT MAX(%1) FROM %2), 0) + 1, false)")
+                       .arg(key, t),
+                   {t, key});
 }
 
 QString Dialect::columnType(const QString &token) const
@@ -130,8 +211,6 @@ QVariant toDbValue(const QVariant &v)
         return v;
     }
 }
-
-QVariant Dialect::bindValue(const QVariant &v) const { return toDbValue(v); }
 
 QDate toDate(const QVariant &v)
 {

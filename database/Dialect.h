@@ -1,9 +1,15 @@
 #pragma once
 
 #include "DbTarget.h"
+#include "Recordset.h"
+#include "SqlText.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+
+class QSqlDatabase;
+class QSqlQuery;
 
 namespace Db {
 
@@ -28,16 +34,41 @@ public:
     QString textOf(const QString &expr) const;        // a number as text, for LIKE
     QString likeInsensitive(const QString &expr) const; // "lower(expr) LIKE lower(?)"
     QString createTableAs(const QString &table, const QString &select, bool temporary) const;
-    QString dropTableIfExists(const QString &table) const;
     QString dropTempTableIfExists(const QString &table) const;
+    // Makes a temporary view of this connection exist with that definition.
+    QString createTempView(const QString &view, const QString &select) const;
 
     // Expands the type tokens of a schema text: {pk} {int} {smallint} {money} {real} {date}
     // {datetime} {time} {text} {blob} {bool}, and {q:Name} for a quoted identifier.
     QString expandDdl(const QString &ddl) const;
     QString columnType(const QString &token) const;
 
-    // Dates go to both engines as "yyyy-MM-dd" / "yyyy-MM-dd HH:mm:ss".
-    QVariant bindValue(const QVariant &v) const;
+    // Connections: the Qt driver, where it connects to (an SQLite file, whose folder is made when
+    // missing, or a server with its login and options), and the statements that set up every new
+    // connection before its first use.
+    QString driverName() const;
+    void setConnectionParameters(QSqlDatabase &db, const DbTarget &target) const;
+    QStringList sessionSetup() const;
+
+    // New rows: the INSERT as it is to be run so that the new row's key (keyColumn) can be read
+    // back, and after running it the key.
+    SqlText insertReturningKey(const SqlText &insert, const QString &keyColumn) const;
+    QVariant insertedKey(QSqlQuery &ranInsert) const;
+
+    // Queries that give a row when the table (or view) exists, when the table has the column.
+    // Names match without regard to case.
+    SqlText tableExists(const QString &table) const;
+    SqlText columnExists(const QString &table, const QString &column) const;
+
+    // After rows were written with explicit keys: the statement that moves the identity of
+    // table.keyColumn past the largest key, empty where the engine needs none.
+    SqlText resetIdentity(const QString &table, const QString &keyColumn) const;
+
+    // Rebuilds the temporary table of the calling thread's connection (see Db::connection) from
+    // a query with bound values, and reads its rows back in the query's order into rows, with the
+    // query's columns. The table keeps the rows until it is rebuilt or the connection closes.
+    // Runs on the current database, whose dialect this must be; call it inside a transaction.
+    bool fillTempTable(const QString &table, const SqlText &query, Recordset &rows, QString *error = nullptr) const;
 
 private:
     Engine m_engine;

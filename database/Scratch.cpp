@@ -68,11 +68,7 @@ bool prepare(const QString &table, QString *error)
     if (!run(QStringLiteral("CREATE TEMPORARY TABLE IF NOT EXISTS %1 (%2)").arg(name, QString::fromLatin1(d->columns)), error))
         return false;
     if (name == QLatin1String("TmpRecord")) {
-        const QString view = QString::fromLatin1(kVwTmp);
-        const QString sql = dialect().isPostgres()
-            ? QStringLiteral("CREATE OR REPLACE TEMPORARY VIEW VwTmp AS ") + view
-            : QStringLiteral("CREATE TEMPORARY VIEW IF NOT EXISTS VwTmp AS ") + view;
-        if (!run(sql, error))
+        if (!run(dialect().createTempView(QStringLiteral("VwTmp"), QString::fromLatin1(kVwTmp)), error))
             return false;
     }
     return true;

@@ -34,30 +34,6 @@ void note(const QString &text)
     std::fprintf(stderr, "report: %s\n", qPrintable(text));
 }
 
-// The caller's query with every "?" outside quotes replaced by NULL: the same columns, for
-// making an empty RptTmp where a statement with bound values cannot create a table.
-QString withoutParameters(const QString &sql)
-{
-    QString out;
-    out.reserve(sql.size() + 16);
-    QChar quote;
-    for (const QChar c : sql) {
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-            out += c;
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            quote = c;
-            out += c;
-        } else if (c == QLatin1Char('?')) {
-            out += QStringLiteral("NULL");
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 void installSaveAsker()
 {
     static std::once_flag once;
@@ -118,21 +94,7 @@ void RunReport(const QString &templ, const QString &selectList, const QString &s
     // RptTmp is a temporary table of this thread's connection: two workstations (or two
     // threads) printing at once never see each other's rows. Rebuilt and read back in one
     // transaction, in the caller's order.
-    const Db::Dialect &d = Db::dialect();
-    const QString select = selectList + QStringLiteral(" FROM ") + source + QLatin1Char(' ');
-    Db::SqlText query = Db::SqlText(select) + where;
-    QList<Db::SqlText> statements;
-    statements << Db::SqlText(d.dropTempTableIfExists(QStringLiteral("RptTmp")));
-    if (d.isPostgres()) {
-        // PostgreSQL cannot prepare CREATE TABLE AS with bound values: make the empty table from
-        // the same query, then fill it with an INSERT that binds them.
-        statements << Db::SqlText(d.createTableAs(
-            QStringLiteral("RptTmp"),
-            QStringLiteral("SELECT * FROM (") + withoutParameters(query.text) + QStringLiteral(") AS rptsrc LIMIT 0"), true));
-        statements << Db::SqlText(QStringLiteral("INSERT INTO pg_temp.rpttmp ")) + query;
-    } else {
-        statements << Db::SqlText(d.createTableAs(QStringLiteral("RptTmp"), query.text, true), query.params);
-    }
+    const Db::SqlText query = Db::SqlText(selectList + QStringLiteral(" FROM ") + source + QLatin1Char(' ')) + where;
 
     Reports::DataSet rows;
     {
@@ -142,19 +104,15 @@ void RunReport(const QString &templ, const QString &selectList, const QString &s
             MsgBox(failure, MsgIcon::Exclamation);
             return;
         }
-        int affected = 0;
-        if (!BasData::ExecuteSql(statements, affected, true)) {
+        Db::Recordset rs;
+        const auto fill = [&](QString *error) { return Db::dialect().fillTempTable(QStringLiteral("RptTmp"), query, rs, error); };
+        if (!BasData::ExecuteProcedure(fill, true)) {
             note(QStringLiteral("%1: the rows cannot be selected").arg(templ));
             MsgBox(failure, MsgIcon::Exclamation);
             return;
         }
-        // A new table keeps its rows in the order they were written.
-        const QString readBack = d.isPostgres() ? QStringLiteral("SELECT * FROM pg_temp.rpttmp ORDER BY ctid")
-                                                : QStringLiteral("SELECT * FROM temp.RptTmp ORDER BY rowid");
-        Db::Recordset rs;
-        QString error;
-        if (!Db::query(Db::SqlText(readBack), rs, &error) || !tx.commit()) {
-            BasData::ShowSqlFailure(error.isEmpty() ? tx.error() : error);
+        if (!tx.commit()) {
+            BasData::ShowSqlFailure(tx.error());
             MsgBox(failure, MsgIcon::Exclamation);
             return;
         }

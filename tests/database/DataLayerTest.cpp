@@ -64,7 +64,7 @@ TEST_P(DataLayerTest, EachThreadHasItsOwnConnection)
     QThread *t = QThread::create([&] {
         Recordset rs;
         otherSees = query("SELECT * FROM Scratch", rs);
-        closeConnection();
+        closeAllConnections();
     });
     t->start();
     t->wait();

@@ -193,7 +193,7 @@ TEST_P(EmployeeSchemaTest, AnalysisWorkTablesBelongToTheirConnection)
     QThread *t = QThread::create([&] {
         if (Scratch::prepare(QStringLiteral("TmpRecord")))
             otherRows = scalar("SELECT COUNT(*) FROM VwTmp").toInt();
-        closeConnection();
+        closeAllConnections();
     });
     t->start();
     t->wait();

@@ -216,7 +216,7 @@ TEST_P(ServerFunctionsTest, FunctionsExistOnEveryNewConnection)
         ok = scalar("SELECT FnTimDiff('08:00', '09:30')", &error).toDouble() == 90
             && scalar("SELECT Fn_DateDiff('2020-01-01', 'Y', '2021-01-01')", &error).toInt() == 1
             && scalar("SELECT ActualMembers(1, 1)", &error).toInt() == 0;
-        closeConnection();
+        closeAllConnections();
     });
     t->start();
     t->wait();

@@ -289,7 +289,7 @@ TEST_P(ReportRunnerTest, TwoConnectionsPrintingAtOnceSeeOnlyTheirOwnRows)
             for (int i = 0; i < rounds; ++i)
                 RunReport(QStringLiteral("Staff.fr3"), QStringLiteral("SELECT ID, Ponto "), QStringLiteral("TestStaff"),
                           Db::SqlText(QStringLiteral(" WHERE Ponto = ? ORDER BY ID"), {ponto}));
-            Db::closeConnection();
+            Db::closeAllConnections();
         });
     };
     std::unique_ptr<QThread> north(worker(QStringLiteral("North"))), south(worker(QStringLiteral("South")));
