@@ -1,4 +1,5 @@
 #include "Dialect.h"
+#include "DialectCatalog.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -75,7 +76,7 @@ QString Dialect::createTempView(const QString &view, const QString &select) cons
                         : QStringLiteral("CREATE TEMPORARY VIEW IF NOT EXISTS %1 AS %2").arg(view, select);
 }
 
-QString Dialect::driverName() const { return isPostgres() ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"); }
+QString Dialect::driverName() const { return sqlDriverName(m_engine); }
 
 void Dialect::setConnectionParameters(QSqlDatabase &db, const DbTarget &target) const
 {
