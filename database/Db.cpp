@@ -226,7 +226,7 @@ Result insert(const SqlText &sql, const QString &keyColumn)
     return r;
 }
 
-bool query(const SqlText &sql, Recordset &rs, QString *error)
+bool query(const SqlText &sql, Recordset &rs, QString *error, Numbers numbers)
 {
     rs.close();
     QSqlDatabase db = connection(error);
@@ -234,6 +234,8 @@ bool query(const SqlText &sql, Recordset &rs, QString *error)
         return false;
     QSqlQuery q(db);
     q.setForwardOnly(true);
+    if (numbers == Numbers::Exact)
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!run(q, sql, error))
         return false;
     const QSqlRecord rec = q.record();
@@ -253,10 +255,10 @@ bool query(const SqlText &sql, Recordset &rs, QString *error)
     return true;
 }
 
-QVariant scalar(const SqlText &sql, QString *error)
+QVariant scalar(const SqlText &sql, QString *error, Numbers numbers)
 {
     Recordset rs;
-    if (!query(sql, rs, error) || rs.isEmpty())
+    if (!query(sql, rs, error, numbers) || rs.isEmpty())
         return {};
     return rs.value(0, 0);
 }

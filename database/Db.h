@@ -36,10 +36,15 @@ struct Result {
 Result exec(const SqlText &sql);
 // Runs an INSERT and reads the new row's key (column keyColumn) back.
 Result insert(const SqlText &sql, const QString &keyColumn = QStringLiteral("ID"));
+// How PostgreSQL's NUMERIC values (money columns, sums of them) arrive: as doubles, which the
+// windows show, or Exact, as their decimal text, which Money::fromDb reads without rounding.
+// SQLite keeps money as REAL and gives doubles either way (Money::fromDb reads them exactly too).
+enum class Numbers { AsDouble, Exact };
+
 // Runs a query and takes all its rows.
-bool query(const SqlText &sql, Recordset &rs, QString *error = nullptr);
+bool query(const SqlText &sql, Recordset &rs, QString *error = nullptr, Numbers numbers = Numbers::AsDouble);
 // First column of the first row, or an invalid QVariant.
-QVariant scalar(const SqlText &sql, QString *error = nullptr);
+QVariant scalar(const SqlText &sql, QString *error = nullptr, Numbers numbers = Numbers::AsDouble);
 // Runs a query for the description of its columns (names, types, the engine's type ids) and
 // reads none of its rows.
 bool resultColumns(const SqlText &sql, QSqlRecord &columns, QString *error = nullptr);

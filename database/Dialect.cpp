@@ -1,5 +1,7 @@
 #include "Dialect.h"
+#include "Db.h"
 #include "DialectCatalog.h"
+#include "Money.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -192,6 +194,8 @@ QString Dialect::expandDdl(const QString &ddl) const
 
 QVariant toDbValue(const QVariant &v)
 {
+    if (v.metaType() == QMetaType::fromType<Money>())
+        return dialect().moneyValue(v.value<Money>());
     switch (v.typeId()) {
     case QMetaType::QDate: {
         const QDate d = v.toDate();

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 
+class Money;
 class QSqlDatabase;
 class QSqlQuery;
 
@@ -69,6 +70,12 @@ public:
     // query's columns. The table keeps the rows until it is rebuilt or the connection closes.
     // Runs on the current database, whose dialect this must be; call it inside a transaction.
     bool fillTempTable(const QString &table, const SqlText &query, Recordset &rows, QString *error = nullptr) const;
+
+    // ---- Money (DialectMoney.cpp) ----
+    // How an amount is bound: PostgreSQL's NUMERIC takes its exact decimal text; SQLite's REAL
+    // takes the double nearest it, which the read's rounding gives back exactly (Money::fromReal),
+    // and which, unlike text, compares as a number where no column gives the value a type.
+    QVariant moneyValue(const Money &amount) const;
 
 private:
     Engine m_engine;
