@@ -1,0 +1,189 @@
+// The payroll rules: income tax by bracket, instalment plans, subsidy proposals.
+#include "IncomeTax.h"
+#include "InstalmentPlan.h"
+#include "SubsidyProposal.h"
+
+#include <gtest/gtest.h>
+
+using namespace PayrollRules;
+
+void PrintTo(const Money &m, std::ostream *os) { *os << m.toDecimal().toStdString(); }
+
+namespace {
+
+Money kz(const char *text) { return Money::fromDecimal(QString::fromLatin1(text)).value(); }
+
+// A monthly table of the kind the office keeps (amounts in kwanza).
+const QList<TaxBracket> kBrackets = {
+    {kz("0"), kz("100000"), 0, kz("0")},
+    {kz("100000"), kz("150000"), 13, kz("0")},
+    {kz("150000"), kz("200000"), 16, kz("12500")},
+    {kz("200000"), kz("300000"), 18, kz("31250")},
+    {kz("300000"), kz("500000"), 19, kz("49250")},
+    {kz("500000"), kz("1000000"), 20, kz("87250")},
+    {kz("1000000"), kz("1500000"), 21, kz("187249")},
+    {kz("1500000"), kz("2000000"), 22, kz("292249")},
+    {kz("2000000"), kz("2500000"), 23, kz("402249")},
+    {kz("2500000"), kz("5000000"), 24, kz("517249")},
+    {kz("5000000"), kz("10000000"), Decimal::fromParts(245, 1), kz("1117249")},
+    {kz("10000000"), kz("1000000000"), 25, kz("2342248")},
+};
+
+} // namespace
+
+TEST(PayrollRulesTest, IncomeTaxIsTheFixedPartPlusAPercentageOfTheExcess)
+{
+    const struct {
+        const char *taxable;
+        const char *tax;
+    } cases[] = {
+        {"0", "0"},
+        {"-500", "0"},
+        {"80000", "0"},
+        {"100000", "0"},            // an upper bound belongs to its bracket
+        {"100000.01", "0"},         // 13 % of a cent
+        {"120000", "2600"},
+        {"150000", "6500"},
+        {"150000.01", "12500"},
+        {"250000", "40250"},
+        {"354050", "59519.50"},     // 365 000 gross less 3 % social security
+        {"921500", "171550"},       // 950 000 gross less 3 % social security
+        {"5000000", "1117249"},
+        {"7500000.50", "1729749.12"}, // 1 117 249 + 24.5 % of 2 500 000.50 = 612 500.1225
+        {"112345.50", "1604.92"},   // 13 % of 12 345.50 is 1604.915: half to even, which doubles miss
+        {"100001.50", "0.20"},      // 0.195
+        {"5000001", "1117249.24"},  // 24.5 % of 1.00 is 0.245
+        {"1000000000", "249842248"},
+        {"2000000000", "0"},        // above every bracket
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(incomeTax(kz(c.taxable), kBrackets), kz(c.tax)) << c.taxable;
+}
+
+TEST(PayrollRulesTest, IncomeTaxTakesTheFirstBracketThatHoldsTheAmount)
+{
+    // Brackets as the office typed them: out of order and overlapping, which the editor allows.
+    const QList<TaxBracket> typed = {
+        {kz("200000"), kz("300000"), 18, kz("31250")},
+        {kz("0"), kz("100000"), 0, kz("0")},
+        {kz("100000"), kz("250000"), 10, kz("0")},
+    };
+    EXPECT_EQ(incomeTax(kz("250000"), typed), kz("40250"));
+    EXPECT_EQ(incomeTax(kz("150000"), typed), kz("5000"));
+    EXPECT_EQ(incomeTax(kz("150000"), {}), Money());
+}
+
+TEST(PayrollRulesTest, InstalmentsSkipDecember)
+{
+    using M = DueMonth;
+    EXPECT_EQ(instalmentMonths(11, 2010, 4), (QList<M>{{2010, 11}, {2011, 1}, {2011, 2}, {2011, 3}}));
+    EXPECT_EQ(instalmentMonths(12, 2010, 2), (QList<M>{{2011, 1}, {2011, 2}}));
+    EXPECT_EQ(instalmentMonths(3, 2024, 0), QList<M>{});
+    QList<M> fourteen;
+    for (int m = 1; m <= 11; ++m)
+        fourteen << M{2024, m};
+    fourteen << M{2025, 1} << M{2025, 2} << M{2025, 3};
+    EXPECT_EQ(instalmentMonths(1, 2024, 14), fourteen);
+    // Past a second December.
+    const QList<M> long25 = instalmentMonths(1, 2024, 25);
+    EXPECT_EQ(long25.at(21), (M{2025, 11}));
+    EXPECT_EQ(long25.at(22), (M{2026, 1}));
+    EXPECT_EQ(long25.last(), (M{2026, 3}));
+
+    // From every start month and for plans of any length: never December, one instalment a month
+    // otherwise, the years rising with January.
+    for (int start = 1; start <= 12; ++start)
+        for (int count = 1; count <= 30; ++count) {
+            const QList<M> months = instalmentMonths(start, 2020, count);
+            ASSERT_EQ(months.size(), count);
+            EXPECT_EQ(months.first().month, start == 12 ? 1 : start);
+            for (qsizetype k = 0; k < months.size(); ++k) {
+                EXPECT_NE(months[k].month, 12);
+                if (k == 0)
+                    continue;
+                const M &a = months[k - 1], &b = months[k];
+                const bool next = (b.year == a.year && b.month == a.month + 1) || (a.month == 11 && b.month == 1 && b.year == a.year + 1);
+                EXPECT_TRUE(next) << start << " " << count << " at " << k;
+            }
+        }
+}
+
+TEST(PayrollRulesTest, EveryInstalmentIsTheSamePortion)
+{
+    const struct {
+        const char *due;
+        const char *periods;
+        int count;
+        const char *portion;
+    } cases[] = {
+        {"100000", "4", 4, "25000"},
+        {"100000", "3", 3, "33333.33"},
+        {"200000", "6", 6, "33333.33"},
+        {"0.05", "2", 2, "0.02"},  // 0.025, half to even
+        {"0.15", "2", 2, "0.08"},  // 0.075
+        {"1000", "2.5", 2, "400"}, // periods as typed: 2.5 instalments are two, each of 1000 / 2.5
+        {"1000", "3.5", 4, "285.71"},
+        {"-300", "3", 3, "-100"},
+        {"1000", "0", 0, "0"},
+        {"1000", "0.4", 0, "2500"},
+    };
+    for (const auto &c : cases) {
+        const Decimal periods = Decimal::fromString(QString::fromLatin1(c.periods)).value();
+        EXPECT_EQ(instalmentPortion(kz(c.due), periods), kz(c.portion)) << c.due << " / " << c.periods;
+        const QList<Instalment> plan = instalmentPlan(kz(c.due), periods, 11, 2023);
+        ASSERT_EQ(plan.size(), c.count) << c.due << " / " << c.periods;
+        for (const Instalment &i : plan)
+            EXPECT_EQ(i.amount, kz(c.portion));
+        if (!plan.isEmpty()) {
+            EXPECT_EQ((DueMonth{plan.first().year, plan.first().month}), (DueMonth{2023, 11}));
+        }
+    }
+}
+
+TEST(PayrollRulesTest, APlanAddsUpToTheDebtWhenTheDivisionLeavesNoFractionOfACent)
+{
+    // Loans of whole thousands and shortages of half-thousands over the usual periods: the plan
+    // adds up exactly when the portion is exact, and otherwise misses by under a cent an instalment.
+    for (int thousands = 1; thousands <= 400; thousands += 7)
+        for (int periods = 1; periods <= 12; ++periods) {
+            const Money due = Money::fromUnits(thousands * 1000);
+            Money total;
+            const QList<Instalment> plan = instalmentPlan(due, periods, 1, 2024);
+            ASSERT_EQ(plan.size(), periods);
+            for (const Instalment &i : plan)
+                total += i.amount;
+            if (due.cents() % periods == 0) {
+                EXPECT_EQ(total, due) << thousands << " / " << periods;
+            } else {
+                EXPECT_NE(total, due) << thousands << " / " << periods;
+                EXPECT_LE(2 * (total - due).abs().cents(), periods) << thousands << " / " << periods;
+            }
+        }
+}
+
+TEST(PayrollRulesTest, SubsidiesProposeWholeMonthsOfTheBaseSalary)
+{
+    const QDate may(2024, 5, 1);
+    const struct {
+        QDate start;
+        int months;
+        const char *base;
+        const char *amount;
+    } cases[] = {
+        {may.addDays(-45), 2, "130000", "21667"},      // 21666.67
+        {may.addDays(-75), 2, "130000", "21667"},
+        {may.addDays(-15), 0, "130000", "0"},
+        {may.addDays(-14), 0, "130000", "0"},
+        {may.addDays(-16), 1, "130000", "10833"},      // 10833.33
+        {may.addDays(45), 2, "130000", "21667"},       // a start after the month counts the same
+        {may.addDays(-210), 7, "360000", "210000"},
+        {may.addDays(-30), 1, "30", "2"},              // 2.5: half to even
+        {may.addDays(-30), 1, "42", "4"},              // 3.5
+        {may.addDays(-30), 1, "29.99", "2"},           // 2.4991...: no double rounding through 2.50
+        {may.addDays(-3650), 122, "950000", "9658333"}, // ten years: 9 658 333.33
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(subsidyMonths(c.start, may), c.months) << qPrintable(c.start.toString(Qt::ISODate));
+        EXPECT_EQ(subsidyProposal(kz(c.base), c.start, may), kz(c.amount)) << qPrintable(c.start.toString(Qt::ISODate));
+    }
+}
