@@ -77,6 +77,25 @@ public:
     // and which, unlike text, compares as a number where no column gives the value a type.
     QVariant moneyValue(const Money &amount) const;
 
+    // ---- What the demonstration data needs (DialectDemo.cpp) ----
+    // Statements that let the connection load a great many rows faster (SQLite: a page cache
+    // large enough to keep the indexes being filled in memory during the transaction).
+    QStringList bulkLoadSettings() const;
+    // Whether a table's foreign keys and indexes are cheaper built once over freshly loaded rows
+    // than kept up to date row by row (PostgreSQL checks each row's key and index entry).
+    bool buildsKeysAfterBulkLoad() const;
+    // An INSERT of many rows that takes one array value per column, the columns' types given as
+    // the schema's type tokens (int, datetime ...); empty where the engine has no arrays, and
+    // rows then go as multi-row VALUES.
+    QString insertFromArrays(const QString &table, const QStringList &columns, const QStringList &typeTokens) const;
+    // Appends one element (a value as toDbValue gives it) to the elements of an array value, and
+    // the array value those elements make.
+    void appendArrayElement(QString &elements, const QVariant &value) const;
+    QString arrayValue(const QString &elements) const;
+    // The statement that refreshes the planner's statistics of a table just filled; empty where
+    // the engine needs none.
+    QString refreshStatistics(const QString &table) const;
+
 private:
     Engine m_engine;
 };

@@ -1,152 +1,22 @@
 #include "Demo.h"
+#include "BulkInsert.h"
 #include "Db.h"
 #include "DemoPayroll.h"
+#include "Money.h"
 #include "Passwords.h"
+#include "Random.h"
 
 #include <QHash>
 #include <QRandomGenerator>
 #include <QSet>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <algorithm>
 #include <array>
-#include <random>
+#include <cmath>
 #include <vector>
 
 namespace Db::Demo {
 
 namespace {
-
-// Small helpers over the generator. Only rng() itself is used, never the standard
-// distributions, so that a seed gives the same data with any standard library.
-class Random {
-public:
-    explicit Random(std::mt19937 &g) : m_g(g) {}
-    int range(int lo, int hi) { return lo + static_cast<int>(m_g() % static_cast<std::uint32_t>(hi - lo + 1)); }
-    bool chance(int perMille) { return static_cast<int>(m_g() % 1000) < perMille; }
-    template <typename T, std::size_t N>
-    const T &pick(const std::array<T, N> &a) { return a[static_cast<std::size_t>(range(0, int(N) - 1))]; }
-    QString digits(int n)
-    {
-        QString s;
-        for (int i = 0; i < n; ++i)
-            s += QChar(u'0' + range(0, 9));
-        return s;
-    }
-
-private:
-    std::mt19937 &m_g;
-};
-
-// Inserts many rows through one prepared multi-row statement, reused for every full chunk. With
-// PostgreSQL types for the columns, the rows travel instead as one array per column and are
-// unnested by the server, which parses large batches much faster than long VALUES lists.
-class BulkInsert {
-public:
-    BulkInsert(QString table, QStringList columns, int rowsPerStatement, QStringList pgArrayTypes = {})
-        : m_table(std::move(table)), m_columns(std::move(columns)), m_chunk(rowsPerStatement)
-    {
-        if (dialect().isPostgres() && pgArrayTypes.size() == m_columns.size()) {
-            m_types = std::move(pgArrayTypes);
-            m_chunk = 5000;
-            m_arrays.resize(m_columns.size());
-        }
-    }
-
-    bool add(const QVariantList &row, QString *error)
-    {
-        if (!m_types.isEmpty()) {
-            for (qsizetype i = 0; i < row.size(); ++i) {
-                QString &a = m_arrays[i];
-                if (m_rows)
-                    a += QLatin1Char(',');
-                if (row[i].isNull())
-                    a += QLatin1String("NULL");
-                else if (row[i].typeId() == QMetaType::QString)
-                    a += QLatin1Char('"') + row[i].toString() + QLatin1Char('"'); // dates and times only
-                else
-                    a += row[i].toString();
-            }
-        } else {
-            for (const QVariant &v : row)
-                m_pending << v;
-        }
-        if (++m_rows >= m_chunk)
-            return flush(error);
-        return true;
-    }
-
-    bool flush(QString *error)
-    {
-        if (m_rows == 0)
-            return true;
-        QSqlQuery *q = nullptr;
-        QSqlQuery rest(connection());
-        if (m_rows == m_chunk || !m_types.isEmpty()) {
-            if (!m_full) {
-                m_full = std::make_unique<QSqlQuery>(connection());
-                if (!m_full->prepare(statement(m_rows)))
-                    return failed(*m_full, error);
-            }
-            q = m_full.get();
-        } else {
-            if (!rest.prepare(statement(m_rows)))
-                return failed(rest, error);
-            q = &rest;
-        }
-        if (!m_types.isEmpty()) {
-            for (QString &a : m_arrays) {
-                q->addBindValue(QLatin1Char('{') + a + QLatin1Char('}'));
-                a.clear();
-            }
-        } else {
-            for (const QVariant &v : std::as_const(m_pending))
-                q->addBindValue(v);
-            m_pending.clear();
-        }
-        m_rows = 0;
-        if (!q->exec())
-            return failed(*q, error);
-        return true;
-    }
-
-private:
-    QString statement(int rows) const
-    {
-        const QString cols = m_columns.join(QLatin1Char(','));
-        if (!m_types.isEmpty()) {
-            QStringList arrays;
-            for (const QString &t : m_types)
-                arrays << QStringLiteral("CAST(? AS %1[])").arg(t);
-            return QStringLiteral("INSERT INTO %1 (%2) SELECT * FROM unnest(%3)").arg(m_table, cols, arrays.join(QLatin1Char(',')));
-        }
-        QString one = QStringLiteral("(");
-        for (int i = 0; i < m_columns.size(); ++i)
-            one += i ? QStringLiteral(",?") : QStringLiteral("?");
-        one += QLatin1Char(')');
-        QStringList all;
-        all.reserve(rows);
-        for (int i = 0; i < rows; ++i)
-            all << one;
-        return QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(m_table, cols, all.join(QLatin1Char(',')));
-    }
-
-    bool failed(const QSqlQuery &q, QString *error) const
-    {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(m_table, q.lastError().text());
-        return false;
-    }
-
-    QString m_table;
-    QStringList m_columns;
-    int m_chunk;
-    int m_rows = 0;
-    QVariantList m_pending;
-    QStringList m_types;
-    QList<QString> m_arrays;
-    std::unique_ptr<QSqlQuery> m_full;
-};
 
 QString isoDate(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 
@@ -168,6 +38,8 @@ QString hhmm(int minutes)
 }
 
 QVariant nullValue() { return QVariant(QMetaType(QMetaType::QString)); }
+
+constexpr Money kz(qint64 units) { return Money::fromUnits(units); }
 
 // One day of a weekly schedule, in minutes from midnight.
 struct Day {
@@ -224,7 +96,7 @@ QString personName(Random &r, bool female)
 
 class Generator {
 public:
-    Generator(const Options &o, std::mt19937 &g) : m_opt(o), m_r(g)
+    Generator(const Options &o, Random &random) : m_opt(o), m_r(random)
     {
         m_today = o.today.isValid() ? o.today : QDate::currentDate();
         m_first = m_today.addDays(-61);
@@ -282,12 +154,12 @@ private:
 
     bool categories()
     {
-        m_cats = {{"Director", 950000, 1, 1, 1},       {"Gerente", 620000, 3, 1, 1},
-                  {"Chefe de secção", 410000, 6, 1, 2}, {"Técnico superior", 360000, 8, 1, 3},
-                  {"Técnico médio", 240000, 12, 1, 4},  {"Contabilista", 300000, 5, 1, 3},
-                  {"Administrativo", 160000, 12, 1, 2}, {"Vendedor", 130000, 15, 2, 5},
-                  {"Operador", 120000, 18, 2, 6},       {"Motorista", 115000, 7, 2, 4},
-                  {"Segurança", 105000, 8, 3, 8},       {"Auxiliar de limpeza", 85000, 5, 2, 7}};
+        m_cats = {{"Director", kz(950000), 1, 1, 1},       {"Gerente", kz(620000), 3, 1, 1},
+                  {"Chefe de secção", kz(410000), 6, 1, 2}, {"Técnico superior", kz(360000), 8, 1, 3},
+                  {"Técnico médio", kz(240000), 12, 1, 4},  {"Contabilista", kz(300000), 5, 1, 3},
+                  {"Administrativo", kz(160000), 12, 1, 2}, {"Vendedor", kz(130000), 15, 2, 5},
+                  {"Operador", kz(120000), 18, 2, 6},       {"Motorista", kz(115000), 7, 2, 4},
+                  {"Segurança", kz(105000), 8, 3, 8},       {"Auxiliar de limpeza", kz(85000), 5, 2, 7}};
         BulkInsert ins(QStringLiteral("Category"), {QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("BaseSalary")}, 50);
         for (std::size_t i = 0; i < m_cats.size(); ++i)
             if (!ins.add({int(i) + 1, QString::fromUtf8(m_cats[i].name), m_cats[i].base}, m_error))
@@ -430,7 +302,7 @@ private:
             e.married = estado == 2;
             const bool bank = !m_r.chance(130);
             const QVariant n0 = nullValue();
-            const int transport = cat.base >= 300000 ? 0 : 5000 * m_r.range(2, 6);
+            const Money transport = cat.base >= kz(300000) ? Money() : kz(5000 * m_r.range(2, 6));
             const QString name = personName(m_r, e.female);
             e.surname = name.section(QLatin1Char(' '), -1);
             QVariantList row = {
@@ -446,7 +318,7 @@ private:
                 bank ? QVariant(QStringLiteral("%1.%2.%3").arg(m_r.digits(4), m_r.digits(4), m_r.digits(3))) : n0,
                 m_r.chance(920) ? QVariant(1) : n0,
                 m_r.chance(250) ? 1 : 0, m_r.chance(120) ? 1 : 0,
-                transport, m_r.chance(150) ? 2500 * m_r.range(1, 8) : 0, m_r.chance(100) ? m_r.range(1, 12) : 0,
+                transport, m_r.chance(150) ? kz(2500 * m_r.range(1, 8)) : Money(), m_r.chance(100) ? m_r.range(1, 12) : 0,
                 isoDate(e.birth), isoDate(e.start.addDays(-m_r.range(10, 60))),
                 m_r.chance(15) ? n0 : QVariant(isoDate(e.start)),
                 isoDate(e.start.addDays(180 + 365 * m_r.range(0, 3))),
@@ -505,21 +377,13 @@ private:
             if (e.married)
                 (e.female ? women : men).push_back(&e);
         const std::size_t couples = std::min({men.size(), women.size(), m_emps.size() / 25 + 1});
-        QSqlQuery q(connection());
-        if (!q.prepare(QStringLiteral("UPDATE Employee SET RelationShipID = ?, RelationshipName = NULL WHERE ID = ?"))) {
-            if (m_error) *m_error = q.lastError().text();
+        Statement q;
+        if (!q.prepare(QStringLiteral("UPDATE Employee SET RelationShipID = ?, RelationshipName = NULL WHERE ID = ?"), m_error))
             return false;
-        }
-        for (std::size_t i = 0; i < couples; ++i) {
-            for (auto [a, b] : {std::pair{men[i], women[i]}, std::pair{women[i], men[i]}}) {
-                q.addBindValue(b->id);
-                q.addBindValue(a->id);
-                if (!q.exec()) {
-                    if (m_error) *m_error = q.lastError().text();
+        for (std::size_t i = 0; i < couples; ++i)
+            for (auto [a, b] : {std::pair{men[i], women[i]}, std::pair{women[i], men[i]}})
+                if (!q.run({b->id, a->id}, m_error))
                     return false;
-                }
-            }
-        }
         return true;
     }
 
@@ -550,13 +414,13 @@ private:
     {
         BulkInsert ins(QStringLiteral("Attendance"),
                        {QStringLiteral("EmployeeID"), QStringLiteral("MaquinaID"), QStringLiteral("Time"), QStringLiteral("UserID")}, 250,
-                       {QStringLiteral("integer"), QStringLiteral("integer"), QStringLiteral("timestamp"), QStringLiteral("integer")});
+                       {QStringLiteral("int"), QStringLiteral("int"), QStringLiteral("datetime"), QStringLiteral("int")});
         BulkInsert abs(QStringLiteral("Absence"),
                        {QStringLiteral("EmployeeID"), QStringLiteral("MonthID"), QStringLiteral("YearID"), QStringLiteral("Valor")}, 200);
-        // PostgreSQL checks the employee key row by row and updates the index row by row; on a
-        // new database both are cheaper made once over the finished table.
-        const bool pg = dialect().isPostgres();
-        if (pg && !(exec(QStringLiteral("ALTER TABLE Attendance DROP CONSTRAINT FK_Attendance_Employee"))
+        // Where the engine checks the employee key and updates the index row by row, both are
+        // cheaper made once over the finished table of a new database.
+        const bool keysAfter = dialect().buildsKeysAfterBulkLoad();
+        if (keysAfter && !(exec(QStringLiteral("ALTER TABLE Attendance DROP CONSTRAINT FK_Attendance_Employee"))
                     && exec(QStringLiteral("DROP INDEX UX_Attendance_EmployeeTime"))))
             return false;
         const QDate prevMonth = QDate(m_today.year(), m_today.month(), 1).addMonths(-1);
@@ -618,7 +482,7 @@ private:
         }
         if (!ins.flush(m_error) || !abs.flush(m_error))
             return false;
-        return !pg
+        return !keysAfter
             || (exec(QStringLiteral("CREATE UNIQUE INDEX UX_Attendance_EmployeeTime ON Attendance (EmployeeID, Time, MaquinaID)"))
                 && exec(QStringLiteral("ALTER TABLE Attendance ADD CONSTRAINT FK_Attendance_Employee FOREIGN KEY (EmployeeID) "
                                        "REFERENCES Employee(ID)")));
@@ -690,14 +554,14 @@ private:
 
     struct Cat {
         const char *name;
-        double base;
+        Money base;
         int weight;     // share of the staff, per cent
         int group;      // usual work-time group
         int department;
     };
 
     const Options &m_opt;
-    Random m_r;
+    Random &m_r;
     QString *m_error = nullptr;
     QDate m_today;
     QDate m_first;
@@ -713,10 +577,9 @@ private:
 
 bool generate(const Options &options, QString *error)
 {
-    // Tens of thousands of attendance rows per hundred employees: let SQLite keep the indexes
-    // being filled in memory instead of spilling pages to disk during the transaction.
-    if (!dialect().isPostgres())
-        Db::exec(QStringLiteral("PRAGMA cache_size = -262144"));
+    // Tens of thousands of attendance rows per hundred employees.
+    for (const QString &setting : dialect().bulkLoadSettings())
+        Db::exec(setting);
     Transaction tx;
     if (!tx.isActive()) {
         if (error) *error = tx.error();
@@ -728,11 +591,11 @@ bool generate(const Options &options, QString *error)
             *error = QStringLiteral("The database already holds branches or employees; demonstration data goes into a new database.");
         return false;
     }
-    std::mt19937 rng(options.seed);
-    Generator gen(options, rng);
+    Random random(options.seed);
+    Generator gen(options, random);
     if (!gen.run(error))
         return false;
-    if (!generatePayroll(options, rng, error))
+    if (!generatePayroll(options, random, error))
         return false;
     if (!tx.commit()) {
         if (error) *error = tx.error();

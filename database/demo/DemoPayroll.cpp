@@ -1,122 +1,21 @@
 #include "DemoPayroll.h"
+#include "BulkInsert.h"
 #include "Db.h"
+#include "IncomeTax.h"
+#include "InstalmentPlan.h"
+#include "Money.h"
+#include "SubsidyProposal.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
 #include <QSet>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <algorithm>
-#include <cmath>
-#include <memory>
 
 namespace Db::Demo {
 
 namespace {
-
-// One statement prepared once and run for a few rows.
-class Statement {
-public:
-    bool prepare(const QString &sql, QString *error)
-    {
-        QSqlDatabase db = connection(error);
-        if (!db.isValid())
-            return false;
-        m_query = QSqlQuery(db);
-        m_query.setForwardOnly(true);
-        return m_query.prepare(sql) || fail(error);
-    }
-
-    bool run(const QVariantList &values, QString *error)
-    {
-        for (int i = 0; i < values.size(); ++i)
-            m_query.bindValue(i, toDbValue(values.at(i)));
-        return m_query.exec() || fail(error);
-    }
-
-private:
-    bool fail(QString *error)
-    {
-        if (error)
-            *error = m_query.lastError().text() + QStringLiteral("\n  in: ") + m_query.lastQuery();
-        return false;
-    }
-
-    QSqlQuery m_query;
-};
-
-// Rows of one table inserted many at a time: a prepared statement of kRows rows is reused for
-// every full chunk, the rest goes in one statement of its own.
-class Batch {
-public:
-    Batch(QString table, QStringList columns) : m_table(std::move(table)), m_columns(std::move(columns)) {}
-
-    bool add(const QVariantList &row, QString *error)
-    {
-        Q_ASSERT(row.size() == m_columns.size());
-        for (const QVariant &v : row)
-            m_pending << toDbValue(v);
-        return m_pending.size() < kRows * m_columns.size() || flush(error);
-    }
-
-    bool flush(QString *error)
-    {
-        const int rows = int(m_pending.size() / m_columns.size());
-        if (rows == 0)
-            return true;
-        QSqlDatabase db = connection(error);
-        if (!db.isValid())
-            return false;
-        QSqlQuery rest(db);
-        QSqlQuery *q = &rest;
-        if (rows == kRows) {
-            if (!m_full) {
-                m_full = std::make_unique<QSqlQuery>(db);
-                if (!m_full->prepare(statement(rows)))
-                    return fail(*m_full, error);
-            }
-            q = m_full.get();
-        } else if (!rest.prepare(statement(rows))) {
-            return fail(rest, error);
-        }
-        for (int i = 0; i < m_pending.size(); ++i)
-            q->bindValue(i, m_pending.at(i));
-        if (!q->exec())
-            return fail(*q, error);
-        m_pending.clear();
-        return true;
-    }
-
-private:
-    static constexpr int kRows = 200;
-
-    QString statement(int rows) const
-    {
-        QString one = QStringLiteral("(?");
-        for (int i = 1; i < m_columns.size(); ++i)
-            one += QStringLiteral(", ?");
-        one += QLatin1Char(')');
-        QStringList all;
-        for (int i = 0; i < rows; ++i)
-            all << one;
-        return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-            .arg(m_table, m_columns.join(QStringLiteral(", ")), all.join(QStringLiteral(", ")));
-    }
-
-    bool fail(const QSqlQuery &q, QString *error) const
-    {
-        if (error)
-            *error = m_table + QStringLiteral(": ") + q.lastError().text();
-        return false;
-    }
-
-    QString m_table;
-    QStringList m_columns;
-    QVariantList m_pending;
-    std::unique_ptr<QSqlQuery> m_full;
-};
 
 QStringList columns(const char *list)
 {
@@ -128,90 +27,48 @@ struct Employee {
     QString name;
     int ponto = 0;
     QVariant category;
-    double base = 0;
+    Money base;
     QVariant banco;
     QVariant conta;
-    double transport = 0;
-    double otherBonus = 0;
+    Money transport;
+    Money otherBonus;
     QDate start;
     bool active = false;
     int children = 0;
 };
 
-struct Bracket {
-    double from, to, percentage, valor;
-};
+constexpr Money kz(qint64 units) { return Money::fromUnits(units); }
 
 // Angolan-style monthly income-tax brackets (amounts in Kz): the tax of an amount in a bracket
 // is its fixed part plus the percentage of what exceeds the lower bound.
-const Bracket kBrackets[] = {
-    {0, 100000, 0, 0},
-    {100000, 150000, 13, 0},
-    {150000, 200000, 16, 12500},
-    {200000, 300000, 18, 31250},
-    {300000, 500000, 19, 49250},
-    {500000, 1000000, 20, 87250},
-    {1000000, 1500000, 21, 187249},
-    {1500000, 2000000, 22, 292249},
-    {2000000, 2500000, 23, 402249},
-    {2500000, 5000000, 24, 517249},
-    {5000000, 10000000, 24.5, 1117249},
-    {10000000, 1000000000, 25, 2342248},
+const QList<PayrollRules::TaxBracket> kBrackets = {
+    {kz(0), kz(100000), 0, kz(0)},
+    {kz(100000), kz(150000), 13, kz(0)},
+    {kz(150000), kz(200000), 16, kz(12500)},
+    {kz(200000), kz(300000), 18, kz(31250)},
+    {kz(300000), kz(500000), 19, kz(49250)},
+    {kz(500000), kz(1000000), 20, kz(87250)},
+    {kz(1000000), kz(1500000), 21, kz(187249)},
+    {kz(1500000), kz(2000000), 22, kz(292249)},
+    {kz(2000000), kz(2500000), 23, kz(402249)},
+    {kz(2500000), kz(5000000), 24, kz(517249)},
+    {kz(5000000), kz(10000000), Decimal::fromParts(245, 1), kz(1117249)},
+    {kz(10000000), kz(1000000000), 25, kz(2342248)},
 };
 
-const double kChildAllowance = 2500;
-const double kSocialSecurity = 3;
-
-// Money is kept in cents, rounded half to even.
-double cents(double v)
-{
-    return std::nearbyint(v * 100.0) / 100.0;
-}
-
-int pick(std::mt19937 &rng, int lo, int hi)
-{
-    return lo + int(rng() % unsigned(hi - lo + 1));
-}
-bool chance(std::mt19937 &rng, int percent)
-{
-    return int(rng() % 100u) < percent;
-}
+constexpr Money kChildAllowance = kz(2500);
+const Decimal kSocialSecurity = 3; // per cent
+// The hours of a month's work: each missing hour costs the base salary / 176.
+const Decimal kMonthHours = 176;
 
 int monthIndex(int year, int month)
 {
     return year * 12 + month;
 }
 
-// The months of an instalment plan, as the loan editor builds it: from the start month on, in
-// the year of the debt's date, no instalment falls due in December (it moves to January).
-QList<QPair<int, int>> planMonths(int startMonth, int year, int periods)
-{
-    QList<QPair<int, int>> out;
-    int shift = 0;
-    for (int k = 1; k <= periods; ++k) {
-        const int b = k + startMonth + shift - 1;
-        int m = b <= 12 ? b : (b % 12 == 0 ? 12 : b % 12);
-        if (m == 12) {
-            m = 1;
-            ++shift;
-            ++year;
-        }
-        out << qMakePair(year, m);
-    }
-    return out;
-}
-
-double incomeTax(double taxable)
-{
-    for (const Bracket &b : kBrackets)
-        if (taxable > b.from && taxable <= b.to)
-            return cents(b.valor + (taxable - b.from) * b.percentage / 100.0);
-    return 0;
-}
-
 class Generator {
 public:
-    Generator(const Options &options, std::mt19937 &rng) : m_today(options.today), m_rng(rng) {}
+    Generator(const Options &options, Random &random) : m_today(options.today), m_r(random) {}
 
     bool run(QString *error)
     {
@@ -267,7 +124,7 @@ private:
                 QStringLiteral("SELECT e.ID, e.Name, e.PontoID, e.CategoryID, COALESCE(c.BaseSalary, 0), e.BancoID, e.NoConta, "
                                "e.Transport, e.OtherBonus, e.StartDate, e.Active, e.Despedido "
                                "FROM Employee e LEFT JOIN Category c ON c.ID = e.CategoryID ORDER BY e.ID"),
-                rs, &err))
+                rs, &err, Numbers::Exact))
             return fail(err);
         for (int r = 0; r < rs.rowCount(); ++r) {
             Employee e;
@@ -275,11 +132,11 @@ private:
             e.name = rs.value(r, 1).toString();
             e.ponto = rs.value(r, 2).toInt();
             e.category = rs.value(r, 3);
-            e.base = rs.value(r, 4).toDouble();
+            e.base = Money::fromDb(rs.value(r, 4));
             e.banco = rs.value(r, 5);
             e.conta = rs.value(r, 6);
-            e.transport = rs.value(r, 7).toDouble();
-            e.otherBonus = rs.value(r, 8).toDouble();
+            e.transport = Money::fromDb(rs.value(r, 7));
+            e.otherBonus = Money::fromDb(rs.value(r, 8));
             e.start = toDate(rs.value(r, 9));
             e.active = rs.value(r, 10).toInt() != 0 && rs.value(r, 11).toInt() == 0;
             e.children = children.value(e.id);
@@ -289,10 +146,10 @@ private:
             if (m_employees.at(i).active)
                 m_active << i;
 
-        if (!query(QStringLiteral("SELECT ID, Name, BaseSalary FROM Category ORDER BY ID"), rs, &err))
+        if (!query(QStringLiteral("SELECT ID, Name, BaseSalary FROM Category ORDER BY ID"), rs, &err, Numbers::Exact))
             return fail(err);
         for (int r = 0; r < rs.rowCount(); ++r)
-            m_categories << Category{rs.value(r, 0).toInt(), rs.value(r, 1).toString(), rs.value(r, 2).toDouble()};
+            m_categories << Category{rs.value(r, 0).toInt(), rs.value(r, 1).toString(), Money::fromDb(rs.value(r, 2))};
 
         if (!query(QStringLiteral("SELECT ID FROM Ponto ORDER BY ID"), rs, &err))
             return fail(err);
@@ -313,7 +170,7 @@ private:
     bool settings()
     {
         if (!check(exec(SqlText(QStringLiteral("UPDATE Config SET IRT = 'T', SS = 'T', Child = ?"), {kChildAllowance}))) ||
-            !check(exec(SqlText(QStringLiteral("UPDATE SS SET Percentage = ?"), {kSocialSecurity}))))
+            !check(exec(SqlText(QStringLiteral("UPDATE SS SET Percentage = ?"), {kSocialSecurity.toDouble()}))))
             return false;
         if (scalar(QStringLiteral("SELECT COUNT(*) FROM IRT")).toInt() > 0)
             return true;
@@ -322,8 +179,8 @@ private:
                              dialect().quote(QStringLiteral("To")) + QStringLiteral(", Percentage, Valor) VALUES (?, ?, ?, ?)"),
                          m_error))
             return false;
-        for (const Bracket &b : kBrackets)
-            if (!ins.run({b.from, b.to, b.percentage, b.valor}, m_error))
+        for (const PayrollRules::TaxBracket &b : kBrackets)
+            if (!ins.run({b.from, b.to, b.percentage.toDouble(), b.fixed}, m_error))
                 return false;
         return true;
     }
@@ -339,11 +196,11 @@ private:
     {
         if (!resyncIdentity(QStringLiteral("Falta")) || !resyncIdentity(QStringLiteral("Ferias")))
             return fail(QStringLiteral("cannot move the identities of Falta and Ferias"));
-        if (dialect().isPostgres()) {
-            for (const char *t : {"Falta", "FaltaDetails", "BonusHistory", "PremioHistory", "Ferias", "Salary", "Sales",
-                                  "Despedidos", "ModarCategoria", "Subsido", "EmployeeHistory"})
-                if (!check(exec(QStringLiteral("ANALYZE ") + QString::fromLatin1(t))))
-                    return false;
+        for (const char *t : {"Falta", "FaltaDetails", "BonusHistory", "PremioHistory", "Ferias", "Salary", "Sales",
+                              "Despedidos", "ModarCategoria", "Subsido", "EmployeeHistory"}) {
+            const QString refresh = dialect().refreshStatistics(QString::fromLatin1(t));
+            if (!refresh.isEmpty() && !check(exec(refresh)))
+                return false;
         }
         return true;
     }
@@ -356,9 +213,9 @@ private:
     // Loans for some employees and shortages of product or cash for a few, each with its plan.
     bool debts()
     {
-        Batch header(QStringLiteral("Falta"),
-                     columns("ID, EmployeeID, FaltaTypeID, Valor, Date, Note, UserID, NoterID, Periodo, DiscountStartMonthID"));
-        Batch detail(QStringLiteral("FaltaDetails"), columns("FaltaID, Seq, DueMonthID, DueYearID, Paid, Valor"));
+        BulkInsert header(QStringLiteral("Falta"), columns("ID, EmployeeID, FaltaTypeID, Valor, Date, Note, UserID, NoterID, "
+                                                            "Periodo, DiscountStartMonthID"));
+        BulkInsert detail(QStringLiteral("FaltaDetails"), columns("FaltaID, Seq, DueMonthID, DueYearID, Paid, Valor"));
         QList<QVariantList> details; // written once their headers are
         int id = nextKey("Falta") - 1;
         const int salaryIndex = monthIndex(m_salaryYear, m_salaryMonth);
@@ -366,28 +223,28 @@ private:
         for (int i : m_active) {
             const Employee &e = m_employees.at(i);
             int type = 0;
-            if (chance(m_rng, 6))
+            if (m_r.percentChance(6))
                 type = 1;
-            else if (chance(m_rng, 3))
-                type = pick(m_rng, 2, 3);
+            else if (m_r.percentChance(3))
+                type = m_r.range(2, 3);
             if (type == 0)
                 continue;
-            const double amount = type == 1 ? pick(m_rng, 20, 400) * 1000.0 : pick(m_rng, 4, 60) * 500.0;
-            const int periods = type == 1 ? pick(m_rng, 3, 12) : pick(m_rng, 1, 3);
-            const QDate start = m_work.addMonths(-pick(m_rng, 0, 6));
-            QDate date(start.year(), start.month(), pick(m_rng, 1, 10));
+            const Money amount = type == 1 ? kz(m_r.range(20, 400) * 1000) : kz(m_r.range(4, 60) * 500);
+            const int periods = type == 1 ? m_r.range(3, 12) : m_r.range(1, 3);
+            const QDate start = m_work.addMonths(-m_r.range(0, 6));
+            QDate date(start.year(), start.month(), m_r.range(1, 10));
             if (date > m_work)
                 date = QDate(m_work.year(), m_work.month(), 1);
             const QString note = type == 1 ? QStringLiteral("Empréstimo pessoal") : QStringLiteral("Diferença no inventário");
             ++id;
             if (!header.add({id, e.id, type, amount, date, note, 1, m_director, periods, start.month()}, m_error))
                 return false;
-            const double portion = cents(amount / periods);
-            const auto months = planMonths(start.month(), date.year(), periods);
-            for (int k = 0; k < months.size(); ++k) {
+            const auto plan = PayrollRules::instalmentPlan(amount, periods, start.month(), date.year());
+            for (int k = 0; k < plan.size(); ++k) {
+                const PayrollRules::Instalment &due = plan.at(k);
                 // Instalments of months before the salary month were paid by earlier runs.
-                const int paid = monthIndex(months.at(k).first, months.at(k).second) < salaryIndex ? 1 : 0;
-                details << QVariantList{id, k + 1, months.at(k).second, months.at(k).first, paid, portion};
+                const int paid = monthIndex(due.year, due.month) < salaryIndex ? 1 : 0;
+                details << QVariantList{id, k + 1, due.month, due.year, paid, due.amount};
             }
             if (!history(e.id, date, historyOfType[type], QStringLiteral("nova lancamento") + QString::number(id)))
                 return false;
@@ -402,38 +259,38 @@ private:
 
     bool bonusesAndPremiums()
     {
-        Batch bonus(QStringLiteral("BonusHistory"),
-                    columns("EmployeeID, Date, Value, Note, OrderOf, UserID, StartMonthID, StartYearID, "
-                            "EndMonthID, EndYearID"));
-        Batch premio(QStringLiteral("PremioHistory"), columns("EmployeeID, Date, Value, Note, Active, OrderOf, UserID"));
+        BulkInsert bonus(QStringLiteral("BonusHistory"),
+                         columns("EmployeeID, Date, Value, Note, OrderOf, UserID, StartMonthID, StartYearID, "
+                                 "EndMonthID, EndYearID"));
+        BulkInsert premio(QStringLiteral("PremioHistory"), columns("EmployeeID, Date, Value, Note, Active, OrderOf, UserID"));
         const QString order = QStringLiteral("' A ORDEM DE  '") + m_directorName + QStringLiteral("'");
         for (int i : m_active) {
             const Employee &e = m_employees.at(i);
             if (e.id == m_director)
                 continue;
-            if (chance(m_rng, 10)) {
-                const double value = pick(m_rng, 10, 100) * 500.0;
-                const QDate from = m_work.addMonths(-pick(m_rng, 0, 5));
-                const QDate to = from.addMonths(pick(m_rng, 0, 5));
+            if (m_r.percentChance(10)) {
+                const Money value = kz(m_r.range(10, 100) * 500);
+                const QDate from = m_work.addMonths(-m_r.range(0, 5));
+                const QDate to = from.addMonths(m_r.range(0, 5));
                 const QDate date(from.year(), from.month(), 1);
                 if (!bonus.add({e.id, date, value, QStringLiteral("Bónus de desempenho"), m_director, 1, from.month(),
                                 from.year(), to.month(), to.year()},
                                m_error) ||
                     !history(e.id, date, 4,
-                             QString::number(value) + QStringLiteral(" $ BONUS DE ") + monthName(from.month()) +
+                             value.toPlain() + QStringLiteral(" $ BONUS DE ") + monthName(from.month()) +
                                  QLatin1Char('/') + QString::number(from.year()) + QStringLiteral(" ATE ") +
                                  monthName(to.month()) + QLatin1Char('/') + QString::number(to.year()) +
                                  QStringLiteral(", Operador '") + m_operator + order))
                     return false;
             }
-            if (chance(m_rng, 10)) {
-                const double value = pick(m_rng, 10, 80) * 500.0;
-                const bool active = chance(m_rng, 80);
-                const QDate date = m_work.addDays(-pick(m_rng, 0, 120));
+            if (m_r.percentChance(10)) {
+                const Money value = kz(m_r.range(10, 80) * 500);
+                const bool active = m_r.percentChance(80);
+                const QDate date = m_work.addDays(-m_r.range(0, 120));
                 if (!premio.add({e.id, date, value, QStringLiteral("Prémio de assiduidade"), active ? 1 : 0, m_director, 1},
                                 m_error) ||
                     !history(e.id, date, 4,
-                             QStringLiteral("MODAR O PREMIO DE 0 PARA ") + QString::number(value) +
+                             QStringLiteral("MODAR O PREMIO DE 0 PARA ") + value.toPlain() +
                                  QStringLiteral(" , Operador '") + m_operator + order))
                     return false;
                 if (active && !history(e.id, date, 4, QStringLiteral(" ACTIVAR O PREMIO , Operador '") + m_operator + order))
@@ -445,19 +302,20 @@ private:
 
     bool leave()
     {
-        Batch ins(QStringLiteral("Ferias"), columns("ID, EmployeeID, FeriaTypeID, FromDate, ToDate, Days, Note, UserID, Done"));
+        BulkInsert ins(QStringLiteral("Ferias"),
+                       columns("ID, EmployeeID, FeriaTypeID, FromDate, ToDate, Days, Note, UserID, Done"));
         int id = nextKey("Ferias") - 1;
         const int historyOfType[] = {0, 16, 15, 14};
         for (int i : m_active) {
             const Employee &e = m_employees.at(i);
-            if (!chance(m_rng, 8))
+            if (!m_r.percentChance(8))
                 continue;
-            const int roll = pick(m_rng, 1, 100);
-            const int type = roll <= 50 ? 2 : roll <= 75 ? 3 : roll <= 97 ? 1 : pick(m_rng, 4, 5);
-            const int days = type == 2 ? pick(m_rng, 5, 22) : type == 3 ? pick(m_rng, 1, 10) : type == 1 ? pick(m_rng, 1, 3) : 1;
-            const QDate from = m_work.addDays(-pick(m_rng, 0, 90));
+            const int roll = m_r.range(1, 100);
+            const int type = roll <= 50 ? 2 : roll <= 75 ? 3 : roll <= 97 ? 1 : m_r.range(4, 5);
+            const int days = type == 2 ? m_r.range(5, 22) : type == 3 ? m_r.range(1, 10) : type == 1 ? m_r.range(1, 3) : 1;
+            const QDate from = m_work.addDays(-m_r.range(0, 90));
             const QDate to = from.addDays(days - 1);
-            const bool done = to < m_work ? chance(m_rng, 90) : chance(m_rng, 30);
+            const bool done = to < m_work ? m_r.percentChance(90) : m_r.percentChance(30);
             static const char *notes[] = {
                 "", "Assuntos familiares", "Férias anuais", "Baixa médica", "Declaração para o banco", "Certificado de trabalho"};
             ++id;
@@ -487,54 +345,55 @@ private:
             absence.insert(rs.value(r, 0).toInt(), rs.value(r, 1).toDouble());
 
         // Deductions of the month by employee and debt type.
-        QHash<int, double> due[4];
+        QHash<int, Money> due[4];
         if (!query(SqlText(QStringLiteral("SELECT f.EmployeeID, f.FaltaTypeID, SUM(fd.Valor) FROM FaltaDetails fd "
                                           "JOIN Falta f ON f.ID = fd.FaltaID WHERE fd.DueYearID = ? AND fd.DueMonthID = ? "
                                           "GROUP BY f.EmployeeID, f.FaltaTypeID"),
                            {m_salaryYear, m_salaryMonth}),
-                   rs, &err))
+                   rs, &err, Numbers::Exact))
             return fail(err);
         for (int r = 0; r < rs.rowCount(); ++r) {
             const int type = rs.value(r, 1).toInt();
             if (type >= 1 && type <= 3)
-                due[type].insert(rs.value(r, 0).toInt(), rs.value(r, 2).toDouble());
+                due[type].insert(rs.value(r, 0).toInt(), Money::fromDb(rs.value(r, 2)));
         }
 
         // Bonuses whose period covers the salary month and active premiums.
-        QHash<int, double> bonus, premio;
+        QHash<int, Money> bonus, premio;
         const int salaryIndex = monthIndex(m_salaryYear, m_salaryMonth);
         if (!query(QStringLiteral("SELECT EmployeeID, Value, StartYearID, StartMonthID, EndYearID, EndMonthID FROM BonusHistory"),
-                   rs, &err))
+                   rs, &err, Numbers::Exact))
             return fail(err);
         for (int r = 0; r < rs.rowCount(); ++r)
             if (monthIndex(rs.value(r, 2).toInt(), rs.value(r, 3).toInt()) <= salaryIndex &&
                 salaryIndex <= monthIndex(rs.value(r, 4).toInt(), rs.value(r, 5).toInt()))
-                bonus.insert(rs.value(r, 0).toInt(), rs.value(r, 1).toDouble());
-        if (!query(QStringLiteral("SELECT EmployeeID, Value FROM PremioHistory WHERE Active = 1"), rs, &err))
+                bonus.insert(rs.value(r, 0).toInt(), Money::fromDb(rs.value(r, 1)));
+        if (!query(QStringLiteral("SELECT EmployeeID, Value FROM PremioHistory WHERE Active = 1"), rs, &err, Numbers::Exact))
             return fail(err);
         for (int r = 0; r < rs.rowCount(); ++r)
-            premio.insert(rs.value(r, 0).toInt(), rs.value(r, 1).toDouble());
+            premio.insert(rs.value(r, 0).toInt(), Money::fromDb(rs.value(r, 1)));
 
-        Batch ins(QStringLiteral("Salary"),
-                  columns("EmployeeID, MonthID, YearID, PontoID, CategoryID, BancoID, NoConta, Base, Bonus, "
-                          "Premio, Transport, OtherBonus, Children, Family, Gross, IRT, SS, FaltaP, FaltaC, "
-                          "Absence, Emprestimo, NetUSD, UserID, GeneratedAt"));
+        BulkInsert ins(QStringLiteral("Salary"),
+                       columns("EmployeeID, MonthID, YearID, PontoID, CategoryID, BancoID, NoConta, Base, Bonus, "
+                               "Premio, Transport, OtherBonus, Children, Family, Gross, IRT, SS, FaltaP, FaltaC, "
+                               "Absence, Emprestimo, NetUSD, UserID, GeneratedAt"));
         const QDate monthEnd = QDate(m_salaryYear, m_salaryMonth, 1).addMonths(1).addDays(-1);
         const QDateTime generated(monthEnd.addDays(1), QTime(9, 0));
         for (int i : m_active) {
             const Employee &e = m_employees.at(i);
             if (e.start.isValid() && e.start > monthEnd)
                 continue;
-            const double base = cents(e.base);
-            const double b = bonus.value(e.id), p = premio.value(e.id);
-            const double family = cents(e.children * kChildAllowance);
-            const double gross = cents(base + b + p + e.transport + e.otherBonus + family);
-            const double ss = cents(gross * kSocialSecurity / 100.0);
-            const double irt = incomeTax(gross - ss);
-            const double hoursMissing = std::max(0.0, -absence.value(e.id));
-            const double absent = cents(hoursMissing * base / 176.0);
-            const double loan = cents(due[1].value(e.id)), faltaP = cents(due[2].value(e.id)), faltaC = cents(due[3].value(e.id));
-            const double net = cents(gross - ss - irt - absent - loan - faltaP - faltaC);
+            const Money base = e.base;
+            const Money b = bonus.value(e.id), p = premio.value(e.id);
+            const Money family = kChildAllowance * e.children;
+            const Money gross = base + b + p + e.transport + e.otherBonus + family;
+            const Money ss = gross.percent(kSocialSecurity);
+            const Money irt = PayrollRules::incomeTax(gross - ss, kBrackets);
+            // Absence values are hours with two decimals, kept in a REAL column.
+            const Decimal hoursMissing = Decimal::fromDouble(std::max(0.0, -absence.value(e.id)));
+            const Money absent = base.scaled(hoursMissing, kMonthHours);
+            const Money loan = due[1].value(e.id), faltaP = due[2].value(e.id), faltaC = due[3].value(e.id);
+            const Money net = gross - ss - irt - absent - loan - faltaP - faltaC;
             if (!ins.add({e.id,   m_salaryMonth, m_salaryYear, e.ponto,    e.category, e.banco,  e.conta, base, b,
                           p,      e.transport,   e.otherBonus, e.children, family,     gross,    irt,     ss,   faltaP,
                           faltaC, absent,        loan,         net,        1,          generated},
@@ -553,13 +412,13 @@ private:
     // Each branch's sales of the salary month and of the month before, with the bonus share.
     bool sales()
     {
-        Batch ins(QStringLiteral("Sales"), columns("PontoID, YearID, MonthID, Value, Percentage"));
-        const double percentages[] = {1, 1.5, 2, 2.5, 3};
+        BulkInsert ins(QStringLiteral("Sales"), columns("PontoID, YearID, MonthID, Value, Percentage"));
+        const Decimal percentages[] = {1, Decimal::fromParts(15, 1), 2, Decimal::fromParts(25, 1), 3};
         for (int branch : m_branches) {
             for (int back = 1; back <= 2; ++back) {
                 const QDate d = m_work.addMonths(-back);
-                if (!ins.add({branch, d.year(), d.month(), pick(m_rng, 5000, 50000) * 1000.0, percentages[pick(m_rng, 0, 4)]},
-                             m_error))
+                const Money value = kz(m_r.range(5000, 50000) * 1000);
+                if (!ins.add({branch, d.year(), d.month(), value, percentages[m_r.range(0, 4)].toDouble()}, m_error))
                     return false;
             }
         }
@@ -579,18 +438,18 @@ private:
             return false;
         const int count = std::max(1, int(m_active.size()) / 100);
         for (int made = 0, tries = 0; made < count && tries < 20 * count; ++tries) {
-            Employee &e = m_employees[m_active.at(pick(m_rng, 0, int(m_active.size()) - 1))];
+            Employee &e = m_employees[m_active.at(m_r.range(0, int(m_active.size()) - 1))];
             if (e.id == m_director)
                 continue;
-            const Category &to = m_categories.at(pick(m_rng, 0, int(m_categories.size()) - 1));
+            const Category &to = m_categories.at(m_r.range(0, int(m_categories.size()) - 1));
             if (e.category.isValid() && !e.category.isNull() && e.category.toInt() == to.id)
                 continue;
             QString fromName;
             for (const Category &c : m_categories)
                 if (!e.category.isNull() && c.id == e.category.toInt())
                     fromName = c.name;
-            const QDate date(m_work.year(), m_work.month(), pick(m_rng, 1, m_work.day()));
-            const QString item = to.name.leftJustified(30, QLatin1Char(' '), true) + QString::number(to.base);
+            const QDate date(m_work.year(), m_work.month(), m_r.range(1, m_work.day()));
+            const QString item = to.name.leftJustified(30, QLatin1Char(' '), true) + to.base.toPlain();
             if (!ins.run({date, e.id, e.ponto, e.category.isNull() ? QVariant() : e.category, to.id, m_director,
                           QStringLiteral("Promoção por mérito")},
                          m_error) ||
@@ -616,12 +475,12 @@ private:
         const int count = std::max(1, int(m_active.size()) / 250);
         QSet<int> done;
         for (int tries = 0; done.size() < count && tries < 20 * count; ++tries) {
-            const Employee &e = m_employees.at(m_active.at(pick(m_rng, 0, int(m_active.size()) - 1)));
+            const Employee &e = m_employees.at(m_active.at(m_r.range(0, int(m_active.size()) - 1)));
             if (e.id == m_director || done.contains(e.id))
                 continue;
             done.insert(e.id);
-            const QDate date(m_work.year(), m_work.month(), pick(m_rng, 1, m_work.day()));
-            const QString law = QStringLiteral("Lei Geral do Trabalho, Capítulo VI, Artigo %1.º").arg(pick(m_rng, 198, 215));
+            const QDate date(m_work.year(), m_work.month(), m_r.range(1, m_work.day()));
+            const QString law = QStringLiteral("Lei Geral do Trabalho, Capítulo VI, Artigo %1.º").arg(m_r.range(198, 215));
             const QString note = QStringLiteral("Faltas injustificadas repetidas.");
             if (!ins.run({e.id, date, m_director, law, note}, m_error) || !mark.run({e.id}, m_error) ||
                 !history(e.id, date, 19,
@@ -636,17 +495,16 @@ private:
     // amount the subsidy editor proposes: months of service times the base salary / 12.
     bool subsidies()
     {
-        Batch ins(QStringLiteral("Subsido"), columns("EmpID, MonthID, YearID, Amount, Type"));
+        BulkInsert ins(QStringLiteral("Subsido"), columns("EmpID, MonthID, YearID, Amount, Type"));
         const int count = std::max(2, int(m_active.size()) / 50);
         for (int made = 0, tries = 0; made < count && tries < 20 * count; ++tries) {
-            const Employee &e = m_employees.at(m_active.at(pick(m_rng, 0, int(m_active.size()) - 1)));
-            if (!e.start.isValid() || e.base <= 0)
+            const Employee &e = m_employees.at(m_active.at(m_r.range(0, int(m_active.size()) - 1)));
+            if (!e.start.isValid() || e.base <= Money())
                 continue;
             const bool christmas = made % 2 == 1;
             const QDate first = christmas ? QDate(m_work.year() - 1, 12, 1) : QDate(m_work.year(), m_work.month(), 1);
-            const double months = std::nearbyint(std::fabs(double(e.start.daysTo(first))) / 30.0);
-            const double amount = std::nearbyint(months * e.base / 12.0);
-            if (amount < 1)
+            const Money amount = PayrollRules::subsidyProposal(e.base, e.start, first);
+            if (amount < kz(1))
                 continue;
             if (!ins.add(
                     {e.id, first.month(), first.year(), amount, christmas ? QStringLiteral("NATAL") : QStringLiteral("FERIA")},
@@ -660,11 +518,11 @@ private:
     struct Category {
         int id;
         QString name;
-        double base;
+        Money base;
     };
 
     QDate m_today;
-    std::mt19937 &m_rng;
+    Random &m_r;
     QString *m_error = nullptr;
     QDate m_work;
     int m_salaryYear = 0, m_salaryMonth = 0;
@@ -676,15 +534,15 @@ private:
     QList<int> m_branches;
     int m_director = 0;
     QString m_directorName;
-    Batch m_history{QStringLiteral("EmployeeHistory"), columns("EmployeeID, Date, HistoryTypeID, UserID, Note")};
+    BulkInsert m_history{QStringLiteral("EmployeeHistory"), columns("EmployeeID, Date, HistoryTypeID, UserID, Note")};
 };
 
 } // namespace
 
-bool generatePayroll(const Options &options, std::mt19937 &rng, QString *error)
+bool generatePayroll(const Options &options, Random &random, QString *error)
 {
     QString err;
-    Generator g(options, rng);
+    Generator g(options, random);
     if (g.run(&err))
         return true;
     if (error)

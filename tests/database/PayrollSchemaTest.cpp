@@ -338,7 +338,7 @@ TEST_P(PayrollSchemaTest, DemonstrationPayrollHoldsTogether)
     EXPECT_GT(scalar("SELECT Child FROM Config").toDouble(), 0);
     // A second run on the same database adds nothing.
     const int debts = scalar("SELECT COUNT(*) FROM Falta").toInt();
-    std::mt19937 rng(5);
+    Demo::Random rng(5);
     ASSERT_TRUE(Demo::generatePayroll(options, rng, &error)) << qPrintable(error);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Falta").toInt(), debts);
 }

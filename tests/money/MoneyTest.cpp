@@ -76,7 +76,8 @@ TEST(MoneyTest, FormatsWithTheOperatorsLocale)
     const QString nbsp(QChar(0x00A0));
     EXPECT_EQ(cents(123456789).toString(en), QStringLiteral("1,234,567.89"));
     EXPECT_EQ(cents(123456789).toString(de), QStringLiteral("1.234.567,89"));
-    EXPECT_EQ(cents(123456789).toString(ao), QStringLiteral("1") + nbsp + QStringLiteral("234") + nbsp + QStringLiteral("567,89"));
+    EXPECT_EQ(cents(123456789).toString(ao),
+              QStringLiteral("1") + nbsp + QStringLiteral("234") + nbsp + QStringLiteral("567,89"));
     EXPECT_EQ(cents(123456789).toString(QLocale::c()), QStringLiteral("1234567.89")); // C omits grouping
     EXPECT_EQ(cents(-25000050).toString(de), QStringLiteral("-250.000,50"));
     EXPECT_EQ(cents(-5).toString(en), QStringLiteral("-0.05")); // the sign of an amount below one unit

@@ -102,7 +102,8 @@ TEST(PayrollRulesTest, InstalmentsSkipDecember)
                 if (k == 0)
                     continue;
                 const M &a = months[k - 1], &b = months[k];
-                const bool next = (b.year == a.year && b.month == a.month + 1) || (a.month == 11 && b.month == 1 && b.year == a.year + 1);
+                const bool next = (b.year == a.year && b.month == a.month + 1)
+                    || (a.month == 11 && b.month == 1 && b.year == a.year + 1);
                 EXPECT_TRUE(next) << start << " " << count << " at " << k;
             }
         }

@@ -1,0 +1,49 @@
+#include "Dialect.h"
+
+namespace Db {
+
+QStringList Dialect::bulkLoadSettings() const
+{
+    if (isPostgres())
+        return {};
+    return {QStringLiteral("PRAGMA cache_size = -262144")}; // 256 MiB
+}
+
+bool Dialect::buildsKeysAfterBulkLoad() const { return isPostgres(); }
+
+QString Dialect::insertFromArrays(const QString &table, const QStringList &columns, const QStringList &typeTokens) const
+{
+    if (!isPostgres() || typeTokens.size() != columns.size())
+        return QString();
+    QStringList arrays;
+    for (const QString &t : typeTokens)
+        arrays << QStringLiteral("CAST(? AS %1[])").arg(columnType(t));
+    return QStringLiteral("INSERT INTO %1 (%2) SELECT * FROM unnest(%3)")
+        .arg(table, columns.join(QLatin1Char(',')), arrays.join(QLatin1Char(',')));
+}
+
+void Dialect::appendArrayElement(QString &elements, const QVariant &value) const
+{
+    if (!elements.isEmpty())
+        elements += QLatin1Char(',');
+    if (value.isNull()) {
+        elements += QLatin1String("NULL");
+    } else if (value.typeId() == QMetaType::QString) {
+        // A quoted element, its quotes and backslashes escaped.
+        QString text = value.toString();
+        text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+        text.replace(QLatin1Char('"'), QLatin1String("\\\""));
+        elements += QLatin1Char('"') + text + QLatin1Char('"');
+    } else {
+        elements += value.toString();
+    }
+}
+
+QString Dialect::arrayValue(const QString &elements) const { return QLatin1Char('{') + elements + QLatin1Char('}'); }
+
+QString Dialect::refreshStatistics(const QString &table) const
+{
+    return isPostgres() ? QStringLiteral("ANALYZE ") + table : QString();
+}
+
+} // namespace Db
