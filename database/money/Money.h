@@ -20,6 +20,8 @@ public:
     constexpr Decimal() = default;
     // A whole number; implicit, so that amount.percent(3) reads as it should.
     constexpr Decimal(int whole) : m_nanos(qint64(whole) * Scale) {}
+    // No silent detour through binary fractions: amount.percent(24.5) does not compile.
+    Decimal(double) = delete;
 
     // digits × 10^-decimals, decimals from 0 to 9: fromParts(245, 1) is 24.5.
     static constexpr Decimal fromParts(qint64 digits, int decimals)
