@@ -1,11 +1,13 @@
 // Harnloft: the server-list tool of the HR programs.
 #include "HarnloftMain.h"
+#include "QtPrompter.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    installQtPrompter();
     QApplication::setApplicationName(QStringLiteral("Harnloft"));
     QApplication::setOrganizationName(QStringLiteral("hr-office"));
     Harnloft::FrmMain window;

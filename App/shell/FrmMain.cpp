@@ -10,7 +10,7 @@
 #include "KeyboardLocks.h"
 #include "ListFilters.h"
 #include "ListWindow.h"
-#include "Program.h"
+#include "EndProgram.h"
 #include "Prompter.h"
 #include "ShellCommands.h"
 #include "StartHarnloft.h"

@@ -3,9 +3,9 @@
 #include "BasResolution.h"
 #include "BasSecurity.h"
 #include "Edition.h"
+#include "EndProgram.h"
 #include "FrmLogIn.h"
 #include "MainEntry.h"
-#include "Program.h"
 
 #include <QApplication>
 #include <QGuiApplication>

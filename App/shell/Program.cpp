@@ -1,16 +1,17 @@
 #include "Program.h"
 #include "BasLanguage.h"
 #include "FrmStartUp.h"
+#include "QtPrompter.h"
 #include "ServerObjects.h"
 
 #include <QApplication>
-#include <cstdio>
 
 int RunProgram(int argc, char **argv, Edition e)
 {
     Db::ServerObjects::install();
     setEdition(e);
     QApplication app(argc, argv);
+    installQtPrompter();
     QApplication::setApplicationName(appTitle());
     QApplication::setOrganizationName(QStringLiteral("hr-office"));
     // Between the splash and the main window no window may be open for a moment (after the
@@ -22,11 +23,4 @@ int RunProgram(int argc, char **argv, Edition e)
     splash.ShowDialog();
     BasLanguage::SetLanguageMessages();
     return QApplication::exec();
-}
-
-void EndProgram(int exitCode)
-{
-    if (exitCode != 0)
-        std::fprintf(stderr, "%s: the start-up ended with code %d\n", qPrintable(appTitle()), exitCode);
-    QCoreApplication::exit(exitCode);
 }

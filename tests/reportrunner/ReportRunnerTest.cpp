@@ -1,6 +1,6 @@
 #include "BasData.h"
 #include "BasMain.h"
-#include "BasReport.h"
+#include "BasReportRun.h"
 #include "Db.h"
 #include "Edition.h"
 #include "FixedClock.h"

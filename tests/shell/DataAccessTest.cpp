@@ -1,4 +1,5 @@
 #include "BasData.h"
+#include "BasDataWidgets.h"
 #include "BasDate.h"
 #include "BasMain.h"
 #include "BasSecurity.h"

@@ -20,9 +20,19 @@ public:
     virtual QString saveFileName(const QString &title, const QString &folder, const QString &filter) = 0;
 };
 
-// The prompter in force: the Qt one unless a test has set its own.
+// The prompter in force: the one a test has set, else the default one.
 Prompter &prompter();
-void setPrompter(Prompter *p); // nullptr restores the Qt prompter
+void setPrompter(Prompter *p); // nullptr restores the default prompter
+
+// The default prompter: the Qt dialogs once a program has installed them (installQtPrompter in
+// QtPrompter.h), else one that writes every message to standard error and answers it with the
+// button that goes no further (nobody is there to answer).
+void setDefaultPrompter(Prompter *p); // nullptr restores the one of standard error
+
+// Where a message box that names no title takes its title from: the application's title, which
+// the programs' edition gives (see Edition.cpp); the application's name until one is set.
+using TitleSource = QString (*)();
+void setDefaultMessageTitle(TitleSource source);
 
 // A message box with the application's title unless another is given.
 MsgAnswer MsgBox(const QString &text, MsgIcon icon = MsgIcon::None, MsgButtons buttons = MsgButtons::Ok,

@@ -1,5 +1,5 @@
+#include "QtPrompter.h"
 #include "Prompter.h"
-#include "Edition.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -64,15 +64,7 @@ public:
 };
 
 QtPrompter g_qtPrompter;
-Prompter *g_prompter = nullptr;
 
 } // namespace
 
-Prompter &prompter() { return g_prompter ? *g_prompter : g_qtPrompter; }
-
-void setPrompter(Prompter *p) { g_prompter = p; }
-
-MsgAnswer MsgBox(const QString &text, MsgIcon icon, MsgButtons buttons, const QString &title)
-{
-    return prompter().message(text, icon, buttons, title.isNull() ? appTitle() : title);
-}
+void installQtPrompter() { setDefaultPrompter(&g_qtPrompter); }

@@ -1,13 +1,9 @@
 #include "BasMain.h"
-#include "BasSecurity.h"
 #include "Clock.h"
 #include "Db.h"
 
 namespace BasMain {
 
-QDate WorkDate;
-int CurrentLanguageID = 0;
-QString ActiveViewName;
 Db::Recordset SharedRecordset;
 QTreeWidgetItem *SharedListItem = nullptr;
 

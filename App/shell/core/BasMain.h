@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BasGlobals.h"
 #include "Recordset.h"
 
 #include <QDate>
@@ -9,9 +10,6 @@ class QTreeWidgetItem;
 
 namespace BasMain {
 
-extern QDate WorkDate;
-extern int CurrentLanguageID;   // 0 Portuguese, 1 English
-extern QString ActiveViewName;
 extern Db::Recordset SharedRecordset;
 extern QTreeWidgetItem *SharedListItem;
 

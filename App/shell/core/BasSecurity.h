@@ -1,16 +1,12 @@
 #pragma once
 
+#include "BasGlobals.h"
+
 #include <QList>
 #include <QString>
 
-// The logged-in operator and his rights.
+// The operator's login and rights (his values are in BasGlobals.h).
 namespace BasSecurity {
-
-extern int CurrentUserID;          // 0 before the login
-extern QString CurrentUserName;
-extern bool CurrentUserIsAdmin;    // user 1, or IsAdmin set
-extern QList<int> UserRights;      // operation numbers, loaded at login
-extern bool UserRightsLoaded;
 
 // Checks the name (without regard to case) and the password (exactly, against its hash). On a
 // match sets the operator's values and CurrentLanguageID and loads his rights.

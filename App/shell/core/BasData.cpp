@@ -1,22 +1,16 @@
 #include "BasData.h"
 #include "BasDate.h"
-#include "BasMain.h"
 #include "Clock.h"
 #include "Db.h"
 #include "Edition.h"
 #include "Prompter.h"
 #include "ServerObjects.h"
 
-#include <QComboBox>
 #include <QFile>
 #include <cstdio>
 #include <optional>
 
 namespace BasData {
-
-QString ConnectionString;
-QString ServerName;
-QString ReportPath;
 
 namespace {
 
@@ -26,25 +20,6 @@ QString cannotConnectText()
 }
 
 QString generalErrorText() { return editionText(QStringLiteral("General system error."), QStringLiteral("Erro geral do sistema.")); }
-
-// VB's Val(): the number at the start of a text ("12abc" gives 12, "abc" gives 0).
-double leadingNumber(const QString &text)
-{
-    const QString s = text.trimmed();
-    int i = 0;
-    if (i < s.size() && (s[i] == QLatin1Char('-') || s[i] == QLatin1Char('+')))
-        ++i;
-    while (i < s.size() && s[i].isDigit())
-        ++i;
-    if (i < s.size() && s[i] == QLatin1Char('.')) {
-        ++i;
-        while (i < s.size() && s[i].isDigit())
-            ++i;
-    }
-    bool ok = false;
-    const double v = s.left(i).toDouble(&ok);
-    return ok ? v : 0.0;
-}
 
 } // namespace
 
@@ -145,19 +120,6 @@ bool ExecuteProcedure(const std::function<bool(QString *)> &procedure, bool useT
         return false;
     }
     return true;
-}
-
-int FindItemDataIndex(const QComboBox *combo, const QVariant &value)
-{
-    if (!combo || combo->count() == 0 || value.isNull() || !value.isValid() || value.toString().trimmed().isEmpty())
-        return -1;
-    const double wanted = leadingNumber(value.toString());
-    for (int i = 0; i < combo->count(); ++i) {
-        const QVariant d = combo->itemData(i);
-        if (!d.isNull() && d.isValid() && leadingNumber(d.toString()) == wanted)
-            return i;
-    }
-    return -1;
 }
 
 bool UploadApplicationFile(const QString &filePath, const QString &)

@@ -1,23 +1,17 @@
 #include "BasReport.h"
 #include "BasData.h"
 #include "BasMain.h"
-#include "Clock.h"
 #include "Db.h"
 #include "Edition.h"
-#include "Engine.h"
 #include "Prompter.h"
-#include "Report.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QThread>
 #include <cstdio>
-#include <mutex>
 
 namespace BasReport {
 
@@ -27,21 +21,10 @@ namespace {
 
 QMutex g_mutex;
 QString g_localFolder;
-std::shared_ptr<Reports::Report> g_last;
 
 void note(const QString &text)
 {
     std::fprintf(stderr, "report: %s\n", qPrintable(text));
-}
-
-void installSaveAsker()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        Reports::setSaveFileAsker([](const QString &suggested) {
-            return prompter().saveFileName(QStringLiteral("Save as PDF"), suggested, QStringLiteral("PDF (*.pdf)"));
-        });
-    });
 }
 
 } // namespace
@@ -58,12 +41,6 @@ void SetLocalReportFolder(const QString &folder)
 {
     QMutexLocker lock(&g_mutex);
     g_localFolder = folder;
-}
-
-std::shared_ptr<Reports::Report> ReportObject()
-{
-    QMutexLocker lock(&g_mutex);
-    return g_last;
 }
 
 QString FindFileNoCase(const QString &folder, const QString &fileName)
@@ -85,9 +62,9 @@ QString FindFileNoCase(const QString &folder, const QString &fileName)
     return QString();
 }
 
-void RunReport(const QString &templ, const QString &selectList, const QString &source, const Db::SqlText &where)
+bool SelectReportRows(const QString &templ, const QString &selectList, const QString &source, const Db::SqlText &where,
+                      Db::Recordset &rows)
 {
-    installSaveAsker();
     const QString failure = BasMain::LangText(QStringLiteral("Relatorio faliou.\nPor favor tenta novamente."),
                                               QStringLiteral("Requested report failed.\nPlease try again."));
 
@@ -96,61 +73,28 @@ void RunReport(const QString &templ, const QString &selectList, const QString &s
     // transaction, in the caller's order.
     const Db::SqlText query = Db::SqlText(selectList + QStringLiteral(" FROM ") + source + QLatin1Char(' ')) + where;
 
-    Reports::DataSet rows;
     {
         Db::Transaction tx;
         if (!tx.isActive()) {
             BasData::ShowSqlFailure(tx.error());
             MsgBox(failure, MsgIcon::Exclamation);
-            return;
+            return false;
         }
         Db::Recordset rs;
         const auto fill = [&](QString *error) { return Db::dialect().fillTempTable(QStringLiteral("RptTmp"), query, rs, error); };
         if (!BasData::ExecuteProcedure(fill, true)) {
             note(QStringLiteral("%1: the rows cannot be selected").arg(templ));
             MsgBox(failure, MsgIcon::Exclamation);
-            return;
+            return false;
         }
         if (!tx.commit()) {
             BasData::ShowSqlFailure(tx.error());
             MsgBox(failure, MsgIcon::Exclamation);
-            return;
+            return false;
         }
-        rows.fields = rs.fields();
-        rows.rows = rs.rows();
+        rows = rs;
     }
-
-    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
-        QCoreApplication::processEvents();
-
-    auto report = std::make_shared<Reports::Report>();
-    {
-        QMutexLocker lock(&g_mutex);
-        g_last = report;
-    }
-    // Corlanth may read its templates from the program folder; the logo always comes from the
-    // report folder.
-    const QString folder = (isCorlanth() && ReadReportsLocally.load()) ? LocalReportFolder() : BasData::ReportPath;
-    const QString path = FindFileNoCase(folder, templ);
-    QString error;
-    if (path.isEmpty()) {
-        note(QStringLiteral("template \"%1\" is not in the folder \"%2\"").arg(templ, folder));
-        return;
-    }
-    if (!report->loadFromFile(path, &error)) {
-        note(QStringLiteral("the template cannot be loaded: %1").arg(error));
-        return;
-    }
-    if (!report->setData(QStringLiteral("HRDB"), rows))
-        note(QStringLiteral("%1 has no data component HRDB; it prints without rows").arg(path));
-    const QString logoPath = FindFileNoCase(BasData::ReportPath, QStringLiteral("LOGO.JPG"));
-    const QImage logo = logoPath.isEmpty() ? QImage() : QImage(logoPath);
-    if (logo.isNull())
-        note(QStringLiteral("no logo LOGO.JPG in the report folder \"%1\"").arg(BasData::ReportPath));
-    else if (!report->setPicture(QStringLiteral("Picture1"), logo))
-        note(QStringLiteral("%1 has no picture Picture1 for the logo").arg(path));
-    report->setPrintDateTime(appClock().now());
-    report->showPreview();
+    return true;
 }
 
 bool UploadReport(const QString &filePath, const QString &fileName)

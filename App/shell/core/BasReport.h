@@ -1,19 +1,14 @@
 #pragma once
 
+#include "Recordset.h"
 #include "SqlText.h"
 
 #include <QString>
 #include <atomic>
-#include <memory>
 
-namespace Reports {
-class Report;
-}
-
-// The report runner: every printout of the programs goes through RunReport, which copies the
-// caller's rows into the scratch table RptTmp of this connection, loads the template from the
-// report folder, hands the rows to its data component HRDB, gives it the company logo and shows
-// the preview. UploadReport stores a template file in the table Reports.
+// The report runner's part without a window: the rows of a printout, copied into the scratch
+// table RptTmp of this connection and read back in order; the report folders; UploadReport stores
+// a template file in the table Reports. RunReport (BasReportRun.h) prints over these rows.
 namespace BasReport {
 
 // Corlanth's File menu item "Ler Relatorios Localement": while set, templates are read from the
@@ -24,20 +19,19 @@ extern std::atomic<bool> ReadReportsLocally;
 QString LocalReportFolder();
 void SetLocalReportFolder(const QString &folder);
 
-// Prints a template over the rows of  selectList + " FROM " + source + " " + where  (the
-// condition carries its bound values and may end with an ORDER BY; rows print in that order).
-// A failing query shows its error, then the runner's failure text, and no preview; a missing
-// template, logo or picture is passed over without a message (and written to standard error).
-void RunReport(const QString &templ, const QString &selectList, const QString &source, const Db::SqlText &where = Db::SqlText());
+// The rows of  selectList + " FROM " + source + " " + where  (the condition carries its bound
+// values and may end with an ORDER BY; rows come in that order), copied into RptTmp, a temporary
+// table of this thread's connection, and read back, in one transaction. A failing query shows
+// its error, then the runner's failure text, and gives false (templ names the printout in the
+// note written to standard error).
+bool SelectReportRows(const QString &templ, const QString &selectList, const QString &source, const Db::SqlText &where,
+                      Db::Recordset &rows);
 
 // Stores a template file in table Reports under its file name: a new row takes the name as
 // InitialName; a second upload of the same name replaces Note and Data and keeps ID and
 // InitialName. Note is the name without its extension. Failures show their text (critical
 // icon) and give false. Corlanth only answers "Não está pronto.".
 bool UploadReport(const QString &filePath, const QString &fileName);
-
-// The report of the last RunReport (kept until the next one), or nullptr.
-std::shared_ptr<Reports::Report> ReportObject();
 
 // The file of that name in the folder, found without regard to case; empty when there is none.
 QString FindFileNoCase(const QString &folder, const QString &fileName);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BasGlobals.h"
 #include "Recordset.h"
 #include "SqlText.h"
 
@@ -8,19 +9,12 @@
 #include <QVariant>
 #include <functional>
 
-class QComboBox;
-
 using Db::Recordset;
 using Db::SqlText;
 
 // The connection and the database helpers every window uses. Failures are reported to the
 // operator here, in the system's own texts, and written to standard error.
 namespace BasData {
-
-// Login state written at each connection (never holds the database password).
-extern QString ConnectionString;
-extern QString ServerName;
-extern QString ReportPath;
 
 // Connects to the catalog on the server of a server-list entry, runs SetSvrDat and reads the
 // work date and the report folder. False after a failure has been shown (critical icon): the
@@ -40,10 +34,6 @@ bool ExecuteSql(const SqlText &statement, bool useTransaction = false);
 // Runs a database procedure (a C++ function of the data layer) with the failure messages of
 // ExecuteSql, in one transaction when asked.
 bool ExecuteProcedure(const std::function<bool(QString *error)> &procedure, bool useTransaction);
-
-// Index of the first combo item whose item data equals the number at the start of value's
-// text; -1 for an empty list, a Null or blank value, or no match.
-int FindItemDataIndex(const QComboBox *combo, const QVariant &value);
 
 // Stores the file's bytes in Config.Application.
 bool UploadApplicationFile(const QString &filePath, const QString &fileTitle);

@@ -1,6 +1,5 @@
 #include "BasSecurity.h"
 #include "BasData.h"
-#include "BasMain.h"
 #include "Db.h"
 #include "Edition.h"
 #include "Passwords.h"
@@ -9,12 +8,6 @@
 #include <cstdio>
 
 namespace BasSecurity {
-
-int CurrentUserID = 0;
-QString CurrentUserName;
-bool CurrentUserIsAdmin = false;
-QList<int> UserRights;
-bool UserRightsLoaded = false;
 
 bool Login(const QString &name, const QString &password)
 {

@@ -1,0 +1,91 @@
+#include "BasReportRun.h"
+#include "BasData.h"
+#include "Clock.h"
+#include "Db.h"
+#include "Edition.h"
+#include "Engine.h"
+#include "Prompter.h"
+#include "Report.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QThread>
+#include <cstdio>
+#include <mutex>
+
+namespace BasReport {
+
+namespace {
+
+QMutex g_mutex;
+std::shared_ptr<Reports::Report> g_last;
+
+void note(const QString &text)
+{
+    std::fprintf(stderr, "report: %s\n", qPrintable(text));
+}
+
+void installSaveAsker()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        Reports::setSaveFileAsker([](const QString &suggested) {
+            return prompter().saveFileName(QStringLiteral("Save as PDF"), suggested, QStringLiteral("PDF (*.pdf)"));
+        });
+    });
+}
+
+} // namespace
+
+std::shared_ptr<Reports::Report> ReportObject()
+{
+    QMutexLocker lock(&g_mutex);
+    return g_last;
+}
+
+void RunReport(const QString &templ, const QString &selectList, const QString &source, const Db::SqlText &where)
+{
+    installSaveAsker();
+    Db::Recordset rs;
+    if (!SelectReportRows(templ, selectList, source, where, rs))
+        return;
+    Reports::DataSet rows;
+    rows.fields = rs.fields();
+    rows.rows = rs.rows();
+
+    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+        QCoreApplication::processEvents();
+
+    auto report = std::make_shared<Reports::Report>();
+    {
+        QMutexLocker lock(&g_mutex);
+        g_last = report;
+    }
+    // Corlanth may read its templates from the program folder; the logo always comes from the
+    // report folder.
+    const QString folder = (isCorlanth() && ReadReportsLocally.load()) ? LocalReportFolder() : BasData::ReportPath;
+    const QString path = FindFileNoCase(folder, templ);
+    QString error;
+    if (path.isEmpty()) {
+        note(QStringLiteral("template \"%1\" is not in the folder \"%2\"").arg(templ, folder));
+        return;
+    }
+    if (!report->loadFromFile(path, &error)) {
+        note(QStringLiteral("the template cannot be loaded: %1").arg(error));
+        return;
+    }
+    if (!report->setData(QStringLiteral("HRDB"), rows))
+        note(QStringLiteral("%1 has no data component HRDB; it prints without rows").arg(path));
+    const QString logoPath = FindFileNoCase(BasData::ReportPath, QStringLiteral("LOGO.JPG"));
+    const QImage logo = logoPath.isEmpty() ? QImage() : QImage(logoPath);
+    if (logo.isNull())
+        note(QStringLiteral("no logo LOGO.JPG in the report folder \"%1\"").arg(BasData::ReportPath));
+    else if (!report->setPicture(QStringLiteral("Picture1"), logo))
+        note(QStringLiteral("%1 has no picture Picture1 for the logo").arg(path));
+    report->setPrintDateTime(appClock().now());
+    report->showPreview();
+}
+
+} // namespace BasReport

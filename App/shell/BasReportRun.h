@@ -1,0 +1,26 @@
+#pragma once
+
+#include "BasReport.h"
+
+#include <memory>
+
+namespace Reports {
+class Report;
+}
+
+// The report runner: every printout of the programs goes through RunReport, which copies the
+// caller's rows into the scratch table RptTmp of this connection (SelectReportRows), loads the
+// template from the report folder, hands the rows to its data component HRDB, gives it the
+// company logo and shows the preview.
+namespace BasReport {
+
+// Prints a template over the rows of  selectList + " FROM " + source + " " + where  (the
+// condition carries its bound values and may end with an ORDER BY; rows print in that order).
+// A failing query shows its error, then the runner's failure text, and no preview; a missing
+// template, logo or picture is passed over without a message (and written to standard error).
+void RunReport(const QString &templ, const QString &selectList, const QString &source, const Db::SqlText &where = Db::SqlText());
+
+// The report of the last RunReport (kept until the next one), or nullptr.
+std::shared_ptr<Reports::Report> ReportObject();
+
+} // namespace BasReport
