@@ -2,6 +2,7 @@
 // of each pass and the page count. Not a test: run it by hand.
 //   report_bench [ROWS] [OUTPUT.pdf]
 #include "Report.h"
+#include "Settings.h"
 
 #include <QApplication>
 #include <QDate>
@@ -15,8 +16,7 @@
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Settings::useOffscreenPlatformUnlessSet();
     QApplication app(argc, argv);
     const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 5000;
     QTemporaryDir dir;

@@ -1,24 +1,13 @@
 #include "DbTarget.h"
-#include "Paths.h"
 
 #include <QDir>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QUrl>
 #include <QUrlQuery>
 
 namespace Db {
 
 namespace {
-
-QString setting(const char *env, const QString &key, const QString &fallback)
-{
-    const QByteArray e = qgetenv(env);
-    if (!e.isNull())
-        return QString::fromUtf8(e);
-    QSettings s(Paths::settingsFile(), QSettings::IniFormat);
-    return s.value(key, fallback).toString();
-}
 
 // Splits a libpq "key=value key='quoted value'" string.
 QList<QPair<QString, QString>> splitKeywords(const QString &text)
@@ -68,14 +57,7 @@ void addOption(DbTarget &t, const QString &key, const QString &value)
 
 } // namespace
 
-QString defaultDbUser() { return setting("HR_DB_USER", QStringLiteral("database/user"), QStringLiteral("HR")); }
-
-QString defaultDbPassword()
-{
-    return setting("HR_DB_PASSWORD", QStringLiteral("database/password"), QStringLiteral("Quolt73915"));
-}
-
-DbTarget DbTarget::parse(const QString &text)
+DbTarget DbTarget::parse(const QString &text, const QString &defaultUser)
 {
     DbTarget t;
     const QString s = text.trimmed();
@@ -96,7 +78,7 @@ DbTarget DbTarget::parse(const QString &text)
             else if (k == QLatin1String("port")) t.port = v.toInt();
             else addOption(t, k, v);
         }
-        if (t.user.isEmpty()) t.user = defaultDbUser();
+        if (t.user.isEmpty()) t.user = defaultUser;
         return t;
     }
     static const QRegularExpression kw(QStringLiteral("^\\s*[A-Za-z_]+\\s*="));
@@ -111,7 +93,7 @@ DbTarget DbTarget::parse(const QString &text)
             else if (k == QLatin1String("password")) t.password = v;
             else addOption(t, k, v);
         }
-        if (t.user.isEmpty()) t.user = defaultDbUser();
+        if (t.user.isEmpty()) t.user = defaultUser;
         return t;
     }
     t.engine = Engine::SQLite;
@@ -119,13 +101,13 @@ DbTarget DbTarget::parse(const QString &text)
     return t;
 }
 
-DbTarget DbTarget::fromServerCatalog(const QString &server, const QString &catalog)
+DbTarget DbTarget::fromServerCatalog(const QString &server, const QString &catalog, const TargetDefaults &defaults)
 {
     DbTarget t;
     if (server.trimmed().compare(QLatin1String("sqlite"), Qt::CaseInsensitive) == 0) {
         t.engine = Engine::SQLite;
         const QString c = catalog.trimmed();
-        t.path = QDir::isAbsolutePath(c) ? c : QDir(Paths::dataDir()).filePath(c);
+        t.path = QDir::isAbsolutePath(c) ? c : QDir(defaults.dataDir).filePath(c);
         return t;
     }
     t.engine = Engine::PostgreSQL;
@@ -141,8 +123,8 @@ DbTarget DbTarget::fromServerCatalog(const QString &server, const QString &catal
     }
     t.host = host;
     t.dbname = catalog.trimmed();
-    t.user = defaultDbUser();
-    t.password = defaultDbPassword();
+    t.user = defaults.user;
+    t.password = defaults.password;
     return t;
 }
 

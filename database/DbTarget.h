@@ -6,6 +6,14 @@ namespace Db {
 
 enum class Engine { SQLite, PostgreSQL };
 
+// What the caller's settings give a target where its text or entry leaves it open: the folder of
+// SQLite catalogs named without one, and the shared database login.
+struct TargetDefaults {
+    QString dataDir;
+    QString user;
+    QString password; // never shown or logged
+};
+
 // Where the data lives: an SQLite file, or a PostgreSQL database on a server.
 struct DbTarget {
     Engine engine = Engine::SQLite;
@@ -20,23 +28,20 @@ struct DbTarget {
     bool isValid() const { return engine == Engine::SQLite ? !path.isEmpty() : !dbname.isEmpty(); }
 
     // "host=... port=... dbname=..." or "postgresql://user@host:port/db" for PostgreSQL,
-    // anything else is an SQLite file path.
-    static DbTarget parse(const QString &text);
+    // anything else is an SQLite file path. A PostgreSQL target that names no user takes
+    // defaultUser.
+    static DbTarget parse(const QString &text, const QString &defaultUser);
 
     // A server-list entry's server and catalog. The server "sqlite" means the embedded engine
-    // with the catalog as its file (relative paths inside the system's data folder); any other
-    // server is a PostgreSQL host, optionally "host:port", whose database is the catalog. The
-    // database login comes from the settings (HR_DB_USER / HR_DB_PASSWORD or the settings file).
-    static DbTarget fromServerCatalog(const QString &server, const QString &catalog);
+    // with the catalog as its file (relative paths inside defaults.dataDir); any other server is
+    // a PostgreSQL host, optionally "host:port", whose database is the catalog, reached with the
+    // login of the defaults.
+    static DbTarget fromServerCatalog(const QString &server, const QString &catalog, const TargetDefaults &defaults);
 
     // A description without the password, for titles, logs and the login state.
     QString describe() const;
 
     bool operator==(const DbTarget &o) const = default;
 };
-
-// Settings of the shared database login: every workstation uses one login.
-QString defaultDbUser();
-QString defaultDbPassword();
 
 } // namespace Db

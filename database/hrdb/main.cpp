@@ -10,6 +10,7 @@
 #include "Migrations.h"
 #include "Paths.h"
 #include "ServerObjects.h"
+#include "Settings.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -41,7 +42,7 @@ int init()
     if (!Db::migrate(&err, [](const QString &m) { std::fprintf(stderr, "hrdb: migration %s\n", qPrintable(m)); }))
         return fail(err);
     if (!Db::Admin::hasAdministrator()) {
-        QString pw = qEnvironmentVariable("HR_ADMIN_PASSWORD");
+        QString pw = Settings::adminPassword();
         if (pw.isEmpty()) {
             std::fprintf(stderr, "Password of the administrator (user 1): ");
             std::string line;
@@ -54,7 +55,7 @@ int init()
             return fail(err);
         std::fprintf(stderr, "hrdb: administrator created\n");
     }
-    if (!Db::Admin::ensureReportPath(Db::Paths::reportDir(), &err))
+    if (!Db::Admin::ensureReportPath(Settings::reportDir(), &err))
         return fail(err);
     return 0;
 }
@@ -69,7 +70,7 @@ int main(int argc, char **argv)
     if (args.size() < 3)
         return usage();
     const QString cmd = args[1];
-    const Db::DbTarget target = Db::DbTarget::parse(args[2]);
+    const Db::DbTarget target = Db::DbTarget::parse(args[2], Settings::defaultDbUser());
     if (!target.isValid())
         return usage();
     Db::setTarget(target);
@@ -96,7 +97,7 @@ int main(int argc, char **argv)
         }
         if (int rc = init())
             return rc;
-        opt.operatorPassword = qEnvironmentVariable("HR_DEMO_PASSWORD");
+        opt.operatorPassword = Settings::demoPassword();
         if (opt.operatorPassword.isEmpty())
             std::fprintf(stderr, "hrdb: the demonstration operators get passwords nobody knows; set HR_DEMO_PASSWORD to choose one\n");
         QElapsedTimer timer;

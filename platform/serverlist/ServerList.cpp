@@ -1,5 +1,6 @@
 #include "ServerList.h"
 #include "Paths.h"
+#include "Settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -116,11 +117,11 @@ const QString createTableSql = QStringLiteral(
 
 QString filePath(Location location)
 {
-    const QString overridden = qEnvironmentVariable(PathVariable);
+    const QString overridden = Settings::serverListFile();
     if (!overridden.isEmpty())
         return QDir::cleanPath(overridden);
     const QString folder =
-        location == Location::ProgramFolder ? QCoreApplication::applicationDirPath() : Db::Paths::configDir();
+        location == Location::ProgramFolder ? QCoreApplication::applicationDirPath() : Settings::configDir();
     return QDir(folder).filePath(QString::fromLatin1(FileName));
 }
 

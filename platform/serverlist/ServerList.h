@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Settings.h"
+
 #include <QList>
 #include <QString>
 #include <QVariantList>
@@ -12,7 +14,7 @@ namespace ServerList {
 
 // The environment variable that names the file in place of the usual place (tests, and offices
 // that keep one list per machine).
-inline constexpr const char *PathVariable = "HR_SERVER_LIST";
+inline constexpr const char *PathVariable = Settings::ServerListVariable;
 
 // The file's name in its folder.
 inline constexpr const char *FileName = "local.dat";

@@ -27,10 +27,9 @@ TEST(DbTarget, ParsesEveryFormOfDatabaseArgument)
         {"/var/lib/hr/office.db", Engine::SQLite, "", 5432, "", "", "/var/lib/hr/office.db"},
         {"demo.db", Engine::SQLite, "", 5432, "", "", "demo.db"},
     };
-    qunsetenv("HR_DB_USER");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
-        const DbTarget t = DbTarget::parse(QString::fromUtf8(c.text));
+        const DbTarget t = DbTarget::parse(QString::fromUtf8(c.text), QStringLiteral("HR"));
         EXPECT_EQ(t.engine, c.engine);
         if (c.engine == Engine::PostgreSQL) {
             EXPECT_EQ(t.host, QString::fromUtf8(c.host));
@@ -41,32 +40,29 @@ TEST(DbTarget, ParsesEveryFormOfDatabaseArgument)
             EXPECT_EQ(t.path, QString::fromUtf8(c.path));
         }
     }
-    EXPECT_EQ(DbTarget::parse(QStringLiteral("postgresql://srv/hr?sslmode=require")).options, QStringLiteral("sslmode=require"));
+    EXPECT_EQ(DbTarget::parse(QStringLiteral("postgresql://srv/hr?sslmode=require"), QStringLiteral("HR")).options,
+              QStringLiteral("sslmode=require"));
 }
 
 TEST(DbTarget, ServerAndCatalogOfAServerListEntry)
 {
-    qputenv("HR_DATA_DIR", "/tmp/hr-data-test");
-    qunsetenv("HR_DB_PASSWORD");
-    const DbTarget rel = DbTarget::fromServerCatalog(QStringLiteral("sqlite"), QStringLiteral("office.db"));
+    const Db::TargetDefaults defaults{QStringLiteral("/tmp/hr-data-test"), QStringLiteral("HR"), QStringLiteral("Quolt73915")};
+    const DbTarget rel = DbTarget::fromServerCatalog(QStringLiteral("sqlite"), QStringLiteral("office.db"), defaults);
     EXPECT_EQ(rel.engine, Engine::SQLite);
     EXPECT_EQ(rel.path, QStringLiteral("/tmp/hr-data-test/office.db"));
-    const DbTarget abs = DbTarget::fromServerCatalog(QStringLiteral("SQLite"), QStringLiteral("/srv/x.db"));
+    EXPECT_TRUE(rel.user.isEmpty());
+    EXPECT_TRUE(rel.password.isEmpty());
+    const DbTarget abs = DbTarget::fromServerCatalog(QStringLiteral("SQLite"), QStringLiteral("/srv/x.db"), defaults);
     EXPECT_EQ(abs.path, QStringLiteral("/srv/x.db"));
 
-    const DbTarget pg = DbTarget::fromServerCatalog(QStringLiteral("db.office:5440"), QStringLiteral("HR-Luanda"));
+    const DbTarget pg = DbTarget::fromServerCatalog(QStringLiteral("db.office:5440"), QStringLiteral("HR-Luanda"), defaults);
     EXPECT_EQ(pg.engine, Engine::PostgreSQL);
     EXPECT_EQ(pg.host, QStringLiteral("db.office"));
     EXPECT_EQ(pg.port, 5440);
     EXPECT_EQ(pg.dbname, QStringLiteral("HR-Luanda"));
     EXPECT_EQ(pg.user, QStringLiteral("HR"));
-    EXPECT_EQ(pg.password, QStringLiteral("Quolt73915")); // the default of the setting
+    EXPECT_EQ(pg.password, QStringLiteral("Quolt73915"));
     EXPECT_FALSE(pg.describe().contains(pg.password));
-
-    qputenv("HR_DB_PASSWORD", "changed");
-    EXPECT_EQ(DbTarget::fromServerCatalog(QStringLiteral("db"), QStringLiteral("hr")).password, QStringLiteral("changed"));
-    qunsetenv("HR_DB_PASSWORD");
-    qunsetenv("HR_DATA_DIR");
 }
 
 TEST(Dialect, ExpandsTypeTokensAndQuotesReservedNames)

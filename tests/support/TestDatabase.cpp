@@ -7,6 +7,7 @@
 #include "Edition.h"
 #include "Migrations.h"
 #include "Paths.h"
+#include "Settings.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -42,7 +43,7 @@ bool buildTemplate(const Db::DbTarget &t, QString *error)
     Db::closeAllConnections();
     Db::setTarget(t);
     bool ok = Db::migrate(error) && Db::Admin::createAdministrator(QString::fromLatin1(AdminPassword), error) &&
-              Db::Admin::ensureReportPath(Db::Paths::reportDir(), error);
+              Db::Admin::ensureReportPath(Settings::reportDir(), error);
     Db::closeAllConnections();
     return ok;
 }
@@ -55,7 +56,7 @@ QSqlDatabase adminConnection(QString *error)
         if (db.isOpen())
             return db;
     }
-    const Db::DbTarget t = Db::DbTarget::parse(qEnvironmentVariable("HR_TEST_PG"));
+    const Db::DbTarget t = Db::DbTarget::parse(qEnvironmentVariable("HR_TEST_PG"), Settings::defaultDbUser());
     QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
                                                    : QSqlDatabase::addDatabase(Db::sqlDriverName(Db::Engine::PostgreSQL), name);
     db.setHostName(t.host);
@@ -70,7 +71,7 @@ QSqlDatabase adminConnection(QString *error)
 
 Db::DbTarget pgTarget(const QString &dbname)
 {
-    Db::DbTarget t = Db::DbTarget::parse(qEnvironmentVariable("HR_TEST_PG"));
+    Db::DbTarget t = Db::DbTarget::parse(qEnvironmentVariable("HR_TEST_PG"), Settings::defaultDbUser());
     t.dbname = dbname;
     return t;
 }
@@ -159,7 +160,8 @@ QString postgresUnavailable()
         QString error;
         if (!adminConnection(&error).isOpen())
             return QStringLiteral("PostgreSQL at %1 cannot be reached (HR_TEST_PG): %2")
-                .arg(Db::DbTarget::parse(qEnvironmentVariable("HR_TEST_PG")).describe(), error.trimmed());
+                .arg(Db::DbTarget::parse(qEnvironmentVariable("HR_TEST_PG"), Settings::defaultDbUser()).describe(),
+                     error.trimmed());
         return QString();
     }();
     return reason;

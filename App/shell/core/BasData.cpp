@@ -5,6 +5,8 @@
 #include "Edition.h"
 #include "Prompter.h"
 #include "ServerObjects.h"
+#include "Paths.h"
+#include "Settings.h"
 
 #include <QFile>
 #include <cstdio>
@@ -31,7 +33,8 @@ void ShowSqlFailure(const QString &error)
 
 bool SetConnection(const QString &server, const QString &catalog)
 {
-    const Db::DbTarget target = Db::DbTarget::fromServerCatalog(server, catalog);
+    const Db::DbTarget target = Db::DbTarget::fromServerCatalog(
+        server, catalog, {Settings::dataDir(), Settings::defaultDbUser(), Settings::defaultDbPassword()});
     ServerName = server;
     ConnectionString = target.describe();
     Db::closeAllConnections();

@@ -7,6 +7,7 @@
 #include "Db.h"
 #include "Report.h"
 #include "ServerObjects.h"
+#include "Settings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,8 +36,7 @@ int fail(const QString &text)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Settings::useOffscreenPlatformUnlessSet();
     QApplication app(argc, argv);
     Db::ServerObjects::install(); // the query may read views that call the database's functions
     const QStringList args = app.arguments();
@@ -74,7 +74,7 @@ int main(int argc, char **argv)
         if (!Reports::readCsv(csv, rows, &error))
             return fail(QStringLiteral("%1: %2").arg(csv, error));
     } else {
-        const Db::DbTarget target = Db::DbTarget::parse(database);
+        const Db::DbTarget target = Db::DbTarget::parse(database, Settings::defaultDbUser());
         if (!target.isValid())
             return usage();
         Db::setTarget(target);

@@ -1,6 +1,8 @@
 // Draws the company mark of the report folder, reports/LOGO.JPG: a neutral emblem (a rounded square
 // with three rising bars and a ring) and the word "HR OFFICE". Run once; the JPG is committed.
 //   make-logo reports/LOGO.JPG
+#include "Settings.h"
+
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -11,8 +13,7 @@
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Settings::useOffscreenPlatformUnlessSet();
     QGuiApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: make-logo OUTPUT.JPG\n");

@@ -2,7 +2,8 @@
 
 #include <QString>
 
-namespace Db::Paths {
+// The system's folders and its settings file.
+namespace Settings {
 
 // The system's data folder (HR_DATA_DIR, else the user's data folder + "/hr-office").
 QString dataDir();
@@ -14,4 +15,4 @@ QString reportDir();
 // The settings file of the system (database login and the like).
 QString settingsFile();
 
-} // namespace Db::Paths
+} // namespace Settings

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-namespace Db::Paths {
+namespace Settings {
 
 namespace {
 QString envDir(const char *name)
@@ -50,4 +50,4 @@ QString reportDir()
     return withSlash(QStringLiteral(HR_SOURCE_REPORT_DIR));
 }
 
-} // namespace Db::Paths
+} // namespace Settings

@@ -1,0 +1,106 @@
+#include "EnvGuard.h"
+#include "Paths.h"
+#include "Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// hr-office.ini in the folder, with the given lines under [database].
+void writeSettingsFile(const QString &folder, const QByteArray &databaseLines)
+{
+    QFile f(QDir(folder).filePath(QStringLiteral("hr-office.ini")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[database]\n" + databaseLines);
+}
+
+} // namespace
+
+TEST(Settings, DatabaseLoginComesFromTheEnvironmentThenTheFileThenTheDefault)
+{
+    struct Case {
+        const char *what;
+        const char *envUser; // nullptr: not set
+        const char *envPassword;
+        QByteArray fileLines;
+        const char *user;
+        const char *password;
+    };
+    const Case cases[] = {
+        {"defaults", nullptr, nullptr, "", "HR", "Quolt73915"},
+        {"file", nullptr, nullptr, "user=clerk\npassword=from-file\n", "clerk", "from-file"},
+        {"environment over file", "hr_env", "changed", "user=clerk\npassword=from-file\n", "hr_env", "changed"},
+        {"environment alone", nullptr, "changed", "", "HR", "changed"},
+        {"empty environment value", "", nullptr, "user=clerk\n", "", "Quolt73915"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir config;
+        ASSERT_TRUE(config.isValid());
+        writeSettingsFile(config.path(), c.fileLines);
+        EnvGuard configDir("HR_CONFIG_DIR", config.path().toUtf8());
+        EnvGuard user("HR_DB_USER", c.envUser ? QByteArray(c.envUser) : QByteArray(), c.envUser == nullptr);
+        EnvGuard password("HR_DB_PASSWORD", c.envPassword ? QByteArray(c.envPassword) : QByteArray(), c.envPassword == nullptr);
+        EXPECT_EQ(Settings::defaultDbUser(), QString::fromUtf8(c.user));
+        EXPECT_EQ(Settings::defaultDbPassword(), QString::fromUtf8(c.password));
+    }
+}
+
+TEST(Settings, FoldersFollowTheirVariables)
+{
+    {
+        EnvGuard data("HR_DATA_DIR", "/tmp/hr-data-test/");
+        EnvGuard config("HR_CONFIG_DIR", "/tmp/hr-config-test//sub/..");
+        EnvGuard reports("HR_REPORT_DIR", "/srv/hr/reports");
+        EXPECT_EQ(Settings::dataDir(), QStringLiteral("/tmp/hr-data-test"));
+        EXPECT_EQ(Settings::configDir(), QStringLiteral("/tmp/hr-config-test"));
+        EXPECT_EQ(Settings::settingsFile(), QStringLiteral("/tmp/hr-config-test/hr-office.ini"));
+        EXPECT_EQ(Settings::reportDir(), QStringLiteral("/srv/hr/reports/"));
+    }
+    EnvGuard data("HR_DATA_DIR", {}, true);
+    EnvGuard config("HR_CONFIG_DIR", {}, true);
+    EnvGuard reports("HR_REPORT_DIR", {}, true);
+    EXPECT_TRUE(Settings::dataDir().endsWith(QStringLiteral("/hr-office"))) << qPrintable(Settings::dataDir());
+    EXPECT_TRUE(Settings::configDir().endsWith(QStringLiteral("/hr-office"))) << qPrintable(Settings::configDir());
+    // The installed report folder, or the source tree's when the programs run from a build.
+    const QString shipped = Settings::reportDir();
+    EXPECT_TRUE(shipped.endsWith(QLatin1Char('/')));
+    EXPECT_TRUE(QFileInfo(shipped + QStringLiteral("LOGO.JPG")).isFile()) << qPrintable(shipped);
+}
+
+TEST(Settings, ServerListFileAndPasswordsOfHrdbComeFromTheEnvironmentOnly)
+{
+    const struct {
+        const char *variable;
+        QString (*read)();
+    } cases[] = {
+        {Settings::ServerListVariable, &Settings::serverListFile},
+        {"HR_ADMIN_PASSWORD", &Settings::adminPassword},
+        {"HR_DEMO_PASSWORD", &Settings::demoPassword},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.variable);
+        {
+            EnvGuard unset(c.variable, {}, true);
+            EXPECT_TRUE(c.read().isEmpty());
+        }
+        EnvGuard set(c.variable, "value one");
+        EXPECT_EQ(c.read(), QStringLiteral("value one"));
+    }
+}
+
+TEST(Settings, ToolsDrawOffscreenUnlessThePlatformIsChosen)
+{
+    {
+        EnvGuard unset("QT_QPA_PLATFORM", {}, true);
+        Settings::useOffscreenPlatformUnlessSet();
+        EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), QByteArray("offscreen"));
+    }
+    EnvGuard chosen("QT_QPA_PLATFORM", "xcb");
+    Settings::useOffscreenPlatformUnlessSet();
+    EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), QByteArray("xcb"));
+}
