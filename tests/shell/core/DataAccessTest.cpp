@@ -1,5 +1,4 @@
 #include "BasData.h"
-#include "BasDataWidgets.h"
 #include "BasDate.h"
 #include "BasMain.h"
 #include "BasSecurity.h"
@@ -9,7 +8,6 @@
 #include "TestDatabase.h"
 #include "TestPrompter.h"
 
-#include <QComboBox>
 #include <QTemporaryFile>
 
 using namespace BasData;
@@ -66,24 +64,6 @@ TEST_P(DataAccessTest, OpenRecordsetEmptyTextAndWrongStatement)
     EXPECT_TRUE(OpenRecordset(rs, SqlText("SELECT svrdate, RPTPATH FROM Config")));
     EXPECT_EQ(rs.indexOf(QStringLiteral("SvrDate")), 0);
     EXPECT_EQ(rs.indexOf(QStringLiteral("rptpath")), 1);
-}
-
-TEST(DataAccess, FindItemDataIndex)
-{
-    QComboBox combo;
-    EXPECT_EQ(FindItemDataIndex(&combo, 1), -1); // empty list
-    combo.addItem(QStringLiteral("a"), 5);
-    combo.addItem(QStringLiteral("b"), 12);
-    combo.addItem(QStringLiteral("c"), 12);
-    const struct {
-        QVariant value;
-        int index;
-    } cases[] = {
-        {QStringLiteral("12abc"), 1}, {12, 1}, {QStringLiteral(" 5 "), 0}, {QStringLiteral(""), -1},
-        {QStringLiteral("   "), -1},  {QVariant(), -1}, {QVariant(QMetaType(QMetaType::Int)), -1}, {7, -1},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(FindItemDataIndex(&combo, c.value), c.index) << qPrintable(c.value.toString());
 }
 
 TEST(DataAccess, SqlDateHasNoLeadingZeros)

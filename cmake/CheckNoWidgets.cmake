@@ -1,0 +1,25 @@
+# Reads the shared libraries a built binary loads (readelf -d) and fails when one of Qt's
+# Widgets, Gui or PrintSupport libraries is among them; with EXPECT_WIDGETS=ON it fails when none
+# is (the check's own test on a binary with windows).
+#   cmake -DREADELF=readelf -DBINARY=path [-DEXPECT_WIDGETS=ON] -P CheckNoWidgets.cmake
+execute_process(COMMAND ${READELF} -d ${BINARY} OUTPUT_VARIABLE dynamic RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cannot read ${BINARY}")
+endif()
+string(REGEX MATCHALL "NEEDED[^\n]*\\[[^]\n]*\\]" needed "${dynamic}")
+if(NOT needed)
+  message(FATAL_ERROR "${BINARY} names no shared library; the check cannot see its links")
+endif()
+set(found "")
+foreach(line ${needed})
+  if(line MATCHES "\\[(libQt6(Gui|Widgets|PrintSupport|OpenGLWidgets)[^]]*)\\]")
+    list(APPEND found ${CMAKE_MATCH_1})
+  endif()
+endforeach()
+if(EXPECT_WIDGETS)
+  if(NOT found)
+    message(FATAL_ERROR "${BINARY} loads no Qt Widgets, Gui or PrintSupport library")
+  endif()
+elseif(found)
+  message(FATAL_ERROR "${BINARY} loads ${found}")
+endif()
