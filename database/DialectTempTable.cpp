@@ -72,7 +72,11 @@ bool Dialect::fillTempTable(const QString &table, const SqlText &query, Recordse
         return false;
     if (!done(exec(SqlText(QStringLiteral("INSERT INTO %1 (%2) ").arg(temp, list)) + query), error))
         return false;
-    return Db::query(SqlText(QStringLiteral("SELECT %1 FROM %2 ORDER BY hr_row_order").arg(list, temp)), rows, error);
+    if (!Db::query(SqlText(QStringLiteral("SELECT %1 FROM %2 ORDER BY hr_row_order").arg(list, temp)), rows, error))
+        return false;
+    // Afterwards the table holds the query's columns alone, as on SQLite, for whoever reads it
+    // with SELECT * (the employment trend prints its TblTmp that way).
+    return done(exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN hr_row_order").arg(temp)), error);
 }
 
 } // namespace Db

@@ -33,4 +33,12 @@ namespace Db::Procedures {
 // Afterwards Config.SvrDate holds the work date: the database server's current date.
 bool SetSvrDat(QString *error = nullptr);
 
+// The attendance records of a period (Time from the first day to the end of the last day).
+// SP_BackUpRecords replaces the back-up's rows of the period with the period's Attendance rows.
+// SP_RestorRecords replaces the period's Attendance rows with the backed-up ones (under new keys);
+// a period with nothing backed up is refused ("Nothing was backed up for this period.") and
+// nothing changes. Each runs in one transaction (joining the caller's).
+bool SP_BackUpRecords(const QDate &from, const QDate &to, QString *error = nullptr);
+bool SP_RestorRecords(const QDate &from, const QDate &to, QString *error = nullptr);
+
 } // namespace Db::Procedures

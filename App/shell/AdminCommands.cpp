@@ -1,0 +1,265 @@
+#include "AdminCommands.h"
+#include "AdminLogic.h"
+#include "BasData.h"
+#include "BasLanguage.h"
+#include "BasMain.h"
+#include "BasReport.h"
+#include "BasSecurity.h"
+#include "Db.h"
+#include "Edition.h"
+#include "FrmMain.h"
+#include "Pickers.h"
+#include "Prompter.h"
+#include "ServerObjects.h"
+#include "ShellCommands.h"
+#include "UrlOpener.h"
+#include "WaitCursor.h"
+#include "WindowRegistry.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QUrl>
+#include <cstdio>
+#include <optional>
+
+namespace AdminCommands {
+
+namespace {
+
+// The rights that guard these commands (the same numbers the menus are shown by).
+constexpr int RightBackUpRestore = 23;
+constexpr int RightExchangeRate = 19;
+constexpr int RightAnnulExtraTime = 40; // Corlanth only
+
+bool allowed(int right)
+{
+    if (BasSecurity::HasRight(right))
+        return true;
+    MsgBox(editionText(QStringLiteral("Access denied."), QStringLiteral("Acesso negado.")), MsgIcon::Critical);
+    return false;
+}
+
+// The Admin menu is user 1's alone.
+bool isUserOne()
+{
+    if (BasSecurity::CurrentUserID == 1)
+        return true;
+    MsgBox(editionText(QStringLiteral("Access denied."), QStringLiteral("Acesso negado.")), MsgIcon::Critical);
+    return false;
+}
+
+void logFailure(const char *what, const QString &error)
+{
+    std::fprintf(stderr, "main window: %s: %s\n", what, qPrintable(error));
+}
+
+struct PeriodTexts {
+    QString done;
+    QString failed;
+};
+
+void runPeriodProcedure(bool restore)
+{
+    if (!allowed(RightBackUpRestore))
+        return;
+    if (MsgBox(BasMain::LangText(QStringLiteral("Tens certeza?"), QStringLiteral("Are you sure ?")), MsgIcon::Question, MsgButtons::YesNo) !=
+        MsgAnswer::Yes)
+        return;
+    QDate from, to;
+    if (!pickers().dates(from, to))
+        return;
+    const PeriodTexts texts =
+        restore ? PeriodTexts{editionText(QStringLiteral("Restore completed successfully."), QStringLiteral("Restaurar concluído com êxito.")),
+                              editionText(QStringLiteral("Restore operation failed."), QStringLiteral("Restaurar operação falhou."))}
+                : PeriodTexts{editionText(QStringLiteral("Backup completed successfully."), QStringLiteral("Backup Copia concluída com êxito.")),
+                              editionText(QStringLiteral("Backup operation failed."), QStringLiteral("Backup Operacao Falhou"))};
+    std::optional<WaitCursor> hourglass;
+    if (!isCorlanth())
+        hourglass.emplace();
+    QString error;
+    const bool ok = restore ? Db::Procedures::SP_RestorRecords(from, to, &error) : Db::Procedures::SP_BackUpRecords(from, to, &error);
+    hourglass.reset();
+    if (ok) {
+        MsgBox(texts.done, MsgIcon::Information);
+        return;
+    }
+    logFailure(restore ? "restore records" : "back up records", error);
+    MsgBox(error, MsgIcon::Critical);
+    MsgBox(texts.failed, MsgIcon::Critical);
+}
+
+// Asks for a file, hands it to the upload and tells the outcome; a cancelled dialog says nothing.
+void upload(bool (*store)(const QString &, const QString &), const QString &succeeded, const QString &failed)
+{
+    if (!isUserOne())
+        return;
+    const QString path = prompter().openFileName(QString(), QString(), QString());
+    if (path.isEmpty())
+        return;
+    if (store(path, QFileInfo(path).fileName()))
+        MsgBox(succeeded, MsgIcon::Information);
+    else
+        MsgBox(failed, MsgIcon::Critical);
+}
+
+} // namespace
+
+const char *contactAddress()
+{
+    return "hr-office@example.org";
+}
+
+void BackUpRecords()
+{
+    runPeriodProcedure(false);
+}
+
+void RestoreRecords()
+{
+    runPeriodProcedure(true);
+}
+
+void ModifyExchangeRate()
+{
+    if (!allowed(RightExchangeRate))
+        return;
+    if (MsgBox(QStringLiteral("Are you sure that you wan to change the exchange rate?"), MsgIcon::Question, MsgButtons::YesNo) !=
+        MsgAnswer::Yes)
+        return;
+    Db::Recordset rs;
+    if (!BasData::OpenRecordset(rs, Db::SqlText(QStringLiteral("SELECT USRate FROM Config ORDER BY ID"))))
+        return;
+    const QString current = AdminLogic::currentRateText(rs.value(0, QStringLiteral("USRate")));
+    const std::optional<QString> answer = prompter().input(QStringLiteral("Please enter the new US-Rate:"), appTitle(), current);
+    const AdminLogic::RateAnswer rate = AdminLogic::readExchangeRate(answer.value_or(QString()));
+    if (rate.kind == AdminLogic::RateAnswer::NoChange)
+        return;
+    const QString failed = QStringLiteral("Failed to update exchange rate.");
+    if (rate.kind == AdminLogic::RateAnswer::OutOfRange) {
+        MsgBox(failed, MsgIcon::Critical);
+        return;
+    }
+    if (BasData::ExecuteSql(Db::SqlText(QStringLiteral("UPDATE Config SET USRate = ?"), {rate.value}), true))
+        MsgBox(QStringLiteral("The exchange rate has been set."), MsgIcon::Information);
+    else
+        MsgBox(failed, MsgIcon::Critical);
+}
+
+void AnnulExtraTime()
+{
+    if (isCorlanth() && !allowed(RightAnnulExtraTime))
+        return;
+    if (MsgBox(editionText(QStringLiteral("tem certeza que deseja anular as HE?"),
+                           QStringLiteral("Tem certeza que deseja anular as Horas Extra?")),
+               MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
+        return;
+    // Every employee of every branch, whatever branches the operator holds.
+    if (BasData::ExecuteSql(Db::SqlText(QStringLiteral("UPDATE Employee SET ExtraTime = 0")), true))
+        MsgBox(QStringLiteral("HE eliminada com sucesso."), MsgIcon::Information);
+    else
+        MsgBox(QStringLiteral("Operacao falhou!"), MsgIcon::Exclamation);
+}
+
+void SetLanguage(int languageId)
+{
+    if (languageId != 0 && languageId != 1)
+        return;
+    const Db::SqlText update(QStringLiteral("UPDATE %1 SET LanguageID = ? WHERE ID = ?").arg(Db::dialect().quote(QStringLiteral("User"))),
+                             {languageId, BasSecurity::CurrentUserID});
+    if (!BasData::ExecuteSql(update, true)) {
+        MsgBox(BasLanguage::MsgLanguageFailed, MsgIcon::None, MsgButtons::Ok);
+        return;
+    }
+    // The new language applies from the next login; the mark shows this run's choice.
+    if (FrmMain *frame = FrmMain::current()) {
+        for (int i = 0; i < frame->MnuLanguage.size(); ++i) {
+            frame->MnuLanguage[i]->setCheckable(true);
+            frame->MnuLanguage[i]->setChecked(i == languageId);
+        }
+    }
+}
+
+void EmploymentTrend(int option)
+{
+    QDate from, to;
+    if (!pickers().dates(from, to))
+        return;
+    const QString failed = QStringLiteral("Report Failed.");
+    // TblTmp belongs to this connection: filled and printed in one transaction, never seen by
+    // another operator's run.
+    Db::Transaction tx;
+    if (!tx.isActive()) {
+        BasData::ShowSqlFailure(tx.error());
+        MsgBox(failed, MsgIcon::Exclamation);
+        return;
+    }
+    QString error;
+    if (!AdminLogic::fillEmploymentTrend(option, from, to, &error)) {
+        logFailure("employment trend", error);
+        BasData::ShowSqlFailure(error);
+        MsgBox(failed, MsgIcon::Exclamation);
+        return;
+    }
+    BasReport::RunReport(QStringLiteral("Employment Trend.fr3"), QStringLiteral("SELECT * "), QStringLiteral("TblTmp"), {});
+    if (!tx.commit())
+        logFailure("employment trend", tx.error());
+}
+
+void HelpTopics()
+{
+    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/Help.HTM");
+    if (!urlOpener().open(QUrl::fromLocalFile(path)))
+        MsgBox(editionText(QStringLiteral("Help file corrupted."), QStringLiteral("Ficheiro de Ajuda corrompido.")), MsgIcon::Exclamation);
+}
+
+void About()
+{
+    MsgBox(editionText(QStringLiteral("HUMAN RESOURCES MANAGEMENT SYSTEM"), QStringLiteral("RECURSOS HUMANOS SISTEMA DE GESTÃO")) +
+               QStringLiteral("\nCopyright (C) the HR office system developers. All rights reserved.\n") +
+               QString::fromLatin1(contactAddress()),
+           MsgIcon::Information);
+}
+
+void MailTo()
+{
+    urlOpener().open(QUrl(QStringLiteral("mailto:") + QString::fromLatin1(contactAddress())));
+}
+
+void AppendReport()
+{
+    upload(&BasReport::UploadReport, editionText(QStringLiteral("Upload report succeed!."), QStringLiteral("Carregar relatório sucesso!.")),
+           editionText(QStringLiteral("Report failed."), QStringLiteral("Relatório falhou.")));
+}
+
+void UpdateApplication()
+{
+    upload(&BasData::UploadApplicationFile,
+           editionText(QStringLiteral("New update uploaded successfully!."), QStringLiteral("Nova atualização carregado com sucesso!.")),
+           editionText(QStringLiteral("Failed to append new update."), QStringLiteral("Falha ao anexar nova atualização.")));
+}
+
+void registerAdminCommands()
+{
+    using WindowRegistry::registerCommand;
+    auto plain = [](void (*f)()) { return [f](const QVariantList &) { f(); }; };
+    auto indexed = [](void (*f)(int)) {
+        return [f](const QVariantList &args) {
+            if (!args.isEmpty())
+                f(args.first().toInt());
+        };
+    };
+    registerCommand(QString(Cmd::MnuBkpRecords), plain(&BackUpRecords));
+    registerCommand(QString(Cmd::MnuRestoreRecords), plain(&RestoreRecords));
+    registerCommand(QString(Cmd::MnuCambio), plain(&ModifyExchangeRate));
+    registerCommand(QString(Cmd::MnuAnnuleExtraTime), plain(&AnnulExtraTime));
+    registerCommand(QString(Cmd::MnuLanguage), indexed(&SetLanguage));
+    registerCommand(QString(Cmd::MnuEmploymentTrendOption), indexed(&EmploymentTrend));
+    registerCommand(QString(Cmd::MnuTopics), plain(&HelpTopics));
+    registerCommand(QString(Cmd::MnuAbout), plain(&About));
+    registerCommand(QString(Cmd::MnuMailTo), plain(&MailTo));
+    registerCommand(QString(Cmd::MnuAppendReport), plain(&AppendReport));
+    registerCommand(QString(Cmd::MnuUpdateApplication), plain(&UpdateApplication));
+}
+
+} // namespace AdminCommands

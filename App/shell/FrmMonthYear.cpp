@@ -1,0 +1,97 @@
+#include "FrmMonthYear.h"
+#include "Edition.h"
+#include "PickerLists.h"
+#include "Prompter.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+FrmMonthYear::FrmMonthYear(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FrmMonthYear"));
+    setWindowTitle(editionText(QStringLiteral("Pelmora - Attendance - Finance effect"),
+                               QStringLiteral("Pelmora - Presença - Efeito Finanças")));
+    setModal(true);
+
+    auto *frame = new QGroupBox(editionText(QStringLiteral("Finance month/Year"), QStringLiteral("Mês/Ano Financeira")), this);
+    CboMonth = new QComboBox(frame);
+    CboMonth->setObjectName(QStringLiteral("CboMonth"));
+    CboMonth->setMinimumWidth(160);
+    CboYear = new QComboBox(frame);
+    CboYear->setObjectName(QStringLiteral("CboYear"));
+    CboYear->setMinimumWidth(160);
+    auto *form = new QFormLayout(frame);
+    form->addRow(QStringLiteral("Mes"), CboMonth);
+    form->addRow(QStringLiteral("Ano"), CboYear);
+
+    CmdOK = new QPushButton(QStringLiteral("OK"), this);
+    CmdOK->setObjectName(QStringLiteral("CmdOK"));
+    CmdOK->setDefault(true);
+    CmdCancel = new QPushButton(QStringLiteral("Cancelar"), this);
+    CmdCancel->setObjectName(QStringLiteral("CmdCancel"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(CmdOK);
+    buttons->addWidget(CmdCancel);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(frame);
+    layout->addLayout(buttons);
+
+    connect(CmdOK, &QPushButton::clicked, this, &FrmMonthYear::CmdOK_Click);
+    connect(CmdCancel, &QPushButton::clicked, this, &FrmMonthYear::CmdCancel_Click);
+}
+
+FrmMonthYear &FrmMonthYear::shared()
+{
+    static FrmMonthYear *instance = new FrmMonthYear;
+    return *instance;
+}
+
+void FrmMonthYear::fillLists()
+{
+    CboMonth->clear();
+    for (const PickerLists::Entry &e : PickerLists::months())
+        CboMonth->addItem(e.text, e.id);
+    CboYear->clear();
+    for (const PickerLists::Entry &e : PickerLists::years())
+        CboYear->addItem(e.text, e.id);
+    CboMonth->setCurrentIndex(-1);
+    CboYear->setCurrentIndex(-1);
+}
+
+void FrmMonthYear::ShowDialog()
+{
+    fillLists();
+    exec();
+}
+
+void FrmMonthYear::CmdOK_Click()
+{
+    if (CboMonth->currentIndex() < 0 || CboYear->currentIndex() < 0) {
+        MsgBox(editionText(QStringLiteral("Please verify your selection."), QStringLiteral("Por favor, verifique sua seleção.")),
+               MsgIcon::Information);
+        return;
+    }
+    m_monthId = CboMonth->currentData().toInt();
+    m_yearId = CboYear->currentData().toInt();
+    accept();
+}
+
+void FrmMonthYear::CmdCancel_Click()
+{
+    reject();
+}
+
+void FrmMonthYear::reject()
+{
+    // Whatever closes the dialog without OK answers "no choice", never the previous use's month.
+    m_monthId = 0;
+    m_yearId = 0;
+    QDialog::reject();
+}

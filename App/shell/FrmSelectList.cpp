@@ -1,0 +1,127 @@
+#include "FrmSelectList.h"
+#include "BasSecurity.h"
+#include "Edition.h"
+#include "Prompter.h"
+
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+FrmSelectList::FrmSelectList(const QString &objectName, const QString &caption, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(objectName);
+    setWindowTitle(caption);
+    setModal(true);
+    Lst = new QListWidget(this);
+    Lst->setObjectName(QStringLiteral("Lst"));
+    Lst->setMinimumSize(260, 240);
+    CmdOK = new QPushButton(QStringLiteral("OK"), this);
+    CmdOK->setObjectName(QStringLiteral("CmdOK"));
+    CmdOK->setDefault(true);
+    CmdCamcel = new QPushButton(editionText(QStringLiteral("Cancel"), QStringLiteral("Cancelar")), this);
+    CmdCamcel->setObjectName(QStringLiteral("CmdCamcel"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(CmdOK);
+    buttons->addWidget(CmdCamcel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Lst, 1);
+    layout->addLayout(buttons);
+    connect(CmdOK, &QPushButton::clicked, this, &FrmSelectList::CmdOK_Click);
+    connect(CmdCamcel, &QPushButton::clicked, this, &FrmSelectList::CmdCamcel_Click);
+}
+
+void FrmSelectList::ShowDialog()
+{
+    m_ids.clear();
+    Lst->clear();
+    for (const PickerLists::Entry &e : entries()) {
+        auto *item = new QListWidgetItem(e.text, Lst);
+        item->setData(Qt::UserRole, e.id);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    exec();
+}
+
+void FrmSelectList::CmdOK_Click()
+{
+    QList<int> ids;
+    for (int i = 0; i < Lst->count(); ++i)
+        if (Lst->item(i)->checkState() == Qt::Checked)
+            ids << Lst->item(i)->data(Qt::UserRole).toInt();
+    if (ids.isEmpty()) {
+        MsgBox(nothingMarkedText(), MsgIcon::Information);
+        return;
+    }
+    m_ids = ids;
+    accept();
+}
+
+void FrmSelectList::CmdCamcel_Click()
+{
+    reject();
+}
+
+void FrmSelectList::reject()
+{
+    m_ids.clear();
+    QDialog::reject();
+}
+
+FrmSelectPonto::FrmSelectPonto(QWidget *parent)
+    : FrmSelectList(QStringLiteral("FrmSelectPonto"), editionText(QStringLiteral("Select branch"), QStringLiteral("Selecione Filial")),
+                    parent)
+{
+}
+
+FrmSelectPonto &FrmSelectPonto::shared()
+{
+    static FrmSelectPonto *instance = new FrmSelectPonto;
+    return *instance;
+}
+
+QString FrmSelectPonto::PontoIDs()
+{
+    ShowDialog();
+    return chosenText();
+}
+
+QList<PickerLists::Entry> FrmSelectPonto::entries() const
+{
+    return PickerLists::branchesOf(BasSecurity::CurrentUserID);
+}
+
+QString FrmSelectPonto::nothingMarkedText() const
+{
+    return editionText(QStringLiteral("Select at least one branch."), QStringLiteral("Selecione pelo menos um Filial."));
+}
+
+FrmSelectCategory::FrmSelectCategory(QWidget *parent)
+    : FrmSelectList(QStringLiteral("FrmSelectCategory"),
+                    editionText(QStringLiteral("Select category"), QStringLiteral("Selecione a Categoria")), parent)
+{
+}
+
+FrmSelectCategory &FrmSelectCategory::shared()
+{
+    static FrmSelectCategory *instance = new FrmSelectCategory;
+    return *instance;
+}
+
+QString FrmSelectCategory::CategoryIDs()
+{
+    ShowDialog();
+    return chosenText();
+}
+
+QList<PickerLists::Entry> FrmSelectCategory::entries() const
+{
+    return PickerLists::categories();
+}
+
+QString FrmSelectCategory::nothingMarkedText() const
+{
+    return editionText(QStringLiteral("Select at least one category."), QStringLiteral("Selecione pelo menos uma Categoria."));
+}
