@@ -30,8 +30,6 @@ class FrmMonthYear : public QDialog {
   public slots:
     void CmdOK_Click();
     void CmdCancel_Click();
-
-  protected:
     void reject() override; // the close box and Esc cancel too
 
   private:

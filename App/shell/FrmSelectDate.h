@@ -26,9 +26,7 @@ class FrmSelectDate : public QDialog {
   public slots:
     void CmdOK_Click();
     void CmdCancel_Click();
-
-  protected:
-    void reject() override;
+    void reject() override; // the close box and Esc cancel too
 
   private:
     QDate m_d1;

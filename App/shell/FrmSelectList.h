@@ -27,12 +27,12 @@ class FrmSelectList : public QDialog {
   public slots:
     void CmdOK_Click();
     void CmdCamcel_Click();
+    void reject() override; // the close box and Esc cancel too
 
   protected:
     FrmSelectList(const QString &objectName, const QString &caption, QWidget *parent);
     virtual QList<PickerLists::Entry> entries() const = 0;
     virtual QString nothingMarkedText() const = 0;
-    void reject() override;
 
   private:
     QList<int> m_ids;
