@@ -2,6 +2,7 @@
 
 #include "BasSecurity.h"
 #include "Db.h"
+#include "Money.h"
 #include "Pickers.h"
 #include "TestDatabase.h"
 
@@ -72,7 +73,7 @@ inline int ponto(const QString &name)
     return insert(QStringLiteral("INSERT INTO Ponto (Name) VALUES (?)"), {name});
 }
 
-inline int category(const QString &name, double baseSalary)
+inline int category(const QString &name, Money baseSalary)
 {
     return insert(QStringLiteral("INSERT INTO Category (Name, BaseSalary) VALUES (?, ?)"), {name, baseSalary});
 }

@@ -222,8 +222,8 @@ TEST_P(PickerTest, OperatorWithoutBranchRightsGetsAnEmptyList)
 
 TEST_P(PickerTest, CategoryPickerListsEveryCategoryAndSaysItsOwnRefusal)
 {
-    const int a = Seed::category(QStringLiteral("Vendedor"), 180000);
-    const int b = Seed::category(QStringLiteral("Contabilista"), 450000);
+    const int a = Seed::category(QStringLiteral("Vendedor"), Money::fromUnits(180000));
+    const int b = Seed::category(QStringLiteral("Contabilista"), Money::fromUnits(450000));
     for (Edition e : {Edition::Pelmora, Edition::Corlanth}) {
         setEdition(e);
         m_prompter.clear();

@@ -57,18 +57,18 @@ class ReportMenuTest : public DbTest {
         m_luanda = Seed::ponto(QStringLiteral("Luanda Sul"));
         for (int p : {m_benguela, m_huambo, m_luanda})
             Seed::grantBranch(2, p);
-        m_vendedor = Seed::category(QStringLiteral("Vendedor"), 185000);
-        m_gerente = Seed::category(QStringLiteral("Gerente"), 650000);
+        m_vendedor = Seed::category(QStringLiteral("Vendedor"), Money::fromUnits(185000));
+        m_gerente = Seed::category(QStringLiteral("Gerente"), Money::fromUnits(650000));
         Seed::employee({101, QStringLiteral("Ana Tavares"), m_benguela, m_vendedor});
         Seed::employee({102, QStringLiteral("Bruno Neto"), m_huambo, m_gerente});
         Seed::employee({103, QStringLiteral("Carla Dias"), m_benguela, m_gerente, 0, 0});
         Seed::employee({104, QStringLiteral("Domingos Lima"), m_luanda, m_vendedor, 1, 1});
         Seed::employee({105, QStringLiteral("Eva Mendes"), m_huambo, m_vendedor});
-        salary(101, 6, m_benguela, m_vendedor, 185000.00, 171250.50);
-        salary(102, 6, m_huambo, m_gerente, 650000.00, 498730.25);
-        salary(105, 6, m_huambo, m_vendedor, 185000.00, 169980.75);
-        salary(104, 6, m_luanda, m_vendedor, 185000.00, 170000.00);
-        salary(101, 5, m_benguela, m_vendedor, 185000.00, 171250.50);
+        salary(101, 6, m_benguela, m_vendedor, Money::fromCents(18500000), Money::fromCents(17125050));
+        salary(102, 6, m_huambo, m_gerente, Money::fromCents(65000000), Money::fromCents(49873025));
+        salary(105, 6, m_huambo, m_vendedor, Money::fromCents(18500000), Money::fromCents(16998075));
+        salary(104, 6, m_luanda, m_vendedor, Money::fromCents(18500000), Money::fromCents(17000000));
+        salary(101, 5, m_benguela, m_vendedor, Money::fromCents(18500000), Money::fromCents(17125050));
         leave(101, QDateTime(QDate(2024, 6, 30), QTime(23, 0)));
         leave(102, QDateTime(QDate(2024, 7, 1), QTime(0, 0)));
         leave(105, QDateTime(QDate(2024, 6, 1), QTime(8, 0)));
@@ -91,7 +91,7 @@ class ReportMenuTest : public DbTest {
         BasSecurity::ResetLoginState();
         DbTest::TearDown();
     }
-    void salary(int emp, int month, int ponto, int category, double base, double net)
+    void salary(int emp, int month, int ponto, int category, Money base, Money net)
     {
         Seed::exec(QStringLiteral("INSERT INTO Salary (EmployeeID, MonthID, YearID, PontoID, CategoryID, Base, Gross, NetUSD) "
                                   "VALUES (?, ?, 2024, ?, ?, ?, ?, ?)"),
