@@ -4,6 +4,7 @@
 #include "BasLanguage.h"
 #include "BasMain.h"
 #include "BasReport.h"
+#include "BasReportRun.h"
 #include "BasSecurity.h"
 #include "Db.h"
 #include "Edition.h"

@@ -1,5 +1,5 @@
 #include "ReportMenus.h"
-#include "BasReport.h"
+#include "BasReportRun.h"
 #include "Db.h"
 #include "Pickers.h"
 #include "ShellCommands.h"

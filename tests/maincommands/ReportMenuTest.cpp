@@ -1,6 +1,7 @@
 #include "BasData.h"
 #include "BasMain.h"
 #include "BasReport.h"
+#include "BasReportRun.h"
 #include "CommandFixture.h"
 #include "Demo.h"
 #include "Report.h"
