@@ -58,10 +58,6 @@ FrmEmployee::FrmEmployee(QWidget *parent) : QWidget(parent)
     // Every row has the same height: the view need not measure each one.
     LV->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     applyFont();
-    // The first column holds the check mark beside its marker.
-    const int check = LV->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 6;
-    for (int c = 0; c < ColumnCount; ++c)
-        LV->setColumnWidth(c, pixels(columns().at(c).twips) + (c == 0 ? check : 0));
     connect(LV->horizontalHeader(), &QHeaderView::sectionClicked, this, &FrmEmployee::LV_ColumnClick);
     connect(LV, &QTableView::doubleClicked, this, [this] { editCurrent(); });
     LV->installEventFilter(this);
@@ -158,9 +154,25 @@ void FrmEmployee::applyFont()
         f.setPointSizeF(8.25);
     f.setBold(m_fontBold);
     LV->setFont(f);
-    const int h = QFontMetrics(f).height() + 4;
+    const QFontMetrics fm(f);
+    const int h = fm.height() + 4;
     LV->verticalHeader()->setDefaultSectionSize(h);
     LV->verticalHeader()->setMinimumSectionSize(h);
+    // The columns keep their designed widths, but a date or an amount is never cut off; the
+    // first column holds the check mark beside its marker.
+    const int check = LV->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 6;
+    const int dateWidth = fm.horizontalAdvance(QStringLiteral("00/00/0000")) + 12;
+    const int moneyWidth = fm.horizontalAdvance(QStringLiteral("0000000.00")) + 12;
+    for (int c = 0; c < ColumnCount; ++c) {
+        int width = pixels(columns().at(c).twips);
+        if (c == 0)
+            width += check;
+        else if (isDateColumn(c))
+            width = std::max(width, dateWidth);
+        else if (isMoneyColumn(c))
+            width = std::max(width, moneyWidth);
+        LV->setColumnWidth(c, width);
+    }
 }
 
 int FrmEmployee::SelCount() const
