@@ -1,5 +1,6 @@
 #include "EmpFilterLogic.h"
 #include "ListFilters.h"
+#include "Money.h"
 
 #include <QRegularExpression>
 
@@ -49,14 +50,10 @@ QList<int> partialMarks(const QList<int> &all, const QList<int> &marked)
     return ids;
 }
 
-QVariant boundNumber(const QString &text)
+// The amount the box starts with, exact to the cent.
+QVariant boundAmount(const QString &text)
 {
-    const QString n = leadingNumber(text);
-    bool ok = false;
-    const qlonglong whole = n.toLongLong(&ok);
-    if (ok)
-        return whole;
-    return n.toDouble();
+    return QVariant::fromValue(Money::fromDecimal(leadingNumber(text)).value_or(Money()));
 }
 
 } // namespace
@@ -82,7 +79,7 @@ Db::SqlText buildClause(const Choices &c)
         // The operator comes from the fixed list; anything else compares with ">".
         const QString op = operators().contains(a.op) ? a.op : DefaultOperator;
         conditions += QStringLiteral(" AND ") + expr + QLatin1Char(' ') + op + QLatin1Char(' ');
-        conditions.bind(boundNumber(a.text));
+        conditions.bind(boundAmount(a.text));
     };
     amount(c.salary, QStringLiteral("BaseSalary"));
     amount(c.falta, QStringLiteral("(SELECT COALESCE(SUM(Rest),0) FROM VwFalta f WHERE f.EmployeeID = VwEmp.ID AND "

@@ -1,8 +1,8 @@
 #include "EmployeeListLogic.h"
 #include "Dialect.h"
+#include "Money.h"
 
 #include <QStringList>
-#include <cmath>
 
 namespace EmployeeList {
 
@@ -117,21 +117,8 @@ QString displayText(int column, const QVariant &value)
     }
     if (isMoneyColumn(column)) {
         bool ok = false;
-        const double v = value.toDouble(&ok);
-        if (!ok)
-            return value.toString();
-        // Amounts are kept to the cent: the shortest text of the amount in cents.
-        const qint64 cents = qint64(std::llround(v * 100.0));
-        QString text = QString::number(cents / 100) ;
-        const qint64 rest = std::llabs(cents % 100);
-        if (cents < 0 && cents / 100 == 0)
-            text = QStringLiteral("-0");
-        if (rest != 0) {
-            text += QLatin1Char('.') + QStringLiteral("%1").arg(rest, 2, 10, QLatin1Char('0'));
-            if (text.endsWith(QLatin1Char('0')))
-                text.chop(1);
-        }
-        return text;
+        const Money amount = Money::fromDb(value, &ok);
+        return ok ? amount.toPlain() : value.toString();
     }
     return value.toString();
 }

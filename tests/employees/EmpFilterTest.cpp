@@ -1,6 +1,7 @@
 #include "EmpFilterLogic.h"
 #include "EmployeeFixture.h"
 #include "FrmEmpFilter.h"
+#include "Money.h"
 #include "TestPrompter.h"
 
 #include <QCheckBox>
@@ -13,6 +14,11 @@ using EmpFilter::Amount;
 using EmpFilter::Choices;
 
 namespace {
+
+QVariant units(qint64 n)
+{
+    return QVariant::fromValue(Money::fromUnits(n));
+}
 
 Amount amount(const char *op, const char *text)
 {
@@ -61,14 +67,14 @@ TEST(EmpFilterClauseTest, ChoicesGiveTheClauseWithEveryValueBound)
     off.startFrom = QDate(2020, 1, 1); // dates not switched on
 
     const QList<Case> cases{
-        {"example", example, sites + " AND PontoID IN (1,3) AND BaseSalary >= ? AND Bonus > ?", {3, 200000, 0}},
+        {"example", example, sites + " AND PontoID IN (1,3) AND BaseSalary >= ? AND Bonus > ?", {3, units(200000), units(0)}},
         {"nothing chosen", Choices{}, QString(), {}},
         {"every entry marked", allMarked, QString(), {}},
         {"switched off", off, QString(), {}},
         {"categories", categories, sites + " AND CategoryID IN (4,6)", {3}},
         {"start dates", dates, sites + " AND StartDate >= ? AND StartDate < ?", {3, QDate(2021, 1, 1), QDate(2022, 1, 1)}},
-        {"amounts", amounts, sites + " AND " + falta + " <> ? AND Premio <= ? AND DebitValue = ?", {3, 1500.5, 0, -12.5}},
-        {"injected", injected, sites + " AND BaseSalary > ?", {3, 0}},
+        {"amounts", amounts, sites + " AND " + falta + " <> ? AND Premio <= ? AND DebitValue = ?", {3, Money::fromCents(150050), units(0), -Money::fromCents(1250)}},
+        {"injected", injected, sites + " AND BaseSalary > ?", {3, units(0)}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
