@@ -18,6 +18,7 @@
 #include "ListFilters.h"
 #include "Prompter.h"
 #include "ServerObjects.h"
+#include "Settings.h"
 #include "WindowRegistry.h"
 
 #include <QApplication>
@@ -41,18 +42,13 @@ int main(int argc, char **argv)
 {
     Db::ServerObjects::install();
     // No screen is needed: the window is laid out off screen.
-    std::vector<char *> args(argv, argv + argc);
-    char platform[] = "-platform";
-    char offscreen[] = "offscreen";
-    args.push_back(platform);
-    args.push_back(offscreen);
-    int qtArgc = int(args.size());
-    QApplication app(qtArgc, args.data());
+    Settings::useOffscreenPlatformUnlessSet();
+    QApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: employee_list_bench DATABASE\n");
         return 2;
     }
-    const Db::DbTarget target = Db::DbTarget::parse(QString::fromLocal8Bit(argv[1]));
+    const Db::DbTarget target = Db::DbTarget::parse(QString::fromLocal8Bit(argv[1]), Settings::defaultDbUser());
     if (!target.isValid()) {
         std::fprintf(stderr, "employee_list_bench: no database in \"%s\"\n", argv[1]);
         return 2;

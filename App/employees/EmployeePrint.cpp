@@ -1,6 +1,6 @@
 #include "EmployeePrint.h"
 #include "BasData.h"
-#include "BasReport.h"
+#include "BasReportRun.h"
 #include "BasSecurity.h"
 #include "Clock.h"
 #include "Db.h"

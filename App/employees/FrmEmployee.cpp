@@ -7,7 +7,7 @@
 #include "EmployeePrint.h"
 #include "FrmMain.h"
 #include "ListFilters.h"
-#include "Program.h"
+#include "EndProgram.h"
 #include "Prompter.h"
 #include "ShellCommands.h"
 #include "WaitCursor.h"
