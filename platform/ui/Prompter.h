@@ -18,6 +18,14 @@ public:
     // File dialogs; an empty text when cancelled.
     virtual QString openFileName(const QString &title, const QString &folder, const QString &filter) = 0;
     virtual QString saveFileName(const QString &title, const QString &folder, const QString &filter) = 0;
+    // A colour dialog opened on the current colour (0xAARRGGBB, as QColor::rgba); no value when
+    // cancelled. A prompter without one answers as a cancel.
+    virtual std::optional<quint32> color(const QString &title, quint32 current)
+    {
+        Q_UNUSED(title);
+        Q_UNUSED(current);
+        return std::nullopt;
+    }
 };
 
 // The prompter in force: the one a test has set, else the default one.

@@ -2,6 +2,7 @@
 #include "Prompter.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -60,6 +61,14 @@ public:
     QString saveFileName(const QString &title, const QString &folder, const QString &filter) override
     {
         return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, folder, filter);
+    }
+
+    std::optional<quint32> color(const QString &title, quint32 current) override
+    {
+        const QColor c = QColorDialog::getColor(QColor::fromRgba(current), QApplication::activeWindow(), title);
+        if (!c.isValid())
+            return std::nullopt;
+        return c.rgba();
     }
 };
 

@@ -52,3 +52,13 @@ QString TestPrompter::openFileName(const QString &, const QString &, const QStri
 }
 
 QString TestPrompter::saveFileName(const QString &t, const QString &f, const QString &flt) { return openFileName(t, f, flt); }
+
+std::optional<quint32> TestPrompter::color(const QString &title, quint32)
+{
+    colorTitles << title;
+    if (m_colors.empty())
+        return std::nullopt;
+    const std::optional<quint32> c = m_colors.front();
+    m_colors.pop_front();
+    return c;
+}

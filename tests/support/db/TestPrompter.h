@@ -24,20 +24,30 @@ public:
     void answer(MsgAnswer a) { m_answers.push_back(a); }
     void answerInput(std::optional<QString> v) { m_inputs.emplace_back(v.has_value(), v.value_or(QString())); }
     void answerFile(const QString &path) { m_files.push_back(path); }
+    // The next colour question's answer (no value: cancelled); unanswered questions cancel.
+    void answerColor(std::optional<quint32> rgba) { m_colors.push_back(rgba); }
 
     QList<Shown> shown;
     QStringList inputPrompts;
+    QStringList colorTitles;
     QStringList texts() const;
     bool sawText(const QString &text) const { return texts().contains(text); }
-    void clear() { shown.clear(); inputPrompts.clear(); }
+    void clear()
+    {
+        shown.clear();
+        inputPrompts.clear();
+        colorTitles.clear();
+    }
 
     MsgAnswer message(const QString &text, MsgIcon icon, MsgButtons buttons, const QString &title) override;
     std::optional<QString> input(const QString &prompt, const QString &title, const QString &defaultValue) override;
     QString openFileName(const QString &title, const QString &folder, const QString &filter) override;
     QString saveFileName(const QString &title, const QString &folder, const QString &filter) override;
+    std::optional<quint32> color(const QString &title, quint32 current) override;
 
 private:
     std::deque<MsgAnswer> m_answers;
     std::deque<std::pair<bool, QString>> m_inputs; // (answered, text); not answered = cancelled
     std::deque<QString> m_files;
+    std::deque<std::optional<quint32>> m_colors;
 };

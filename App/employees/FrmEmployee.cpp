@@ -1,0 +1,312 @@
+#include "FrmEmployee.h"
+#include "BasData.h"
+#include "BasSecurity.h"
+#include "Edition.h"
+#include "EmployeeListLogic.h"
+#include "EmployeeListModel.h"
+#include "EmployeePrint.h"
+#include "FrmMain.h"
+#include "ListFilters.h"
+#include "EndProgram.h"
+#include "Prompter.h"
+#include "ShellCommands.h"
+#include "WaitCursor.h"
+#include "WindowRegistry.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QStyle>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cstdio>
+
+using namespace EmployeeList;
+
+namespace {
+
+std::function<void()> &programEnd()
+{
+    static std::function<void()> end = [] { EndProgram(0); };
+    return end;
+}
+
+} // namespace
+
+FrmEmployee::FrmEmployee(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FrmEmployee"));
+    setWindowTitle(QStringLiteral("Employees manager"));
+    m_model = new EmployeeListModel(this);
+    LV = new QTableView(this);
+    LV->setObjectName(QStringLiteral("LV"));
+    LV->setModel(m_model);
+    LV->setSelectionBehavior(QAbstractItemView::SelectRows);
+    LV->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    LV->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    LV->setShowGrid(false);
+    LV->setWordWrap(false);
+    LV->setAlternatingRowColors(false);
+    LV->setContextMenuPolicy(Qt::NoContextMenu);
+    LV->verticalHeader()->hide();
+    LV->horizontalHeader()->setHighlightSections(false);
+    LV->horizontalHeader()->setSectionsClickable(true);
+    LV->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    LV->horizontalHeader()->setStretchLastSection(false);
+    // Every row has the same height: the view need not measure each one.
+    LV->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    applyFont();
+    connect(LV->horizontalHeader(), &QHeaderView::sectionClicked, this, &FrmEmployee::LV_ColumnClick);
+    connect(LV, &QTableView::doubleClicked, this, [this] { editCurrent(); });
+    LV->installEventFilter(this);
+    LV->viewport()->installEventFilter(this);
+
+    // The list stands 100 twips (about 7 pixels) inside the window on every side.
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(7, 7, 7, 7);
+    layout->addWidget(LV);
+    resize(900, 500);
+}
+
+FrmEmployee::~FrmEmployee() = default;
+
+QString FrmEmployee::windowName() const
+{
+    return QString(Cmd::FrmEmployee);
+}
+
+void FrmEmployee::ShowDialog()
+{
+    FrmMain::ShowInFrame(this);
+}
+
+void FrmEmployee::setProgramEnd(std::function<void()> end)
+{
+    programEnd() = end ? std::move(end) : [] { EndProgram(0); };
+}
+
+void FrmEmployee::setFilter(const Db::SqlText &clause)
+{
+    m_filter = clause.isEmpty() ? ListFilters::UserSitesFilter() : clause;
+    LoadList(QStringLiteral("ID"));
+}
+
+void FrmEmployee::LoadList(const QString &order)
+{
+    // The load runs to its end without handling other events, so that no click can start a
+    // second load in the middle of this one.
+    WaitCursor wait;
+    m_model->clear();
+    m_localDescending = false;
+    Db::Recordset rs;
+    if (!BasData::OpenRecordset(rs, listQuery(m_filter, order)))
+        return; // the data layer has shown the failure; no count is written
+    m_model->setRows(rs, moneyShown(edition(), BasSecurity::HasRight(Right::SeeMoney)));
+    if (m_model->rowCount() > 0) {
+        LV->setCurrentIndex(m_model->index(0, 0));
+        LV->selectRow(0);
+    }
+    FrmMain::ShowListedCount(m_model->rowCount());
+}
+
+void FrmEmployee::LV_ColumnClick(int column)
+{
+    m_descending = !m_descending;
+    if (const std::optional<QString> order = serverOrder(column, m_descending)) {
+        LoadList(*order);
+        return;
+    }
+    m_localDescending = !m_localDescending;
+    m_model->sortByText(column, m_localDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void FrmEmployee::SelectAll()
+{
+    LV->selectAll();
+}
+
+void FrmEmployee::BackGround()
+{
+    const QColor current = LV->palette().color(QPalette::Base);
+    const std::optional<quint32> chosen = prompter().color(QStringLiteral("Back ground"), current.rgba());
+    if (!chosen)
+        return;
+    QPalette p = LV->palette();
+    p.setColor(QPalette::Base, QColor::fromRgba(*chosen));
+    LV->setPalette(p);
+}
+
+void FrmEmployee::SetFontSize(int NewSize, bool FondBold)
+{
+    m_fontPoints = NewSize;
+    m_fontBold = FondBold;
+    applyFont();
+}
+
+void FrmEmployee::applyFont()
+{
+    QFont f(isCorlanth() ? QStringLiteral("Arial") : QStringLiteral("MS Sans Serif"));
+    if (m_fontPoints > 0)
+        f.setPointSize(m_fontPoints);
+    else
+        f.setPointSizeF(8.25);
+    f.setBold(m_fontBold);
+    LV->setFont(f);
+    const QFontMetrics fm(f);
+    const int h = fm.height() + 4;
+    LV->verticalHeader()->setDefaultSectionSize(h);
+    LV->verticalHeader()->setMinimumSectionSize(h);
+    // The columns keep their designed widths, but a date or an amount is never cut off; the
+    // first column holds the check mark beside its marker.
+    const int check = LV->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 6;
+    const int dateWidth = fm.horizontalAdvance(QStringLiteral("00/00/0000")) + 12;
+    const int moneyWidth = fm.horizontalAdvance(QStringLiteral("0000000.00")) + 12;
+    for (int c = 0; c < ColumnCount; ++c) {
+        int width = pixels(columns().at(c).twips);
+        if (c == 0)
+            width += check;
+        else if (isDateColumn(c))
+            width = std::max(width, dateWidth);
+        else if (isMoneyColumn(c))
+            width = std::max(width, moneyWidth);
+        LV->setColumnWidth(c, width);
+    }
+}
+
+int FrmEmployee::SelCount() const
+{
+    return int(LV->selectionModel()->selectedRows().size());
+}
+
+QList<int> FrmEmployee::SelectedEmp() const
+{
+    QList<int> rows;
+    for (const QModelIndex &i : LV->selectionModel()->selectedRows())
+        rows << i.row();
+    std::sort(rows.begin(), rows.end());
+    QList<int> ids;
+    ids.reserve(rows.size());
+    for (int r : rows)
+        ids << m_model->employeeId(r);
+    return ids;
+}
+
+QString FrmEmployee::SelectedEmpText() const
+{
+    return selectedEmpText(SelectedEmp());
+}
+
+bool FrmEmployee::AnySelectedDismissed() const
+{
+    for (const QModelIndex &i : LV->selectionModel()->selectedRows())
+        if (m_model->isDismissed(i.row()))
+            return true;
+    return false;
+}
+
+int FrmEmployee::currentEmployee() const
+{
+    const QModelIndex i = LV->currentIndex();
+    return i.isValid() ? m_model->employeeId(i.row()) : 0;
+}
+
+bool FrmEmployee::selectEmployee(int employeeId)
+{
+    const int row = m_model->rowOf(employeeId);
+    if (row < 0)
+        return false;
+    LV->clearSelection();
+    LV->setCurrentIndex(m_model->index(row, 0));
+    LV->selectRow(row);
+    LV->scrollTo(m_model->index(row, 0));
+    return true;
+}
+
+void FrmEmployee::PrintData()
+{
+    EmployeePrint::PrintData(SelectedEmp());
+}
+
+void FrmEmployee::PrintPass()
+{
+    // The menu offers it only with the pass right; the operation checks it again.
+    if (!BasSecurity::HasRight(Right::PrintPass) || AnySelectedDismissed())
+        return;
+    EmployeePrint::PrintPass(SelectedEmp());
+}
+
+void FrmEmployee::LV_MouseUp(const QPoint &globalPos)
+{
+    if (!LV->currentIndex().isValid() || m_model->rowCount() == 0)
+        return;
+    FrmMain *frame = FrmMain::current();
+    if (!frame || !frame->MnuEmpOption)
+        return;
+    const MenuState s = menuState(edition(), [](int n) { return BasSecurity::HasRight(n); }, SelCount() == 1,
+                                  !AnySelectedDismissed());
+    for (auto it = s.visible.cbegin(); it != s.visible.cend(); ++it)
+        if (QAction *a = frame->item(it.key()))
+            a->setVisible(it.value());
+    for (auto it = s.enabled.cbegin(); it != s.enabled.cend(); ++it)
+        if (QAction *a = frame->item(it.key()))
+            a->setEnabled(it.value());
+    frame->MnuEmpOption->popup(globalPos);
+}
+
+void FrmEmployee::Activated()
+{
+    FrmMain *frame = FrmMain::current();
+    if (frame)
+        if (QAction *a = frame->toolButton(QStringLiteral("NEW")))
+            a->setEnabled(BasSecurity::HasRight(Right::NewEmployee));
+    LV->setFocus();
+}
+
+void FrmEmployee::Deactivated()
+{
+    if (FrmMain *frame = FrmMain::current())
+        if (QAction *a = frame->toolButton(QStringLiteral("NEW")))
+            a->setEnabled(false);
+}
+
+void FrmEmployee::editCurrent()
+{
+    if (!LV->currentIndex().isValid())
+        return;
+    if (!WindowRegistry::run(QString(Cmd::EmployeeEditEmp)))
+        MsgBox(QStringLiteral("Not ready."), MsgIcon::Exclamation);
+}
+
+bool FrmEmployee::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == LV && event->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        if (k->key() == Qt::Key_Escape) {
+            programEnd()();
+            return true;
+        }
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            editCurrent();
+            return true;
+        }
+    } else if (watched == LV->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        auto *m = static_cast<QMouseEvent *>(event);
+        if (m->button() == Qt::RightButton) {
+            // The press has already selected the row under the pointer, as a list does.
+            LV_MouseUp(m->globalPosition().toPoint());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FrmEmployee::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        programEnd()();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
