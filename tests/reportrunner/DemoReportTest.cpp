@@ -101,18 +101,7 @@ Db::Demo::Options demo(int employees)
 
 } // namespace
 
-class DemoReportTest : public DbTest {
-  protected:
-    QString databaseArgument() const
-    {
-        if (!isPostgres())
-            return m_target.path;
-        return QStringLiteral("host=%1 port=%2 dbname=%3 user=%4")
-            .arg(m_target.host)
-            .arg(m_target.port)
-            .arg(m_target.dbname, m_target.user);
-    }
-};
+class DemoReportTest : public DbTest {};
 HR_INSTANTIATE_ENGINES(DemoReportTest);
 
 TEST_P(DemoReportTest, EmployeesMainListPrintsEveryTotalInFull)
@@ -123,7 +112,7 @@ TEST_P(DemoReportTest, EmployeesMainListPrintsEveryTotalInFull)
     const QList<TotalsLine> totals = totalsBySql();
     Db::closeAllConnections(); // SQLite: let the tool read the file on its own
     QTemporaryDir dir;
-    const QString text = renderList(databaseArgument(), dir.filePath(QStringLiteral("list.pdf")));
+    const QString text = renderList(TestDatabase::commandLineTarget(m_target), dir.filePath(QStringLiteral("list.pdf")));
     expectTotals(text, totals);
 }
 
@@ -141,7 +130,7 @@ TEST(DemoReport, TenThousandEmployeesPrintEveryTotalInFull)
     EXPECT_TRUE(totals.last().amounts.first().startsWith(QStringLiteral("2,"))) << "a total above a billion";
     Db::closeAllConnections();
     QTemporaryDir dir;
-    const QString text = renderList(target.path, dir.filePath(QStringLiteral("list.pdf")));
+    const QString text = renderList(TestDatabase::commandLineTarget(target), dir.filePath(QStringLiteral("list.pdf")));
     expectTotals(text, totals);
     TestDatabase::drop(target);
 }
