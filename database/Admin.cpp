@@ -12,8 +12,9 @@ bool hasAdministrator()
 
 bool createAdministrator(const QString &password, QString *error)
 {
-    if (password.trimmed().size() < 5) {
-        if (error) *error = QStringLiteral("The administrator's password must have at least 5 characters.");
+    if (!Passwords::longEnough(password)) {
+        if (error)
+            *error = QStringLiteral("The administrator's password must have at least %1 characters.").arg(Passwords::MinLength);
         return false;
     }
     if (hasAdministrator()) {

@@ -12,6 +12,11 @@ bool ready()
 }
 } // namespace
 
+bool longEnough(const QString &password)
+{
+    return password.trimmed().size() >= MinLength;
+}
+
 QString hash(const QString &password)
 {
     if (!ready())

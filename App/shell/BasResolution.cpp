@@ -2,6 +2,7 @@
 #include "Display.h"
 #include "Edition.h"
 #include "Prompter.h"
+#include "TextChoice.h"
 
 namespace BasResolution {
 
@@ -11,8 +12,9 @@ bool EnsureScreenResolution()
     if (!(size.width() < 1024 && size.height() < 768))
         return true;
 
-    if (MsgBox(editionText(QStringLiteral("The system will set your screen resolution to 768 x 1024.\nPress OK to continue..."),
-                           QStringLiteral("O sistema irá definir a resolução do ecrã para 768 x 1024.\nPressione OK para continuar...")),
+    if (MsgBox(chooseText(
+                   {.pelmora = "The system will set your screen resolution to 768 x 1024.\nPress OK to continue...",
+                    .corlanth = "O sistema irá definir a resolução do ecrã para 768 x 1024.\nPressione OK para continuar..."}),
                MsgIcon::Exclamation, MsgButtons::OkCancel) != MsgAnswer::Ok)
         return false;
 
@@ -20,21 +22,23 @@ bool EnsureScreenResolution()
     // A mode that passed the test but could not be applied is reported as not supported,
     // never as changed.
     if (test == Display::ModeCanBeSet && display().applyMode(1024, 768)) {
-        MsgBox(editionText(QStringLiteral("Screen resolution changed"), QStringLiteral("Resolução da tela mudou")), MsgIcon::Information,
+        MsgBox(chooseText({.pelmora = "Screen resolution changed", .corlanth = "Resolução da tela mudou"}), MsgIcon::Information,
                MsgButtons::Ok, QStringLiteral("Resolution Changed"));
         return true;
     }
     if (test == Display::ModeNeedsRestart) {
-        if (MsgBox(editionText(QStringLiteral("You must restart your computer to apply these changes.\n\nDo you want to restart now?"),
-                               QStringLiteral("É necessário reiniciar o computador para aplicar estas alterações.\n\nDo you want to restart now?")),
+        if (MsgBox(chooseText(
+                       {.pelmora = "You must restart your computer to apply these changes.\n\nDo you want to restart now?",
+                        .corlanth =
+                            "É necessário reiniciar o computador para aplicar estas alterações.\n\nDo you want to restart now?"}),
                    MsgIcon::None, MsgButtons::YesNo, QStringLiteral("Screen Resolution")) == MsgAnswer::Yes)
             display().restartMachine();
         return true;
     }
-    MsgBox(editionText(QStringLiteral("Your display device does not supported the requested.\n"
-                                      "You may not be able to view the all application buttons on the tool bar."),
-                       QStringLiteral("O dispositivo de exibição não apoiou o solicitado.\n"
-                                      "You may not be able to view the all application buttons on the tool bar.")),
+    MsgBox(chooseText({.pelmora = "Your display device does not supported the requested.\n"
+                                  "You may not be able to view the all application buttons on the tool bar.",
+                       .corlanth = "O dispositivo de exibição não apoiou o solicitado.\n"
+                                   "You may not be able to view the all application buttons on the tool bar."}),
            MsgIcon::None, MsgButtons::Ok, QStringLiteral("Error"));
     return true;
 }

@@ -1,10 +1,9 @@
 #include "FrmChangePassword.h"
-#include "BasData.h"
 #include "BasSecurity.h"
-#include "Db.h"
-#include "Edition.h"
+#include "PasswordBoxes.h"
 #include "Passwords.h"
 #include "Prompter.h"
+#include "TextChoice.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,17 +11,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cstdio>
 
 namespace {
 constexpr int MaxPasswordLength = 15;
-constexpr int MinPasswordLength = 5;
 } // namespace
 
 FrmChangePassword::FrmChangePassword(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmChangePassword"));
-    setWindowTitle(editionText(QStringLiteral("System security"), QStringLiteral("Seguranca do Sistema")));
+    setWindowTitle(chooseText({.pelmora = "System security", .corlanth = "Seguranca do Sistema"}));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     LblWarning = new QLabel(QStringLiteral("Please be carfull when you perform this action"), this);
@@ -31,12 +28,14 @@ FrmChangePassword::FrmChangePassword(QWidget *parent) : QDialog(parent)
     bold.setBold(true);
     LblWarning->setFont(bold);
 
-    LblNew = new QLabel(editionText(QStringLiteral("New password..................:"), QStringLiteral("Nova Senha..................:")), this);
+    LblNew =
+        new QLabel(chooseText({.pelmora = "New password..................:", .corlanth = "Nova Senha..................:"}), this);
     LblNew->setObjectName(QStringLiteral("LblNew"));
     TxtNew = new QLineEdit(this);
     TxtNew->setObjectName(QStringLiteral("TxtNew"));
 
-    LblConfirm = new QLabel(editionText(QStringLiteral("Confirmation new password.....:"), QStringLiteral("Confirme a Nova Senha.....:")), this);
+    LblConfirm =
+        new QLabel(chooseText({.pelmora = "Confirmation new password.....:", .corlanth = "Confirme a Nova Senha.....:"}), this);
     LblConfirm->setObjectName(QStringLiteral("LblConfirm"));
     TxtConfirm = new QLineEdit(this);
     TxtConfirm->setObjectName(QStringLiteral("TxtConfirm"));
@@ -96,63 +95,51 @@ void FrmChangePassword::TxtNew_Change()
 // A "'" cannot be part of a password: it is dropped, with a word of why.
 void FrmChangePassword::TxtNew_Edited(const QString &text)
 {
-    if (!text.contains(QLatin1Char('\'')))
+    if (!DropQuotes(TxtNew, text))
         return;
-    int cursor = TxtNew->cursorPosition();
-    cursor -= text.left(cursor).count(QLatin1Char('\''));
-    QString clean = text;
-    clean.remove(QLatin1Char('\''));
-    TxtNew->setText(clean);
-    TxtNew->setCursorPosition(cursor);
-    MsgBox(editionText(QStringLiteral("You can not include some characters in your password such as ' "),
-                       QStringLiteral("Você não pode incluir alguns caracteres em sua senha, tais como")),
+    MsgBox(chooseText({.pelmora = "You can not include some characters in your password such as ' ",
+                       .corlanth = "Você não pode incluir alguns caracteres em sua senha, tais como"}),
            MsgIcon::Information);
 }
 
 void FrmChangePassword::CmdOK_Click()
 {
-    if (TxtNew->text().trimmed().size() < MinPasswordLength) {
-        MsgBox(editionText(QStringLiteral("Please insert a valid password.\nThe min password lenght can be 5 digits."),
-                           QStringLiteral("Por favor, insira uma senha válida.\nO comprimento min senha pode ter 5 dígitos.")),
+    if (!Db::Passwords::longEnough(TxtNew->text())) {
+        MsgBox(chooseText({.pelmora = "Please insert a valid password.\nThe min password lenght can be %1 digits.",
+                           .corlanth = "Por favor, insira uma senha válida.\nO comprimento min senha pode ter %1 dígitos."})
+                   .arg(Db::Passwords::MinLength),
                MsgIcon::Information);
         TxtNew->clear();
         TxtNew->setFocus();
         return;
     }
     if (TxtConfirm->text() != TxtNew->text()) {
-        MsgBox(editionText(QStringLiteral("Your password confirmation does not match the new one that you typed.\nPlease confirm your password."),
-                           QStringLiteral("Sua confirmação de senha não coincide com o novo que você digitou.\nPor favor, confirme sua senha.")),
+        MsgBox(chooseText(
+                   {.pelmora =
+                        "Your password confirmation does not match the new one that you typed.\nPlease confirm your password.",
+                    .corlanth =
+                        "Sua confirmação de senha não coincide com o novo que você digitou.\nPor favor, confirme sua senha."}),
                MsgIcon::Information);
         TxtNew->clear();
         TxtNew->setFocus();
         return;
     }
-    if (MsgBox(editionText(QStringLiteral("Are you sure and ready that you want to change your password ?!"),
-                           QStringLiteral("Tem certeza e pronto que você deseja alterar sua senha?!")),
+    if (MsgBox(chooseText({.pelmora = "Are you sure and ready that you want to change your password ?!",
+                           .corlanth = "Tem certeza e pronto que você deseja alterar sua senha?!"}),
                MsgIcon::Exclamation, MsgButtons::YesNo) != MsgAnswer::Yes) {
         close();
         return;
     }
     // The password is kept as typed, blanks included, but only as its hash.
-    const QString hash = Db::Passwords::hash(TxtNew->text());
-    bool changed = false;
-    if (hash.isEmpty()) {
-        std::fprintf(stderr, "security: the new password could not be hashed\n");
-    } else {
-        // An operator who is no longer in the table has changed nothing: that is a refusal.
-        int rows = 0;
-        changed = BasData::ExecuteSql({SqlText(QStringLiteral("UPDATE ") + Db::dialect().quote(QStringLiteral("User")) +
-                                                   QStringLiteral(" SET Pass = ? WHERE ID = ?"),
-                                               {hash, BasSecurity::CurrentUserID})},
-                                      rows, false) &&
-                  rows == 1;
-    }
+    const bool changed = BasSecurity::ChangePassword(TxtNew->text());
     if (changed) {
-        MsgBox(editionText(QStringLiteral("Your password has been changed."), QStringLiteral("Sua senha foi mudada.")), MsgIcon::Information);
+        MsgBox(chooseText({.pelmora = "Your password has been changed.", .corlanth = "Sua senha foi mudada."}),
+               MsgIcon::Information);
         accept();
         return;
     }
-    MsgBox(editionText(QStringLiteral("Can not change password.\nRequest declined."), QStringLiteral("Não é possível alterar a senha.\nRequest declined.")),
+    MsgBox(chooseText({.pelmora = "Can not change password.\nRequest declined.",
+                       .corlanth = "Não é possível alterar a senha.\nRequest declined."}),
            MsgIcon::Critical);
 }
 

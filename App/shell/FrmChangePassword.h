@@ -6,8 +6,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// The operator changes his own password: a new password of at least 5 characters (at most 15),
-// typed twice. Only its Argon2id hash is stored.
+// The operator changes his own password: a new password of at least Db::Passwords::MinLength
+// characters (at most 15), typed twice. BasSecurity::ChangePassword stores only its hash.
 class FrmChangePassword : public QDialog {
     Q_OBJECT
 public:

@@ -3,9 +3,11 @@
 #include "BasData.h"
 #include "BasSecurity.h"
 #include "Edition.h"
+#include "PasswordBoxes.h"
 #include "Prompter.h"
 #include "ServerList.h"
 #include "StartHarnloft.h"
+#include "TextChoice.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,30 +24,30 @@
 FrmLogIn::FrmLogIn(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmLogIn"));
-    setWindowTitle(editionText(QStringLiteral("System Security"), QStringLiteral("Sistema de Seguranca")));
+    setWindowTitle(chooseText({.pelmora = "System Security", .corlanth = "Sistema de Seguranca"}));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    LblServer = new QLabel(editionText(QStringLiteral("Select server and type your password:"),
-                                       QStringLiteral("Selecione servidor e digite sua senha:")),
-                           this);
+    LblServer = new QLabel(
+        chooseText({.pelmora = "Select server and type your password:", .corlanth = "Selecione servidor e digite sua senha:"}),
+        this);
     LblServer->setObjectName(QStringLiteral("LblServer"));
     CboServer = new QComboBox(this);
     CboServer->setObjectName(QStringLiteral("CboServer"));
     CboServer->setMinimumWidth(260);
 
-    LblName = new QLabel(editionText(QStringLiteral("Name"), QStringLiteral("Nome")), this);
+    LblName = new QLabel(chooseText({.pelmora = "Name", .corlanth = "Nome"}), this);
     LblName->setObjectName(QStringLiteral("LblName"));
     TxtName = new QLineEdit(this);
     TxtName->setObjectName(QStringLiteral("TxtName"));
 
-    LblPassword = new QLabel(editionText(QStringLiteral("Password"), QStringLiteral("Senha")), this);
+    LblPassword = new QLabel(chooseText({.pelmora = "Password", .corlanth = "Senha"}), this);
     LblPassword->setObjectName(QStringLiteral("LblPassword"));
     TxtPass = new QLineEdit(this);
     TxtPass->setObjectName(QStringLiteral("TxtPass"));
     TxtPass->setEchoMode(QLineEdit::Password);
     TxtPass->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
 
-    CmdOK = new QPushButton(editionText(QStringLiteral("Enter"), QStringLiteral("Entrar")), this);
+    CmdOK = new QPushButton(chooseText({.pelmora = "Enter", .corlanth = "Entrar"}), this);
     CmdOK->setObjectName(QStringLiteral("CmdOK"));
     CmdOK->setDefault(true);
     CmdOK->setEnabled(false);
@@ -78,7 +80,8 @@ FrmLogIn::FrmLogIn(QWidget *parent) : QDialog(parent)
     setTabOrder(TxtPass, CmdOK);
 
     connect(TxtPass, &QLineEdit::textChanged, this, &FrmLogIn::TxtPass_Change);
-    connect(TxtPass, &QLineEdit::textEdited, this, &FrmLogIn::dropQuotes);
+    // A "'" typed or pasted into the password box is dropped without a message.
+    connect(TxtPass, &QLineEdit::textEdited, this, [this](const QString &text) { DropQuotes(TxtPass, text); });
     connect(CmdOK, &QPushButton::clicked, this, &FrmLogIn::CmdOK_Click);
 }
 
@@ -124,8 +127,8 @@ bool FrmLogIn::LoadServers()
     const auto entries = store.list(&error);
     if (!entries) {
         std::fprintf(stderr, "login: %s\n", qPrintable(error));
-        MsgBox(error + editionText(QStringLiteral("\nCorrect or replace the file with Harnloft, then start Pelmora again."),
-                                   QStringLiteral("\nCorrija ou substitua o ficheiro com o Harnloft e volte a iniciar o Corlanth.")),
+        MsgBox(error + chooseText({.pelmora = "\nCorrect or replace the file with Harnloft, then start Pelmora again.",
+                                   .corlanth = "\nCorrija ou substitua o ficheiro com o Harnloft e volte a iniciar o Corlanth."}),
                MsgIcon::Critical);
         return false;
     }
@@ -150,33 +153,21 @@ void FrmLogIn::showEvent(QShowEvent *event)
 
 void FrmLogIn::TxtPass_Change() { CmdOK->setEnabled(!TxtPass->text().trimmed().isEmpty()); }
 
-// A "'" typed or pasted into the password box is dropped without a message.
-void FrmLogIn::dropQuotes(const QString &text)
-{
-    if (!text.contains(QLatin1Char('\'')))
-        return;
-    int cursor = TxtPass->cursorPosition();
-    cursor -= text.left(cursor).count(QLatin1Char('\''));
-    QString clean = text;
-    clean.remove(QLatin1Char('\''));
-    TxtPass->setText(clean);
-    TxtPass->setCursorPosition(cursor);
-}
-
 void FrmLogIn::CmdOK_Click()
 {
     if (CboServer->currentIndex() < 0) {
-        MsgBox(editionText(QStringLiteral("Select server first"), QStringLiteral("Escolha um servidor primeiro")), MsgIcon::Exclamation);
+        MsgBox(chooseText({.pelmora = "Select server first", .corlanth = "Escolha um servidor primeiro"}), MsgIcon::Exclamation);
         return;
     }
     const QString ip = CboServer->currentData().toString();
     const auto address = ServerList::splitAddress(ip);
     if (!address) {
         const QString text =
-            editionText(QStringLiteral("The server entry \"%1\" in the server list file \"%2\" has the address \"%3\", which holds no \"-\" "
-                                       "between the server and the catalog.\nCorrect the entry with Harnloft."),
-                        QStringLiteral("A entrada \"%1\" da lista de servidores \"%2\" tem o endereço \"%3\", sem \"-\" entre o "
-                                       "servidor e o catálogo.\nCorrija a entrada com o Harnloft."))
+            chooseText({.pelmora =
+                            "The server entry \"%1\" in the server list file \"%2\" has the address \"%3\", which holds no \"-\" "
+                            "between the server and the catalog.\nCorrect the entry with Harnloft.",
+                        .corlanth = "A entrada \"%1\" da lista de servidores \"%2\" tem o endereço \"%3\", sem \"-\" entre o "
+                                    "servidor e o catálogo.\nCorrija a entrada com o Harnloft."})
                 .arg(CboServer->currentText(), QDir::toNativeSeparators(serverListFile()), ip);
         std::fprintf(stderr, "login: the server entry \"%s\" has no \"-\" in its address\n", qPrintable(CboServer->currentText()));
         MsgBox(text, MsgIcon::Exclamation);

@@ -47,8 +47,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void dropQuotes(const QString &text);
-
     bool m_accepted = false;
     bool m_connectionFailed = false;
 };

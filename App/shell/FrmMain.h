@@ -10,6 +10,8 @@
 #include <functional>
 
 class ListWindow;
+struct MenuItem;
+struct ToolbarKey;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -55,7 +57,7 @@ class FrmMain : public QMainWindow {
     QAction *toolButton(const QString &key) const;
     // A menu item or menu by name ("MnuCompany", "MnuRptFinance" ...); nullptr when the edition
     // has no such item. The control arrays are the members MnuGroup, MnuPonto, MnuFontSize,
-    // MnuLanguage and MnuEmploymentTrendOption.
+    // MnuLanguage and MnuEmploymentTrendOption. The menus are built from MenuTable.h.
     QAction *item(const QString &name) const;
     QStringList itemNames() const;
     // The branch filter: the chosen branch's ID or 1000 for all, and its name or "Todos".
@@ -64,7 +66,6 @@ class FrmMain : public QMainWindow {
     // The branch button's drop-down list.
     QList<QAction *> pontoDropDown() const;
     QMdiArea *mdiArea() const { return MDI; }
-    bool readReportsLocally() const;
 
     // The operator's actions, as the toolbar, the drop-down list and the Windows menu run them.
     void TB_ButtonClick(const QString &key);
@@ -91,7 +92,7 @@ class FrmMain : public QMainWindow {
     QAction *MnuReset = nullptr;
     QAction *MnuNormalise = nullptr;
     QAction *MnuGenerateDiscount = nullptr;
-    QAction *MnuReadReportsLocally = nullptr; // Corlanth only
+    QAction *MnuReadReportsLocally = nullptr; // Corlanth only: sets BasReport::ReadReportsLocally
     QList<QAction *> MnuGroup;
     QList<QAction *> MnuPonto;
     QList<QAction *> MnuFontSize;
@@ -105,13 +106,16 @@ class FrmMain : public QMainWindow {
 
   private:
     void buildToolbar();
+    QAction *addToolKey(const ToolbarKey &k);
+    QAction *addBranchButton(const ToolbarKey &k);
     void buildSearchBand();
     void buildStatusBar();
     void buildMenus();
     void registerShellCommands();
-    QMenu *addMenu(QMenu *parent, const QString &name, const QString &caption);
-    QAction *addItem(QMenu *parent, const QString &name, const QString &caption, std::function<void()> handler);
-    void addSeparator(QMenu *parent);
+    QMenu *addMenu(QMenu *parent, const MenuItem &m);
+    QAction *addItem(QMenu *parent, const MenuItem &m);
+    // Runs a command: the frame's own, or one registered by another subsystem ("Not ready."
+    // when there is none).
     void command(const QString &key, const QVariantList &args = {});
     void notReady();
 
@@ -121,6 +125,7 @@ class FrmMain : public QMainWindow {
     void setBranchState(int tag, const QString &toolTip);
     bool openList(const QString &name, bool quietWhenMissing);
     void openAttendance();
+    void showPontoSale();
     void bringToFront(QWidget *widget);
     void rebuildArray(QList<QAction *> &array, QMenu *menu, const QString &name, bool readOk,
                       const QList<FrmMainLogic::MenuEntry> &rows, const std::function<void(QAction *)> &onTrigger);
@@ -131,6 +136,7 @@ class FrmMain : public QMainWindow {
     void layoutPanels();
     void arrange(bool sideBySide);
 
+    QHash<QString, std::function<void(const QVariantList &)>> m_ownCommands;
     QHash<QString, QAction *> m_items;
     QHash<QString, QAction *> m_keys;
     QList<QAction *> m_positions;
@@ -148,7 +154,3 @@ class FrmMain : public QMainWindow {
     QSize m_checkedScreen;
     bool m_ending = false;
 };
-
-// Corlanth's File menu option "Ler Relatorios Localement": while it is ticked, the report runner
-// reads templates from the program folder's Reports subfolder. False without a frame.
-bool ReadReportsLocally();

@@ -92,7 +92,9 @@ class Report {
     void design();
 
   private:
-    struct Private;
+    struct Private;     // placeholders and measures (ReportPrivate.h)
+    struct Paginator;   // the first pass (ReportLayout.cpp)
+    struct PagePainter; // the second pass (ReportPaint.cpp)
     Template m_template;
     QList<DataSet> m_data; // one per data component, in the template's order
     QDateTime m_printAt;

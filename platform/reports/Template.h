@@ -41,7 +41,7 @@ struct Element {
     double fontSize = 9;
     bool bold = false, italic = false, underline = false;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
-    bool wrap = false;     // break long text into lines (otherwise it is cut short with "…")
+    bool wrap = false;     // break long text into lines (otherwise it is cut short with "…"; a number never is)
     bool grow = false;     // the band grows to show every line of a wrapped text
     bool hideZero = false; // a value of zero prints nothing
 

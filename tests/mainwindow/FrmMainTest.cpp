@@ -1,6 +1,6 @@
 #include "FrmMain.h"
-#include "BasReport.h"
 #include "BasMain.h"
+#include "BasReport.h"
 #include "BasSecurity.h"
 #include "Db.h"
 #include "Edition.h"
@@ -9,6 +9,7 @@
 #include "TestDisplay.h"
 #include "TestListWindow.h"
 #include "TestPrompter.h"
+#include "TextChoice.h"
 #include "WindowRegistry.h"
 
 #include <QAction>
@@ -232,12 +233,18 @@ TEST_P(FrmMainTest, MenuBarsOfBothEditionsInDisplayOrder)
     EXPECT_EQ(texts(c.MnuFontSize), (QStringList{"Normal", "Médio", "Grande"}));
     EXPECT_TRUE(c.MnuLanguage.isEmpty());
     // The report option starts unchecked and is what the report runner reads.
-    EXPECT_FALSE(ReadReportsLocally());
+    EXPECT_FALSE(c.MnuReadReportsLocally->isChecked());
+    EXPECT_FALSE(BasReport::ReadReportsLocally);
     c.MnuReadReportsLocally->trigger();
-    EXPECT_TRUE(ReadReportsLocally());
+    EXPECT_TRUE(c.MnuReadReportsLocally->isChecked());
     EXPECT_TRUE(BasReport::ReadReportsLocally);
     c.MnuReadReportsLocally->trigger();
-    EXPECT_FALSE(ReadReportsLocally());
+    EXPECT_FALSE(c.MnuReadReportsLocally->isChecked());
+    EXPECT_FALSE(BasReport::ReadReportsLocally);
+    // Every start begins unchecked, whatever the last run left.
+    c.MnuReadReportsLocally->trigger();
+    FrmMain &again = newFrame();
+    EXPECT_FALSE(again.MnuReadReportsLocally->isChecked());
     EXPECT_FALSE(BasReport::ReadReportsLocally);
 }
 
@@ -557,7 +564,7 @@ TEST_P(FrmMainTest, ExitAsksThenLogsOutOrStays)
         EXPECT_TRUE(f.isVisible());
         EXPECT_EQ(active(), 1);
         ASSERT_EQ(p.shown.size(), 1);
-        EXPECT_EQ(p.shown[0].text, editionText(QStringLiteral("Exit the application ?"), QStringLiteral("Sair da aplicação ?")));
+        EXPECT_EQ(p.shown[0].text, chooseText({.pelmora = "Exit the application ?", .corlanth = "Sair da aplicação ?"}));
         EXPECT_EQ(p.shown[0].icon, MsgIcon::Question);
         EXPECT_EQ(p.shown[0].buttons, MsgButtons::YesNo);
         EXPECT_EQ(p.shown[0].title, appTitle());

@@ -16,6 +16,12 @@ namespace {
 const QStringList kBranches{QStringLiteral("Central"), QStringLiteral("Harbour"), QStringLiteral("North")};
 const int kSizes[] = {45, 35, 40};
 
+double salaryOf(int id)
+{
+    // Kwanza salaries of a real payroll: hundreds of thousands, tens of millions per branch.
+    return 185000.0 + id * 6543.21;
+}
+
 // 120 employees of three branches, as the runner hands them over (dates and money typed).
 DataSet staff()
 {
@@ -26,13 +32,8 @@ DataSet staff()
     for (int b = 0; b < 3; ++b)
         for (int i = 0; i < kSizes[b]; ++i, ++id)
             ds.rows << QVariantList{id, QStringLiteral("Employee %1").arg(id, 3, 10, QLatin1Char('0')), kBranches[b],
-                                    QDate(2015 + id % 9, 1 + id % 12, 1 + id % 28), 850.0 + id * 17.35};
+                                    QDate(2015 + id % 9, 1 + id % 12, 1 + id % 28), salaryOf(id)};
     return ds;
-}
-
-double salaryOf(int id)
-{
-    return 850.0 + id * 17.35;
 }
 
 QString pdfText(const QString &pdf)
@@ -128,7 +129,7 @@ TEST(ReportEngine, FixtureRendersPagesGroupsTotalsAndNumbering)
             EXPECT_TRUE(line.trimmed().endsWith(formatNumber(grand, QStringLiteral("#,##0.00")))) << qPrintable(line);
         }
     }
-    EXPECT_TRUE(text.contains(QStringLiteral("1,387.85"))) << "money with grouping and cents"; // 850 + 31 * 17.35
+    EXPECT_TRUE(text.contains(QStringLiteral("387,839.51"))) << "money with grouping and cents"; // 185000 + 31 * 6543.21
 
     // A page that starts inside a group repeats its header above the rows.
     for (int p = 1; p < pages; ++p) {
@@ -291,6 +292,125 @@ TEST(ReportEngine, GrowingTextMakesItsBandTaller)
     EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("[x] 2")));
 }
 
+namespace {
+
+// The columns of dark pixels in a strip of a page: first and last, -1 when there are none.
+std::pair<int, int> inkColumns(const QImage &img, int top, int bottom)
+{
+    int first = -1, last = -1;
+    for (int x = 0; x < img.width(); ++x)
+        for (int y = top; y <= bottom; ++y)
+            if (qGray(img.pixel(x, y)) < 160) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+// The rows of dark pixels in a strip of a page.
+int inkHeight(const QImage &img, int top, int bottom)
+{
+    int first = -1, last = -1;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 160) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+} // namespace
+
+// A number never loses digits: too wide for its box, it prints smaller, and too wide even then,
+// it runs over the box on its free side. A text is still cut short.
+TEST(ReportEngine, AmountsNeverLoseDigits)
+{
+    // 2,400 salaries of hundreds of thousands: a total above a billion.
+    DataSet ds;
+    ds.fields = QStringList{QStringLiteral("Name"), QStringLiteral("Salary")};
+    double total = 0;
+    for (int i = 0; i < 2400; ++i) {
+        const double salary = 250000.0 + (i % 97) * 7350.25;
+        ds.rows << QVariantList{QStringLiteral("Maria Fernanda Kapenda Tchissola Sebastião %1").arg(i), salary};
+        total += salary;
+    }
+    ASSERT_GT(total, 1e9);
+    const QString printed = formatNumber(total, QStringLiteral("#,##0.00"));
+
+    // One strip of 10 mm per case, every box 100 mm from the left margin.
+    const struct {
+        const char *label;
+        const char *width;
+        const char *align;
+        const char *content;
+    } cases[] = {
+        {"fits", "60", "right", "[Sum(Salary)|#,##0.00]"},
+        {"shrinks", "33", "right", "[Sum(Salary)|#,##0.00]"},
+        {"runs over on the left", "15", "right", "[Sum(Salary)|#,##0.00]"},
+        {"runs over on the right", "15", "left", " [Sum(Salary)|#,##0.00] "},
+        {"runs over on both sides", "15", "center", "[Sum(Salary)|#,##0.00]"},
+        {"text is cut short", "15", "right", "[Name]"},
+    };
+    QByteArray xml = "<report><page width='260' height='120' margin='10'/><data name='HRDB'/><summary height='70'>";
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        xml += QStringLiteral("<text x='100' y='%1' w='%2' h='8' size='10' bold='true' align='%3'>%4</text>")
+                   .arg(i * 10)
+                   .arg(QLatin1String(cases[i].width), QLatin1String(cases[i].align), QLatin1String(cases[i].content))
+                   .toUtf8();
+    xml += "</summary></report>";
+    Report r;
+    QString error;
+    ASSERT_TRUE(r.loadFromData(xml, QString(), &error)) << qPrintable(error);
+    ASSERT_TRUE(r.setData(QStringLiteral("HRDB"), ds));
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("amounts.pdf"));
+    ASSERT_TRUE(r.exportPdf(pdf, &error)) << qPrintable(error);
+    const QString text = pdfText(pdf);
+    EXPECT_EQ(text.count(printed), 5) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("Mari"))) << qPrintable(text);
+    EXPECT_FALSE(text.contains(QStringLiteral("Sebastião 2399"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("…"))) << qPrintable(text);
+
+    const int dpi = 300;
+    const QImage img = r.renderPage(0, dpi);
+    const auto px = [dpi](double mm) { return int(std::lround((10 + mm) * dpi / 25.4)); };
+    const int slack = 2;
+    struct Ink {
+        int first, last, height;
+    };
+    QList<Ink> ink;
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const auto [first, last] = inkColumns(img, px(i * 10), px(i * 10 + 8));
+        ink << Ink{first, last, inkHeight(img, px(i * 10), px(i * 10 + 8))};
+        ASSERT_GE(first, 0) << cases[i].label;
+    }
+    const int left = px(100);
+    const auto right = [&px](const char *width) { return px(100 + QByteArray(width).toDouble()); };
+    // At full size, and smaller but inside its box.
+    EXPECT_GE(ink[0].first, left - slack);
+    EXPECT_LE(ink[0].last, right(cases[0].width) + slack);
+    EXPECT_GE(ink[1].first, left - slack);
+    EXPECT_LE(ink[1].last, right(cases[1].width) + slack);
+    EXPECT_LT(ink[1].height, ink[0].height);
+    EXPECT_GE(ink[1].height, ink[0].height * 0.6);
+    // Over the free side only.
+    EXPECT_LT(ink[2].first, left - slack);
+    EXPECT_LE(ink[2].last, right(cases[2].width) + slack);
+    EXPECT_GE(ink[3].first, left - slack);
+    EXPECT_GT(ink[3].last, right(cases[3].width) + slack);
+    EXPECT_LT(ink[4].first, left - slack);
+    EXPECT_GT(ink[4].last, right(cases[4].width) + slack);
+    // The text stays in its box.
+    EXPECT_GE(ink[5].first, left - slack);
+    EXPECT_LE(ink[5].last, right(cases[5].width) + slack);
+}
+
 TEST(ReportEngine, ToolRendersCsvRowsThroughTheShippedTemplate)
 {
     // The first template of the report folder over rows shaped like the employee view.
@@ -307,10 +427,13 @@ TEST(ReportEngine, ToolRendersCsvRowsThroughTheShippedTemplate)
                     .arg(i)
                     .arg(i <= 40 ? QStringLiteral("Central") : QStringLiteral("Harbour"))
                     .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
-                    .arg(1000 + i * 10.25)
+                    .arg(185000 + i * 6543.25, 0, 'f', 2)
                     .arg(i == 3 ? 1 : 0)
                     .toUtf8());
     }
+    double total = 0;
+    for (int i = 1; i <= 70; ++i)
+        total += 185000 + i * 6543.25;
     const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
     QProcess p;
     p.start(QStringLiteral(HR_REPORT_TOOL),
@@ -322,7 +445,8 @@ TEST(ReportEngine, ToolRendersCsvRowsThroughTheShippedTemplate)
     EXPECT_TRUE(text.contains(QStringLiteral("Silva, Ana 70")));
     EXPECT_TRUE(text.contains(QStringLiteral("Central")));
     EXPECT_TRUE(text.contains(QStringLiteral("15/02/2020"))); // dates day first
-    EXPECT_TRUE(text.contains(QStringLiteral("1,010.25")));   // money grouped, two decimals
+    EXPECT_TRUE(text.contains(QStringLiteral("191,543.25"))); // money grouped, two decimals
+    EXPECT_TRUE(text.contains(formatNumber(total, QStringLiteral("#,##0.00")))) << "the grand total in full";
     EXPECT_TRUE(text.contains(QStringLiteral("Page 1 of ")));
 
     // Wrong use is refused with the usage text.

@@ -117,6 +117,21 @@ TEST_P(ChangePasswordTest, FiveCharactersAreStoredAsAHashThatTheLoginAccepts)
     EXPECT_TRUE(BasSecurity::Login(QStringLiteral("admin"), QStringLiteral("abcde")));
 }
 
+// The shell's password rule holds without the window too: blanks around the password do not
+// count towards its length, and it is stored as typed.
+TEST_P(ChangePasswordTest, ChangePasswordRefusesAShortPasswordItself)
+{
+    const QString before = storedPass();
+    TestPrompter p;
+    for (const char *tooShort : {"", "abcd", "  abcd  "})
+        EXPECT_FALSE(BasSecurity::ChangePassword(QString::fromUtf8(tooShort))) << tooShort;
+    EXPECT_EQ(storedPass(), before);
+    EXPECT_TRUE(BasSecurity::ChangePassword(QStringLiteral(" abcde ")));
+    EXPECT_TRUE(Db::Passwords::verify(storedPass(), QStringLiteral(" abcde ")));
+    EXPECT_FALSE(Db::Passwords::verify(storedPass(), QStringLiteral("abcde")));
+    EXPECT_TRUE(p.shown.isEmpty());
+}
+
 TEST_P(ChangePasswordTest, NoAtTheQuestionClosesWithoutAChangeAndCorlanthHasItsTexts)
 {
     const QString before = storedPass();

@@ -7,6 +7,7 @@
 #include "ServerObjects.h"
 #include "Paths.h"
 #include "Settings.h"
+#include "TextChoice.h"
 
 #include <QFile>
 #include <cstdio>
@@ -18,10 +19,13 @@ namespace {
 
 QString cannotConnectText()
 {
-    return editionText(QStringLiteral("Can Not Connect To the Data Base."), QStringLiteral("Não é possível ligar à base de dados."));
+    return chooseText({.pelmora = "Can Not Connect To the Data Base.", .corlanth = "Não é possível ligar à base de dados."});
 }
 
-QString generalErrorText() { return editionText(QStringLiteral("General system error."), QStringLiteral("Erro geral do sistema.")); }
+QString generalErrorText()
+{
+    return chooseText({.pelmora = "General system error.", .corlanth = "Erro geral do sistema."});
+}
 
 } // namespace
 
@@ -125,7 +129,7 @@ bool ExecuteProcedure(const std::function<bool(QString *)> &procedure, bool useT
     return true;
 }
 
-bool UploadApplicationFile(const QString &filePath, const QString &)
+bool UploadApplicationFile(const QString &filePath)
 {
     QFile f(filePath);
     if (!f.open(QIODevice::ReadOnly)) {

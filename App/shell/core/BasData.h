@@ -36,7 +36,7 @@ bool ExecuteSql(const SqlText &statement, bool useTransaction = false);
 bool ExecuteProcedure(const std::function<bool(QString *error)> &procedure, bool useTransaction);
 
 // Stores the file's bytes in Config.Application.
-bool UploadApplicationFile(const QString &filePath, const QString &fileTitle);
+bool UploadApplicationFile(const QString &filePath);
 
 // Shows the failure messages of ExecuteSql for an error met elsewhere.
 void ShowSqlFailure(const QString &error);

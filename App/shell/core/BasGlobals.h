@@ -16,7 +16,7 @@ extern QString ReportPath;
 
 namespace BasMain {
 extern QDate WorkDate;
-extern int CurrentLanguageID;   // 0 Portuguese, 1 English
+extern int CurrentLanguageID;   // 0 Portuguese, 1 English (texts: TextChoice.h)
 extern QString ActiveViewName;
 } // namespace BasMain
 

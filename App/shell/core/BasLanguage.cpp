@@ -1,5 +1,6 @@
 #include "BasLanguage.h"
 #include "BasMain.h"
+#include "TextChoice.h"
 
 namespace BasLanguage {
 
@@ -9,10 +10,10 @@ QString MsgLanguageFailed;
 
 void SetLanguageMessages()
 {
-    MsgCannotConnect = BasMain::LangText(QStringLiteral("Noa pode connectar o servador"), QStringLiteral("Can not connect to the server."));
-    MsgCheckValues = BasMain::LangText(QStringLiteral("Por favor confirma cada valor"), QStringLiteral("Please check eache value."));
-    MsgLanguageFailed = BasMain::LangText(QStringLiteral("Noa pode installar o lingua selecionada."),
-                                          QStringLiteral("Can not install the selected language."));
+    MsgCannotConnect = chooseText({.portuguese = "Noa pode connectar o servador", .english = "Can not connect to the server."});
+    MsgCheckValues = chooseText({.portuguese = "Por favor confirma cada valor", .english = "Please check eache value."});
+    MsgLanguageFailed = chooseText(
+        {.portuguese = "Noa pode installar o lingua selecionada.", .english = "Can not install the selected language."});
 }
 
 } // namespace BasLanguage

@@ -4,6 +4,7 @@
 #include "Db.h"
 #include "Edition.h"
 #include "Prompter.h"
+#include "TextChoice.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -65,8 +66,8 @@ QString FindFileNoCase(const QString &folder, const QString &fileName)
 bool SelectReportRows(const QString &templ, const QString &selectList, const QString &source, const Db::SqlText &where,
                       Db::Recordset &rows)
 {
-    const QString failure = BasMain::LangText(QStringLiteral("Relatorio faliou.\nPor favor tenta novamente."),
-                                              QStringLiteral("Requested report failed.\nPlease try again."));
+    const QString failure = chooseText({.portuguese = "Relatorio faliou.\nPor favor tenta novamente.",
+                                        .english = "Requested report failed.\nPlease try again."});
 
     // RptTmp is a temporary table of this thread's connection: two workstations (or two
     // threads) printing at once never see each other's rows. Rebuilt and read back in one

@@ -11,8 +11,9 @@
 // a template file in the table Reports. RunReport (BasReportRun.h) prints over these rows.
 namespace BasReport {
 
-// Corlanth's File menu item "Ler Relatorios Localement": while set, templates are read from the
-// program folder's Reports subfolder instead of the report folder. Unset at every start.
+// Whether Corlanth reads templates from the program folder's Reports subfolder instead of the
+// report folder: the one place this is kept. The frame's File menu item "Ler Relatorios
+// Localement" sets it when ticked and clears it at every start.
 extern std::atomic<bool> ReadReportsLocally;
 
 // The program folder + "/Reports/" (tests may point it elsewhere; an empty text restores it).

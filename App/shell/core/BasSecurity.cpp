@@ -4,6 +4,7 @@
 #include "Edition.h"
 #include "Passwords.h"
 #include "Prompter.h"
+#include "TextChoice.h"
 
 #include <cstdio>
 
@@ -23,9 +24,9 @@ bool Login(const QString &name, const QString &password)
             match = r;
     if (match < 0) {
         std::fprintf(stderr, "security: refused login for \"%s\"\n", qPrintable(name));
-        MsgBox(editionText(QStringLiteral("Invalid user.\nPemission denied."), QStringLiteral("Usuário Inválido.\nAcesso negado.")),
+        MsgBox(chooseText({.pelmora = "Invalid user.\nPemission denied.", .corlanth = "Usuário Inválido.\nAcesso negado."}),
                MsgIcon::Critical, MsgButtons::Ok,
-               appTitle() + editionText(QStringLiteral(" - System security"), QStringLiteral(" - Sistema de Segurança")));
+               appTitle() + chooseText({.pelmora = " - System security", .corlanth = " - Sistema de Segurança"}));
         return false;
     }
     const int id = rs.value(match, QStringLiteral("ID")).toInt();
@@ -57,11 +58,28 @@ void LoadRights()
     UserRightsLoaded = true;
 }
 
-bool HasRight(int operationId)
+bool HasRight(Right right)
 {
     if (!UserRightsLoaded)
         LoadRights();
-    return UserRights.contains(operationId);
+    return UserRights.contains(int(right));
+}
+
+bool ChangePassword(const QString &newPassword)
+{
+    if (!Db::Passwords::longEnough(newPassword))
+        return false;
+    const QString hash = Db::Passwords::hash(newPassword);
+    if (hash.isEmpty()) {
+        std::fprintf(stderr, "security: the new password could not be hashed\n");
+        return false;
+    }
+    int rows = 0;
+    return BasData::ExecuteSql({SqlText(QStringLiteral("UPDATE ") + Db::dialect().quote(QStringLiteral("User")) +
+                                            QStringLiteral(" SET Pass = ? WHERE ID = ?"),
+                                        {hash, CurrentUserID})},
+                               rows, false) &&
+           rows == 1;
 }
 
 void ResetLoginState()

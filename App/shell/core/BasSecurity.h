@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BasGlobals.h"
+#include "Rights.h"
 
 #include <QList>
 #include <QString>
@@ -14,7 +15,13 @@ bool Login(const QString &name, const QString &password);
 // Writes Active 0 and an empty AtPC for the operator; the values stay as they are.
 bool Logout();
 void LoadRights();
-bool HasRight(int operationId);
+bool HasRight(Right right);
+
+// Stores a new password of the logged-in operator, kept as typed but only as its hash. Refuses a
+// password that is not long enough (Db::Passwords::longEnough) without writing. A failing write
+// shows the data layer's failure texts. False when nothing changed (also when the operator is
+// no longer in the table).
+bool ChangePassword(const QString &newPassword);
 
 // Forgets the operator (tests and a new login).
 void ResetLoginState();

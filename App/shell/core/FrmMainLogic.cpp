@@ -3,108 +3,52 @@
 #include "BasSecurity.h"
 #include "Db.h"
 #include "ListFilters.h"
+#include "MenuTable.h"
+#include "ShellCommands.h"
+#include "Toolbar.h"
 
 #include <QRegularExpression>
 #include <algorithm>
 
 namespace FrmMainLogic {
 
-QStringList toolbarKeys(Edition e)
-{
-    if (e == Edition::Corlanth)
-        return {QStringLiteral("NEW"),      QString(),
-                QStringLiteral("EMPLOYEE"), QStringLiteral("SUBISDO"),
-                QStringLiteral("FIND"),     QStringLiteral("PRINT"),
-                QStringLiteral("REPORT"),   QStringLiteral("PONTO"),
-                QStringLiteral("TESSIP"),   QStringLiteral("TRANSFERE"),
-                QStringLiteral("HISTORY"),  QStringLiteral("DESPEDIDOS"),
-                QStringLiteral("FERIAS")};
-    return {QStringLiteral("NEW"),        QString(),
-            QStringLiteral("EMPLOYEE"),   QStringLiteral("FIND"),
-            QStringLiteral("PRINT"),      QStringLiteral("REPORT"),
-            QStringLiteral("PONTO"),      QStringLiteral("TESSIP"),
-            QStringLiteral("TRANSFERE"),  QStringLiteral("HISTORY"),
-            QStringLiteral("DESPEDIDOS"), QStringLiteral("FERIAS")};
-}
-
 RightsState rightsStep(Edition e, const OperatorRights &op)
 {
-    const auto right = [&op](int n) { return op.hasRight && op.hasRight(n); };
     RightsState s;
-    const QStringList keys = toolbarKeys(e);
-    const auto atPosition = [&keys](int position) { return keys.value(position - 1); };
-
-    // The toolbar by position, the same positions in both editions.
-    s.toolbarVisible[atPosition(1)] = right(1);
-    s.toolbarVisible[atPosition(4)] = right(33);
-    s.toolbarVisible[atPosition(6)] = false;
-    s.toolbarVisible[atPosition(9)] = right(32);
-    s.toolbarVisible[atPosition(10)] = right(31);
-    s.toolbarVisible[atPosition(11)] = right(30);
-    // Pelmora's leave button is shown with its right and then hidden again.
-    s.toolbarVisible[atPosition(12)] = e == Edition::Corlanth ? right(34) : false;
-
-    s.menuVisible[QStringLiteral("MnuUser")] = op.userId == 1 || op.isAdmin;
-    s.menuVisible[QStringLiteral("MnuAdmin")] = op.userId == 1;
-    s.menuVisible[QStringLiteral("MnuDevice")] = right(5);
-    s.menuVisible[QStringLiteral("MnuPolicy")] = right(16);
-    s.menuVisible[QStringLiteral("MnuManagePonto")] = right(18);
-    s.menuVisible[QStringLiteral("MnuCompany")] = right(35);
-    s.menuVisible[QStringLiteral("MnuRptFinance")] = right(38);
-    if (e == Edition::Corlanth) {
-        s.menuVisible[QStringLiteral("MnuFinanceOption")] = right(3);
-        s.menuEnabled[QStringLiteral("MnuFinanceOption")] = right(3);
-        s.menuVisible[QStringLiteral("MnuAnnuleExtraTime")] = right(40);
-    } else {
-        s.menuVisible[QStringLiteral("MnuFinanceOption")] = right(17);
-        s.menuVisible[QStringLiteral("MnuCambio")] = right(19);
+    for (const ToolbarKey *k : toolbarKeys(e))
+        if (!k->isSeparator() && k->access(e).isDecided())
+            s.toolbarVisible[QString(k->key)] = k->access(e).visibleTo(op);
+    for (const MenuItem *m : menuItems(e)) {
+        if (!m->name || !m->accessIn(e).isDecided())
+            continue;
+        const bool allowed = m->accessIn(e).visibleTo(op);
+        s.menuVisible[QLatin1String(m->name)] = allowed;
+        s.menuEnabled[QLatin1String(m->name)] = allowed;
     }
     return s;
 }
 
 bool menuAllowed(Edition e, const QString &guardedItem, const OperatorRights &op)
 {
-    const RightsState s = rightsStep(e, op);
-    return s.menuVisible.value(guardedItem, true) && s.menuEnabled.value(guardedItem, true);
-}
-
-QStringList guardedMenus(Edition e)
-{
-    OperatorRights none;
-    return rightsStep(e, none).menuVisible.keys();
+    const MenuItem *m = findMenuItem(e, guardedItem);
+    return !m || m->accessIn(e).allows(op);
 }
 
 bool keyAllowed(Edition e, const QString &key, const OperatorRights &op)
 {
-    const auto right = [&op](int n) { return op.hasRight && op.hasRight(n); };
-    if (key == QLatin1String("NEW"))
-        return right(1);
-    if (e == Edition::Corlanth) {
-        if (key == QLatin1String("SUBISDO"))
-            return right(33);
-        if (key == QLatin1String("DESPEDIDOS"))
-            return right(34);
-        // Never shown in Corlanth.
-        return key != QLatin1String("TRANSFERE") && key != QLatin1String("HISTORY");
-    }
-    if (key == QLatin1String("FIND"))
-        return right(33);
-    if (key == QLatin1String("TRANSFERE"))
-        return right(32);
-    if (key == QLatin1String("HISTORY"))
-        return right(31);
-    if (key == QLatin1String("DESPEDIDOS"))
-        return right(30);
-    return true;
+    const ToolbarKey *k = findToolbarKey(e, key);
+    return k && k->access(e).allows(op);
 }
 
-void corlanthAfterStart(QHash<QString, bool> &toolbarVisible)
+QHash<QString, bool> afterListOpened(Edition e, const OperatorRights &op)
 {
-    const QStringList keys = toolbarKeys(Edition::Corlanth);
-    toolbarVisible[keys.value(8)] = true;   // position 9
-    toolbarVisible[keys.value(9)] = false;  // position 10
-    toolbarVisible[keys.value(10)] = false; // position 11
-    toolbarVisible[QStringLiteral("PRINT")] = true;
+    QHash<QString, bool> out;
+    if (e != Edition::Corlanth)
+        return out;
+    for (const ToolbarKey *k : toolbarKeys(e))
+        if (k->corlanthStartSetsAgain)
+            out[QString(k->key)] = k->access(e).visibleTo(op);
+    return out;
 }
 
 bool isNumericText(const QString &text)
@@ -122,49 +66,23 @@ bool isNumericText(const QString &text)
     return radix.match(text).hasMatch();
 }
 
-namespace {
-
-QString upper(const QString &s)
-{
-    return s.toUpper();
-}
-
-// The branch condition the search adds after its LIKE.
-Db::SqlText sitesCondition(int branchTag)
-{
-    if (branchTag == ListFilters::AllSitesTag)
-        return Db::SqlText(QStringLiteral(" PontoID IN ( select pontoid from user_ponto where userid = ? )"),
-                           {BasSecurity::CurrentUserID});
-    return Db::SqlText(QStringLiteral(" PontoID = ?"), {branchTag});
-}
-
-Db::SqlText transferCondition(int branchTag)
-{
-    if (branchTag == ListFilters::AllSitesTag)
-        return Db::SqlText(QStringLiteral(" ( FromPontoID IN ( select pontoid from user_ponto where userid = ? )"
-                                          " OR ToPontoID IN ( select pontoid from user_ponto where userid = ? ))"),
-                           {BasSecurity::CurrentUserID, BasSecurity::CurrentUserID});
-    return Db::SqlText(QStringLiteral(" ( FromPontoID = ? OR ToPontoID = ? )"), {branchTag, branchTag});
-}
-
-} // namespace
-
 SearchPlan planSearch(Edition e, const QString &activeViewName, const QString &text, int branchTag)
 {
-    const QString view = upper(activeViewName);
+    using ListFilters::BranchColumns;
+    const QString &view = activeViewName;
     SearchPlan plan;
     Db::SqlText condition;
     QString numberColumn;
-    if (view == QLatin1String("FRMEMPLOYEE")) {
-        condition = sitesCondition(branchTag);
+    if (Cmd::is(view, Cmd::FrmEmployee)) {
+        condition = ListFilters::BranchCondition(BranchColumns::Employee, branchTag);
         numberColumn = QStringLiteral("ID");
-    } else if (view == QLatin1String("FRMHISTORYVIEWER") || view == QLatin1String("FRMDESPEDIDOSVIEWER")) {
-        condition = sitesCondition(branchTag);
+    } else if (Cmd::is(view, Cmd::FrmHistoryViewer) || Cmd::is(view, Cmd::FrmDespedidosViewer)) {
+        condition = ListFilters::BranchCondition(BranchColumns::Employee, branchTag);
         numberColumn = QStringLiteral("EmployeeID");
-    } else if (view == QLatin1String("FRMTRANSFERANCIA")) {
-        condition = transferCondition(branchTag);
+    } else if (Cmd::is(view, Cmd::FrmTransferancia)) {
+        condition = ListFilters::BranchCondition(BranchColumns::Transfer, branchTag);
         numberColumn = QStringLiteral("EmpID");
-    } else if (view == QLatin1String("FRMATTENDANCEVIEWER") || (view == QLatin1String("FRMPONTOSALE") && e == Edition::Pelmora)) {
+    } else if (Cmd::is(view, Cmd::FrmAttendanceViewer) || (Cmd::is(view, Cmd::FrmPontoSale) && e == Edition::Pelmora)) {
         plan.kind = SearchKind::Find;
         return plan;
     } else {
@@ -183,19 +101,19 @@ SearchPlan planSearch(Edition e, const QString &activeViewName, const QString &t
 
 std::optional<Db::SqlText> branchChoiceFilter(Edition e, const QString &activeViewName, int branchTag)
 {
-    const QString view = upper(activeViewName);
-    const bool all = branchTag == ListFilters::AllSitesTag;
-    if (view == QLatin1String("FRMEMPLOYEE") || view == QLatin1String("FRMDESPEDIDOSVIEWER") ||
-        (view == QLatin1String("FRMHISTORYVIEWER") && e == Edition::Pelmora))
-        return all ? ListFilters::UserSitesFilter() : ListFilters::SiteFilter(branchTag);
-    if (view == QLatin1String("FRMTRANSFERANCIA"))
-        return all ? ListFilters::TransferSitesFilter() : ListFilters::TransferSiteFilter(branchTag);
+    using ListFilters::BranchColumns;
+    const QString &view = activeViewName;
+    if (Cmd::is(view, Cmd::FrmEmployee) || Cmd::is(view, Cmd::FrmDespedidosViewer) ||
+        (Cmd::is(view, Cmd::FrmHistoryViewer) && e == Edition::Pelmora))
+        return ListFilters::BranchFilter(BranchColumns::Employee, branchTag);
+    if (Cmd::is(view, Cmd::FrmTransferancia))
+        return ListFilters::BranchFilter(BranchColumns::Transfer, branchTag);
     return std::nullopt;
 }
 
 Db::SqlText branchButtonFilter(int branchTag)
 {
-    return branchTag == ListFilters::AllSitesTag ? ListFilters::UserSitesFilter() : ListFilters::SiteFilter(branchTag);
+    return ListFilters::BranchFilter(ListFilters::BranchColumns::Employee, branchTag);
 }
 
 Db::SqlText groupMenuQuery()

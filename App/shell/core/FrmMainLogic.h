@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Edition.h"
+#include "Rights.h"
 #include "SqlText.h"
 
 #include <QHash>
@@ -8,40 +9,29 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <optional>
 
-// The main window's decisions that need no window: which keys and menus an operator sees, the
-// clauses of the branch filter and of the search box, the reads behind the dynamic menus and the
-// arrangement of child windows.
+// The main window's decisions that need no window: which keys and menus an operator sees (from
+// the tables in Toolbar.h and MenuTable.h), the clauses of the branch filter and of the search
+// box, the reads behind the dynamic menus and the arrangement of child windows.
 namespace FrmMainLogic {
 
-// The toolbar's keys in position order (position 1 first); the empty key is the separator.
-QStringList toolbarKeys(Edition e);
-
-struct OperatorRights {
-    int userId = 0;
-    bool isAdmin = false;
-    std::function<bool(int)> hasRight;
-};
-
-// What the rights step sets: toolbar buttons by key, menu items by name (only the items the step
-// decides; every other item keeps its design state).
+// What the rights step after the login sets, from the toolbar and menu tables: toolbar keys by
+// key, menu items by name (only those whose access the step decides; every other item and key
+// keeps its design state).
 struct RightsState {
     QHash<QString, bool> toolbarVisible;
     QHash<QString, bool> menuVisible;
     QHash<QString, bool> menuEnabled;
 };
 RightsState rightsStep(Edition e, const OperatorRights &op);
-// The rights behind the menus and keys, checked again when they are chosen: a menu item (or a
-// menu holding it) that the rights step hides or disables, and a toolbar key that opens a list or
-// an editor under a right.
+// The rights behind the menus and keys, checked again when they are chosen: a menu item (or the
+// menu holding it) that the rights step hides, and a toolbar key that it hides or shuts.
 bool menuAllowed(Edition e, const QString &guardedItem, const OperatorRights &op);
-QStringList guardedMenus(Edition e);
 bool keyAllowed(Edition e, const QString &key, const OperatorRights &op);
-// Corlanth's start step, after the employee list has opened, shows the attendance key, hides
-// the transfers and history keys and shows the print key.
-void corlanthAfterStart(QHash<QString, bool> &toolbarVisible);
+// The keys the edition's start sets again once the employee list has opened (Corlanth: the
+// attendance, transfers, history and print keys).
+QHash<QString, bool> afterListOpened(Edition e, const OperatorRights &op);
 
 // The program's numeric test of a search text: blanks around a number with an optional sign,
 // thousands commas, decimals and exponent, or a hexadecimal (&H) or octal (&O) number.

@@ -3,27 +3,46 @@
 
 namespace ListFilters {
 
+namespace {
+const QString UserBranches = QStringLiteral("( select pontoid from user_ponto where userid = ? )");
+} // namespace
+
+Db::SqlText BranchCondition(BranchColumns columns, int branchTag)
+{
+    const bool all = branchTag == AllSitesTag;
+    if (columns == BranchColumns::Employee)
+        return all ? Db::SqlText(QStringLiteral(" PontoID IN ") + UserBranches, {BasSecurity::CurrentUserID})
+                   : Db::SqlText(QStringLiteral(" PontoID = ?"), {branchTag});
+    if (all)
+        return Db::SqlText(QStringLiteral(" ( FromPontoID IN ") + UserBranches + QStringLiteral(" OR ToPontoID IN ") +
+                               UserBranches + QStringLiteral(")"),
+                           {BasSecurity::CurrentUserID, BasSecurity::CurrentUserID});
+    return Db::SqlText(QStringLiteral(" ( FromPontoID = ? OR ToPontoID = ? )"), {branchTag, branchTag});
+}
+
+Db::SqlText BranchFilter(BranchColumns columns, int branchTag)
+{
+    return Db::SqlText(QStringLiteral(" WHERE")) + BranchCondition(columns, branchTag);
+}
+
 Db::SqlText UserSitesFilter()
 {
-    return Db::SqlText(QStringLiteral(" WHERE PontoID IN ( select pontoid from user_ponto where userid = ? )"),
-                       {BasSecurity::CurrentUserID});
+    return BranchFilter(BranchColumns::Employee, AllSitesTag);
 }
 
 Db::SqlText SiteFilter(int pontoId)
 {
-    return Db::SqlText(QStringLiteral(" WHERE PontoID = ?"), {pontoId});
+    return BranchFilter(BranchColumns::Employee, pontoId);
 }
 
 Db::SqlText TransferSitesFilter()
 {
-    return Db::SqlText(QStringLiteral("  WHERE ( FromPontoID IN ( select pontoid from user_ponto where userid = ? )"
-                                      " OR ToPontoID IN ( select pontoid from user_ponto where userid = ? ))"),
-                       {BasSecurity::CurrentUserID, BasSecurity::CurrentUserID});
+    return BranchFilter(BranchColumns::Transfer, AllSitesTag);
 }
 
 Db::SqlText TransferSiteFilter(int pontoId)
 {
-    return Db::SqlText(QStringLiteral(" WHERE ( FromPontoID = ? OR ToPontoID = ? )"), {pontoId, pontoId});
+    return BranchFilter(BranchColumns::Transfer, pontoId);
 }
 
 } // namespace ListFilters

@@ -2,12 +2,24 @@
 
 #include "SqlText.h"
 
-// The branch conditions of the list windows. The operator's number and the branch number travel
-// as bound values.
+// The branch conditions of the list windows and of the search box, built in one place. The
+// operator's number and the branch number travel as bound values.
 namespace ListFilters {
 
 // The branch button's tag for all of the operator's branches.
 inline constexpr int AllSitesTag = 1000;
+
+// Which branch columns a list's rows have: an employee's branch (PontoID), or the two branches
+// of a transfer (FromPontoID, ToPontoID; either one counts).
+enum class BranchColumns { Employee, Transfer };
+
+// The condition alone, after a WHERE or an AND: the rows of one branch, or of every branch of the
+// logged-in operator for AllSitesTag.
+//   " PontoID IN ( select pontoid from user_ponto where userid = ? )"   " PontoID = ?"
+//   " ( FromPontoID IN (...) OR ToPontoID IN (...))"                      " ( FromPontoID = ? OR ToPontoID = ? )"
+Db::SqlText BranchCondition(BranchColumns columns, int branchTag);
+// The same as a whole clause: " WHERE" and the condition.
+Db::SqlText BranchFilter(BranchColumns columns, int branchTag);
 
 // " WHERE PontoID IN ( select pontoid from user_ponto where userid = ? )"
 Db::SqlText UserSitesFilter();

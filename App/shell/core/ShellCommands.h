@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLatin1StringView>
+#include <QString>
 
 // The names under which the other subsystems register the windows and commands that the main
 // window opens (WindowRegistry). A key "Window.Member" calls that member of the window's shared
@@ -75,6 +76,16 @@ inline constexpr Key SqlShow{"FrmSQL.Show"};
 // Starts the server-list tool from the program's folder without waiting.
 inline constexpr Key StartHarnloft{"Harnloft.Start"};
 
+// The frame's own actions behind its menus (FrmMain runs them itself).
+inline constexpr Key FrmMainClose{"FrmMain.Close"};
+inline constexpr Key FrmMainCascade{"FrmMain.Cascade"};
+inline constexpr Key FrmMainTileVertically{"FrmMain.TileVertically"};
+inline constexpr Key FrmMainTileHorizontally{"FrmMain.TileHorizontally"};
+// Opens the branch sales list (FrmPontoSale) without making it the active list.
+inline constexpr Key FrmMainShowPontoSale{"FrmMain.ShowPontoSale"};
+// args: checked (bool); sets BasReport::ReadReportsLocally
+inline constexpr Key FrmMainReadReportsLocally{"FrmMain.ReadReportsLocally"};
+
 // The administrative, tool and report commands of the main window, under their menu item's name.
 inline constexpr Key MnuCambio{"MnuCambio"};
 inline constexpr Key MnuAnnuleExtraTime{"MnuAnnuleExtraTime"};
@@ -99,5 +110,31 @@ inline constexpr Key MnuChartByCategorySummary{"MnuChartByCategorySummary"};
 inline constexpr Key MnyHolidayHistory{"MnyHolidayHistory"};
 inline constexpr Key MnuPrintActiveEmp{"MnuPrintActiveEmp"};
 inline constexpr Key MnuPrintInactiveEmp{"MnuPrintInactiveEmp"};
+
+// Every key above (a key added above belongs here too).
+// clang-format off
+inline constexpr Key all[] = {
+    FrmEmployee, FrmTransferancia, FrmHistoryViewer, FrmDespedidosViewer, FrmAttendanceViewer, FrmPontoSale,
+    EmployeeAddNew, EmployeeEditEmp, EmployeeShowFerias, EmployeeShowHistory, EmployeeManageFinance, EmployeeEditPremio,
+    EmployeeEditBonus, EmployeeMoveToCategory, EmployeeMoveToGroup, EmployeeMoveToPonto, EmployeeUpdatePolitine,
+    EmployeeDespedir, EmployeePrintPass, EmployeeSelectAll, EmployeeDoDismissSamulation, EmployeeBackGround,
+    EmployeeSetFontSize, EmployeePrintProfile, EmployeePrintDeclaration, EmployeePrintDismissSamulationSummary,
+    EmpFilterGetFilter, DespedidosEditDespensa, DespedidosShowHistory, DespedidosSendBack, DespedidosImprimirDespensa,
+    AttendanceGenerateDiscount, AttendanceReset, AttendanceNormalizeRecord, AttendanceReadDevice, AttendanceReadFromFile,
+    CompanyShowDialog, TessipShowDialog, PolicyShowDialog, FinanceEffectShowDilaog, PontoManagerShowDialog, SalaryShowDialog,
+    RptSalaryShowDialog, PrintEmprestimoRun, SubsidoViewerRun, ChangePasswordShowDialog, SecurityManagerShowDialog, SqlShow,
+    StartHarnloft, FrmMainClose, FrmMainCascade, FrmMainTileVertically, FrmMainTileHorizontally, FrmMainShowPontoSale,
+    FrmMainReadReportsLocally, MnuCambio, MnuAnnuleExtraTime, MnuBkpRecords, MnuRestoreRecords, MnuAppendReport,
+    MnuUpdateApplication, MnuTopics, MnuMailTo, MnuAbout, MnuLanguage, MnuEmploymentTrendOption, MnuEmprestimo_Modelo_A,
+    MnuEmprestimo_Modelo_B, MnuMapaEfectividade, MnuImposto, MnuRptStatment, MnuChartByBranch, MnuChartByCategorySummary,
+    MnyHolidayHistory, MnuPrintActiveEmp, MnuPrintInactiveEmp,
+};
+// clang-format on
+
+// Whether a name (an active list's, a window's) is this key, without regard to case.
+inline bool is(const QString &name, Key key)
+{
+    return name.compare(key, Qt::CaseInsensitive) == 0;
+}
 
 } // namespace Cmd

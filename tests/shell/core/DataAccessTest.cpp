@@ -66,13 +66,6 @@ TEST_P(DataAccessTest, OpenRecordsetEmptyTextAndWrongStatement)
     EXPECT_EQ(rs.indexOf(QStringLiteral("rptpath")), 1);
 }
 
-TEST(DataAccess, SqlDateHasNoLeadingZeros)
-{
-    EXPECT_EQ(BasMain::SqlDate(QDate(2012, 1, 1)), QStringLiteral("'2012-1-1'"));
-    EXPECT_EQ(BasMain::SqlDate(QDate(2011, 9, 5)), QStringLiteral("'2011-9-5'"));
-    EXPECT_EQ(BasMain::SqlDate(QDate(2024, 12, 31)), QStringLiteral("'2024-12-31'"));
-}
-
 TEST_P(DataAccessTest, MonthNamesAndUnknownValues)
 {
     EXPECT_EQ(BasDate::GetMonthName(3), QStringLiteral("Março"));
@@ -127,9 +120,9 @@ TEST_P(DataAccessTest, UploadApplicationFileStoresTheBytes)
         bytes[i] = char(i % 256);
     f.write(bytes);
     f.flush();
-    EXPECT_TRUE(UploadApplicationFile(f.fileName(), QStringLiteral("x")));
+    EXPECT_TRUE(UploadApplicationFile(f.fileName()));
     EXPECT_EQ(Db::scalar("SELECT Application FROM Config").toByteArray(), bytes);
-    EXPECT_FALSE(UploadApplicationFile(QStringLiteral("/no/such/file"), QString()));
+    EXPECT_FALSE(UploadApplicationFile(QStringLiteral("/no/such/file")));
     ASSERT_EQ(p.shown.size(), 1);
     EXPECT_EQ(p.shown[0].icon, MsgIcon::Critical);
 }

@@ -1,4 +1,6 @@
 #include "FrmMainLogic.h"
+#include "ListFilters.h"
+#include "TextChoice.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +52,52 @@ TEST(FrmMainLogic, BranchChoiceFiltersTheListsThatHaveABranch)
     const auto transfers = branchChoiceFilter(Edition::Corlanth, QStringLiteral("FrmTransferancia"), 3);
     ASSERT_TRUE(transfers.has_value());
     EXPECT_EQ(transfers->params, (QVariantList{3, 3}));
+}
+
+// The search box and the list filters narrow to the branches by one and the same condition.
+TEST(FrmMainLogic, SearchAndListsShareTheBranchCondition)
+{
+    using ListFilters::BranchColumns;
+    struct Case {
+        const char *view;
+        BranchColumns columns;
+    };
+    for (const Case &c :
+         {Case{"FrmEmployee", BranchColumns::Employee}, Case{"FrmHistoryViewer", BranchColumns::Employee},
+          Case{"FrmDespedidosViewer", BranchColumns::Employee}, Case{"FrmTransferancia", BranchColumns::Transfer}}) {
+        for (int tag : {ListFilters::AllSitesTag, 7}) {
+            const Db::SqlText condition = ListFilters::BranchCondition(c.columns, tag);
+            const SearchPlan plan = planSearch(Edition::Pelmora, QString::fromLatin1(c.view), QStringLiteral("Ana"), tag);
+            EXPECT_TRUE(plan.clause.text.endsWith(QStringLiteral(" AND") + condition.text)) << c.view << " " << tag;
+            EXPECT_EQ(plan.clause.params.mid(1), condition.params) << c.view << " " << tag;
+            const std::optional<Db::SqlText> filter = branchChoiceFilter(Edition::Pelmora, QString::fromLatin1(c.view), tag);
+            ASSERT_TRUE(filter.has_value()) << c.view;
+            EXPECT_EQ(*filter, Db::SqlText(QStringLiteral(" WHERE")) + condition) << c.view << " " << tag;
+        }
+    }
+    EXPECT_EQ(ListFilters::UserSitesFilter(), ListFilters::BranchFilter(BranchColumns::Employee, ListFilters::AllSitesTag));
+    EXPECT_EQ(branchButtonFilter(3), ListFilters::SiteFilter(3));
+}
+
+// A text is chosen by the edition when it has edition versions, by the operator's language when
+// it has language versions.
+TEST(TextChoice, EditionOrLanguagePicksTheNamedVersion)
+{
+    const TextChoice byEdition{.pelmora = "Exit", .corlanth = "Sair"};
+    const TextChoice byLanguage{.portuguese = "Relatorio", .english = "Report"};
+    const TextChoice same{.all = "Admin"};
+    struct Case {
+        Edition edition;
+        int language;
+        const char *byEdition, *byLanguage;
+    };
+    for (const Case &c : {Case{Edition::Pelmora, 0, "Exit", "Relatorio"}, Case{Edition::Pelmora, 1, "Exit", "Report"},
+                          Case{Edition::Corlanth, 0, "Sair", "Relatorio"}, Case{Edition::Corlanth, 1, "Sair", "Report"}}) {
+        EXPECT_EQ(byEdition.in(c.edition, c.language), QString::fromUtf8(c.byEdition));
+        EXPECT_EQ(byLanguage.in(c.edition, c.language), QString::fromUtf8(c.byLanguage));
+        EXPECT_EQ(same.in(c.edition, c.language), QStringLiteral("Admin"));
+    }
+    EXPECT_EQ((TextChoice{.pelmora = "Opção", .corlanth = "Opção"}.in(Edition::Corlanth, 0)), QStringLiteral("Opção"));
 }
 
 TEST(FrmMainLogic, TilesShareTheAreaExactly)

@@ -32,7 +32,7 @@ TEST_P(SecurityTest, UserOneIsAlwaysAdministrator)
     EXPECT_EQ(CurrentUserName, QStringLiteral("admin"));
     EXPECT_EQ(BasMain::CurrentLanguageID, 1);
     // The administrator flag opens no operation rights.
-    EXPECT_FALSE(HasRight(1));
+    EXPECT_FALSE(HasRight(Right::CreateEmployee));
 }
 
 TEST_P(SecurityTest, WrongPasswordAndInjectionAreRefused)
@@ -75,18 +75,18 @@ TEST_P(SecurityTest, RightsComeFromTheLoginAndStayUntilTheNext)
     TestPrompter p;
     ASSERT_TRUE(Login(QStringLiteral("boss"), QStringLiteral("Boss-pass")));
     EXPECT_TRUE(CurrentUserIsAdmin);
-    EXPECT_TRUE(HasRight(17));
-    EXPECT_TRUE(HasRight(35));
-    EXPECT_FALSE(HasRight(1));
+    EXPECT_TRUE(HasRight(Right::DebtsAndSalaryEffect));
+    EXPECT_TRUE(HasRight(Right::CompanyInformation));
+    EXPECT_FALSE(HasRight(Right::CreateEmployee));
     // A change in the operators window takes effect only at the next login.
     ASSERT_TRUE(Db::exec("DELETE FROM User_Operation WHERE UserID = 6 AND OperationID = 17").ok);
     ASSERT_TRUE(Db::exec("INSERT INTO User_Operation (UserID, OperationID) VALUES (6, 1)").ok);
-    EXPECT_TRUE(HasRight(17));
-    EXPECT_FALSE(HasRight(1));
+    EXPECT_TRUE(HasRight(Right::DebtsAndSalaryEffect));
+    EXPECT_FALSE(HasRight(Right::CreateEmployee));
 
     ASSERT_TRUE(Login(QStringLiteral("none"), QStringLiteral("None-pass")));
-    for (int op : {1, 2, 17, 35})
-        EXPECT_FALSE(HasRight(op));
+    for (Right r : {Right::CreateEmployee, Right::EditEmployee, Right::DebtsAndSalaryEffect, Right::CompanyInformation})
+        EXPECT_FALSE(HasRight(r));
 }
 
 TEST_P(SecurityTest, LogoutClearsActiveAndAtPcButKeepsTheValues)
@@ -100,6 +100,6 @@ TEST_P(SecurityTest, LogoutClearsActiveAndAtPcButKeepsTheValues)
     EXPECT_EQ(rs.value(0, 0).toInt(), 0);
     EXPECT_EQ(rs.value(0, 1).toString(), QString());
     EXPECT_EQ(CurrentUserID, 8);
-    EXPECT_TRUE(HasRight(1));
+    EXPECT_TRUE(HasRight(Right::CreateEmployee));
     EXPECT_TRUE(p.shown.isEmpty());
 }

@@ -1,0 +1,235 @@
+// Working out the placeholders of text elements and measuring them.
+#include "Format.h"
+#include "ReportPrivate.h"
+
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <algorithm>
+
+namespace Reports {
+
+QFont makeFont(const Element &e, double pointSize)
+{
+    QFont f(e.fontFamily);
+    f.setPointSizeF(pointSize);
+    f.setBold(e.bold);
+    f.setItalic(e.italic);
+    f.setUnderline(e.underline);
+    f.setStyleStrategy(QFont::PreferOutline);
+    // A spacing too small to see keeps the shaper from joining letters into ligatures, so
+    // that a search in the PDF finds "ff" and "fi" as typed.
+    f.setLetterSpacing(QFont::AbsoluteSpacing, 0.02);
+    return f;
+}
+
+QFont makeFont(const Element &e)
+{
+    return makeFont(e, e.fontSize > 0 ? e.fontSize : 9);
+}
+
+Report::Private::Private(const Report &r, QPaintDevice *d)
+    : report(r), ds(r.rows()), device(d), dpiX(d->logicalDpiX()), dpiY(d->logicalDpiY())
+{
+}
+
+QVariant Report::Private::field(int row, const QString &name) const
+{
+    if (row < 0 || row >= ds.rows.size())
+        return {};
+    const int c = ds.indexOf(name);
+    return c < 0 ? QVariant() : ds.rows[row].value(c);
+}
+
+void Report::Private::prepare(int column) const
+{
+    if (sums.contains(column))
+        return;
+    QList<double> s(ds.rows.size() + 1, 0.0);
+    QList<int> c(ds.rows.size() + 1, 0);
+    for (int i = 0; i < ds.rows.size(); ++i) {
+        const QVariant v = ds.rows[i].value(column);
+        const bool present = v.isValid() && !v.isNull();
+        s[i + 1] = s[i] + (present ? toNumber(v) : 0.0);
+        c[i + 1] = c[i] + (present ? 1 : 0);
+    }
+    sums.insert(column, s);
+    counts.insert(column, c);
+}
+
+QVariant Report::Private::minMax(const TextPart &p, int column, int first, int last) const
+{
+    QVariant best;
+    for (int i = first; i <= last; ++i) {
+        const QVariant v = ds.rows[i].value(column);
+        if (v.isNull() || !v.isValid())
+            continue;
+        bool num = false;
+        const double d = toNumber(v, &num);
+        if (!best.isValid()) {
+            best = v;
+            continue;
+        }
+        bool bnum = false;
+        const double bd = toNumber(best, &bnum);
+        const bool less = (num && bnum) ? d < bd : v.toString() < best.toString();
+        if ((p.function == QLatin1String("Min")) == less)
+            best = v;
+    }
+    return best;
+}
+
+QVariant Report::Private::aggregate(const TextPart &p, int first, int last) const
+{
+    if (p.function == QLatin1String("Count") && p.text.isEmpty())
+        return std::max(0, last - first + 1);
+    const int c = ds.indexOf(p.text);
+    if (c < 0 || last < first)
+        return p.function == QLatin1String("Count") || p.function == QLatin1String("Sum") ? QVariant(0) : QVariant();
+    if (p.function == QLatin1String("Min") || p.function == QLatin1String("Max"))
+        return minMax(p, c, first, last);
+    prepare(c);
+    const double sum = sums[c][last + 1] - sums[c][first];
+    const int count = counts[c][last + 1] - counts[c][first];
+    if (p.function == QLatin1String("Count"))
+        return count;
+    if (p.function == QLatin1String("Avg"))
+        return count ? QVariant(sum / count) : QVariant();
+    return sum;
+}
+
+void Report::Private::scopeOf(const TextPart &p, const PlacedBand &pb, int &first, int &last) const
+{
+    const BandKind kind = pb.band->kind;
+    const int n = int(ds.rows.size());
+    TextPart::Scope s = p.scope;
+    if (s == TextPart::Scope::Default) {
+        switch (kind) {
+        case BandKind::GroupHeader:
+        case BandKind::GroupFooter:
+        case BandKind::Detail:
+            s = TextPart::Scope::Group;
+            break;
+        case BandKind::PageHeader:
+        case BandKind::PageFooter:
+            s = TextPart::Scope::Page;
+            break;
+        default:
+            s = TextPart::Scope::Report;
+        }
+    }
+    switch (s) {
+    case TextPart::Scope::Group:
+        if (kind == BandKind::Detail) {
+            first = pb.groupFirst;
+            last = pb.row;
+        } else if (kind == BandKind::GroupHeader || kind == BandKind::GroupFooter) {
+            first = pb.scopeFirst;
+            last = pb.scopeLast;
+        } else {
+            first = 0;
+            last = n - 1;
+        }
+        return;
+    case TextPart::Scope::Page:
+        if (layout && page >= 0) {
+            first = layout->pages[page].firstRow;
+            last = kind == BandKind::Detail ? pb.row : layout->pages[page].lastRow;
+            if (first < 0)
+                last = -1;
+        } else {
+            first = 0;
+            last = -1;
+        }
+        return;
+    default:
+        first = 0;
+        last = kind == BandKind::Detail ? pb.row : n - 1;
+    }
+}
+
+// The value of one placeholder (not a literal, not the print time) in a band.
+QVariant Report::Private::value(const TextPart &p, const PlacedBand &pb) const
+{
+    switch (p.kind) {
+    case TextPart::Kind::Field:
+        return field(pb.row, p.text);
+    case TextPart::Kind::Aggregate: {
+        int first = 0, last = -1;
+        scopeOf(p, pb, first, last);
+        return aggregate(p, first, last);
+    }
+    case TextPart::Kind::PageNumber:
+        return page + 1;
+    case TextPart::Kind::PageCount:
+        return layout ? int(layout->pages.size()) : 999;
+    case TextPart::Kind::PrintDate:
+        return report.m_printAt.isValid() ? report.m_printAt.date() : QDate::currentDate();
+    case TextPart::Kind::LineNumber:
+        return pb.stripe + 1;
+    default:
+        return {};
+    }
+}
+
+PrintedText Report::Private::printed(const Element &e, const PlacedBand &pb) const
+{
+    PrintedText out;
+    bool hidden = false;
+    int pieces = 0; // placeholders and literals other than blanks
+    bool numeric = false;
+    for (const TextPart &p : e.parts) {
+        if (p.kind == TextPart::Kind::Literal) {
+            out.text += p.text;
+            // Blanks around a number leave it a number; any other literal makes it text.
+            if (!p.text.trimmed().isEmpty())
+                ++pieces;
+            continue;
+        }
+        ++pieces;
+        if (p.kind == TextPart::Kind::PrintTime) {
+            const QDateTime at = report.m_printAt.isValid() ? report.m_printAt : QDateTime::currentDateTime();
+            out.text +=
+                formatValue(QVariant(at.time().toString(p.format.isEmpty() ? QStringLiteral("HH:mm") : p.format)), QString());
+            continue;
+        }
+        const QVariant v = value(p, pb);
+        bool num = false;
+        const double d = toNumber(v, &num);
+        numeric = num && p.kind != TextPart::Kind::PrintDate;
+        if (e.hideZero && num && d == 0)
+            hidden = true;
+        out.text += formatValue(v, p.format);
+    }
+    if (hidden)
+        out.text.clear();
+    out.isNumber = pieces == 1 && numeric;
+    return out;
+}
+
+int Report::Private::textFlags(const Element &e) const
+{
+    return int(e.align) | (e.wrap ? Qt::TextWordWrap : Qt::TextSingleLine);
+}
+
+double Report::Private::grownHeight(const Element &e, const PlacedBand &pb) const
+{
+    const QString t = text(e, pb);
+    if (t.isEmpty())
+        return e.rect.height();
+    const QFontMetricsF fm(makeFont(e), device);
+    const QRectF r = fm.boundingRect(QRectF(0, 0, std::max(1.0, px(e.rect.width() - 2 * kPadX)), 1e7), textFlags(e), t);
+    return std::max(e.rect.height(), mmY(r.height()) + 2 * kPadY + 0.3);
+}
+
+double Report::Private::bandHeight(const PlacedBand &pb) const
+{
+    double h = pb.band->height;
+    if (!pb.band->canGrow())
+        return h;
+    for (const Element &e : pb.band->elements)
+        if (e.kind == ElementKind::Text && e.grow)
+            h = std::max(h, e.rect.y() + grownHeight(e, pb));
+    return h;
+}
+
+} // namespace Reports

@@ -1,0 +1,379 @@
+// The second pass: painting the bands of one page.
+#include "Format.h"
+#include "ReportPrivate.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace Reports {
+
+namespace {
+
+// A number that does not fit its box is printed smaller, down to this share of its size (and
+// never below 6 points unless the template asks for less).
+constexpr double kSmallestShare = 0.7;
+constexpr double kSmallestPoints = 6;
+
+void drawFrame(QPainter &p, const QRectF &r, const Element &e, double penPx)
+{
+    if (e.borders.isEmpty())
+        return;
+    QPen pen(e.borderColor, penPx, e.lineStyle);
+    p.setPen(pen);
+    if (e.borders.contains(QLatin1Char('L')))
+        p.drawLine(r.topLeft(), r.bottomLeft());
+    if (e.borders.contains(QLatin1Char('T')))
+        p.drawLine(r.topLeft(), r.topRight());
+    if (e.borders.contains(QLatin1Char('R')))
+        p.drawLine(r.topRight(), r.bottomRight());
+    if (e.borders.contains(QLatin1Char('B')))
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+}
+
+void drawImage(QPainter &p, const QRectF &r, const QImage &img, bool keepAspect)
+{
+    if (img.isNull() || r.isEmpty())
+        return;
+    QRectF target = r;
+    if (keepAspect) {
+        QSizeF s = QSizeF(img.size()).scaled(r.size(), Qt::KeepAspectRatio);
+        target = QRectF(r.x() + (r.width() - s.width()) / 2, r.y() + (r.height() - s.height()) / 2, s.width(), s.height());
+    }
+    p.drawImage(target, img);
+}
+
+double niceCeiling(double v)
+{
+    if (v <= 0)
+        return 1;
+    const double mag = std::pow(10.0, std::floor(std::log10(v)));
+    for (double step : {1.0, 2.0, 2.5, 5.0, 10.0})
+        if (v <= step * mag + 1e-9)
+            return step * mag;
+    return 10 * mag;
+}
+
+// The bars of a chart: categories in the order they first appear, with their values.
+struct ChartData {
+    QStringList categories;
+    QList<double> values;
+};
+
+ChartData chartData(const Element &e, const DataSet &rows, int first, int last)
+{
+    ChartData out;
+    QHash<QString, double> sum;
+    QHash<QString, int> count;
+    const int cc = rows.indexOf(e.category), vc = rows.indexOf(e.value);
+    for (int i = first; i <= last && cc >= 0; ++i) {
+        const QString c = formatValue(rows.rows[i].value(cc), QString());
+        if (!sum.contains(c)) {
+            out.categories << c;
+            sum[c] = 0;
+            count[c] = 0;
+        }
+        if (vc >= 0)
+            sum[c] += toNumber(rows.rows[i].value(vc));
+        ++count[c];
+    }
+    for (const QString &c : out.categories) {
+        if (e.aggregate == QLatin1String("count"))
+            out.values << count[c];
+        else if (e.aggregate == QLatin1String("avg"))
+            out.values << (count[c] ? sum[c] / count[c] : 0.0);
+        else
+            out.values << sum[c];
+    }
+    return out;
+}
+
+// Where a single line of the given width goes in the box: where the alignment puts it when it
+// fits; otherwise it keeps the aligned edge and runs over the free side (both sides when centred).
+QRectF overflowRect(const QRectF &box, double width, Qt::Alignment align)
+{
+    if (width <= box.width())
+        return box;
+    QRectF r = box;
+    r.setWidth(width);
+    if (align & Qt::AlignRight)
+        r.moveRight(box.right());
+    else if (align & Qt::AlignHCenter)
+        r.moveCenter(box.center());
+    return r;
+}
+
+} // namespace
+
+// Paints the bands of one page: the rectangle of each element in device pixels, then the
+// element by its kind.
+struct Report::PagePainter {
+    const Report &report;
+    QPainter &painter;
+    const Private &ev;
+    const Layout::Page &pg;
+    const double left, top, width; // the body of the page, in millimetres
+
+    PagePainter(const Report &r, QPainter &p, const Private &evaluator, const Layout::Page &page)
+        : report(r), painter(p), ev(evaluator), pg(page), left(r.m_template.page.margins.left()),
+          top(r.m_template.page.margins.top()),
+          width(r.m_template.page.size.width() - r.m_template.page.margins.left() - r.m_template.page.margins.right())
+    {
+    }
+
+    QRectF rectPx(const PlacedBand &pb, const QRectF &mm) const
+    {
+        return QRectF(ev.px(left + mm.x()), ev.py(top + pb.y + mm.y()), ev.px(mm.width()), ev.py(mm.height()));
+    }
+
+    void paintBand(PlacedBand pb)
+    {
+        const Band &b = *pb.band;
+        if (b.kind == BandKind::PageHeader)
+            pb.row = pg.firstRow;
+        else if (b.kind == BandKind::PageFooter)
+            pb.row = pg.lastRow;
+        if (b.fill.isValid())
+            painter.fillRect(rectPx(pb, QRectF(0, 0, width, pb.height)), b.fill);
+        if (b.kind == BandKind::Detail && b.stripe.isValid() && pb.stripe % 2 == 1)
+            painter.fillRect(rectPx(pb, QRectF(0, 0, width, pb.height)), b.stripe);
+        for (const Element &e : b.elements) {
+            switch (e.kind) {
+            case ElementKind::Text:
+                paintText(e, pb);
+                break;
+            case ElementKind::Line:
+                paintLine(e, pb);
+                break;
+            case ElementKind::Box:
+                paintBox(e, pb);
+                break;
+            case ElementKind::Picture:
+                paintPicture(e, pb);
+                break;
+            case ElementKind::BarChart:
+                paintChart(e, pb);
+                break;
+            }
+        }
+    }
+
+    double penPx(const Element &e) const { return std::max(1.0, ev.px(e.lineWidth)); }
+
+    void paintText(const Element &e, const PlacedBand &pb)
+    {
+        const Band &b = *pb.band;
+        QRectF mm = e.rect;
+        if (pb.height > b.height + 1e-6) {
+            if (e.grow)
+                mm.setHeight(ev.grownHeight(e, pb));
+            else if (e.rect.y() <= 1e-6 && std::fabs(e.rect.height() - b.height) < 1e-6)
+                mm.setHeight(pb.height); // a cell as tall as its band stays so
+        }
+        const QRectF r = rectPx(pb, mm);
+        if (e.fill.isValid())
+            painter.fillRect(r, e.fill);
+        const PrintedText t = ev.printed(e, pb);
+        if (!t.text.isEmpty()) {
+            painter.setPen(e.color);
+            const QRectF inner = r.adjusted(ev.px(kPadX), ev.py(kPadY), -ev.px(kPadX), -ev.py(kPadY));
+            if (t.isNumber)
+                drawNumber(e, inner, t.text);
+            else if (e.wrap)
+                drawWrapped(e, r, inner, t.text);
+            else
+                drawElided(e, inner, t.text);
+        }
+        drawFrame(painter, r, e, penPx(e));
+    }
+
+    void drawWrapped(const Element &e, const QRectF &box, const QRectF &inner, const QString &text)
+    {
+        painter.setFont(makeFont(e));
+        painter.save();
+        painter.setClipRect(box);
+        painter.drawText(inner, ev.textFlags(e), text);
+        painter.restore();
+    }
+
+    // Text on one line, cut short with "…" where the box ends.
+    void drawElided(const Element &e, const QRectF &inner, const QString &text)
+    {
+        const QFont f = makeFont(e);
+        painter.setFont(f);
+        const QFontMetricsF fm(f, ev.device);
+        QString line = text;
+        line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        painter.drawText(inner, ev.textFlags(e), fm.elidedText(line, Qt::ElideRight, inner.width()));
+    }
+
+    // A number never loses a digit: when it does not fit, it is printed smaller, and when it
+    // does not fit at the smallest size either, it runs over the box on its free side.
+    void drawNumber(const Element &e, const QRectF &inner, QString text)
+    {
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        const double size = e.fontSize > 0 ? e.fontSize : 9;
+        const double smallest = std::max(size * kSmallestShare, std::min(size, kSmallestPoints));
+        QFont f = makeFont(e, size);
+        double w = QFontMetricsF(f, ev.device).horizontalAdvance(text);
+        if (w > inner.width()) {
+            // Text width follows the size closely; the last steps catch what hinting adds.
+            double s = std::max(smallest, size * inner.width() / w);
+            for (;;) {
+                f = makeFont(e, s);
+                w = QFontMetricsF(f, ev.device).horizontalAdvance(text);
+                if (w <= inner.width() || s <= smallest)
+                    break;
+                s = std::max(smallest, s - 0.25);
+            }
+        }
+        painter.setFont(f);
+        const int flags = (int(e.align) & ~int(Qt::AlignJustify)) | Qt::TextSingleLine | Qt::TextDontClip;
+        painter.drawText(overflowRect(inner, w, e.align), flags, text);
+    }
+
+    void paintLine(const Element &e, const PlacedBand &pb)
+    {
+        painter.setPen(QPen(e.color, penPx(e), e.lineStyle, Qt::FlatCap));
+        painter.drawLine(QPointF(ev.px(left + e.p1.x()), ev.py(top + pb.y + e.p1.y())),
+                         QPointF(ev.px(left + e.p2.x()), ev.py(top + pb.y + e.p2.y())));
+    }
+
+    void paintBox(const Element &e, const PlacedBand &pb)
+    {
+        const QRectF r = rectPx(pb, e.rect);
+        painter.setPen(e.lineWidth > 0 ? QPen(e.color, penPx(e), e.lineStyle) : QPen(Qt::NoPen));
+        painter.setBrush(e.fill.isValid() ? QBrush(e.fill) : QBrush(Qt::NoBrush));
+        if (e.radius > 0)
+            painter.drawRoundedRect(r, ev.px(e.radius), ev.py(e.radius));
+        else
+            painter.drawRect(r);
+        painter.setBrush(Qt::NoBrush);
+    }
+
+    void paintPicture(const Element &e, const PlacedBand &pb)
+    {
+        const QRectF r = rectPx(pb, e.rect);
+        QImage img = e.image;
+        if (!e.field.isEmpty()) {
+            const QVariant v = ev.field(pb.row, e.field);
+            if (v.typeId() == QMetaType::QByteArray)
+                img = QImage::fromData(v.toByteArray());
+        }
+        drawImage(painter, r, img, e.keepAspect);
+        drawFrame(painter, r, e, penPx(e));
+    }
+
+    // The rows of a chart: its band's group, its page, or the whole report.
+    void chartScope(const PlacedBand &pb, int &first, int &last) const
+    {
+        const BandKind kind = pb.band->kind;
+        first = 0;
+        last = int(report.rows().rows.size()) - 1;
+        if (kind == BandKind::GroupHeader || kind == BandKind::GroupFooter) {
+            first = pb.scopeFirst;
+            last = pb.scopeLast;
+        } else if (kind == BandKind::PageHeader || kind == BandKind::PageFooter) {
+            first = pg.firstRow;
+            last = first < 0 ? -1 : pg.lastRow;
+        }
+    }
+
+    void paintChart(const Element &e, const PlacedBand &pb)
+    {
+        int first = 0, last = -1;
+        chartScope(pb, first, last);
+        const ChartData data = chartData(e, report.rows(), first, last);
+        const QRectF area = rectPx(pb, e.rect);
+        if (e.fill.isValid())
+            painter.fillRect(area, e.fill);
+        QFont f(e.fontFamily);
+        f.setPointSizeF(e.fontSize);
+        const double titleBottom = drawChartTitle(e, area, f);
+        painter.setFont(f);
+        const QFontMetricsF fm(f, ev.device);
+        const QString fmt = e.format.isEmpty() ? QStringLiteral("#,##0") : e.format;
+        // Four grid steps of a round size.
+        const double top = data.values.isEmpty() ? 0 : *std::max_element(data.values.begin(), data.values.end());
+        const double maxV = 4 * niceCeiling(top / 4);
+        const double labelW = fm.horizontalAdvance(formatNumber(maxV, fmt)) + ev.px(1.5);
+        const QRectF plot(area.left() + labelW, titleBottom + fm.height() / 2, area.width() - labelW - ev.px(1),
+                          area.bottom() - titleBottom - fm.height() * 1.6 - fm.height() / 2);
+        if (plot.width() <= 0 || plot.height() <= 0)
+            return;
+        drawChartGrid(e, area, plot, fm, maxV, fmt);
+        drawChartBars(e, plot, fm, data, maxV, fmt);
+    }
+
+    // The chart's title, bold and a little larger; returns where the plot may start.
+    double drawChartTitle(const Element &e, const QRectF &area, const QFont &f)
+    {
+        double topPx = area.top() + ev.py(1);
+        if (e.title.isEmpty())
+            return topPx;
+        QFont tf = f;
+        tf.setBold(true);
+        tf.setPointSizeF(e.fontSize + 1.5);
+        painter.setFont(tf);
+        painter.setPen(e.color);
+        const double th = QFontMetricsF(tf, ev.device).height();
+        painter.drawText(QRectF(area.left(), topPx, area.width(), th), Qt::AlignHCenter | Qt::AlignVCenter, e.title);
+        return topPx + th + ev.py(1);
+    }
+
+    void drawChartGrid(const Element &e, const QRectF &area, const QRectF &plot, const QFontMetricsF &fm, double maxV,
+                       const QString &fmt)
+    {
+        const double labelW = plot.left() - area.left();
+        const QPen grid(QColor(0xc8, 0xc8, 0xc8), 1);
+        painter.setPen(grid);
+        for (int g = 0; g <= 4; ++g) {
+            const double gy = plot.bottom() - plot.height() * g / 4;
+            painter.drawLine(QPointF(plot.left(), gy), QPointF(plot.right(), gy));
+            painter.setPen(e.color);
+            painter.drawText(QRectF(area.left(), gy - fm.height() / 2, labelW - ev.px(1), fm.height()),
+                             Qt::AlignRight | Qt::AlignVCenter, formatNumber(maxV * g / 4, fmt));
+            painter.setPen(grid);
+        }
+        painter.setPen(QPen(e.color, std::max(1.0, ev.px(0.25))));
+        painter.drawLine(plot.bottomLeft(), plot.bottomRight());
+        painter.drawLine(plot.bottomLeft(), plot.topLeft());
+    }
+
+    void drawChartBars(const Element &e, const QRectF &plot, const QFontMetricsF &fm, const ChartData &data, double maxV,
+                       const QString &fmt)
+    {
+        const int count = int(data.values.size());
+        for (int i = 0; i < count; ++i) {
+            const double slot = plot.width() / count;
+            const double bw = slot * 0.64;
+            const double h = plot.height() * std::max(0.0, data.values[i]) / maxV;
+            const QRectF bar(plot.left() + slot * i + (slot - bw) / 2, plot.bottom() - h, bw, h);
+            painter.fillRect(bar, e.barColor);
+            painter.setPen(e.color);
+            painter.drawText(QRectF(plot.left() + slot * i, bar.top() - fm.height(), slot, fm.height()),
+                             Qt::AlignHCenter | Qt::AlignBottom, formatNumber(data.values[i], fmt));
+            painter.drawText(QRectF(plot.left() + slot * i, plot.bottom() + ev.py(0.5), slot, fm.height()),
+                             Qt::AlignHCenter | Qt::AlignTop,
+                             fm.elidedText(data.categories[i], Qt::ElideRight, slot - ev.px(0.5)));
+        }
+    }
+};
+
+void Report::paintPage(QPainter &painter, QPaintDevice *device, const Layout &layout, int page) const
+{
+    Private ev(*this, device);
+    ev.layout = &layout;
+    ev.page = page;
+    PagePainter p(*this, painter, ev, layout.pages[page]);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (const PlacedBand &pb : layout.pages[page].bands)
+        p.paintBand(pb);
+    painter.restore();
+}
+
+} // namespace Reports

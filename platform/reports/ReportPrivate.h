@@ -1,0 +1,66 @@
+#pragma once
+
+// The parts of Report that its layout and painting share; not for use outside the engine.
+#include "Report.h"
+
+#include <QFont>
+#include <QHash>
+#include <QList>
+#include <QVariant>
+
+class QPaintDevice;
+
+namespace Reports {
+
+inline constexpr double kPadX = 0.6; // millimetres between a text's frame and its letters
+inline constexpr double kPadY = 0.2;
+
+// The font of a text element, as its template asks for it.
+QFont makeFont(const Element &e);
+// The same font at another size in points.
+QFont makeFont(const Element &e, double pointSize);
+
+// What a text element prints in one band: the text, and whether it is a single number (a number
+// never loses digits on paper; other text may be cut short).
+struct PrintedText {
+    QString text;
+    bool isNumber = false;
+};
+
+// Works out placeholders and measures text for one pass over one device.
+struct Report::Private {
+    const Report &report;
+    const DataSet &ds;
+    QPaintDevice *device;
+    double dpiX, dpiY;
+    const Layout *layout = nullptr; // known in the second pass
+    int page = -1;
+    mutable QHash<int, QList<double>> sums; // per field: running sums from the first row
+    mutable QHash<int, QList<int>> counts;  // per field: running counts of non-Null values
+
+    Private(const Report &r, QPaintDevice *d);
+
+    double px(double mm) const { return mm * dpiX / 25.4; }
+    double py(double mm) const { return mm * dpiY / 25.4; }
+    double mmY(double pixels) const { return pixels * 25.4 / dpiY; }
+
+    QVariant field(int row, const QString &name) const;
+    // The value of an aggregate over rows first to last.
+    QVariant aggregate(const TextPart &p, int first, int last) const;
+    // The rows a placeholder's aggregate speaks for, printed in the given band.
+    void scopeOf(const TextPart &p, const PlacedBand &pb, int &first, int &last) const;
+
+    PrintedText printed(const Element &e, const PlacedBand &pb) const;
+    QString text(const Element &e, const PlacedBand &pb) const { return printed(e, pb).text; }
+    int textFlags(const Element &e) const;
+    // The height in millimetres that a growing text needs.
+    double grownHeight(const Element &e, const PlacedBand &pb) const;
+    double bandHeight(const PlacedBand &pb) const;
+
+  private:
+    void prepare(int column) const;
+    QVariant minMax(const TextPart &p, int column, int first, int last) const;
+    QVariant value(const TextPart &p, const PlacedBand &pb) const;
+};
+
+} // namespace Reports
