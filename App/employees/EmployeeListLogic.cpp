@@ -132,36 +132,36 @@ QString selectedEmpText(const QList<int> &ids)
     return parts.join(QLatin1Char(','));
 }
 
-MenuState menuState(Edition e, const std::function<bool(int)> &hasRight, bool single, bool clean)
+MenuState menuState(Edition e, const std::function<bool(Right)> &hasRight, bool single, bool clean)
 {
-    const auto right = [&](int n) { return hasRight && hasRight(n); };
+    const auto right = [&](::Right n) { return hasRight && hasRight(n); };
     const bool c = e == Edition::Corlanth;
     MenuState s;
-    s.visible[QStringLiteral("MnuEmpEdit")] = right(Right::EditEmployee) && single;
+    s.visible[QStringLiteral("MnuEmpEdit")] = right(::Right::EditEmployee) && single;
     s.enabled[QStringLiteral("MnuEmpEdit")] = single;
     s.visible[QStringLiteral("MnuFeria")] = true;
     s.enabled[QStringLiteral("MnuFeria")] = true;
     if (!c) {
-        s.visible[QStringLiteral("MnuHistory")] = right(Right::History) && single && clean;
+        s.visible[QStringLiteral("MnuHistory")] = right(::Right::EmployeeHistory) && single && clean;
         s.enabled[QStringLiteral("MnuHistory")] = single && clean;
-        s.visible[QStringLiteral("MnuArchive")] = right(Right::Archive) && single && clean;
+        s.visible[QStringLiteral("MnuArchive")] = right(::Right::Archive) && single && clean;
         s.enabled[QStringLiteral("MnuArchive")] = single && clean;
         s.enabled[QStringLiteral("MnuPolitine")] = clean;
     }
-    s.visible[QStringLiteral("MnuDespedir")] = right(Right::Dismiss) && single && clean;
+    s.visible[QStringLiteral("MnuDespedir")] = right(::Right::DismissEmployee) && single && clean;
     s.enabled[QStringLiteral("MnuDespedir")] = single && clean;
-    s.visible[QStringLiteral("MnuMoveCategory")] = right(Right::MoveToCategory) && single && clean;
+    s.visible[QStringLiteral("MnuMoveCategory")] = right(::Right::ChangeCategory) && single && clean;
     s.enabled[QStringLiteral("MnuMoveCategory")] = single && clean;
-    s.visible[QStringLiteral("MnuMovePonto")] = right(Right::MoveToPonto) && clean;
-    s.visible[QStringLiteral("MnuMoveGroup")] = right(Right::MoveToGroup) && clean;
-    s.enabled[QStringLiteral("MnuFalta")] = right(Right::Finance) && clean;
-    s.enabled[QStringLiteral("MnuPremio")] = right(Right::Premio) && clean;
-    s.enabled[QStringLiteral("MnuBonus")] = right(Right::Bonus) && clean;
-    s.enabled[QStringLiteral("MnuPass")] = right(Right::PrintPass) && clean;
+    s.visible[QStringLiteral("MnuMovePonto")] = right(::Right::MoveToBranchAndTerminals) && clean;
+    s.visible[QStringLiteral("MnuMoveGroup")] = right(::Right::MoveToGroup) && clean;
+    s.enabled[QStringLiteral("MnuFalta")] = right(::Right::DebtsAndSalaryEffect) && clean;
+    s.enabled[QStringLiteral("MnuPremio")] = right(::Right::Premium) && clean;
+    s.enabled[QStringLiteral("MnuBonus")] = right(::Right::Bonus) && clean;
+    s.enabled[QStringLiteral("MnuPass")] = right(::Right::PrintPassCards) && clean;
     if (!c) {
         // The Tools item "Salary effect" follows the same selection; it is offered only to an
         // operator who holds the finance right that the window behind it needs.
-        s.visible[QStringLiteral("MnuFinanceOption")] = right(Right::Finance);
+        s.visible[QStringLiteral("MnuFinanceOption")] = right(::Right::DebtsAndSalaryEffect);
         s.enabled[QStringLiteral("MnuFinanceOption")] = single && clean;
     }
     return s;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Edition.h"
+#include "Rights.h"
 #include "SqlText.h"
 
 #include <QColor>
@@ -14,23 +15,6 @@
 // The employee list's decisions that need no window: its columns, its query and orders, how a
 // row looks, what its right-click menu offers and the text of the selection.
 namespace EmployeeList {
-
-// The rights the list and its menu test.
-namespace Right {
-inline constexpr int NewEmployee = 1;
-inline constexpr int EditEmployee = 2;
-inline constexpr int SeeMoney = 3; // Corlanth: the money columns
-inline constexpr int MoveToPonto = 5;
-inline constexpr int Dismiss = 6;
-inline constexpr int History = 7;
-inline constexpr int Archive = 8;
-inline constexpr int MoveToGroup = 9;
-inline constexpr int Premio = 11;
-inline constexpr int Bonus = 12;
-inline constexpr int PrintPass = 13;
-inline constexpr int MoveToCategory = 14;
-inline constexpr int Finance = 17;
-} // namespace Right
 
 // The 17 columns of the list, in order: caption, width in twips and the VwEmp column by which
 // the server sorts when the header is clicked (empty: the list sorts the shown text itself).
@@ -86,6 +70,6 @@ struct MenuState {
     QHash<QString, bool> enabled;
 };
 // single: exactly one row selected; clean: no selected row is dismissed.
-MenuState menuState(Edition e, const std::function<bool(int)> &hasRight, bool single, bool clean);
+MenuState menuState(Edition e, const std::function<bool(Right)> &hasRight, bool single, bool clean);
 
 } // namespace EmployeeList

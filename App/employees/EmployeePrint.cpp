@@ -1,3 +1,4 @@
+#include "TextChoice.h"
 #include "EmployeePrint.h"
 #include "BasData.h"
 #include "BasReportRun.h"
@@ -27,7 +28,7 @@ const QStringList &moneyFields()
 // Corlanth operator without the money right.
 QString selectList(QString *error)
 {
-    if (EmployeeList::moneyShown(edition(), BasSecurity::HasRight(EmployeeList::Right::SeeMoney)))
+    if (EmployeeList::moneyShown(edition(), BasSecurity::HasRight(::Right::MoneyAndSalaryEffect)))
         return QStringLiteral("SELECT * ");
     Db::Recordset rs;
     if (!Db::query(Db::SqlText(QStringLiteral("SELECT * FROM VwEmp WHERE 1 = 0")), rs, error))
@@ -45,8 +46,7 @@ QString selectList(QString *error)
 
 QString NothingSelectedText()
 {
-    return editionText(QStringLiteral("Please select at least one employee."),
-                       QStringLiteral("Por favor, selecione pelo menos um empregado."));
+    return chooseText({.pelmora = "Please select at least one employee.", .corlanth = "Por favor, selecione pelo menos um empregado."});
 }
 
 void PrintData(const QList<int> &employeeIds)
@@ -73,7 +73,7 @@ bool PrintPass(const QList<int> &employeeIds)
     }
     const auto fail = [](int step, const QString &why) {
         std::fprintf(stderr, "pass cards: step %d: %s\n", step, qPrintable(why));
-        MsgBox(editionText(QStringLiteral("Errro line : "), QStringLiteral("Linha de erro : ")) + QString::number(step) +
+        MsgBox(chooseText({.pelmora = "Errro line : ", .corlanth = "Linha de erro : "}) + QString::number(step) +
                    QLatin1Char('\n') + why,
                MsgIcon::Critical);
         return false;

@@ -103,7 +103,7 @@ void FrmEmployee::LoadList(const QString &order)
     Db::Recordset rs;
     if (!BasData::OpenRecordset(rs, listQuery(m_filter, order)))
         return; // the data layer has shown the failure; no count is written
-    m_model->setRows(rs, moneyShown(edition(), BasSecurity::HasRight(Right::SeeMoney)));
+    m_model->setRows(rs, moneyShown(edition(), BasSecurity::HasRight(::Right::MoneyAndSalaryEffect)));
     if (m_model->rowCount() > 0) {
         LV->setCurrentIndex(m_model->index(0, 0));
         LV->selectRow(0);
@@ -232,7 +232,7 @@ void FrmEmployee::PrintData()
 void FrmEmployee::PrintPass()
 {
     // The menu offers it only with the pass right; the operation checks it again.
-    if (!BasSecurity::HasRight(Right::PrintPass) || AnySelectedDismissed())
+    if (!BasSecurity::HasRight(::Right::PrintPassCards) || AnySelectedDismissed())
         return;
     EmployeePrint::PrintPass(SelectedEmp());
 }
@@ -244,7 +244,7 @@ void FrmEmployee::LV_MouseUp(const QPoint &globalPos)
     FrmMain *frame = FrmMain::current();
     if (!frame || !frame->MnuEmpOption)
         return;
-    const MenuState s = menuState(edition(), [](int n) { return BasSecurity::HasRight(n); }, SelCount() == 1,
+    const MenuState s = menuState(edition(), [](Right r) { return BasSecurity::HasRight(r); }, SelCount() == 1,
                                   !AnySelectedDismissed());
     for (auto it = s.visible.cbegin(); it != s.visible.cend(); ++it)
         if (QAction *a = frame->item(it.key()))
@@ -260,7 +260,7 @@ void FrmEmployee::Activated()
     FrmMain *frame = FrmMain::current();
     if (frame)
         if (QAction *a = frame->toolButton(QStringLiteral("NEW")))
-            a->setEnabled(BasSecurity::HasRight(Right::NewEmployee));
+            a->setEnabled(BasSecurity::HasRight(::Right::CreateEmployee));
     LV->setFocus();
 }
 

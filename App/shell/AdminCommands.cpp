@@ -1,3 +1,4 @@
+#include "TextChoice.h"
 #include "AdminCommands.h"
 #include "AdminLogic.h"
 #include "BasData.h"
@@ -17,6 +18,7 @@
 #include "WaitCursor.h"
 #include "WindowRegistry.h"
 
+#include <functional>
 #include <QAction>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -29,15 +31,15 @@ namespace AdminCommands {
 namespace {
 
 // The rights that guard these commands (the same numbers the menus are shown by).
-constexpr int RightBackUpRestore = 23;
-constexpr int RightExchangeRate = 19;
-constexpr int RightAnnulExtraTime = 40; // Corlanth only
+constexpr Right RightBackUpRestore = Right::AttendanceData;
+constexpr Right RightExchangeRate = Right::ExchangeRate;
+constexpr Right RightAnnulExtraTime = Right::Overtime; // Corlanth only
 
-bool allowed(int right)
+bool allowed(Right right)
 {
     if (BasSecurity::HasRight(right))
         return true;
-    MsgBox(editionText(QStringLiteral("Access denied."), QStringLiteral("Acesso negado.")), MsgIcon::Critical);
+    MsgBox(chooseText({.pelmora = "Access denied.", .corlanth = "Acesso negado."}), MsgIcon::Critical);
     return false;
 }
 
@@ -46,7 +48,7 @@ bool isUserOne()
 {
     if (BasSecurity::CurrentUserID == 1)
         return true;
-    MsgBox(editionText(QStringLiteral("Access denied."), QStringLiteral("Acesso negado.")), MsgIcon::Critical);
+    MsgBox(chooseText({.pelmora = "Access denied.", .corlanth = "Acesso negado."}), MsgIcon::Critical);
     return false;
 }
 
@@ -64,17 +66,17 @@ void runPeriodProcedure(bool restore)
 {
     if (!allowed(RightBackUpRestore))
         return;
-    if (MsgBox(BasMain::LangText(QStringLiteral("Tens certeza?"), QStringLiteral("Are you sure ?")), MsgIcon::Question, MsgButtons::YesNo) !=
+    if (MsgBox(chooseText({.portuguese = "Tens certeza?", .english = "Are you sure ?"}), MsgIcon::Question, MsgButtons::YesNo) !=
         MsgAnswer::Yes)
         return;
     QDate from, to;
     if (!pickers().dates(from, to))
         return;
     const PeriodTexts texts =
-        restore ? PeriodTexts{editionText(QStringLiteral("Restore completed successfully."), QStringLiteral("Restaurar concluído com êxito.")),
-                              editionText(QStringLiteral("Restore operation failed."), QStringLiteral("Restaurar operação falhou."))}
-                : PeriodTexts{editionText(QStringLiteral("Backup completed successfully."), QStringLiteral("Backup Copia concluída com êxito.")),
-                              editionText(QStringLiteral("Backup operation failed."), QStringLiteral("Backup Operacao Falhou"))};
+        restore ? PeriodTexts{chooseText({.pelmora = "Restore completed successfully.", .corlanth = "Restaurar concluído com êxito."}),
+                              chooseText({.pelmora = "Restore operation failed.", .corlanth = "Restaurar operação falhou."})}
+                : PeriodTexts{chooseText({.pelmora = "Backup completed successfully.", .corlanth = "Backup Copia concluída com êxito."}),
+                              chooseText({.pelmora = "Backup operation failed.", .corlanth = "Backup Operacao Falhou"})};
     std::optional<WaitCursor> hourglass;
     if (!isCorlanth())
         hourglass.emplace();
@@ -91,14 +93,14 @@ void runPeriodProcedure(bool restore)
 }
 
 // Asks for a file, hands it to the upload and tells the outcome; a cancelled dialog says nothing.
-void upload(bool (*store)(const QString &, const QString &), const QString &succeeded, const QString &failed)
+void upload(const std::function<bool(const QString &)> &store, const QString &succeeded, const QString &failed)
 {
     if (!isUserOne())
         return;
     const QString path = prompter().openFileName(QString(), QString(), QString());
     if (path.isEmpty())
         return;
-    if (store(path, QFileInfo(path).fileName()))
+    if (store(path))
         MsgBox(succeeded, MsgIcon::Information);
     else
         MsgBox(failed, MsgIcon::Critical);
@@ -151,8 +153,7 @@ void AnnulExtraTime()
 {
     if (isCorlanth() && !allowed(RightAnnulExtraTime))
         return;
-    if (MsgBox(editionText(QStringLiteral("tem certeza que deseja anular as HE?"),
-                           QStringLiteral("Tem certeza que deseja anular as Horas Extra?")),
+    if (MsgBox(chooseText({.pelmora = "tem certeza que deseja anular as HE?", .corlanth = "Tem certeza que deseja anular as Horas Extra?"}),
                MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
     // Every employee of every branch, whatever branches the operator holds.
@@ -211,12 +212,12 @@ void HelpTopics()
 {
     const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/Help.HTM");
     if (!urlOpener().open(QUrl::fromLocalFile(path)))
-        MsgBox(editionText(QStringLiteral("Help file corrupted."), QStringLiteral("Ficheiro de Ajuda corrompido.")), MsgIcon::Exclamation);
+        MsgBox(chooseText({.pelmora = "Help file corrupted.", .corlanth = "Ficheiro de Ajuda corrompido."}), MsgIcon::Exclamation);
 }
 
 void About()
 {
-    MsgBox(editionText(QStringLiteral("HUMAN RESOURCES MANAGEMENT SYSTEM"), QStringLiteral("RECURSOS HUMANOS SISTEMA DE GESTÃO")) +
+    MsgBox(chooseText({.pelmora = "HUMAN RESOURCES MANAGEMENT SYSTEM", .corlanth = "RECURSOS HUMANOS SISTEMA DE GESTÃO"}) +
                QStringLiteral("\nCopyright (C) the HR office system developers. All rights reserved.\n") +
                QString::fromLatin1(contactAddress()),
            MsgIcon::Information);
@@ -229,15 +230,15 @@ void MailTo()
 
 void AppendReport()
 {
-    upload(&BasReport::UploadReport, editionText(QStringLiteral("Upload report succeed!."), QStringLiteral("Carregar relatório sucesso!.")),
-           editionText(QStringLiteral("Report failed."), QStringLiteral("Relatório falhou.")));
+    upload([](const QString &path) { return BasReport::UploadReport(path, QFileInfo(path).fileName()); }, chooseText({.pelmora = "Upload report succeed!.", .corlanth = "Carregar relatório sucesso!."}),
+           chooseText({.pelmora = "Report failed.", .corlanth = "Relatório falhou."}));
 }
 
 void UpdateApplication()
 {
     upload(&BasData::UploadApplicationFile,
-           editionText(QStringLiteral("New update uploaded successfully!."), QStringLiteral("Nova atualização carregado com sucesso!.")),
-           editionText(QStringLiteral("Failed to append new update."), QStringLiteral("Falha ao anexar nova atualização.")));
+           chooseText({.pelmora = "New update uploaded successfully!.", .corlanth = "Nova atualização carregado com sucesso!."}),
+           chooseText({.pelmora = "Failed to append new update.", .corlanth = "Falha ao anexar nova atualização."}));
 }
 
 void registerAdminCommands()

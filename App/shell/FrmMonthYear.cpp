@@ -1,3 +1,4 @@
+#include "TextChoice.h"
 #include "FrmMonthYear.h"
 #include "Edition.h"
 #include "PickerLists.h"
@@ -14,11 +15,10 @@
 FrmMonthYear::FrmMonthYear(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmMonthYear"));
-    setWindowTitle(editionText(QStringLiteral("Pelmora - Attendance - Finance effect"),
-                               QStringLiteral("Pelmora - Presença - Efeito Finanças")));
+    setWindowTitle(chooseText({.pelmora = "Pelmora - Attendance - Finance effect", .corlanth = "Pelmora - Presença - Efeito Finanças"}));
     setModal(true);
 
-    auto *frame = new QGroupBox(editionText(QStringLiteral("Finance month/Year"), QStringLiteral("Mês/Ano Financeira")), this);
+    auto *frame = new QGroupBox(chooseText({.pelmora = "Finance month/Year", .corlanth = "Mês/Ano Financeira"}), this);
     CboMonth = new QComboBox(frame);
     CboMonth->setObjectName(QStringLiteral("CboMonth"));
     CboMonth->setMinimumWidth(160);
@@ -74,7 +74,7 @@ void FrmMonthYear::ShowDialog()
 void FrmMonthYear::CmdOK_Click()
 {
     if (CboMonth->currentIndex() < 0 || CboYear->currentIndex() < 0) {
-        MsgBox(editionText(QStringLiteral("Please verify your selection."), QStringLiteral("Por favor, verifique sua seleção.")),
+        MsgBox(chooseText({.pelmora = "Please verify your selection.", .corlanth = "Por favor, verifique sua seleção."}),
                MsgIcon::Information);
         return;
     }

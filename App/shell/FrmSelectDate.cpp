@@ -1,3 +1,4 @@
+#include "TextChoice.h"
 #include "FrmSelectDate.h"
 #include "Clock.h"
 #include "Edition.h"
@@ -11,7 +12,7 @@
 FrmSelectDate::FrmSelectDate(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmSelectDate"));
-    setWindowTitle(editionText(QStringLiteral("Select date"), QStringLiteral("Selecione a Data")));
+    setWindowTitle(chooseText({.pelmora = "Select date", .corlanth = "Selecione a Data"}));
     setModal(true);
 
     auto makeDate = [this](const char *name) {
@@ -26,12 +27,12 @@ FrmSelectDate::FrmSelectDate(QWidget *parent) : QDialog(parent)
     Dt2 = makeDate("Dt2");
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("From date"), Dt1);
-    form->addRow(editionText(QStringLiteral("To date"), QStringLiteral("Para")), Dt2);
+    form->addRow(chooseText({.pelmora = "To date", .corlanth = "Para"}), Dt2);
 
     CmdOK = new QPushButton(QStringLiteral("OK"), this);
     CmdOK->setObjectName(QStringLiteral("CmdOK"));
     CmdOK->setDefault(true);
-    CmdCancel = new QPushButton(editionText(QStringLiteral("Cancel"), QStringLiteral("Cancelar")), this);
+    CmdCancel = new QPushButton(chooseText({.pelmora = "Cancel", .corlanth = "Cancelar"}), this);
     CmdCancel->setObjectName(QStringLiteral("CmdCancel"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -1,3 +1,4 @@
+#include "TextChoice.h"
 #include "FrmSelectList.h"
 #include "BasSecurity.h"
 #include "Edition.h"
@@ -19,7 +20,7 @@ FrmSelectList::FrmSelectList(const QString &objectName, const QString &caption, 
     CmdOK = new QPushButton(QStringLiteral("OK"), this);
     CmdOK->setObjectName(QStringLiteral("CmdOK"));
     CmdOK->setDefault(true);
-    CmdCamcel = new QPushButton(editionText(QStringLiteral("Cancel"), QStringLiteral("Cancelar")), this);
+    CmdCamcel = new QPushButton(chooseText({.pelmora = "Cancel", .corlanth = "Cancelar"}), this);
     CmdCamcel->setObjectName(QStringLiteral("CmdCamcel"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -71,7 +72,7 @@ void FrmSelectList::reject()
 }
 
 FrmSelectPonto::FrmSelectPonto(QWidget *parent)
-    : FrmSelectList(QStringLiteral("FrmSelectPonto"), editionText(QStringLiteral("Select branch"), QStringLiteral("Selecione Filial")),
+    : FrmSelectList(QStringLiteral("FrmSelectPonto"), chooseText({.pelmora = "Select branch", .corlanth = "Selecione Filial"}),
                     parent)
 {
 }
@@ -95,12 +96,12 @@ QList<PickerLists::Entry> FrmSelectPonto::entries() const
 
 QString FrmSelectPonto::nothingMarkedText() const
 {
-    return editionText(QStringLiteral("Select at least one branch."), QStringLiteral("Selecione pelo menos um Filial."));
+    return chooseText({.pelmora = "Select at least one branch.", .corlanth = "Selecione pelo menos um Filial."});
 }
 
 FrmSelectCategory::FrmSelectCategory(QWidget *parent)
     : FrmSelectList(QStringLiteral("FrmSelectCategory"),
-                    editionText(QStringLiteral("Select category"), QStringLiteral("Selecione a Categoria")), parent)
+                    chooseText({.pelmora = "Select category", .corlanth = "Selecione a Categoria"}), parent)
 {
 }
 
@@ -123,5 +124,5 @@ QList<PickerLists::Entry> FrmSelectCategory::entries() const
 
 QString FrmSelectCategory::nothingMarkedText() const
 {
-    return editionText(QStringLiteral("Select at least one category."), QStringLiteral("Selecione pelo menos uma Categoria."));
+    return chooseText({.pelmora = "Select at least one category.", .corlanth = "Selecione pelo menos uma Categoria."});
 }
