@@ -1,3 +1,8 @@
+#include "AttendanceWindows.h"
 #include "Program.h"
 
-int main(int argc, char **argv) { return RunProgram(argc, argv, Edition::Corlanth); }
+int main(int argc, char **argv)
+{
+    registerAttendanceWindows();
+    return RunProgram(argc, argv, Edition::Corlanth);
+}
