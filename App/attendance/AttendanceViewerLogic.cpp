@@ -66,6 +66,32 @@ QString editedTimeText(const QDate &date, const QTime &time)
     return date.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm"));
 }
 
+namespace {
+
+// The list's text of a stored time. The ISO text SQLite keeps ("yyyy-MM-dd HH:mm:ss") is
+// rearranged as it stands: parsing a month of records one by one costs more than the read.
+QString storedTimeText(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString();
+        if (s.size() == 19 && s[4] == QLatin1Char('-') && s[7] == QLatin1Char('-') && s[10] == QLatin1Char(' ') &&
+            s[13] == QLatin1Char(':') && s[16] == QLatin1Char(':')) {
+            QString out;
+            out.reserve(19);
+            out += QStringView(s).mid(8, 2);
+            out += QLatin1Char('/');
+            out += QStringView(s).mid(5, 2);
+            out += QLatin1Char('/');
+            out += QStringView(s).left(4);
+            out += QStringView(s).mid(10);
+            return out;
+        }
+    }
+    return recordTimeText(Db::toDateTime(v));
+}
+
+} // namespace
+
 QList<RecordRow> recordRows(const Db::Recordset &rs)
 {
     const int id = rs.indexOf(QStringLiteral("ID"));
@@ -87,7 +113,7 @@ QList<RecordRow> recordRows(const Db::Recordset &rs)
         row.ponto = r.value(ponto).toString();
         row.category = r.value(category).toString();
         row.maquina = machineText(r.value(maquina), r.value(user).toString(), r.value(note).toString());
-        row.time = recordTimeText(Db::toDateTime(r.value(time)));
+        row.time = storedTimeText(r.value(time));
         row.marked = true;
         rows << row;
     }

@@ -184,7 +184,7 @@ void FrmAttendanceViewer::buildControls()
     LvRecord->setColumnWidth(AttendanceRecordModel::Nome, 190);
     LvRecord->setColumnWidth(AttendanceRecordModel::Ponto, 110);
     LvRecord->setColumnWidth(AttendanceRecordModel::Categoria, 110);
-    LvRecord->setColumnWidth(AttendanceRecordModel::Maquina, 150);
+    LvRecord->setColumnWidth(AttendanceRecordModel::Maquina, 175);
     LvRecord->horizontalHeader()->setStretchLastSection(true);
     LvRecord->horizontalHeader()->setMinimumSectionSize(40);
     PB = new QProgressBar(records);
