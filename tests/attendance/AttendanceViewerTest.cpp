@@ -477,3 +477,24 @@ TEST(AttendanceViewerLogicTest, RecordQueryBindsTheIntervalUpToTheNextMidnight)
     EXPECT_TRUE(sql.text.contains(QStringLiteral("Time >= ? AND Time < ?")));
     EXPECT_EQ(sql.params, (QVariantList{QDate(2011, 9, 1), QDate(2011, 10, 1)}));
 }
+
+TEST_P(AttendanceViewerTest, TheFrameOpensTheSharedViewerAndReachesItsReset)
+{
+    TestPrompter p;
+    FrmMain &f = frame();
+    f.TB_ButtonClick(QStringLiteral("TESSIP"));
+    auto *v = static_cast<FrmAttendanceViewer *>(WindowRegistry::existingListWindow(QStringLiteral("FrmAttendanceViewer")));
+    ASSERT_NE(v, nullptr);
+    EXPECT_TRUE(v->isVisible());
+    EXPECT_EQ(BasMain::ActiveViewName, QStringLiteral("FrmAttendanceViewer"));
+    EXPECT_EQ(v->Dt2->date(), QDate(2011, 9, 7));
+    f.TB_ButtonClick(QStringLiteral("TESSIP"));
+    EXPECT_EQ(WindowRegistry::existingListWindow(QStringLiteral("FrmAttendanceViewer")), v); // one shared instance
+
+    v->CmdCheckPonto->click();
+    selectEmployees(*v, {12});
+    p.answer(MsgAnswer::No);
+    EXPECT_TRUE(WindowRegistry::run(QStringLiteral("FrmAttendanceViewer.Reset")));
+    EXPECT_EQ(p.shown.size(), 1);
+    EXPECT_EQ(p.shown.value(0).buttons, MsgButtons::YesNo);
+}
