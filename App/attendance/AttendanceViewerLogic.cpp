@@ -1,0 +1,150 @@
+#include "AttendanceViewerLogic.h"
+#include "Dialect.h"
+
+namespace AttendanceViewerLogic {
+
+std::optional<Db::SqlText> employeeQuery(const EmployeeChoice &choice, int userId)
+{
+    if (choice.pontoIds.isEmpty())
+        return std::nullopt;
+    Db::SqlText sql(QStringLiteral("SELECT ID, Name, Category, Ponto, GroupID FROM VwEmp WHERE PontoID IN ") +
+                    Db::intList(choice.pontoIds));
+    // The ticked branches come from the operator's own list; the condition keeps it so.
+    sql += QStringLiteral(" AND PontoID IN (SELECT PontoID FROM User_Ponto WHERE UserID = ");
+    sql.bind(userId);
+    sql += QStringLiteral(")");
+    if (choice.departmentId) {
+        sql += QStringLiteral(" AND DepartmentID = ");
+        sql.bind(*choice.departmentId);
+    }
+    if (choice.categoryId) {
+        sql += QStringLiteral(" AND CategoryID = ");
+        sql.bind(*choice.categoryId);
+    }
+    sql += QStringLiteral(" AND Despedido = 0 AND Active = 1 ORDER BY Name, ID");
+    return sql;
+}
+
+QList<int> employeeIds(const QList<SelectedEmployee> &employees)
+{
+    QList<int> ids;
+    ids.reserve(employees.size());
+    for (const SelectedEmployee &e : employees)
+        ids << e.id;
+    return ids;
+}
+
+QString groupText(const QVariant &groupId)
+{
+    if (groupId.isNull() || !groupId.isValid())
+        return QStringLiteral("0");
+    return QString::number(groupId.toLongLong());
+}
+
+Db::SqlText recordQuery(const QList<int> &employeeIds, const QDate &first, const QDate &last)
+{
+    return Db::SqlText(QStringLiteral("SELECT ID, EmployeeID, Name, Ponto, Category, MaquinaID, UserName, Note, Time"
+                                      " FROM VwAttendance WHERE EmployeeID IN ") +
+                           Db::intList(employeeIds) + QStringLiteral(" AND Time >= ? AND Time < ? ORDER BY Name, Time, ID"),
+                       {first, last.addDays(1)});
+}
+
+QString machineText(const QVariant &maquinaId, const QString &userName, const QString &note)
+{
+    if (maquinaId.isNull() || !maquinaId.isValid())
+        return QStringLiteral("Manuel / ") + userName;
+    return note;
+}
+
+QString recordTimeText(const QDateTime &time)
+{
+    return time.isValid() ? time.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) : QString();
+}
+
+QString editedTimeText(const QDate &date, const QTime &time)
+{
+    return date.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm"));
+}
+
+namespace {
+
+// The list's text of a stored time. The ISO text SQLite keeps ("yyyy-MM-dd HH:mm:ss") is
+// rearranged as it stands: parsing a month of records one by one costs more than the read.
+QString storedTimeText(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString();
+        if (s.size() == 19 && s[4] == QLatin1Char('-') && s[7] == QLatin1Char('-') && s[10] == QLatin1Char(' ') &&
+            s[13] == QLatin1Char(':') && s[16] == QLatin1Char(':')) {
+            QString out;
+            out.reserve(19);
+            out += QStringView(s).mid(8, 2);
+            out += QLatin1Char('/');
+            out += QStringView(s).mid(5, 2);
+            out += QLatin1Char('/');
+            out += QStringView(s).left(4);
+            out += QStringView(s).mid(10);
+            return out;
+        }
+    }
+    return recordTimeText(Db::toDateTime(v));
+}
+
+} // namespace
+
+QList<RecordRow> recordRows(const Db::Recordset &rs)
+{
+    const int id = rs.indexOf(QStringLiteral("ID"));
+    const int emp = rs.indexOf(QStringLiteral("EmployeeID"));
+    const int name = rs.indexOf(QStringLiteral("Name"));
+    const int ponto = rs.indexOf(QStringLiteral("Ponto"));
+    const int category = rs.indexOf(QStringLiteral("Category"));
+    const int maquina = rs.indexOf(QStringLiteral("MaquinaID"));
+    const int user = rs.indexOf(QStringLiteral("UserName"));
+    const int note = rs.indexOf(QStringLiteral("Note"));
+    const int time = rs.indexOf(QStringLiteral("Time"));
+    QList<RecordRow> rows;
+    rows.reserve(rs.rowCount());
+    for (const QVariantList &r : rs.rows()) {
+        RecordRow row;
+        row.id = r.value(id).toInt();
+        row.employeeId = r.value(emp).toInt();
+        row.name = r.value(name).toString();
+        row.ponto = r.value(ponto).toString();
+        row.category = r.value(category).toString();
+        row.maquina = machineText(r.value(maquina), r.value(user).toString(), r.value(note).toString());
+        row.time = storedTimeText(r.value(time));
+        row.marked = true;
+        rows << row;
+    }
+    return rows;
+}
+
+QList<int> findRows(const QList<RecordRow> &rows, const QString &text)
+{
+    const QString wanted = text.trimmed();
+    QList<int> hits;
+    if (wanted.isEmpty())
+        return hits;
+    bool numeric = false;
+    wanted.toDouble(&numeric);
+    for (int i = 0; i < rows.size(); ++i) {
+        const bool hit = numeric ? QString::number(rows[i].employeeId).contains(wanted)
+                                 : rows[i].name.contains(wanted, Qt::CaseInsensitive);
+        if (hit)
+            hits << i;
+    }
+    return hits;
+}
+
+QString foundText(int hits, const QString &text)
+{
+    return QString::number(hits) + QStringLiteral(" entry found for ") + text.trimmed();
+}
+
+Db::SqlText deleteQuery(const QList<int> &recordIds)
+{
+    return Db::SqlText(QStringLiteral("DELETE FROM Attendance WHERE ID IN ") + Db::intList(recordIds));
+}
+
+} // namespace AttendanceViewerLogic

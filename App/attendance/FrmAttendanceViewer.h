@@ -1,0 +1,116 @@
+#pragma once
+
+#include "AttendanceViewerLogic.h"
+#include "ListWindow.h"
+
+#include <QList>
+#include <QWidget>
+#include <optional>
+
+class AttendanceRecordModel;
+class FrmAttendanceEditor;
+class QComboBox;
+class QDateEdit;
+class QListWidget;
+class QListWidgetItem;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// "Attendance of the employees": the attendance list window of both programs. The operator picks
+// an interval and employees (by branch, department and category), shows their records, adds and
+// corrects records through the manual record editor, deletes records, and starts the attendance
+// operations of the frame's Data and Options menus on the interval and the selected employees.
+// One shared instance (WindowRegistry, Cmd::FrmAttendanceViewer).
+class FrmAttendanceViewer : public QWidget, public ListWindow {
+    Q_OBJECT
+  public:
+    using SelectedEmployee = AttendanceViewerLogic::SelectedEmployee;
+
+    explicit FrmAttendanceViewer(QWidget *parent = nullptr);
+    ~FrmAttendanceViewer() override;
+
+    // ListWindow
+    QString windowName() const override;
+    QWidget *widget() override { return this; }
+    // Interval: the work date less 5 days to the work date; the lists loaded anew (no branch
+    // ticked, both "all" entries chosen, no employee); then shown in the frame.
+    void ShowDialog() override;
+    bool hasFindData() const override { return true; }
+    // Selects the records whose employee number (numeric text) or name matches.
+    void FindData(const QString &StrData) override;
+    void Activated() override;
+    void Deactivated() override;
+
+    // Replaces the interval's records of the selected employees by their schedules (right 20).
+    void Reset();
+
+    // For the attendance operations: the interval, the chosen employees and the record list.
+    // The selected rows of LV in list order; with showMessage, none selected shows "You have to
+    // select one employee at least." (each edition's text).
+    QList<SelectedEmployee> selectedEmployees(bool showMessage = false) const;
+    QDate firstDay() const;
+    QDate lastDay() const;
+    // Refills the record list for the interval and the selected employees.
+    void ShowRecords();
+    AttendanceRecordModel *recordModel() const { return m_records; }
+
+    void LoadLists();
+    void LoadEmployees();
+    // Reads of the employee list since the window was made (tests).
+    int employeeReads() const { return m_employeeReads; }
+
+    // The controls, under their names.
+    QTabWidget *S1 = nullptr;
+    QDateEdit *Dt1 = nullptr;
+    QDateEdit *Dt2 = nullptr;
+    QListWidget *LstPonto = nullptr;
+    QPushButton *CmdCheckPonto = nullptr;
+    QPushButton *CmdUnchekPonto = nullptr;
+    QComboBox *CboDepartment = nullptr;
+    QComboBox *CboCategory = nullptr;
+    QTreeWidget *LV = nullptr;
+    QWidget *Pic1 = nullptr;
+    QPushButton *CmdShowData = nullptr;
+    QList<QPushButton *> CmdCheck; // index 0 "Uncheck", 1 "Check"
+    QTabWidget *S3 = nullptr;
+    QTableView *LvRecord = nullptr;
+    QProgressBar *PB = nullptr;
+    // The manual record editor, made on first use and kept.
+    FrmAttendanceEditor *ObjSigna = nullptr;
+
+  public slots:
+    void CmdShowData_Click();
+    void CmdCheckPonto_Click();
+    void CmdUnchekPonto_Click();
+    void CmdCheck_Click(int index);
+    // A double-click on LV adds a record for its current employee (right 24).
+    void LV_DblClick();
+    // A double-click on LvRecord corrects its current record (right 25).
+    void LvRecord_DblClick();
+    // The Delete key on LvRecord: deletes the selected records after the question (right 26).
+    void DeleteRecords();
+    void ObjSigna_SaveComplete(int TouchID, const QString &EmpName, const QDate &DtDate, const QTime &DtTime, bool IsNewRecord);
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+  private:
+    void buildControls();
+    void closeWindow();
+    void applyMenus(bool active);
+    FrmAttendanceEditor *editor();
+    QTreeWidgetItem *currentEmployee() const;
+    void fillCombo(QComboBox *combo, const QString &table, const QString &allText);
+    std::optional<int> comboChoice(const QComboBox *combo) const;
+    void setPressedColour(QPushButton *button, bool pressed);
+
+    AttendanceRecordModel *m_records = nullptr;
+    bool m_sortAscending = false;
+    bool m_programTicks = false; // ticks set by the program reload nothing
+    int m_employeeReads = 0;
+};
