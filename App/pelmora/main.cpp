@@ -1,3 +1,8 @@
 #include "Program.h"
+#include "ScheduleWindows.h"
 
-int main(int argc, char **argv) { return RunProgram(argc, argv, Edition::Pelmora); }
+int main(int argc, char **argv)
+{
+    registerScheduleWindows();
+    return RunProgram(argc, argv, Edition::Pelmora);
+}
