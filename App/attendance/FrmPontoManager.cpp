@@ -9,6 +9,7 @@
 #include "Prompter.h"
 #include "WaitCursor.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -351,8 +352,9 @@ void FrmPontoManager::CboFilter_Validate()
 
 bool FrmPontoManager::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == CboFilter && event->type() == QEvent::FocusOut &&
-        static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason && CboFilter->isVisible())
+    // Leaving the list (not for its own drop-down) ends the choice.
+    if (watched == CboFilter && event->type() == QEvent::FocusOut && CboFilter->isVisible() &&
+        static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason && !CboFilter->view()->isVisible())
         CboFilter_Validate();
     return QDialog::eventFilter(watched, event);
 }
