@@ -13,6 +13,8 @@
 #include <QGroupBox>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimeEdit>
 #include <QTreeWidget>
@@ -392,4 +394,13 @@ TEST_P(PolicyTest, HolidayGridWritesEachChangeAtOnce)
 
     // The new-row line cannot be deleted.
     EXPECT_FALSE(g->deleteRow(g->newRow()));
+}
+
+TEST_P(PolicyTest, CorlanthCaptions)
+{
+    setEdition(Edition::Corlanth);
+    FrmPolicy &w = policy();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Políticas Gerente"));
+    EXPECT_EQ(w.Tab->tabText(0), QStringLiteral("Políticas Gerente"));
+    EXPECT_EQ(w.CmdNewGroup->text(), QStringLiteral("Novo Grupo"));
 }
