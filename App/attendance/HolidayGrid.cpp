@@ -1,5 +1,6 @@
 #include "HolidayGrid.h"
 #include "BasData.h"
+#include "Clock.h"
 #include "Db.h"
 #include "Prompter.h"
 #include "ScheduleData.h"
@@ -39,7 +40,7 @@ class DateDelegate : public QStyledItemDelegate {
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
         const QDate d = index.data(Qt::EditRole).toDate();
-        static_cast<QDateEdit *>(editor)->setDate(d.isValid() ? d : QDate::currentDate());
+        static_cast<QDateEdit *>(editor)->setDate(d.isValid() ? d : appClock().today());
     }
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {

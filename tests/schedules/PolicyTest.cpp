@@ -10,6 +10,7 @@
 #include "TestDisplay.h"
 
 #include <QAction>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QMenu>
 #include <QMouseEvent>
@@ -394,6 +395,20 @@ TEST_P(PolicyTest, HolidayGridWritesEachChangeAtOnce)
 
     // The new-row line cannot be deleted.
     EXPECT_FALSE(g->deleteRow(g->newRow()));
+
+    // Dates are typed through a date picker; Enter stores the new row.
+    const int last = g->newRow();
+    g->setCurrentCell(last, 0);
+    g->editItem(g->item(last, 0));
+    auto *picker = g->findChild<QDateEdit *>();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->displayFormat(), QStringLiteral("dd/MM/yyyy"));
+    picker->setDate(QDate(2025, 2, 4));
+    QTest::keyClick(picker, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the view commits the editor queued
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Holiday WHERE Date = ?"), {QDate(2025, 2, 4)}), 1);
+    EXPECT_EQ(g->model()->index(last, 0).data(Qt::EditRole).toDate(), QDate(2025, 2, 4));
+    EXPECT_EQ(g->rowCount(), last + 2);
 }
 
 TEST_P(PolicyTest, CorlanthCaptions)
