@@ -1,7 +1,7 @@
 #include "FrmPontoManager.h"
 #include "BasData.h"
 #include "BasMain.h"
-#include "BasReport.h"
+#include "BasReportRun.h"
 #include "BasSecurity.h"
 #include "Edition.h"
 #include "FrmMain.h"

@@ -1,6 +1,6 @@
 // The branch manager: branches, maxima per category, the total and the staffing printout.
 #include "BasData.h"
-#include "BasReport.h"
+#include "BasReportRun.h"
 #include "Demo.h"
 #include "FrmMain.h"
 #include "FrmPontoManager.h"
