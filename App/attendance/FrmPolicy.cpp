@@ -213,7 +213,8 @@ void FrmPolicy::LVGroup_ItemClick(QTreeWidgetItem *item)
 
 void FrmPolicy::CmdNewGroup_Click()
 {
-    const std::optional<QString> answer = prompter().input(QStringLiteral("Por favor entre no nome de grupo:"), QString(), QString());
+    const std::optional<QString> answer =
+        prompter().input(QStringLiteral("Por favor entre no nome de grupo:"), QString(), QString());
     if (!answer || answer->trimmed().isEmpty())
         return;
     QString error;

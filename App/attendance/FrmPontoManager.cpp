@@ -239,7 +239,8 @@ void FrmPontoManager::LvPonto_DblClick()
     QTreeWidgetItem *item = LvPonto->currentItem();
     if (!item || !item->isSelected())
         return;
-    const std::optional<QString> answer = prompter().input(QStringLiteral("Please type the correct name:"), QString(), item->text(ColName));
+    const std::optional<QString> answer =
+        prompter().input(QStringLiteral("Please type the correct name:"), QString(), item->text(ColName));
     if (!answer || answer->isEmpty())
         return;
     if (!BasData::ExecuteSql(PontoData::renameStatement(item->data(ColName, IdRole).toInt(), *answer))) {
@@ -324,17 +325,18 @@ void FrmPontoManager::CboFilter_Click(int index)
         MsgBox(editionText(QStringLiteral("Select at least one branch."), QStringLiteral("Selecione pelo menos um Filial.")),
                MsgIcon::Information);
     } else if (categories.isEmpty()) {
-        MsgBox(editionText(QStringLiteral("Select at least one category."), QStringLiteral("Selecione pelo menos uma categoria.")),
-               MsgIcon::Information);
+        MsgBox(
+            editionText(QStringLiteral("Select at least one category."), QStringLiteral("Selecione pelo menos uma categoria.")),
+            MsgIcon::Information);
     } else {
         const Db::SqlText condition = PontoData::printCondition(pontos, categories, index);
         if (isCorlanth()) {
-            BasReport::RunReport(QStringLiteral("Ponto details.fr4"), QStringLiteral("SELECT * "), QStringLiteral("VwPontoDetail"),
-                                 condition);
+            BasReport::RunReport(QStringLiteral("Ponto details.fr4"), QStringLiteral("SELECT * "),
+                                 QStringLiteral("VwPontoDetail"), condition);
         } else {
             WaitCursor wait;
-            BasReport::RunReport(QStringLiteral("Ponto details.fr4"), QStringLiteral("SELECT * "), QStringLiteral("VwPontoDetail"),
-                                 condition);
+            BasReport::RunReport(QStringLiteral("Ponto details.fr4"), QStringLiteral("SELECT * "),
+                                 QStringLiteral("VwPontoDetail"), condition);
         }
     }
     CboFilter_Validate();

@@ -63,8 +63,10 @@ FrmScheduleEditore::FrmScheduleEditore(QWidget *parent) : QDialog(parent)
     Out1 = timePicker(QStringLiteral("Out1"), this);
     In2 = timePicker(QStringLiteral("In2"), this);
     Out2 = timePicker(QStringLiteral("Out2"), this);
-    fra1 = periodFrame(QStringLiteral("fra1"), c ? QStringLiteral("Primeiro Período") : QStringLiteral("Premeiro periodo"), In1, Out1);
-    fra2 = periodFrame(QStringLiteral("fra2"), c ? QStringLiteral("Segundo Periodo") : QStringLiteral("Segundo periodo"), In2, Out2);
+    fra1 = periodFrame(QStringLiteral("fra1"), c ? QStringLiteral("Primeiro Período") : QStringLiteral("Premeiro periodo"), In1,
+                       Out1);
+    fra2 =
+        periodFrame(QStringLiteral("fra2"), c ? QStringLiteral("Segundo Periodo") : QStringLiteral("Segundo periodo"), In2, Out2);
     FraMain = new QGroupBox(c ? QStringLiteral("Horas de Entrar/Sair") : QStringLiteral("Horas de entrar/sair"));
     FraMain->setObjectName(QStringLiteral("FraMain"));
     auto *frames = new QVBoxLayout(FraMain);

@@ -23,10 +23,11 @@ Db::SqlText branchesQuery()
 
 Db::SqlText categoriesQuery(int pontoId)
 {
-    return Db::SqlText(QStringLiteral("SELECT ID, Name, ActualMembers(?, ID) AS ActualMembers, "
-                                      "(SELECT MaxAllowed FROM Ponto_Category WHERE PontoID = ? AND CategoryID = Category.ID) AS test "
-                                      "FROM Category ORDER BY ID"),
-                       {pontoId, pontoId});
+    return Db::SqlText(
+        QStringLiteral("SELECT ID, Name, ActualMembers(?, ID) AS ActualMembers, "
+                       "(SELECT MaxAllowed FROM Ponto_Category WHERE PontoID = ? AND CategoryID = Category.ID) AS test "
+                       "FROM Category ORDER BY ID"),
+        {pontoId, pontoId});
 }
 
 std::optional<int> addBranch(const QString &name, QString *error)

@@ -40,19 +40,26 @@ DayTimes newGroupDay(int dayId)
 QString presetCaption(int index)
 {
     switch (index) {
-    case 0: return QStringLiteral("Holiday");
-    case 1: return QStringLiteral("One working times");
-    case 2: return QStringLiteral("Tow working times");
-    default: return QString();
+    case 0:
+        return QStringLiteral("Holiday");
+    case 1:
+        return QStringLiteral("One working times");
+    case 2:
+        return QStringLiteral("Tow working times");
+    default:
+        return QString();
     }
 }
 
 DayTimes preset(int index)
 {
     switch (index) {
-    case 1: return {text("08:00"), text("14:00"), null(), null(), 1, 6};
-    case 2: return {text("08:00"), text("12:00"), text("14:00"), text("18:00"), 2, 8};
-    default: return {null(), null(), null(), null(), 0, 0};
+    case 1:
+        return {text("08:00"), text("14:00"), null(), null(), 1, 6};
+    case 2:
+        return {text("08:00"), text("12:00"), text("14:00"), text("18:00"), 2, 8};
+    default:
+        return {null(), null(), null(), null(), 0, 0};
     }
 }
 
@@ -103,9 +110,10 @@ std::optional<int> createGroup(const QString &name, QString *error)
     const int groupId = g.newId.toInt();
     for (int day = 1; day <= 7; ++day) {
         const DayTimes d = newGroupDay(day);
-        const Db::Result r = Db::exec(Db::SqlText(QStringLiteral("INSERT INTO Schedule (GroupID, DayID, In1, Out1, In2, Out2, Periodo, "
-                                                                 "WorkingTimes) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                                                  {groupId, day, d.in1, d.out1, d.in2, d.out2, d.periodo, d.workingTimes}));
+        const Db::Result r =
+            Db::exec(Db::SqlText(QStringLiteral("INSERT INTO Schedule (GroupID, DayID, In1, Out1, In2, Out2, Periodo, "
+                                                "WorkingTimes) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                                 {groupId, day, d.in1, d.out1, d.in2, d.out2, d.periodo, d.workingTimes}));
         if (!r.ok) {
             setError(error, r.error);
             return std::nullopt; // the transaction rolls back: no group without its week
@@ -126,8 +134,9 @@ Db::SqlText renameGroupStatement(int groupId, const QString &name)
 Db::SqlText presetStatement(int scheduleId, int presetIndex)
 {
     const DayTimes p = preset(presetIndex);
-    return Db::SqlText(QStringLiteral("UPDATE Schedule SET In1 = ?, In2 = ?, Out1 = ?, Out2 = ?, Periodo = ?, WorkingTimes = ? WHERE ID = ?"),
-                       {p.in1, p.in2, p.out1, p.out2, p.periodo, p.workingTimes, scheduleId});
+    return Db::SqlText(
+        QStringLiteral("UPDATE Schedule SET In1 = ?, In2 = ?, Out1 = ?, Out2 = ?, Periodo = ?, WorkingTimes = ? WHERE ID = ?"),
+        {p.in1, p.in2, p.out1, p.out2, p.periodo, p.workingTimes, scheduleId});
 }
 
 Db::SqlText recomputeWorkingTimesStatement()
@@ -149,10 +158,10 @@ bool saveDayTimes(int scheduleId, int periodo, const QString &in1, const QString
         setError(error, tx.error());
         return false;
     }
-    const Db::SqlText times = periodo == 2
-                                  ? Db::SqlText(QStringLiteral("UPDATE Schedule SET In1 = ?, Out1 = ?, In2 = ?, Out2 = ? WHERE ID = ?"),
-                                                {in1, out1, in2, out2, scheduleId})
-                                  : Db::SqlText(QStringLiteral("UPDATE Schedule SET In1 = ?, Out1 = ? WHERE ID = ?"), {in1, out1, scheduleId});
+    const Db::SqlText times =
+        periodo == 2 ? Db::SqlText(QStringLiteral("UPDATE Schedule SET In1 = ?, Out1 = ?, In2 = ?, Out2 = ? WHERE ID = ?"),
+                                   {in1, out1, in2, out2, scheduleId})
+                     : Db::SqlText(QStringLiteral("UPDATE Schedule SET In1 = ?, Out1 = ? WHERE ID = ?"), {in1, out1, scheduleId});
     const Db::Result t = Db::exec(times);
     if (!t.ok || t.rowsAffected != 1) {
         setError(error, t.ok ? QStringLiteral("The schedule row %1 no longer exists.").arg(scheduleId) : t.error);
@@ -201,7 +210,8 @@ bool updateHoliday(int id, const QDate &date, const QString &note, QString *erro
         setError(error, QStringLiteral("The holiday needs a date."));
         return false;
     }
-    const Db::Result r = Db::exec(Db::SqlText(QStringLiteral("UPDATE Holiday SET Date = ?, Note = ? WHERE ID = ?"), {date, note, id}));
+    const Db::Result r =
+        Db::exec(Db::SqlText(QStringLiteral("UPDATE Holiday SET Date = ?, Note = ? WHERE ID = ?"), {date, note, id}));
     if (!r.ok || r.rowsAffected != 1) {
         setError(error, r.ok ? QStringLiteral("The holiday no longer exists.") : r.error);
         return false;

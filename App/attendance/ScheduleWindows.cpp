@@ -6,7 +6,8 @@
 
 void registerScheduleWindows()
 {
-    WindowRegistry::registerCommand(QString(Cmd::PolicyShowDialog), [](const QVariantList &) { FrmPolicy::shared().ShowDialog(); });
+    WindowRegistry::registerCommand(QString(Cmd::PolicyShowDialog),
+                                    [](const QVariantList &) { FrmPolicy::shared().ShowDialog(); });
     WindowRegistry::registerCommand(QString(Cmd::PontoManagerShowDialog),
                                     [](const QVariantList &) { FrmPontoManager::shared().ShowDialog(); });
 }

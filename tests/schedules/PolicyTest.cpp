@@ -63,14 +63,15 @@ class PolicyTest : public ScheduleFixture {
     QList<Row> week(int groupId)
     {
         Db::Recordset rs;
-        EXPECT_TRUE(Db::query(Db::SqlText(QStringLiteral("SELECT DayID, In1, Out1, In2, Out2, Periodo, WorkingTimes FROM Schedule "
-                                                         "WHERE GroupID = ? ORDER BY DayID"),
-                                          {groupId}),
-                              rs));
+        EXPECT_TRUE(
+            Db::query(Db::SqlText(QStringLiteral("SELECT DayID, In1, Out1, In2, Out2, Periodo, WorkingTimes FROM Schedule "
+                                                 "WHERE GroupID = ? ORDER BY DayID"),
+                                  {groupId}),
+                      rs));
         QList<Row> out;
         for (int r = 0; r < rs.rowCount(); ++r)
-            out << Row{rs.value(r, 0).toInt(), rs.value(r, 1), rs.value(r, 2), rs.value(r, 3), rs.value(r, 4),
-                       rs.value(r, 5).toInt(), rs.value(r, 6).toDouble()};
+            out << Row{rs.value(r, 0).toInt(), rs.value(r, 1),         rs.value(r, 2),           rs.value(r, 3),
+                       rs.value(r, 4),         rs.value(r, 5).toInt(), rs.value(r, 6).toDouble()};
         return out;
     }
     FrmPolicy &policy()
@@ -103,7 +104,8 @@ HR_INSTANTIATE_ENGINES(PolicyTest);
 TEST_P(PolicyTest, NewGroupHoldsTheSevenDaysOfTheDefaultWeek)
 {
     const int id = newGroup(QStringLiteral("  Turno da manhã  "));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT Name FROM {q:Group} WHERE ID = ?"), {id}).toString(), QStringLiteral("Turno da manhã"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Name FROM {q:Group} WHERE ID = ?"), {id}).toString(),
+              QStringLiteral("Turno da manhã"));
     const QList<Row> expected{{1, Null, Null, Null, Null, 0, 0},
                               {2, t("08:00"), t("12:00"), t("14:00"), t("18:00"), 2, 8},
                               {3, t("08:00"), t("12:00"), t("14:00"), t("18:00"), 2, 8},
@@ -196,7 +198,10 @@ TEST_P(PolicyTest, EachPresetGivesItsRowValuesAndItsText)
         {0, {2, Null, Null, Null, Null, 0, 0}, {"Monday(HOLIDAY)", "", "", "", "", "0"}, Qt::red},
         {0, {2, Null, Null, Null, Null, 0, 0}, {"Monday(HOLIDAY)", "", "", "", "", "0"}, Qt::red}, // twice: one suffix
         {1, {2, t("08:00"), t("14:00"), Null, Null, 1, 6}, {"Monday", "08:00", "14:00", "", "", "1"}, Qt::blue},
-        {2, {2, t("08:00"), t("12:00"), t("14:00"), t("18:00"), 2, 8}, {"Monday", "08:00", "12:00", "14:00", "18:00", "2"}, Qt::blue},
+        {2,
+         {2, t("08:00"), t("12:00"), t("14:00"), t("18:00"), 2, 8},
+         {"Monday", "08:00", "12:00", "14:00", "18:00", "2"},
+         Qt::blue},
         {1, {2, t("08:00"), t("14:00"), Null, Null, 1, 6}, {"Monday", "08:00", "14:00", "", "", "1"}, Qt::blue},
     };
     for (const Case &c : cases) {

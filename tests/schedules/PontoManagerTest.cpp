@@ -50,14 +50,16 @@ class PontoManagerTest : public ScheduleFixture {
     void SetUp() override
     {
         ScheduleFixture::SetUp();
-        exec(QStringLiteral("INSERT INTO Ponto (ID, Name, IsHeadOffice) VALUES (1, 'Sede', 1), (2, 'Lobito', 0), (3, 'Huambo', 0)"));
+        exec(QStringLiteral(
+            "INSERT INTO Ponto (ID, Name, IsHeadOffice) VALUES (1, 'Sede', 1), (2, 'Lobito', 0), (3, 'Huambo', 0)"));
         exec(QStringLiteral("INSERT INTO Category (ID, Name, BaseSalary) VALUES (1, 'Motorista', 185000), (2, 'Guarda', 120000), "
                             "(3, 'Cozinheiro', 150000)"));
         ASSERT_TRUE(Db::resyncIdentity(QStringLiteral("Ponto")));
         // Sede: Motorista 2 of 2, Guarda 1 of 3, Cozinheiro 1 without a maximum.
         // Lobito: Motorista 2 of 1, Guarda none, Cozinheiro 0 of 4. Huambo: Motorista 0 of 5.
-        exec(QStringLiteral("INSERT INTO Ponto_Category (PontoID, CategoryID, MaxAllowed) VALUES (1, 1, 2), (1, 2, 3), (2, 1, 1), "
-                            "(2, 3, 4), (3, 1, 5)"));
+        exec(
+            QStringLiteral("INSERT INTO Ponto_Category (PontoID, CategoryID, MaxAllowed) VALUES (1, 1, 2), (1, 2, 3), (2, 1, 1), "
+                           "(2, 3, 4), (3, 1, 5)"));
         exec(QStringLiteral("INSERT INTO Employee (ID, Name, PontoID, CategoryID, Active, Despedido) VALUES "
                             "(101, 'Ana', 1, 1, 1, 0), (102, 'Bruno', 1, 1, 1, 0), (103, 'Carla', 1, 2, 1, 0), "
                             "(104, 'Dinis', 1, 3, 1, 0), (105, 'Elsa', 2, 1, 1, 0), (106, 'Fausto', 2, 1, 1, 0), "
@@ -79,7 +81,8 @@ class PontoManagerTest : public ScheduleFixture {
     QTreeWidgetItem *category(FrmPontoManager &w, int row) { return w.LvDetail->topLevelItem(row); }
     QVariant maxOf(int ponto, int categoryId)
     {
-        return scalar(QStringLiteral("SELECT MaxAllowed FROM Ponto_Category WHERE PontoID = ? AND CategoryID = ?"), {ponto, categoryId});
+        return scalar(QStringLiteral("SELECT MaxAllowed FROM Ponto_Category WHERE PontoID = ? AND CategoryID = ?"),
+                      {ponto, categoryId});
     }
     void selectBranches(FrmPontoManager &w, const QList<int> &rows)
     {
@@ -407,8 +410,9 @@ TEST_P(PontoDetailsTemplateTest, RendersOverTheDemonstrationData)
     const QString database = TestDatabase::commandLineTarget(m_target);
     Db::closeAllConnections(); // SQLite: let the tool read the file on its own
     QProcess tool;
-    tool.start(QStringLiteral(HR_REPORT_TOOL), {QStringLiteral(HR_REPORT_FOLDER "/Ponto details.fr4"), pdf, QStringLiteral("--db"),
-                                                database, QStringLiteral("--sql"), QStringLiteral("SELECT * FROM VwPontoDetail")});
+    tool.start(QStringLiteral(HR_REPORT_TOOL),
+               {QStringLiteral(HR_REPORT_FOLDER "/Ponto details.fr4"), pdf, QStringLiteral("--db"), database,
+                QStringLiteral("--sql"), QStringLiteral("SELECT * FROM VwPontoDetail")});
     ASSERT_TRUE(tool.waitForFinished(120000));
     ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
     QProcess text;
