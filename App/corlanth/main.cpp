@@ -2,11 +2,13 @@
 #include "FrmEmployee.h"
 #include "AttendanceWindows.h"
 #include "Program.h"
+#include "ScheduleWindows.h"
 
 int main(int argc, char **argv)
 {
     registerMainWindowCommands();
     registerEmployeeWindows();
     registerAttendanceWindows();
+    registerScheduleWindows();
     return RunProgram(argc, argv, Edition::Corlanth);
 }

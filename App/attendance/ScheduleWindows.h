@@ -1,0 +1,6 @@
+#pragma once
+
+// Registers the policies manager (work-time groups, weekly schedules, holidays) and the branch
+// manager with the main window, under Cmd::PolicyShowDialog and Cmd::PontoManagerShowDialog.
+// Called by both programs' main() before the login.
+void registerScheduleWindows();
