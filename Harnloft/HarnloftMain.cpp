@@ -83,6 +83,7 @@ void FrmMain::fitColumns()
     LV->resizeColumnToContents(1);
     const int description = std::min(LV->columnWidth(1), available / 3);
     LV->setColumnWidth(0, std::min(LV->columnWidth(0), available - description));
+    LV->setColumnWidth(1, available - LV->columnWidth(0));
 }
 
 void FrmMain::paint(QTreeWidgetItem *item, bool isDefault)

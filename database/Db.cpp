@@ -114,10 +114,10 @@ bool openNew(const DbTarget &tg, QString *error)
             }
             if (err.isEmpty() && !tg.mayCreate) {
                 const SqlText check = d.hrDatabaseCheck();
-                q.prepare(check.text);
+                const bool prepared = q.prepare(check.text);
                 for (const QVariant &p : check.params)
                     q.addBindValue(p);
-                if (!q.exec())
+                if (!prepared || !q.exec())
                     err = QStringLiteral("%1 is not an HR database: %2").arg(where(tg), errorText(q.lastError()));
                 else if (!q.next())
                     err = QStringLiteral("%1 is not an HR database (it has no Config table). A database is created with: "
