@@ -10,7 +10,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTreeWidget>
+#include <algorithm>
 #include <QVBoxLayout>
 #include <cstdio>
 
@@ -39,6 +41,8 @@ FrmMain::FrmMain(const QString &serverListPath, QWidget *parent)
     LV->setHeaderLabels({QStringLiteral("IP Address"), QStringLiteral("Description")});
     LV->setColumnWidth(0, 96);
     LV->setColumnWidth(1, 333);
+    // A long address keeps its start (the engine) and its end (the file or database) in view.
+    LV->setTextElideMode(Qt::ElideMiddle);
     LV->setFixedSize(409, 241);
     CmdNew = new QPushButton(QStringLiteral("Insert"), central);
     CmdNew->setObjectName(QStringLiteral("CmdNew"));
@@ -66,6 +70,20 @@ void FrmMain::report(const QString &error)
 {
     std::fprintf(stderr, "harnloft: %s\n", qPrintable(error));
     MsgBox(error, MsgIcon::Critical, MsgButtons::Ok, Title);
+}
+
+void FrmMain::fitColumns()
+{
+    // The list has a fixed size: the columns share its width. The address column takes what its
+    // longest address needs, but leaves the description at least what its text needs up to a
+    // third of the width; what does not fit is elided and shown whole in the tooltip.
+    const int scrollBar = LV->verticalScrollBar()->isVisible() ? LV->verticalScrollBar()->width() : 0;
+    const int available = LV->width() - 2 * LV->frameWidth() - scrollBar;
+    LV->resizeColumnToContents(0);
+    LV->resizeColumnToContents(1);
+    const int description = std::min(LV->columnWidth(1), available / 3);
+    LV->setColumnWidth(0, std::min(LV->columnWidth(0), available - description));
+    LV->setColumnWidth(1, available - LV->columnWidth(0));
 }
 
 void FrmMain::paint(QTreeWidgetItem *item, bool isDefault)
@@ -97,8 +115,10 @@ bool FrmMain::LoadList()
         auto *item = new QTreeWidgetItem(LV, {e.ip, e.name});
         item->setData(0, IdRole, e.id);
         item->setToolTip(0, e.ip);
+        item->setToolTip(1, e.name);
         paint(item, e.isDefault);
     }
+    fitColumns();
     return true;
 }
 
@@ -136,6 +156,8 @@ void FrmMain::ObjEdit_SaveCoplete(int RecordID, const QString &SvrIP, const QStr
     item->setText(0, SvrIP);
     item->setToolTip(0, SvrIP);
     item->setText(1, SvrName);
+    item->setToolTip(1, SvrName);
+    fitColumns();
     // The next "Insert" or double-click works with a new editor.
     if (ObjEdit)
         ObjEdit->deleteLater();

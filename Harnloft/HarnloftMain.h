@@ -54,6 +54,7 @@ public slots:
 
 private:
     void paint(QTreeWidgetItem *item, bool isDefault);
+    void fitColumns();
     void report(const QString &error);
 
     QString m_path;

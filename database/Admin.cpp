@@ -46,6 +46,16 @@ bool createAdministrator(const QString &password, QString *error)
 
 bool ensureReportPath(const QString &folder, QString *error)
 {
+    // Asked first, so that a database that has its folder is not written (a read-only file stays usable).
+    QString readError;
+    const QVariant missing = scalar(QStringLiteral("SELECT COUNT(*) FROM Config WHERE RptPath IS NULL OR RptPath = ''"), &readError);
+    if (!missing.isValid()) {
+        if (error)
+            *error = readError;
+        return false;
+    }
+    if (missing.toInt() == 0)
+        return true;
     const Result r = exec(SqlText(QStringLiteral("UPDATE Config SET RptPath = ? WHERE RptPath IS NULL OR RptPath = ''"), {folder}));
     if (!r.ok && error)
         *error = r.error;

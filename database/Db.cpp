@@ -21,6 +21,7 @@ bool g_hasTarget = false;
 QAtomicInt g_generation(1);
 Dialect g_dialect;
 QList<SqliteInit> g_sqliteInits;
+QAtomicInt g_failureLog(1);
 
 struct ThreadConnection {
     QString name;
@@ -49,6 +50,8 @@ QString errorText(const QSqlError &e)
 
 void logFailure(const QString &what, const QString &sqlText, const QString &error)
 {
+    if (!g_failureLog.loadRelaxed())
+        return;
     std::fprintf(stderr, "database: %s failed: %s\n  in: %s\n", qPrintable(what), qPrintable(error),
                  qPrintable(sqlText.left(500)));
 }
@@ -80,12 +83,19 @@ void runSqliteInits(const QSqlDatabase &db)
         init(handle);
 }
 
+// The database as its messages name it: the SQLite file, or the server's description.
+QString where(const DbTarget &tg)
+{
+    return tg.engine == Engine::SQLite ? tg.path : tg.describe();
+}
+
 bool openNew(const DbTarget &tg, QString *error)
 {
     const Dialect d(tg.engine);
     const QString name = QStringLiteral("hr-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    QString err;
-    {
+    // Opening is not creating: SQLite would make a missing file, so it is refused before opening.
+    QString err = d.missingFileError(tg);
+    if (err.isEmpty()) {
         QSqlDatabase db = QSqlDatabase::addDatabase(d.driverName(), name);
         d.setConnectionParameters(db, tg);
         if (!db.isValid()) {
@@ -94,16 +104,40 @@ bool openNew(const DbTarget &tg, QString *error)
             err = errorText(db.lastError());
         } else {
             QSqlQuery q(db);
-            for (const QString &statement : d.sessionSetup())
-                q.exec(statement);
-            runSqliteInits(db);
+            for (const QString &statement : d.sessionSetup(tg.readOnly)) {
+                // SQLite's journal mode cannot change on a file that is read-only for this user;
+                // every PostgreSQL setting (the read-only session above all) must take.
+                if (!q.exec(statement) && d.isPostgres()) {
+                    err = errorText(q.lastError());
+                    break;
+                }
+            }
+            if (err.isEmpty() && !tg.mayCreate) {
+                const SqlText check = d.hrDatabaseCheck();
+                const bool prepared = q.prepare(check.text);
+                for (const QVariant &p : check.params)
+                    q.addBindValue(p);
+                if (!prepared || !q.exec())
+                    err = QStringLiteral("%1 is not an HR database: %2").arg(where(tg), errorText(q.lastError()));
+                else if (!q.next())
+                    err = QStringLiteral("%1 is not an HR database (it has no Config table). A database is created with: "
+                                         "hrdb init %1")
+                              .arg(where(tg));
+                q.finish();
+            }
+            if (err.isEmpty())
+                runSqliteInits(db);
+            else
+                db.close();
         }
     }
     if (!err.isEmpty()) {
-        QSqlDatabase::removeDatabase(name);
+        if (QSqlDatabase::contains(name))
+            QSqlDatabase::removeDatabase(name);
         if (error)
             *error = err;
-        std::fprintf(stderr, "database: cannot open %s: %s\n", qPrintable(tg.describe()), qPrintable(err));
+        if (g_failureLog.loadRelaxed())
+            std::fprintf(stderr, "database: cannot open %s: %s\n", qPrintable(tg.describe()), qPrintable(err));
         return false;
     }
     t_conn.name = name;
@@ -194,6 +228,8 @@ QSqlDatabase connection(QString *error)
 }
 
 void closeAllConnections() { forget(); }
+
+void setFailureLog(bool on) { g_failureLog.storeRelaxed(on ? 1 : 0); }
 
 Result exec(const SqlText &sql)
 {

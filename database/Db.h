@@ -24,6 +24,9 @@ QSqlDatabase connection(QString *error = nullptr);
 // Closes and forgets the calling thread's connection; the next call opens a new one (used when
 // the target changes, before another program reads an SQLite file, and in tests).
 void closeAllConnections();
+// Whether failures are written to standard error (on by default); command-line tools that say
+// each failure themselves turn it off, so that a failure is said once.
+void setFailureLog(bool on);
 
 struct Result {
     bool ok = false;

@@ -57,13 +57,22 @@ void addOption(DbTarget &t, const QString &key, const QString &value)
 
 } // namespace
 
-DbTarget DbTarget::parse(const QString &text, const QString &defaultUser)
+DbTarget DbTarget::parse(const QString &text, const QString &defaultUser, QString *error)
 {
     DbTarget t;
     const QString s = text.trimmed();
     if (s.startsWith(QLatin1String("postgres://")) || s.startsWith(QLatin1String("postgresql://"))) {
-        const QUrl url(s);
+        const QUrl url(s, QUrl::StrictMode);
         t.engine = Engine::PostgreSQL;
+        // QUrl takes "host:" as a host without a port; libpq would refuse it.
+        static const QRegularExpression emptyPort(QStringLiteral("^[a-z]+://[^/?#]*:(?:[/?#]|$)"));
+        const bool portMissing = emptyPort.match(s).hasMatch() && !s.contains(QLatin1Char('['));
+        if (!url.isValid() || portMissing) {
+            if (error)
+                *error = QStringLiteral("the postgresql:// URI is malformed: %1")
+                             .arg(url.isValid() ? QStringLiteral("no port after \":\"") : url.errorString());
+            return t;
+        }
         t.host = url.host().isEmpty() ? QStringLiteral("localhost") : url.host();
         t.port = url.port(5432);
         t.dbname = url.path().mid(1);
@@ -79,6 +88,8 @@ DbTarget DbTarget::parse(const QString &text, const QString &defaultUser)
             else addOption(t, k, v);
         }
         if (t.user.isEmpty()) t.user = defaultUser;
+        if (t.dbname.isEmpty() && error)
+            *error = QStringLiteral("the postgresql:// URI is malformed: it names no database");
         return t;
     }
     static const QRegularExpression kw(QStringLiteral("^\\s*[A-Za-z_]+\\s*="));

@@ -24,13 +24,21 @@ struct DbTarget {
     QString user;
     QString password;   // never shown or logged
     QString options;    // further libpq options ("sslmode=require;connect_timeout=5")
+    // Opens the database for reading only: every write fails with the engine's message (a read-only
+    // SQLite file, a read-only session on PostgreSQL). Reports read this way.
+    bool readOnly = false;
+    // Opening is not creating: a missing SQLite file is an error naming the file, unless the caller
+    // sets up a new database (hrdb init and demo, tests), and a file without the Config table is
+    // refused as not being an HR database.
+    bool mayCreate = false;
 
     bool isValid() const { return engine == Engine::SQLite ? !path.isEmpty() : !dbname.isEmpty(); }
 
     // "host=... port=... dbname=..." or "postgresql://user@host:port/db" for PostgreSQL,
     // anything else is an SQLite file path. A PostgreSQL target that names no user takes
     // defaultUser.
-    static DbTarget parse(const QString &text, const QString &defaultUser);
+    // A postgresql:// URI that cannot be read gives an invalid target and, in error, why.
+    static DbTarget parse(const QString &text, const QString &defaultUser, QString *error = nullptr);
 
     // A server-list entry's server and catalog. The server "sqlite" means the embedded engine
     // with the catalog as its file (relative paths inside defaults.dataDir); any other server is

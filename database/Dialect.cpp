@@ -83,9 +83,11 @@ QString Dialect::driverName() const { return sqlDriverName(m_engine); }
 void Dialect::setConnectionParameters(QSqlDatabase &db, const DbTarget &target) const
 {
     if (!isPostgres()) {
-        QDir().mkpath(QFileInfo(target.path).absolutePath());
+        if (target.mayCreate && !target.readOnly)
+            QDir().mkpath(QFileInfo(target.path).absolutePath());
         db.setDatabaseName(target.path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+        db.setConnectOptions(target.readOnly ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000;QSQLITE_OPEN_READONLY")
+                                             : QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
         return;
     }
     db.setHostName(target.host);
@@ -97,11 +99,31 @@ void Dialect::setConnectionParameters(QSqlDatabase &db, const DbTarget &target) 
         db.setConnectOptions(target.options);
 }
 
-QStringList Dialect::sessionSetup() const
+QStringList Dialect::sessionSetup(bool readOnly) const
 {
-    if (isPostgres())
-        return {QStringLiteral("SET client_min_messages TO warning"), QStringLiteral("SET datestyle TO ISO, YMD")};
+    if (isPostgres()) {
+        QStringList s{QStringLiteral("SET client_min_messages TO warning"), QStringLiteral("SET datestyle TO ISO, YMD")};
+        // Every transaction of the session is read-only; a write fails with the server's message.
+        if (readOnly)
+            s << QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY");
+        return s;
+    }
+    // A read-only file keeps the journal mode it has (changing it would be a write).
+    if (readOnly)
+        return {QStringLiteral("PRAGMA foreign_keys = ON")};
     return {QStringLiteral("PRAGMA foreign_keys = ON"), QStringLiteral("PRAGMA journal_mode = WAL")};
+}
+
+QString Dialect::missingFileError(const DbTarget &target) const
+{
+    if (isPostgres() || target.mayCreate || QFileInfo::exists(target.path))
+        return {};
+    return QStringLiteral("The database file %1 does not exist. A database is created with: hrdb init %1").arg(target.path);
+}
+
+SqlText Dialect::hrDatabaseCheck() const
+{
+    return tableExists(QStringLiteral("Config"));
 }
 
 SqlText Dialect::insertReturningKey(const SqlText &insert, const QString &keyColumn) const

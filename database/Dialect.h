@@ -45,11 +45,16 @@ public:
     QString columnType(const QString &token) const;
 
     // Connections: the Qt driver, where it connects to (an SQLite file, whose folder is made when
-    // missing, or a server with its login and options), and the statements that set up every new
-    // connection before its first use.
+    // the target may create it, or a server with its login and options), and the statements that
+    // set up every new connection before its first use (a read-only target: read-only ones).
     QString driverName() const;
     void setConnectionParameters(QSqlDatabase &db, const DbTarget &target) const;
-    QStringList sessionSetup() const;
+    QStringList sessionSetup(bool readOnly = false) const;
+    // Before opening: why the target cannot be opened without creating it (an SQLite file that is
+    // missing and may not be created), naming the file and how a database is made; empty when it can.
+    QString missingFileError(const DbTarget &target) const;
+    // After opening: a query that gives a row when the database is an HR database (has Config).
+    SqlText hrDatabaseCheck() const;
 
     // New rows: the INSERT as it is to be run so that the new row's key (keyColumn) can be read
     // back, and after running it the key.

@@ -48,7 +48,55 @@ QString sqlFault(const QSqlError &e)
     return t.isEmpty() ? QStringLiteral("unknown fault") : t;
 }
 
-// One connection to the file for the span of one call, under a name of its own.
+// Runs one statement with bound values; the engine's text on failure.
+bool run(QSqlQuery &q, const QString &sql, const QVariantList &params, QString *fault)
+{
+    if (!q.prepare(sql)) {
+        *fault = sqlFault(q.lastError());
+        return false;
+    }
+    for (const QVariant &p : params)
+        q.addBindValue(p);
+    if (!q.exec()) {
+        *fault = sqlFault(q.lastError());
+        return false;
+    }
+    return true;
+}
+
+// Whether the file of a write connection may be written as a server list: one marked as such,
+// an empty one, or one made before the mark (a Harnloft table and no mark). Marks it when
+// unmarked, so that other tools see what it is. Anything else (the HR database, any other file)
+// is refused, so that a mistaken path never gets a Harnloft table added to it.
+bool claimForServerList(const QSqlDatabase &db, QString *fault)
+{
+    QSqlQuery q(db);
+    if (!run(q, QStringLiteral("PRAGMA application_id"), {}, fault) || !q.next())
+        return false;
+    const qint64 mark = q.value(0).toLongLong();
+    q.finish();
+    if (mark == ApplicationId)
+        return true;
+    if (mark != 0) {
+        *fault = QStringLiteral("it is not a server list (it belongs to another application)");
+        return false;
+    }
+    if (!run(q, QStringLiteral("SELECT COUNT(*), SUM(lower(name) = 'harnloft') FROM sqlite_master WHERE type = 'table'"), {}, fault) ||
+        !q.next())
+        return false;
+    const int tables = q.value(0).toInt();
+    const bool hasList = q.value(1).toInt() > 0;
+    q.finish();
+    if (tables > 0 && !hasList) {
+        *fault = QStringLiteral("it is not a server list (it holds other tables); give the path of a server list or of a new file");
+        return false;
+    }
+    return run(q, QStringLiteral("PRAGMA application_id = %1").arg(ApplicationId), {}, fault);
+}
+
+// One connection to the file for the span of one call, under a name of its own. The server-list
+// file is not the HR database, so it is opened with SQLite's Qt driver directly rather than through
+// the HR database's dialect. A write connection is refused for a file that is not a server list.
 class Connection {
 public:
     Connection(const QString &path, bool readOnly)
@@ -62,6 +110,8 @@ public:
         db.setConnectOptions(options);
         if (!db.open())
             m_error = sqlFault(db.lastError());
+        else if (!readOnly && !claimForServerList(db, &m_error))
+            db.close();
     }
     ~Connection()
     {
@@ -83,22 +133,6 @@ private:
     QString m_name;
     QString m_error;
 };
-
-// Runs one statement with bound values; the engine's text on failure.
-bool run(QSqlQuery &q, const QString &sql, const QVariantList &params, QString *fault)
-{
-    if (!q.prepare(sql)) {
-        *fault = sqlFault(q.lastError());
-        return false;
-    }
-    for (const QVariant &p : params)
-        q.addBindValue(p);
-    if (!q.exec()) {
-        *fault = sqlFault(q.lastError());
-        return false;
-    }
-    return true;
-}
 
 Entry entryOf(const QSqlQuery &q)
 {

@@ -18,6 +18,8 @@ inline constexpr const char *PathVariable = Settings::ServerListVariable;
 
 // The file's name in its folder.
 inline constexpr const char *FileName = "local.dat";
+// SQLite's application_id of a server-list file ("HRSL"), set when the file is first written.
+inline constexpr qint32 ApplicationId = 0x4852534c;
 
 enum class Location {
     UserConfig,    // the user's configuration folder for the system (Pelmora and Harnloft)

@@ -12,7 +12,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QHeaderView>
 #include <QTreeWidget>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using Harnloft::FrmEdit;
@@ -257,4 +259,38 @@ TEST_F(HarnloftTest, AFileThatCannotBeReadOrWrittenIsReported)
     ASSERT_EQ(p.shown.size(), 1);
     EXPECT_TRUE(p.shown[0].text.contains(m_path));
     EXPECT_TRUE(p.shown[0].text.contains(QStringLiteral("cannot be read")));
+}
+
+TEST_F(HarnloftTest, ColumnsShareTheListByTheirContentsAndTheTooltipHoldsTheWholeAddress)
+{
+    const QString longIp = QStringLiteral("sqlite-/home/office/hr-office/data/branches/head-office/hr-2026.db");
+    ServerList::Store store(m_path);
+    ASSERT_TRUE(store.create(nullptr));
+    ASSERT_TRUE(store.add(longIp, QStringLiteral("Head office"), nullptr));
+    ASSERT_TRUE(store.add(QStringLiteral("db1:5432-hr"), QStringLiteral("Shared server of the branches"), nullptr));
+    TestPrompter p;
+    FrmMain w(m_path);
+    ASSERT_TRUE(w.LoadList());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const int width = w.LV->viewport()->width();
+    const int address = w.LV->columnWidth(0);
+    // The address column is wider than the fixed 96 pixels of old, both columns fit the list, and
+    // the description keeps what its text needs up to a third of it.
+    EXPECT_GT(address, 96);
+    EXPECT_LE(address + w.LV->header()->sectionSize(1), width + 1);
+    EXPECT_GE(w.LV->header()->sectionSize(1),
+              std::min(w.LV->fontMetrics().horizontalAdvance(QStringLiteral("Shared server of the branches")), width / 3));
+    EXPECT_EQ(w.LV->topLevelItem(0)->toolTip(0), longIp);
+    EXPECT_EQ(w.LV->topLevelItem(0)->toolTip(1), QStringLiteral("Head office"));
+    // A short list leaves the address its whole width.
+    const QString shortPath = m_dir.filePath(QStringLiteral("short.dat"));
+    ServerList::Store shortList(shortPath);
+    ASSERT_TRUE(shortList.ensureDefault(QStringLiteral("sqlite-hr.db"), QStringLiteral("Local"), nullptr));
+    FrmMain s(shortPath);
+    ASSERT_TRUE(s.LoadList());
+    s.LV->resizeColumnToContents(0);
+    const int needed = s.LV->columnWidth(0);
+    ASSERT_TRUE(s.LoadList());
+    EXPECT_EQ(s.LV->columnWidth(0), needed);
 }

@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -179,4 +181,73 @@ TEST_F(ServerListStoreTest, UnreadableFilesAreReportedWithTheirName)
     EXPECT_FALSE(t.list(&error).has_value());
     EXPECT_TRUE(error.contains(other)) << qPrintable(error);
     EXPECT_TRUE(error.contains(QStringLiteral("Harnloft"), Qt::CaseInsensitive)) << qPrintable(error);
+}
+
+namespace {
+
+// Runs statements on an SQLite file outside the store, as another program would.
+QVariant onFile(const QString &path, const QStringList &statements)
+{
+    QVariant last;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outside"));
+        db.setDatabaseName(path);
+        EXPECT_TRUE(db.open());
+        QSqlQuery q(db);
+        for (const QString &s : statements) {
+            EXPECT_TRUE(q.exec(s)) << qPrintable(s);
+            if (q.next())
+                last = q.value(0);
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("outside"));
+    return last;
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(ServerListStoreTest, OnlyServerListsAreWrittenAndEachIsMarkedAsOne)
+{
+    QString error;
+    // A new list carries the mark.
+    Store s(m_path);
+    ASSERT_TRUE(s.ensureDefault(QStringLiteral("sqlite-hr.db"), QStringLiteral("Head office"), &error)) << qPrintable(error);
+    EXPECT_EQ(onFile(m_path, {QStringLiteral("PRAGMA application_id")}).toLongLong(), ServerList::ApplicationId);
+
+    // A list made before the mark still works, and gets the mark when written.
+    const QString old = m_dir.filePath(QStringLiteral("old.dat"));
+    onFile(old, {QStringLiteral("CREATE TABLE Harnloft (ID INTEGER PRIMARY KEY AUTOINCREMENT, IP TEXT, Name TEXT, Def INTEGER DEFAULT 0)"),
+                 QStringLiteral("INSERT INTO Harnloft (IP, Name) VALUES ('sqlite-a.db', 'A')")});
+    Store o(old);
+    ASSERT_TRUE(o.add(QStringLiteral("sqlite-b.db"), QStringLiteral("B"), &error)) << qPrintable(error);
+    EXPECT_EQ(o.list(&error).value_or(QList<Entry>{}).size(), 2);
+    EXPECT_EQ(onFile(old, {QStringLiteral("PRAGMA application_id")}).toLongLong(), ServerList::ApplicationId);
+
+    // Any other SQLite file (an HR database, another program's file) is refused by every writer,
+    // named, and left as it was.
+    struct Foreign {
+        const char *name;
+        QStringList setUp;
+    };
+    for (const Foreign &f : {Foreign{"hr.db", {QStringLiteral("CREATE TABLE Config (ID INTEGER)")}},
+                             Foreign{"other.db", {QStringLiteral("PRAGMA application_id = 1234"),
+                                                  QStringLiteral("CREATE TABLE Harnloft (ID INTEGER)")}}}) {
+        const QString path = m_dir.filePath(QString::fromLatin1(f.name));
+        onFile(path, f.setUp);
+        const QByteArray before = contents(path);
+        Store x(path);
+        EXPECT_FALSE(x.create(&error));
+        EXPECT_TRUE(error.contains(path) && error.contains(QStringLiteral("not a server list"))) << qPrintable(error);
+        EXPECT_FALSE(x.ensureDefault(QStringLiteral("sqlite-hr.db"), QStringLiteral("x"), &error).has_value());
+        EXPECT_TRUE(error.contains(path)) << qPrintable(error);
+        EXPECT_FALSE(x.add(QStringLiteral("sqlite-hr.db"), QStringLiteral("x"), &error).has_value());
+        EXPECT_EQ(x.setDefault(1, &error), Store::Outcome::Failed);
+        EXPECT_EQ(contents(path), before) << f.name;
+    }
 }

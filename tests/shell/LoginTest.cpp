@@ -314,3 +314,39 @@ TEST_F(LoginListTest, AFailureWhileConnectingClosesTheDialogWithoutALogin)
     EXPECT_EQ(BasSecurity::CurrentUserID, 0);
     Db::closeAllConnections();
 }
+
+TEST_F(LoginListTest, AnEntryNamingAMissingFileSaysHowADatabaseIsMadeAndMakesNone)
+{
+    const QString missing = m_dir.filePath(QStringLiteral("gone/hr.db"));
+    const QString notHr = m_dir.filePath(QStringLiteral("notes.db"));
+    {
+        QFile f(notHr);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    struct Case {
+        QString file;
+        const char *said;
+    };
+    for (const Case &c : {Case{missing, "hrdb init"}, Case{notHr, "is not an HR database"}}) {
+        const QString list = makeList(m_dir, {{QStringLiteral("sqlite-") + c.file, QStringLiteral("Head office")}});
+        TestPrompter p;
+        FrmLogIn dlg;
+        dlg.ServerListPath = list;
+        ASSERT_TRUE(dlg.LoadServers());
+        dlg.show();
+        dlg.CboServer->setCurrentIndex(0);
+        dlg.TxtName->setText(Admin);
+        dlg.TxtPass->setText(AdminPassword);
+        dlg.CmdOK_Click();
+        ASSERT_FALSE(p.shown.isEmpty());
+        EXPECT_TRUE(p.texts().join(QLatin1Char('|')).contains(c.file)) << qPrintable(p.texts().join(QLatin1Char('|')));
+        EXPECT_TRUE(p.texts().join(QLatin1Char('|')).contains(QString::fromUtf8(c.said))) << qPrintable(p.texts().join(QLatin1Char('|')));
+        EXPECT_FALSE(p.texts().join(QLatin1Char('|')).contains(QStringLiteral("no such table"))) << qPrintable(p.texts().join(QLatin1Char('|')));
+        EXPECT_EQ(BasSecurity::CurrentUserID, 0);
+        QFile::remove(list);
+    }
+    EXPECT_FALSE(QFile::exists(missing));
+    EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("gone"))));
+    Db::closeAllConnections();
+}

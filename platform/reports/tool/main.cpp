@@ -3,6 +3,7 @@
 //   hr-report TEMPLATE OUTPUT.pdf --db DATABASE --sql "SELECT ..." [--logo IMAGE]
 // DATABASE is an SQLite file path, a libpq string ("host=... dbname=...") or a postgresql:// URI.
 // The rows go to the template's first data component (HRDB in the programs' templates).
+// A report reads: the database is opened read-only, so a query that writes fails and changes nothing.
 #include "Csv.h"
 #include "Db.h"
 #include "Report.h"
@@ -17,12 +18,18 @@
 
 namespace {
 
+const char *usageText()
+{
+    return "usage: hr-report TEMPLATE OUTPUT.pdf --csv FILE [--logo IMAGE]\n"
+           "       hr-report TEMPLATE OUTPUT.pdf --db DATABASE --sql QUERY [--logo IMAGE]\n"
+           "       hr-report --help\n"
+           "DATABASE: an SQLite file, a libpq string or a postgresql:// URI, opened for reading only.\n"
+           "The logo goes to the picture Picture1; by default LOGO.JPG beside the template.\n";
+}
+
 int usage()
 {
-    std::fprintf(stderr, "usage: hr-report TEMPLATE OUTPUT.pdf --csv FILE [--logo IMAGE]\n"
-                         "       hr-report TEMPLATE OUTPUT.pdf --db DATABASE --sql QUERY [--logo IMAGE]\n"
-                         "DATABASE: an SQLite file, a libpq string or a postgresql:// URI.\n"
-                         "The logo goes to the picture Picture1; by default LOGO.JPG beside the template.\n");
+    std::fputs(usageText(), stderr);
     return 2;
 }
 
@@ -32,14 +39,12 @@ int fail(const QString &text)
     return 1;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int run(const QStringList &args)
 {
-    Settings::useOffscreenPlatformUnlessSet();
-    QApplication app(argc, argv);
-    Db::ServerObjects::install(); // the query may read views that call the database's functions
-    const QStringList args = app.arguments();
+    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
+        std::fputs(usageText(), stdout);
+        return 0;
+    }
     if (args.size() < 5)
         return usage();
     const QString templ = args[1], output = args[2];
@@ -74,9 +79,13 @@ int main(int argc, char **argv)
         if (!Reports::readCsv(csv, rows, &error))
             return fail(QStringLiteral("%1: %2").arg(csv, error));
     } else {
-        const Db::DbTarget target = Db::DbTarget::parse(database, Settings::defaultDbUser());
+        Db::DbTarget target = Db::DbTarget::parse(database, Settings::defaultDbUser(), &error);
+        if (!error.isEmpty())
+            return fail(error);
         if (!target.isValid())
             return usage();
+        target.readOnly = true;
+        Db::setFailureLog(false); // each failure is said once, below
         Db::setTarget(target);
         Db::Recordset rs;
         if (!Db::query(Db::SqlText(sql), rs, &error))
@@ -103,4 +112,16 @@ int main(int argc, char **argv)
     std::fprintf(stderr, "hr-report: %lld rows, %d pages, %lld ms\n", static_cast<long long>(rows.rows.size()), pages,
                  static_cast<long long>(timer.elapsed()));
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    Settings::useOffscreenPlatformUnlessSet();
+    QApplication app(argc, argv);
+    Db::ServerObjects::install(); // the query may read views that call the database's functions
+    const int rc = run(app.arguments());
+    Db::closeAllConnections();
+    return rc;
 }

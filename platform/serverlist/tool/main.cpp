@@ -11,11 +11,18 @@
 
 namespace {
 
+const char *usageText()
+{
+    return "usage: hr-serverlist [--file PATH] list\n"
+           "       hr-serverlist [--file PATH] ensure-default IP NAME\n"
+           "       hr-serverlist --help\n"
+           "IP is the server and the catalog joined by \"-\" (sqlite-FILE or HOST[:PORT]-DATABASE).\n"
+           "Only a server list (or a new or empty file) is written; any other file is refused.\n";
+}
+
 int usage()
 {
-    std::fprintf(stderr, "usage: hr-serverlist [--file PATH] list\n"
-                         "       hr-serverlist [--file PATH] ensure-default IP NAME\n"
-                         "IP is the server and the catalog joined by \"-\" (sqlite-FILE or HOST[:PORT]-DATABASE).\n");
+    std::fputs(usageText(), stderr);
     return 2;
 }
 
@@ -25,6 +32,10 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
+        std::fputs(usageText(), stdout);
+        return 0;
+    }
     QString path = ServerList::filePath(ServerList::Location::UserConfig);
     if (args.size() >= 2 && args[0] == QLatin1String("--file")) {
         path = args[1];

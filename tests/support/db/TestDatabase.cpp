@@ -38,8 +38,9 @@ QString schemaHash()
     return QString::fromLatin1(h.result().toHex().left(12));
 }
 
-bool buildTemplate(const Db::DbTarget &t, QString *error)
+bool buildTemplate(Db::DbTarget t, QString *error)
 {
+    t.mayCreate = true;
     Db::closeAllConnections();
     Db::setTarget(t);
     bool ok = Db::migrate(error) && Db::Admin::createAdministrator(QString::fromLatin1(AdminPassword), error) &&
@@ -210,6 +211,7 @@ Db::DbTarget createEmpty(Db::Engine engine, QString *error)
         }
         t = pgTarget(name);
     }
+    t.mayCreate = true; // an empty database, for the tests that set one up
     Db::closeAllConnections();
     Db::setTarget(t);
     return t;

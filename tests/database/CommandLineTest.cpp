@@ -1,0 +1,234 @@
+// The command-line tools as a new user meets them: bad input is refused with one clear message
+// and a non-zero status before any file is made; a report never writes; the server-list tool
+// never writes into the HR database.
+#include "Db.h"
+#include "TestDatabase.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Db;
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+ToolRun runTool(const QString &program, const QStringList &args, const QByteArray &input = {},
+                const QStringList &unset = {QStringLiteral("HR_ADMIN_PASSWORD")})
+{
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : unset)
+        env.remove(name);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    tool.setProcessEnvironment(env);
+    tool.start(program, args);
+    ToolRun run;
+    if (!tool.waitForStarted(30000)) {
+        run.err = tool.errorString();
+        return run;
+    }
+    tool.write(input);
+    tool.closeWriteChannel();
+    if (!tool.waitForFinished(120000)) {
+        tool.kill();
+        tool.waitForFinished();
+        run.err = QStringLiteral("did not finish");
+        return run;
+    }
+    run.out = QString::fromUtf8(tool.readAllStandardOutput());
+    run.err = QString::fromUtf8(tool.readAllStandardError());
+    run.exitCode = tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
+    return run;
+}
+
+QByteArray fileHash(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+} // namespace
+
+TEST(HrdbArguments, EachMistakeIsRefusedOnceBeforeAnyFileIsMade)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString db = dir.filePath(QStringLiteral("sub/new.db"));
+    struct Case {
+        QStringList args;
+        const char *said;
+    };
+    const QList<Case> cases = {
+        {{QStringLiteral("int"), db}, "unknown command \"int\""},
+        {{QStringLiteral("demo"), db, QStringLiteral("--employes"), QStringLiteral("5")}, "unknown option \"--employes\""},
+        {{QStringLiteral("init"), db, QStringLiteral("--seed"), QStringLiteral("1")}, "unknown option \"--seed\" for init"},
+        {{QStringLiteral("demo"), db, QStringLiteral("--employees"), QStringLiteral("-5")}, "1 to 100000, not \"-5\""},
+        {{QStringLiteral("demo"), db, QStringLiteral("--employees"), QStringLiteral("abc")}, "not \"abc\""},
+        {{QStringLiteral("demo"), db, QStringLiteral("--employees"), QStringLiteral("0")}, "not \"0\""},
+        {{QStringLiteral("demo"), db, QStringLiteral("--employees"), QStringLiteral("99999999999")}, "not \"99999999999\""},
+        {{QStringLiteral("demo"), db, QStringLiteral("--employees")}, "--employees needs a value"},
+        {{QStringLiteral("demo"), db, QStringLiteral("--seed"), QStringLiteral("xyz")}, "unsigned integer (0..4294967295), not \"xyz\""},
+        {{QStringLiteral("demo"), db, QStringLiteral("--seed"), QStringLiteral("-1")}, "not \"-1\""},
+        {{QStringLiteral("demo"), db, QStringLiteral("--date"), QStringLiteral("2024-02-30")}, "not \"2024-02-30\""},
+        {{QStringLiteral("init"), QStringLiteral("postgresql://hr@127.0.0.1:/hr")}, "is malformed"},
+        {{QStringLiteral("init"), QStringLiteral("postgresql://hr@127.0.0.1:5432")}, "is malformed"},
+        {{QStringLiteral("init")}, "no database given"},
+    };
+    for (const Case &c : cases) {
+        const ToolRun run = runTool(QStringLiteral(HR_DB_TOOL), c.args, "a-long-password\n");
+        const QString said = QString::fromUtf8(c.said);
+        EXPECT_EQ(run.exitCode, 2) << qPrintable(c.args.join(' ')) << "\n" << qPrintable(run.err);
+        EXPECT_EQ(run.err.count(said), 1) << qPrintable(c.args.join(' ')) << "\n" << qPrintable(run.err);
+        EXPECT_TRUE(run.err.contains(QStringLiteral("usage: hrdb"))) << qPrintable(run.err);
+        EXPECT_FALSE(run.err.contains(QStringLiteral("written"))) << qPrintable(run.err);
+        EXPECT_FALSE(QFileInfo::exists(db)) << qPrintable(c.args.join(' '));
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("sub")))) << qPrintable(c.args.join(' '));
+    }
+}
+
+TEST(HrdbArguments, HelpGoesToStandardOutputAndSucceeds)
+{
+    for (const char *tool : {HR_DB_TOOL, HR_REPORT_TOOL, HR_SERVERLIST_TOOL}) {
+        const ToolRun run = runTool(QString::fromUtf8(tool), {QStringLiteral("--help")});
+        EXPECT_EQ(run.exitCode, 0) << tool;
+        EXPECT_TRUE(run.out.startsWith(QStringLiteral("usage: "))) << tool << "\n" << qPrintable(run.out);
+        EXPECT_FALSE(run.err.contains(QStringLiteral("usage"))) << tool << "\n" << qPrintable(run.err);
+    }
+    EXPECT_TRUE(runTool(QStringLiteral(HR_DB_TOOL), {QStringLiteral("--help")}).out.contains(QStringLiteral("1..100000")));
+}
+
+TEST(HrdbInit, AShortAdministratorPasswordCreatesNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString db = dir.filePath(QStringLiteral("hr.db"));
+    for (const QByteArray &typed : {QByteArray("\n"), QByteArray("abc\n"), QByteArray("   abcd   \n")}) {
+        const ToolRun run = runTool(QStringLiteral(HR_DB_TOOL), {QStringLiteral("init"), db}, typed);
+        EXPECT_EQ(run.exitCode, 1) << qPrintable(run.err);
+        EXPECT_TRUE(run.err.contains(QStringLiteral("at least 5 characters"))) << qPrintable(run.err);
+        EXPECT_FALSE(QFileInfo::exists(db)) << typed.constData();
+    }
+}
+
+TEST(HrdbInit, AnUpToDateReadOnlyFileIsLeftAsItIs)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString db = dir.filePath(QStringLiteral("hr.db"));
+    const ToolRun made = runTool(QStringLiteral(HR_DB_TOOL), {QStringLiteral("init"), db}, "a-long-password\n");
+    ASSERT_EQ(made.exitCode, 0) << qPrintable(made.err);
+    ASSERT_TRUE(QFile::setPermissions(db, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QByteArray before = fileHash(db);
+    const QDateTime changed = QFileInfo(db).lastModified();
+
+    // No password is asked for: the administrator exists.
+    const ToolRun again = runTool(QStringLiteral(HR_DB_TOOL), {QStringLiteral("init"), db});
+    EXPECT_EQ(again.exitCode, 0) << qPrintable(again.err);
+    EXPECT_FALSE(again.err.contains(QStringLiteral("still in use"))) << qPrintable(again.err);
+    EXPECT_FALSE(again.err.contains(QStringLiteral("migration"))) << qPrintable(again.err);
+    EXPECT_EQ(fileHash(db), before);
+    EXPECT_EQ(QFileInfo(db).lastModified(), changed);
+    EXPECT_LE(QFileInfo(db + QStringLiteral("-wal")).size(), 0);
+}
+
+TEST(ReportTool, AMissingDatabaseFileIsNamedAndNotMade)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString missing = dir.filePath(QStringLiteral("missing.db"));
+    const QString notHr = dir.filePath(QStringLiteral("notes.txt"));
+    {
+        QFile f(notHr);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    struct Case {
+        QString database;
+        const char *said;
+    };
+    for (const Case &c : {Case{missing, "does not exist. A database is created with: hrdb init"},
+                          Case{notHr, "is not an HR database"}}) {
+        const ToolRun run =
+            runTool(QStringLiteral(HR_REPORT_TOOL), {QStringLiteral(HR_REPORT_FOLDER "/Employees main list.fr3"),
+                                                     dir.filePath(QStringLiteral("out.pdf")), QStringLiteral("--db"),
+                                                     c.database, QStringLiteral("--sql"), QStringLiteral("SELECT 1")});
+        EXPECT_EQ(run.exitCode, 1) << qPrintable(run.err);
+        EXPECT_TRUE(run.err.contains(c.database)) << qPrintable(run.err);
+        EXPECT_EQ(run.err.count(QStringLiteral("hr-report:")), 1) << qPrintable(run.err); // said once
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.said))) << qPrintable(run.err);
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("out.pdf"))));
+    }
+    EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+// A report reads: whatever its query tries to write fails with the engine's message and
+// changes nothing.
+class ReportToolTest : public DbTest {};
+HR_INSTANTIATE_ENGINES(ReportToolTest);
+
+TEST_P(ReportToolTest, AQueryThatWritesFailsAndChangesNothing)
+{
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO Month (ID, Name) VALUES (13, 'Extra')")).ok);
+    const auto count = [] { return scalar(QStringLiteral("SELECT COUNT(*) FROM Month")).toInt(); };
+    const int months = count();
+    const QString database = TestDatabase::commandLineTarget(m_target);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QStringList writes = {
+        QStringLiteral("DELETE FROM Month"),
+        QStringLiteral("DROP TABLE Month"),
+        QStringLiteral("UPDATE Month SET Name = 'x' RETURNING ID, Name"),
+        QStringLiteral("INSERT INTO Month (ID, Name) VALUES (14, 'More')"),
+        QStringLiteral("CREATE TABLE Stray (ID INTEGER)"),
+    };
+    for (const QString &sql : writes) {
+        closeAllConnections(); // SQLite: the tool reads the file on its own
+        const ToolRun run = runTool(QStringLiteral(HR_REPORT_TOOL),
+                                    {QStringLiteral(HR_REPORT_FOLDER "/Employees main list.fr3"),
+                                     dir.filePath(QStringLiteral("out.pdf")), QStringLiteral("--db"), database,
+                                     QStringLiteral("--sql"), sql});
+        EXPECT_EQ(run.exitCode, 1) << qPrintable(sql) << "\n" << qPrintable(run.err);
+        EXPECT_TRUE(run.err.contains(QStringLiteral("read-only"), Qt::CaseInsensitive) ||
+                    run.err.contains(QStringLiteral("readonly"), Qt::CaseInsensitive))
+            << qPrintable(sql) << "\n" << qPrintable(run.err);
+        EXPECT_EQ(count(), months) << qPrintable(sql);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT Name FROM Month WHERE ID = 13")).toString(), QStringLiteral("Extra"));
+        EXPECT_FALSE(tableExists(QStringLiteral("Stray")));
+    }
+    // Reading still works.
+    closeAllConnections();
+    const ToolRun read = runTool(QStringLiteral(HR_REPORT_TOOL),
+                                 {QStringLiteral(HR_REPORT_FOLDER "/Employees main list.fr3"), dir.filePath(QStringLiteral("out.pdf")),
+                                  QStringLiteral("--db"), database, QStringLiteral("--sql"), QStringLiteral("SELECT * FROM VwEmp")});
+    EXPECT_EQ(read.exitCode, 0) << qPrintable(read.err);
+}
+
+TEST(ServerListTool, RefusesToWriteIntoTheHrDatabase)
+{
+    QString error;
+    const DbTarget hr = TestDatabase::create(Engine::SQLite, &error);
+    ASSERT_TRUE(hr.isValid()) << qPrintable(error);
+    closeAllConnections();
+    const QByteArray before = fileHash(hr.path);
+    const ToolRun run = runTool(QStringLiteral(HR_SERVERLIST_TOOL),
+                                {QStringLiteral("--file"), hr.path, QStringLiteral("ensure-default"),
+                                 QStringLiteral("sqlite-") + hr.path, QStringLiteral("Head office")});
+    EXPECT_EQ(run.exitCode, 1) << qPrintable(run.err);
+    EXPECT_TRUE(run.err.contains(hr.path)) << qPrintable(run.err);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("not a server list"))) << qPrintable(run.err);
+    EXPECT_EQ(fileHash(hr.path), before);
+    setTarget(hr);
+    EXPECT_FALSE(tableExists(QStringLiteral("Harnloft")));
+    TestDatabase::drop(hr);
+}
