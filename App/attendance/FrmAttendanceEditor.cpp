@@ -1,3 +1,4 @@
+#include "TextChoice.h"
 #include "FrmAttendanceEditor.h"
 #include "AttendanceSign.h"
 #include "BasData.h"
@@ -18,12 +19,12 @@
 
 namespace {
 
-constexpr int AddAttendanceRecord = 24;
-constexpr int EditAttendanceRecord = 25;
+constexpr Right AddAttendanceRecord = Right::AddAttendanceRecord;
+constexpr Right EditAttendanceRecord = Right::EditAttendanceRecord;
 
 QString noDataText()
 {
-    return editionText(QStringLiteral("Nao a dados."), QStringLiteral("Nao ha dados."));
+    return chooseText({.pelmora = "Nao a dados.", .corlanth = "Nao ha dados."});
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "TextChoice.h"
 #include "FrmAttendanceViewer.h"
 #include "AttendanceRecordModel.h"
 #include "AttendanceReset.h"
@@ -39,13 +40,13 @@ using namespace AttendanceViewerLogic;
 namespace {
 
 // The operation rights of the window.
-constexpr int ResetAttendance = 20;
-constexpr int NormaliseAttendance = 21;
-constexpr int GenerateDiscounts = 22;
-constexpr int AttendanceData = 23;
-constexpr int AddAttendanceRecord = 24;
-constexpr int EditAttendanceRecord = 25;
-constexpr int DeleteAttendanceRecords = 26;
+constexpr Right ResetAttendance = Right::ResetAttendance;
+constexpr Right NormaliseAttendance = Right::NormaliseAttendance;
+constexpr Right GenerateDiscounts = Right::GenerateDiscounts;
+constexpr Right AttendanceData = Right::AttendanceData;
+constexpr Right AddAttendanceRecord = Right::AddAttendanceRecord;
+constexpr Right EditAttendanceRecord = Right::EditAttendanceRecord;
+constexpr Right DeleteAttendanceRecords = Right::DeleteAttendanceRecords;
 
 constexpr int GroupColumn = 3;
 constexpr int IdRole = Qt::UserRole;
@@ -53,13 +54,12 @@ constexpr int AllEntryRole = Qt::UserRole + 1;
 
 QString noSelectionText()
 {
-    return editionText(QStringLiteral("You have to select one employee at least."),
-                       QStringLiteral("Você tem que selecionar pelo menos um empregado."));
+    return chooseText({.pelmora = "You have to select one employee at least.", .corlanth = "Você tem que selecionar pelo menos um empregado."});
 }
 
 QString noDataText()
 {
-    return editionText(QStringLiteral("Nao a dados."), QStringLiteral("Nao ha dados."));
+    return chooseText({.pelmora = "Nao a dados.", .corlanth = "Nao ha dados."});
 }
 
 QString checkDateText()
@@ -467,7 +467,7 @@ void FrmAttendanceViewer::DeleteRecords()
         ids << m_records->row(r).id;
     if (ids.isEmpty())
         return;
-    if (MsgBox(editionText(QStringLiteral("Delete selected records?"), QStringLiteral("Excluir registros selecionados?")),
+    if (MsgBox(chooseText({.pelmora = "Delete selected records?", .corlanth = "Excluir registros selecionados?"}),
                MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
     if (!BasData::ExecuteSql(deleteQuery(ids)))
@@ -579,13 +579,13 @@ void FrmAttendanceViewer::Reset()
     if (employees.isEmpty())
         return;
     const QString question =
-        editionText(QStringLiteral("Are you sure that you wan to reset the attendance for selected employees in the shwown interval of "
-                                   "dates ?"),
-                    QStringLiteral("Tem certeza que você wan para redefinir o atendimento para funcionários selecionados no intervalo de "
-                                   "datas mostrado ?"));
+        chooseText({.pelmora = "Are you sure that you wan to reset the attendance for selected employees in the shwown interval of "
+                               "dates ?",
+                    .corlanth = "Tem certeza que você wan para redefinir o atendimento para funcionários selecionados no intervalo de "
+                                "datas mostrado ?"});
     if (MsgBox(question, MsgIcon::Exclamation, MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
-    const QString failed = editionText(QStringLiteral("Failed to reset attendance."), QStringLiteral("Falha ao redefinir presenca."));
+    const QString failed = chooseText({.pelmora = "Failed to reset attendance.", .corlanth = "Falha ao redefinir presenca."});
 
     int written = 0;
     QString error;

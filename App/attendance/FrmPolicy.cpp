@@ -23,7 +23,7 @@
 namespace {
 
 // The operation right behind the main window's "Policies manager".
-constexpr int ManagePoliciesRight = 16;
+constexpr Right ManagePoliciesRight = Right::PoliciesManager;
 
 constexpr int ColDay = 0;
 constexpr int ColPeriodo = 5;
@@ -133,7 +133,7 @@ FrmPolicy &FrmPolicy::shared()
 void FrmPolicy::ShowDialog()
 {
     if (!BasSecurity::HasRight(ManagePoliciesRight)) {
-        std::fprintf(stderr, "policies manager: the operator holds no right %d\n", ManagePoliciesRight);
+        std::fprintf(stderr, "policies manager: the operator holds no right %d\n", int(ManagePoliciesRight));
         return;
     }
     Load();

@@ -1,3 +1,4 @@
+#include "TextChoice.h"
 #include "FrmPontoManager.h"
 #include "BasData.h"
 #include "BasMain.h"
@@ -26,7 +27,7 @@
 namespace {
 
 // The operation right behind the main window's "Dirigir os pontos".
-constexpr int ManageBranchesRight = 18;
+constexpr Right ManageBranchesRight = Right::BranchManager;
 
 constexpr int ColName = 0;
 constexpr int ColMax = 1;
@@ -47,8 +48,7 @@ QList<int> idsOf(const QList<QTreeWidgetItem *> &items, const QTreeWidget *list)
 
 QString failedMaximumText()
 {
-    return editionText(QStringLiteral("Failed to change the max allowed members."),
-                       QStringLiteral("Falha ao alterar o máximo permitido membros."));
+    return chooseText({.pelmora = "Failed to change the max allowed members.", .corlanth = "Falha ao alterar o máximo permitido membros."});
 }
 
 } // namespace
@@ -137,7 +137,7 @@ FrmPontoManager &FrmPontoManager::shared()
 void FrmPontoManager::ShowDialog()
 {
     if (!BasSecurity::HasRight(ManageBranchesRight)) {
-        std::fprintf(stderr, "branch manager: the operator holds no right %d\n", ManageBranchesRight);
+        std::fprintf(stderr, "branch manager: the operator holds no right %d\n", int(ManageBranchesRight));
         return;
     }
     Load();
@@ -221,8 +221,7 @@ void FrmPontoManager::CmdNew_Click()
     const std::optional<int> id = PontoData::addBranch(*answer, &error);
     if (!id) {
         std::fprintf(stderr, "branch manager: new branch: %s\n", qPrintable(error));
-        MsgBox(editionText(QStringLiteral("It appear that the specified ponto already exists."),
-                           QStringLiteral("Parecer que o Ponto especificado já existe.")),
+        MsgBox(chooseText({.pelmora = "It appear that the specified ponto already exists.", .corlanth = "Parecer que o Ponto especificado já existe."}),
                MsgIcon::Information);
         return;
     }
@@ -244,7 +243,7 @@ void FrmPontoManager::LvPonto_DblClick()
     if (!answer || answer->isEmpty())
         return;
     if (!BasData::ExecuteSql(PontoData::renameStatement(item->data(ColName, IdRole).toInt(), *answer))) {
-        MsgBox(editionText(QStringLiteral("Rename ponto failed."), QStringLiteral("Renomeie Filial falhou.")), MsgIcon::Critical);
+        MsgBox(chooseText({.pelmora = "Rename ponto failed.", .corlanth = "Renomeie Filial falhou."}), MsgIcon::Critical);
         return;
     }
     item->setText(ColName, *answer);
@@ -268,8 +267,7 @@ void FrmPontoManager::LvDetail_DblClick()
         MsgBox(failedMaximumText(), MsgIcon::Information);
         return;
     }
-    if (*max == 0 && MsgBox(editionText(QStringLiteral("Are you sure that you want to set the member cout to '0' ?"),
-                                        QStringLiteral("Tem certeza que você deseja definir o cout membro para '0' ?")),
+    if (*max == 0 && MsgBox(chooseText({.pelmora = "Are you sure that you want to set the member cout to '0' ?", .corlanth = "Tem certeza que você deseja definir o cout membro para '0' ?"}),
                             MsgIcon::Exclamation, MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
     QString error;
@@ -322,11 +320,11 @@ void FrmPontoManager::CboFilter_Click(int index)
     const QList<int> pontos = selectedPontoIds();
     const QList<int> categories = selectedCategoryIds();
     if (pontos.isEmpty()) {
-        MsgBox(editionText(QStringLiteral("Select at least one branch."), QStringLiteral("Selecione pelo menos um Filial.")),
+        MsgBox(chooseText({.pelmora = "Select at least one branch.", .corlanth = "Selecione pelo menos um Filial."}),
                MsgIcon::Information);
     } else if (categories.isEmpty()) {
         MsgBox(
-            editionText(QStringLiteral("Select at least one category."), QStringLiteral("Selecione pelo menos uma categoria.")),
+            chooseText({.pelmora = "Select at least one category.", .corlanth = "Selecione pelo menos uma categoria."}),
             MsgIcon::Information);
     } else {
         const Db::SqlText condition = PontoData::printCondition(pontos, categories, index);

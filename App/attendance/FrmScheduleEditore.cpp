@@ -1,3 +1,4 @@
+#include "TextChoice.h"
 #include "FrmScheduleEditore.h"
 #include "BasData.h"
 #include "Edition.h"
@@ -156,8 +157,7 @@ void FrmScheduleEditore::CmdSave_Click()
         std::fprintf(stderr, "schedule editor: row %d: %s\n", int(m_scheduleId), qPrintable(error));
         if (recomputeFailed) {
             BasData::ShowSqlFailure(error);
-            MsgBox(editionText(QStringLiteral("Faild to update required working time"),
-                               QStringLiteral("Falha ao atualizar exigido tempo de trabalho")),
+            MsgBox(chooseText({.pelmora = "Faild to update required working time", .corlanth = "Falha ao atualizar exigido tempo de trabalho"}),
                    MsgIcon::Information);
         } else {
             MsgBox(error, MsgIcon::Critical);

@@ -1,3 +1,4 @@
+#include "TextChoice.h"
 #include "PontoData.h"
 #include "Db.h"
 
@@ -91,7 +92,7 @@ bool setMaximum(int pontoId, int categoryId, int maxAllowed, QString *error)
 QString totalText(int total, int languageId)
 {
     return QStringLiteral("Total = ") + QString::number(total) +
-           (languageId == 0 ? QStringLiteral(" Funcionarios") : QStringLiteral(" Employees"));
+           TextChoice{.portuguese = " Funcionarios", .english = " Employees"}.in(edition(), languageId);
 }
 
 QStringList filterEntries()
