@@ -37,7 +37,7 @@ struct Employee {
 };
 
 class Run {
-public:
+  public:
     Run(int month, int year, const SalaryRunOptions &options) : m_month(month), m_year(year), m_options(options) {}
 
     bool run(QString *error)
@@ -48,11 +48,11 @@ public:
         if (!inTransaction())
             return fail(QStringLiteral("The salary run needs the caller's transaction."));
         return step(exec(dialect().serialise(QStringLiteral("Salary"), m_year, m_month)), "serialise") && prepareIds() &&
-               unmark() && removeRows() && readSettings() && readEmployees() && readAmounts() && readInstalments() &&
-               write() && mark();
+               unmark() && removeRows() && readSettings() && readEmployees() && readAmounts() && readInstalments() && write() &&
+               mark();
     }
 
-private:
+  private:
     bool fail(const QString &what)
     {
         std::fprintf(stderr, "GenerateSalary %d/%d: %s\n", m_month, m_year, qPrintable(what));
@@ -89,9 +89,9 @@ private:
 
     bool removeRows()
     {
-        return step(exec(SqlText(QStringLiteral("DELETE FROM Salary WHERE YearID = ? AND MonthID = ? AND EmployeeID") + kInRun,
-                                 month())),
-                    "delete the month's rows");
+        return step(
+            exec(SqlText(QStringLiteral("DELETE FROM Salary WHERE YearID = ? AND MonthID = ? AND EmployeeID") + kInRun, month())),
+            "delete the month's rows");
     }
 
     bool readSettings()
@@ -200,10 +200,11 @@ private:
             if (SalaryInputs *in = inputsOf(row.at(0)))
                 in->children = row.at(1).toInt();
 
-        if (!read(SqlText(QStringLiteral("SELECT EmployeeID, Valor FROM Absence WHERE YearID = ? AND MonthID = ? AND EmployeeID") +
-                              kInRun,
-                          month()),
-                  rs))
+        if (!read(
+                SqlText(QStringLiteral("SELECT EmployeeID, Valor FROM Absence WHERE YearID = ? AND MonthID = ? AND EmployeeID") +
+                            kInRun,
+                        month()),
+                rs))
             return false;
         for (const QVariantList &row : rs.rows())
             if (SalaryInputs *in = inputsOf(row.at(0)))
@@ -254,9 +255,9 @@ private:
         int written = 0;
         for (const Employee &e : std::as_const(m_employees)) {
             const PayrollRules::SalaryLine l = PayrollRules::computeSalary(e.in, m_settings);
-            if (!ins.add({e.id,         m_month,     m_year,       e.ponto,  e.category, e.banco, e.conta,  l.base,      l.subido,
-                          l.bonus,      l.premio,    l.transport,  l.otherBonus, l.extraTime, l.children, l.family, l.gross,
-                          l.irt,        l.ss,        l.faltaP,     l.faltaC, l.absence,  l.emprestimo, l.net, user, at},
+            if (!ins.add({e.id,    m_month,  m_year,      e.ponto,      e.category,   e.banco,    e.conta,  l.base,  l.subido,
+                          l.bonus, l.premio, l.transport, l.otherBonus, l.extraTime,  l.children, l.family, l.gross, l.irt,
+                          l.ss,    l.faltaP, l.faltaC,    l.absence,    l.emprestimo, l.net,      user,     at},
                          &err))
                 return fail(QStringLiteral("write the salaries: ") + err);
             if (++written % RowsPerStatement == 0 && !progress(written))

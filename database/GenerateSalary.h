@@ -8,8 +8,8 @@
 namespace Db::Procedures {
 
 struct SalaryRunOptions {
-    int userId = 0;          // the operator, kept in each row's UserID
-    QDateTime generatedAt;   // kept in each row's GeneratedAt; invalid: now
+    int userId = 0;        // the operator, kept in each row's UserID
+    QDateTime generatedAt; // kept in each row's GeneratedAt; invalid: now
     // Called after each block of rows written, with the rows written so far and the rows the run
     // writes in all; false abandons the run (it then fails and the caller rolls back).
     std::function<bool(int written, int total)> progress;

@@ -1,3 +1,8 @@
+#include "PayrollWindows.h"
 #include "Program.h"
 
-int main(int argc, char **argv) { return RunProgram(argc, argv, Edition::Corlanth); }
+int main(int argc, char **argv)
+{
+    registerPayrollWindows();
+    return RunProgram(argc, argv, Edition::Corlanth);
+}

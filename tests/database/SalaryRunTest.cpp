@@ -17,14 +17,20 @@ using namespace Db;
 using Procedures::GenerateSalary;
 using Procedures::SalaryRunOptions;
 
-void PrintTo(const Money &m, std::ostream *os) { *os << m.toDecimal().toStdString(); }
+void PrintTo(const Money &m, std::ostream *os)
+{
+    *os << m.toDecimal().toStdString();
+}
 
 namespace {
 
-Money kz(const char *text) { return Money::fromDecimal(QString::fromLatin1(text)).value(); }
+Money kz(const char *text)
+{
+    return Money::fromDecimal(QString::fromLatin1(text)).value();
+}
 
 class SalaryRunTest : public DbTest {
-protected:
+  protected:
     void SetUp() override
     {
         DbTest::SetUp();
@@ -55,12 +61,9 @@ protected:
             "(10, 'Ana', 1, 1, 7, '0040 0000 1234', 20000, 5000, 6, 1, NULL, NULL), "
             "(11, 'Bruno', 2, NULL, NULL, NULL, 0, 0, 0, NULL, NULL, 1), "
             "(12, 'Carla', 2, 2, NULL, NULL, 0, 0, 0, 1, NULL, NULL)");
-        const char *brackets[][4] = {{"0", "100000", "0", "0"},
-                                     {"100000", "150000", "13", "0"},
-                                     {"150000", "200000", "16", "12500"},
-                                     {"200000", "300000", "18", "31250"},
-                                     {"300000", "500000", "19", "49250"},
-                                     {"500000", "1000000", "20", "87250"}};
+        const char *brackets[][4] = {{"0", "100000", "0", "0"},           {"100000", "150000", "13", "0"},
+                                     {"150000", "200000", "16", "12500"}, {"200000", "300000", "18", "31250"},
+                                     {"300000", "500000", "19", "49250"}, {"500000", "1000000", "20", "87250"}};
         for (const auto &b : brackets)
             run(SqlText(QStringLiteral("INSERT INTO IRT (%1, %2, Percentage, Valor) VALUES (?, ?, ?, ?)")
                             .arg(dialect().quote(QStringLiteral("From")), dialect().quote(QStringLiteral("To"))),
@@ -140,10 +143,10 @@ TEST_P(SalaryRunTest, WorkedExampleWritesEveryColumnAndMarksWhatItDeducts)
     const struct {
         const char *column;
         const char *amount;
-    } ana[] = {{"Base", "240000"},        {"Subido", "60000"}, {"Bonus", "15000"},  {"Premio", "10000"},
-               {"Transport", "20000"},    {"OtherBonus", "5000"}, {"ExtraTime", "12272.73"}, {"Family", "5000"},
-               {"Gross", "367272.73"},    {"SS", "10868.18"},  {"IRT", "59016.86"}, {"Absence", "10227.27"},
-               {"Emprestimo", "25000"},   {"FaltaP", "3000"},  {"FaltaC", "1500"},  {"NetUSD", "257660.42"}};
+    } ana[] = {{"Base", "240000"},      {"Subido", "60000"},    {"Bonus", "15000"},        {"Premio", "10000"},
+               {"Transport", "20000"},  {"OtherBonus", "5000"}, {"ExtraTime", "12272.73"}, {"Family", "5000"},
+               {"Gross", "367272.73"},  {"SS", "10868.18"},     {"IRT", "59016.86"},       {"Absence", "10227.27"},
+               {"Emprestimo", "25000"}, {"FaltaP", "3000"},     {"FaltaC", "1500"},        {"NetUSD", "257660.42"}};
     for (const auto &c : ana)
         EXPECT_EQ(column(c.column, 10), kz(c.amount)) << c.column;
     Recordset rs;
@@ -203,8 +206,7 @@ TEST_P(SalaryRunTest, SettingsAndPeriodsAsTheRunReadsThem)
         {"absence -400 h costs the base", "UPDATE Absence SET Valor = -400 WHERE EmployeeID = 10", 10, 3, "Absence", "240000"},
         {"overtime in whole minutes", "UPDATE Employee SET ExtraTime = 6.0041 WHERE ID = 10", 10, 3, "ExtraTime", "12272.73"},
         {"no brackets", "DELETE FROM IRT", 10, 3, "IRT", "0"},
-        {"a net below zero is stored",
-         "UPDATE FaltaDetails SET Valor = 900000 WHERE ID = 2", 10, 3, "NetUSD", "-617339.58"},
+        {"a net below zero is stored", "UPDATE FaltaDetails SET Valor = 900000 WHERE ID = 2", 10, 3, "NetUSD", "-617339.58"},
     };
     for (const auto &c : cases) {
         Transaction t;
@@ -346,9 +348,8 @@ TEST_P(SalaryRunKillTest, AKilledRunLeavesTheStateBefore)
     closeAllConnections();
     QProcess bench;
     bench.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    bench.start(QStringLiteral(HR_SALARY_BENCH),
-                {QStringLiteral("--employees"), QStringLiteral("500"), QStringLiteral("--db"),
-                 TestDatabase::commandLineTarget(m_target), QStringLiteral("--hold-midway")});
+    bench.start(QStringLiteral(HR_SALARY_BENCH), {QStringLiteral("--employees"), QStringLiteral("500"), QStringLiteral("--db"),
+                                                  TestDatabase::commandLineTarget(m_target), QStringLiteral("--hold-midway")});
     ASSERT_TRUE(bench.waitForStarted());
     QString state;
     bool midway = false;

@@ -2,14 +2,17 @@
 // the salary run with its bracket choice.
 #include "SalaryCalculator.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
 using namespace PayrollRules;
 
 namespace {
 
-Money kz(const char *text) { return Money::fromDecimal(QString::fromLatin1(text)).value(); }
+Money kz(const char *text)
+{
+    return Money::fromDecimal(QString::fromLatin1(text)).value();
+}
 
 IrtBracket bracket(int id, const char *from, const char *to, Decimal percentage, const char *fixed)
 {
@@ -99,10 +102,10 @@ TEST(SalaryRunCalculator, GoldenCases)
     } cases[] = {
         {"the example", [](SalaryInputs &, SalarySettings &) {}, "10868.18", "59016.86", "10227.27", "257660.42"},
         // 3 % of 240 000; 232 800 → 31 250 + 18 % of 32 800.
-        {"base salary as both bases", [](SalaryInputs &, SalarySettings &s) { s.ssOnBase = s.irtOnBase = true; }, "7200",
-         "37154", "10227.27", "283191.46"},
-        {"social security on the base only", [](SalaryInputs &, SalarySettings &s) { s.ssOnBase = true; }, "7200",
-         "59713.82", "10227.27", "260631.64"},
+        {"base salary as both bases", [](SalaryInputs &, SalarySettings &s) { s.ssOnBase = s.irtOnBase = true; }, "7200", "37154",
+         "10227.27", "283191.46"},
+        {"social security on the base only", [](SalaryInputs &, SalarySettings &s) { s.ssOnBase = true; }, "7200", "59713.82",
+         "10227.27", "260631.64"},
         {"not taxable", [](SalaryInputs &in, SalarySettings &) { in.taxable = false; }, "0", "0", "10227.27", "327545.46"},
         {"social security ticked alone",
          [](SalaryInputs &in, SalarySettings &) {
@@ -119,16 +122,15 @@ TEST(SalaryRunCalculator, GoldenCases)
          "0", "61081.82", "10227.27", "266463.64"},
         // No category: no base, so no overtime and no absence; 110 000 total, 106 700 taxed.
         {"no category", [](SalaryInputs &in, SalarySettings &) { in.base = Money(); }, "3300", "871", "0", "81329"},
-        {"no allowance per child", [](SalaryInputs &, SalarySettings &s) { s.childAllowance = Money(); }, "10868.18",
-         "59016.86", "10227.27", "252660.42"},
-        {"four hours more than due are not paid", [](SalaryInputs &in, SalarySettings &) { in.absenceMinutes = 240; },
-         "10868.18", "59016.86", "0", "267887.69"},
+        {"no allowance per child", [](SalaryInputs &, SalarySettings &s) { s.childAllowance = Money(); }, "10868.18", "59016.86",
+         "10227.27", "252660.42"},
+        {"four hours more than due are not paid", [](SalaryInputs &in, SalarySettings &) { in.absenceMinutes = 240; }, "10868.18",
+         "59016.86", "0", "267887.69"},
         {"400 hours missing cost at most the base", [](SalaryInputs &in, SalarySettings &) { in.absenceMinutes = -400 * 60; },
          "10868.18", "59016.86", "240000", "27887.69"},
-        {"negative overtime pays nothing", [](SalaryInputs &in, SalarySettings &) { in.extraMinutes = -120; }, "10500",
-         "56755", "10227.27", "248017.73"},
-        {"no brackets", [](SalaryInputs &, SalarySettings &s) { s.brackets.clear(); }, "10868.18", "0", "10227.27",
-         "316677.28"},
+        {"negative overtime pays nothing", [](SalaryInputs &in, SalarySettings &) { in.extraMinutes = -120; }, "10500", "56755",
+         "10227.27", "248017.73"},
+        {"no brackets", [](SalaryInputs &, SalarySettings &s) { s.brackets.clear(); }, "10868.18", "0", "10227.27", "316677.28"},
         // 3 % of 100 001.50 is 3 000.045: half to even gives 3 000.04.
         {"half a cent goes to the even cent",
          [](SalaryInputs &in, SalarySettings &) {

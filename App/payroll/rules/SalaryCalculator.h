@@ -38,10 +38,10 @@ struct DueInstalment {
 };
 
 struct SalaryInputs {
-    Money base;       // the category's base salary, 0 without a category
-    Money subido;     // holiday and Christmas subsidies of the month
-    Money bonus;      // the bonus whose period holds the month
-    Money premio;     // the premium, when active
+    Money base;   // the category's base salary, 0 without a category
+    Money subido; // holiday and Christmas subsidies of the month
+    Money bonus;  // the bonus whose period holds the month
+    Money premio; // the premium, when active
     Money transport;
     Money otherBonus;
     int extraMinutes = 0;   // overtime; a negative count pays nothing
