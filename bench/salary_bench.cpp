@@ -17,6 +17,7 @@
 #include "Migrations.h"
 #include "Money.h"
 #include "ServerObjects.h"
+#include "Settings.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -117,7 +118,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     if (database.isEmpty())
         database = dir.filePath(QStringLiteral("salary_bench.db"));
-    const Db::DbTarget target = Db::DbTarget::parse(database);
+    const Db::DbTarget target = Db::DbTarget::parse(database, Settings::defaultDbUser());
     if (!target.isValid())
         return fail(QStringLiteral("no database in %1").arg(database));
     Db::setTarget(target);

@@ -1,5 +1,6 @@
 #include "FrmRptSalary.h"
 #include "BasData.h"
+#include "BasDataWidgets.h"
 #include "BasMain.h"
 #include "BasSecurity.h"
 #include "Clock.h"
