@@ -7,6 +7,8 @@
 #include "Edition.h"
 #include "GenerateSalary.h"
 #include "Prompter.h"
+#include "Rights.h"
+#include "TextChoice.h"
 #include "WaitCursor.h"
 
 #include <QCheckBox>
@@ -22,9 +24,6 @@
 #include <cstdio>
 
 namespace {
-
-// The operation right of the salary printouts and the salary run.
-constexpr int RightSalary = 38;
 
 // List widths are given in twips: 15 make a pixel.
 constexpr int px(int twips)
@@ -80,17 +79,17 @@ QList<int> FrmRptSalary::TickedIDs(const QTreeWidget *list)
 FrmRptSalary::FrmRptSalary(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmRptSalary"));
-    setWindowTitle(editionText(QStringLiteral("Salary printing options"), QStringLiteral("Opções de Impressão Salário")));
+    setWindowTitle(chooseText({.pelmora = "Salary printing options", .corlanth = "Opções de Impressão Salário"}));
     setModal(true);
 
     SSTab = new QTabWidget(this);
     auto *page = new QWidget(SSTab);
-    SSTab->addTab(page, editionText(QStringLiteral("Mapa de salario"), QStringLiteral("Mapa de Salario")));
+    SSTab->addTab(page, chooseText({.pelmora = "Mapa de salario", .corlanth = "Mapa de Salario"}));
 
     FraPonto = new QGroupBox(QStringLiteral("Branches"), page);
     LvPonto = checkList({QStringLiteral("Name")}, {3600}, FraPonto);
     LvPonto->setObjectName(QStringLiteral("LvPonto"));
-    ChkPonto = new QCheckBox(editionText(QStringLiteral("Check all"), QStringLiteral("Solucionar Tudo")), FraPonto);
+    ChkPonto = new QCheckBox(chooseText({.pelmora = "Check all", .corlanth = "Solucionar Tudo"}), FraPonto);
     ChkPonto->setObjectName(QStringLiteral("ChkPonto"));
     auto *pontoLayout = new QVBoxLayout(FraPonto);
     pontoLayout->addWidget(LvPonto);
@@ -102,7 +101,7 @@ FrmRptSalary::FrmRptSalary(QWidget *parent) : QDialog(parent)
     auto *empLayout = new QVBoxLayout(FraEmp);
     empLayout->addWidget(LvEmp);
 
-    FraMonth = new QGroupBox(editionText(QStringLiteral("Finacial month"), QStringLiteral("Mês Finacial")), page);
+    FraMonth = new QGroupBox(chooseText({.pelmora = "Finacial month", .corlanth = "Mês Finacial"}), page);
     CboMonth = new QComboBox(FraMonth);
     CboMonth->setObjectName(QStringLiteral("CboMonth"));
     CboYear = new QComboBox(FraMonth);
@@ -111,16 +110,16 @@ FrmRptSalary::FrmRptSalary(QWidget *parent) : QDialog(parent)
     monthLayout->addWidget(CboMonth, 2);
     monthLayout->addWidget(CboYear, 1);
 
-    FraView = new QGroupBox(editionText(QStringLiteral("View option"), QStringLiteral("Ver Opção")), page);
-    OptAll = new QRadioButton(editionText(QStringLiteral("All"), QStringLiteral("Tudo")), FraView);
+    FraView = new QGroupBox(chooseText({.pelmora = "View option", .corlanth = "Ver Opção"}), page);
+    OptAll = new QRadioButton(chooseText({.pelmora = "All", .corlanth = "Tudo"}), FraView);
     OptAll->setObjectName(QStringLiteral("OptAll"));
-    OptCash = new QRadioButton(editionText(QStringLiteral("Cash"), QStringLiteral("Dinheiro")), FraView);
+    OptCash = new QRadioButton(chooseText({.pelmora = "Cash", .corlanth = "Dinheiro"}), FraView);
     OptCash->setObjectName(QStringLiteral("OptCash"));
     OptBanco = new QRadioButton(QStringLiteral("Banco"), FraView);
     OptBanco->setObjectName(QStringLiteral("OptBanco"));
-    ChkRecive = new QCheckBox(editionText(QStringLiteral("Monstrar recibo"), QStringLiteral("Vista a Recepção")), FraView);
+    ChkRecive = new QCheckBox(chooseText({.pelmora = "Monstrar recibo", .corlanth = "Vista a Recepção"}), FraView);
     ChkRecive->setObjectName(QStringLiteral("ChkRecive"));
-    CmdPreview = new QPushButton(editionText(QStringLiteral("Preview"), QStringLiteral("Visualização")), FraView);
+    CmdPreview = new QPushButton(chooseText({.pelmora = "Preview", .corlanth = "Visualização"}), FraView);
     CmdPreview->setObjectName(QStringLiteral("CmdPreview"));
     CmdBankAccNum = new QPushButton(QStringLiteral("Contas Bancarias"), FraView);
     CmdBankAccNum->setObjectName(QStringLiteral("CmdBankAccNum"));
@@ -137,7 +136,7 @@ FrmRptSalary::FrmRptSalary(QWidget *parent) : QDialog(parent)
     viewLayout->addLayout(printButtons);
 
     auto *fraGenerate = new QGroupBox(page);
-    CmdGenerate = new QPushButton(editionText(QStringLiteral("Generate"), QStringLiteral("Gerar")), fraGenerate);
+    CmdGenerate = new QPushButton(chooseText({.pelmora = "Generate", .corlanth = "Gerar"}), fraGenerate);
     CmdGenerate->setObjectName(QStringLiteral("CmdGenerate"));
     auto *generateLayout = new QVBoxLayout(fraGenerate);
     generateLayout->addWidget(CmdGenerate);
@@ -173,9 +172,8 @@ FrmRptSalary::FrmRptSalary(QWidget *parent) : QDialog(parent)
 
 bool FrmRptSalary::Prepare()
 {
-    if (!BasSecurity::HasRight(RightSalary)) {
-        MsgBox(BasMain::LangText(QStringLiteral("Nao ten autorisacao."), QStringLiteral("Permission denied.")),
-               MsgIcon::Critical);
+    if (!BasSecurity::HasRight(Right::FinanceReports)) {
+        MsgBox(chooseText({.portuguese = "Nao ten autorisacao.", .english = "Permission denied."}), MsgIcon::Critical);
         return false;
     }
     m_filling = true;
@@ -184,9 +182,7 @@ bool FrmRptSalary::Prepare()
     CboMonth->clear();
     CboYear->clear();
     ChkPonto->setChecked(false);
-    ChkPonto->setText(QStringLiteral("Check all"));
-    if (edition() == Edition::Corlanth)
-        ChkPonto->setText(QStringLiteral("Solucionar Tudo"));
+    ChkPonto->setText(chooseText({.pelmora = "Check all", .corlanth = "Solucionar Tudo"}));
     OptAll->setChecked(true);
     ChkRecive->setChecked(false);
 
@@ -269,18 +265,17 @@ void FrmRptSalary::LoadEmployees()
 
 void FrmRptSalary::CmdGenerate_Click()
 {
-    if (!BasSecurity::HasRight(RightSalary)) {
-        MsgBox(BasMain::LangText(QStringLiteral("Nao ten autorisacao."), QStringLiteral("Permission denied.")),
-               MsgIcon::Critical);
+    if (!BasSecurity::HasRight(Right::FinanceReports)) {
+        MsgBox(chooseText({.portuguese = "Nao ten autorisacao.", .english = "Permission denied."}), MsgIcon::Critical);
         return;
     }
-    if (MsgBox(BasMain::LangText(QStringLiteral("Tens certeza que vais gerar o mapa de salario para funcionarios selecionados ?"),
-                                 QStringLiteral("Are you sure that you want to generate the salary for selected employees?")),
+    if (MsgBox(chooseText({.portuguese = "Tens certeza que vais gerar o mapa de salario para funcionarios selecionados ?",
+                           .english = "Are you sure that you want to generate the salary for selected employees?"}),
                MsgIcon::Exclamation, MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
     const QList<int> employees = TickedIDs(LvEmp);
     if (employees.isEmpty()) {
-        MsgBox(editionText(QStringLiteral("Select at least one employee."), QStringLiteral("Selecione pelo menos um empregado.")),
+        MsgBox(chooseText({.pelmora = "Select at least one employee.", .corlanth = "Selecione pelo menos um empregado."}),
                MsgIcon::Information);
         return;
     }
@@ -305,10 +300,9 @@ void FrmRptSalary::GenerateSalaryFor(const QList<int> &employees)
         },
         true);
     if (ok)
-        MsgBox(editionText(QStringLiteral("Generate salary completed successfully."),
-                           QStringLiteral("Gerar salário concluído com êxito.")),
-               MsgIcon::Information);
+        MsgBox(
+            chooseText({.pelmora = "Generate salary completed successfully.", .corlanth = "Gerar salário concluído com êxito."}),
+            MsgIcon::Information);
     else
-        MsgBox(editionText(QStringLiteral("Generate salary failed."), QStringLiteral("Gerar salário falhou.")),
-               MsgIcon::Critical);
+        MsgBox(chooseText({.pelmora = "Generate salary failed.", .corlanth = "Gerar salário falhou."}), MsgIcon::Critical);
 }

@@ -5,6 +5,7 @@
 #include "Edition.h"
 #include "FrmRptSalary.h"
 #include "PayrollWindows.h"
+#include "Rights.h"
 #include "ShellCommands.h"
 #include "TestDatabase.h"
 #include "TestPrompter.h"
@@ -33,7 +34,7 @@ class SalaryRunWindowTest : public DbTest {
         setEdition(Edition::Pelmora);
         BasSecurity::ResetLoginState();
         BasSecurity::CurrentUserID = 1;
-        BasSecurity::UserRights = {38};
+        BasSecurity::UserRights = {int(Right::FinanceReports)};
         BasSecurity::UserRightsLoaded = true;
         BasMain::CurrentLanguageID = 1;
         BasMain::WorkDate = QDate(2024, 3, 10);
