@@ -99,6 +99,13 @@ void Dialect::setConnectionParameters(QSqlDatabase &db, const DbTarget &target) 
         db.setConnectOptions(target.options);
 }
 
+SqlText Dialect::serialise(const QString &table, int key1, int key2) const
+{
+    if (isPostgres())
+        return SqlText(QStringLiteral("SELECT pg_advisory_xact_lock(?, ?)"), {key1, key2});
+    return SqlText(QStringLiteral("DELETE FROM %1 WHERE 1 = 0").arg(table));
+}
+
 QStringList Dialect::sessionSetup(bool readOnly) const
 {
     if (isPostgres()) {

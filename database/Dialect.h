@@ -76,6 +76,13 @@ public:
     // Runs on the current database, whose dialect this must be; call it inside a transaction.
     bool fillTempTable(const QString &table, const SqlText &query, Recordset &rows, QString *error = nullptr) const;
 
+    // The statement that makes operations on one thing (two numbers name it, a month and a year)
+    // wait for each other until the transaction ends. PostgreSQL: a transaction advisory lock on
+    // the two numbers. SQLite: a write that changes nothing on table, which takes the database's
+    // write lock at once, so that a second such transaction waits on the busy timeout instead of
+    // failing when it would later upgrade a read to a write.
+    SqlText serialise(const QString &table, int key1, int key2) const;
+
     // ---- Money (DialectMoney.cpp) ----
     // How an amount is bound: PostgreSQL's NUMERIC takes its exact decimal text; SQLite's REAL
     // takes the double nearest it, which the read's rounding gives back exactly (Money::fromReal),

@@ -1,6 +1,7 @@
 #include "MainWindowCommands.h"
 #include "FrmEmployee.h"
 #include "AttendanceWindows.h"
+#include "PayrollWindows.h"
 #include "Program.h"
 #include "ScheduleWindows.h"
 
@@ -10,5 +11,6 @@ int main(int argc, char **argv)
     registerEmployeeWindows();
     registerAttendanceWindows();
     registerScheduleWindows();
+    registerPayrollWindows();
     return RunProgram(argc, argv, Edition::Pelmora);
 }

@@ -1,6 +1,7 @@
 #include "DemoPayroll.h"
 #include "BulkInsert.h"
 #include "Db.h"
+#include "GenerateSalary.h"
 #include "IncomeTax.h"
 #include "InstalmentPlan.h"
 #include "Money.h"
@@ -28,13 +29,8 @@ struct Employee {
     int ponto = 0;
     QVariant category;
     Money base;
-    QVariant banco;
-    QVariant conta;
-    Money transport;
-    Money otherBonus;
     QDate start;
     bool active = false;
-    int children = 0;
 };
 
 constexpr Money kz(qint64 units) { return Money::fromUnits(units); }
@@ -58,8 +54,6 @@ const QList<PayrollRules::TaxBracket> kBrackets = {
 
 constexpr Money kChildAllowance = kz(2500);
 const Decimal kSocialSecurity = 3; // per cent
-// The hours of a month's work: each missing hour costs the base salary / 176.
-const Decimal kMonthHours = 176;
 
 int monthIndex(int year, int month)
 {
@@ -114,15 +108,9 @@ private:
         if (m_operator.isEmpty())
             m_operator = QStringLiteral("admin");
 
-        QHash<int, int> children;
-        if (!query(QStringLiteral("SELECT EmployeeID, COUNT(*) FROM Filhos GROUP BY EmployeeID"), rs, &err))
-            return fail(err);
-        for (int r = 0; r < rs.rowCount(); ++r)
-            children.insert(rs.value(r, 0).toInt(), rs.value(r, 1).toInt());
-
         if (!query(
-                QStringLiteral("SELECT e.ID, e.Name, e.PontoID, e.CategoryID, COALESCE(c.BaseSalary, 0), e.BancoID, e.NoConta, "
-                               "e.Transport, e.OtherBonus, e.StartDate, e.Active, e.Despedido "
+                QStringLiteral("SELECT e.ID, e.Name, e.PontoID, e.CategoryID, COALESCE(c.BaseSalary, 0), e.StartDate, "
+                               "e.Active, e.Despedido "
                                "FROM Employee e LEFT JOIN Category c ON c.ID = e.CategoryID ORDER BY e.ID"),
                 rs, &err, Numbers::Exact))
             return fail(err);
@@ -133,13 +121,8 @@ private:
             e.ponto = rs.value(r, 2).toInt();
             e.category = rs.value(r, 3);
             e.base = Money::fromDb(rs.value(r, 4));
-            e.banco = rs.value(r, 5);
-            e.conta = rs.value(r, 6);
-            e.transport = Money::fromDb(rs.value(r, 7));
-            e.otherBonus = Money::fromDb(rs.value(r, 8));
-            e.start = toDate(rs.value(r, 9));
-            e.active = rs.value(r, 10).toInt() != 0 && rs.value(r, 11).toInt() == 0;
-            e.children = children.value(e.id);
+            e.start = toDate(rs.value(r, 5));
+            e.active = rs.value(r, 6).toInt() != 0 && rs.value(r, 7).toInt() == 0;
             m_employees << e;
         }
         for (int i = 0; i < m_employees.size(); ++i)
@@ -330,83 +313,23 @@ private:
         return ins.flush(m_error);
     }
 
-    // The salaries of the month before the work month, for every active employee who had
-    // started by then; the instalments due that month are deducted and marked paid.
+    // The salaries of the month before the work month, run by the salary run for every active
+    // employee who had started by then; it deducts the instalments due that month and marks them
+    // paid.
     bool salaries()
     {
-        Recordset rs;
-        QString err;
-        QHash<int, double> absence;
-        if (!query(SqlText(QStringLiteral("SELECT EmployeeID, Valor FROM Absence WHERE YearID = ? AND MonthID = ?"),
-                           {m_salaryYear, m_salaryMonth}),
-                   rs, &err))
-            return fail(err);
-        for (int r = 0; r < rs.rowCount(); ++r)
-            absence.insert(rs.value(r, 0).toInt(), rs.value(r, 1).toDouble());
-
-        // Deductions of the month by employee and debt type.
-        QHash<int, Money> due[4];
-        if (!query(SqlText(QStringLiteral("SELECT f.EmployeeID, f.FaltaTypeID, SUM(fd.Valor) FROM FaltaDetails fd "
-                                          "JOIN Falta f ON f.ID = fd.FaltaID WHERE fd.DueYearID = ? AND fd.DueMonthID = ? "
-                                          "GROUP BY f.EmployeeID, f.FaltaTypeID"),
-                           {m_salaryYear, m_salaryMonth}),
-                   rs, &err, Numbers::Exact))
-            return fail(err);
-        for (int r = 0; r < rs.rowCount(); ++r) {
-            const int type = rs.value(r, 1).toInt();
-            if (type >= 1 && type <= 3)
-                due[type].insert(rs.value(r, 0).toInt(), Money::fromDb(rs.value(r, 2)));
-        }
-
-        // Bonuses whose period covers the salary month and active premiums.
-        QHash<int, Money> bonus, premio;
-        const int salaryIndex = monthIndex(m_salaryYear, m_salaryMonth);
-        if (!query(QStringLiteral("SELECT EmployeeID, Value, StartYearID, StartMonthID, EndYearID, EndMonthID FROM BonusHistory"),
-                   rs, &err, Numbers::Exact))
-            return fail(err);
-        for (int r = 0; r < rs.rowCount(); ++r)
-            if (monthIndex(rs.value(r, 2).toInt(), rs.value(r, 3).toInt()) <= salaryIndex &&
-                salaryIndex <= monthIndex(rs.value(r, 4).toInt(), rs.value(r, 5).toInt()))
-                bonus.insert(rs.value(r, 0).toInt(), Money::fromDb(rs.value(r, 1)));
-        if (!query(QStringLiteral("SELECT EmployeeID, Value FROM PremioHistory WHERE Active = 1"), rs, &err, Numbers::Exact))
-            return fail(err);
-        for (int r = 0; r < rs.rowCount(); ++r)
-            premio.insert(rs.value(r, 0).toInt(), Money::fromDb(rs.value(r, 1)));
-
-        BulkInsert ins(QStringLiteral("Salary"),
-                       columns("EmployeeID, MonthID, YearID, PontoID, CategoryID, BancoID, NoConta, Base, Bonus, "
-                               "Premio, Transport, OtherBonus, Children, Family, Gross, IRT, SS, FaltaP, FaltaC, "
-                               "Absence, Emprestimo, NetUSD, UserID, GeneratedAt"));
         const QDate monthEnd = QDate(m_salaryYear, m_salaryMonth, 1).addMonths(1).addDays(-1);
-        const QDateTime generated(monthEnd.addDays(1), QTime(9, 0));
+        QList<int> ids;
         for (int i : m_active) {
             const Employee &e = m_employees.at(i);
-            if (e.start.isValid() && e.start > monthEnd)
-                continue;
-            const Money base = e.base;
-            const Money b = bonus.value(e.id), p = premio.value(e.id);
-            const Money family = kChildAllowance * e.children;
-            const Money gross = base + b + p + e.transport + e.otherBonus + family;
-            const Money ss = gross.percent(kSocialSecurity);
-            const Money irt = PayrollRules::incomeTax(gross - ss, kBrackets);
-            // Absence values are hours with two decimals, kept in a REAL column.
-            const Decimal hoursMissing = Decimal::fromDouble(std::max(0.0, -absence.value(e.id)));
-            const Money absent = base.scaled(hoursMissing, kMonthHours);
-            const Money loan = due[1].value(e.id), faltaP = due[2].value(e.id), faltaC = due[3].value(e.id);
-            const Money net = gross - ss - irt - absent - loan - faltaP - faltaC;
-            if (!ins.add({e.id,   m_salaryMonth, m_salaryYear, e.ponto,    e.category, e.banco,  e.conta, base, b,
-                          p,      e.transport,   e.otherBonus, e.children, family,     gross,    irt,     ss,   faltaP,
-                          faltaC, absent,        loan,         net,        1,          generated},
-                         m_error))
-                return false;
+            if (!e.start.isValid() || e.start <= monthEnd)
+                ids << e.id;
         }
-        if (!ins.flush(m_error))
-            return false;
-        return check(exec(SqlText(QStringLiteral("UPDATE FaltaDetails SET Paid = 1, SalaryID = s.ID FROM Falta f, Salary s "
-                                                 "WHERE f.ID = FaltaDetails.FaltaID AND s.EmployeeID = f.EmployeeID "
-                                                 "AND s.YearID = FaltaDetails.DueYearID AND s.MonthID = FaltaDetails.DueMonthID "
-                                                 "AND FaltaDetails.DueYearID = ? AND FaltaDetails.DueMonthID = ?"),
-                                  {m_salaryYear, m_salaryMonth})));
+        Procedures::SalaryRunOptions run;
+        run.userId = 1;
+        run.generatedAt = QDateTime(monthEnd.addDays(1), QTime(9, 0));
+        QString err;
+        return Procedures::GenerateSalary(ids, m_salaryMonth, m_salaryYear, run, &err) || fail(err);
     }
 
     // Each branch's sales of the salary month and of the month before, with the bonus share.

@@ -3,7 +3,7 @@
 
 #include <QSqlError>
 
-namespace Db::Demo {
+namespace Db {
 
 BulkInsert::BulkInsert(QString table, QStringList columns, int rowsPerStatement, QStringList typeTokens)
     : m_table(std::move(table)), m_columns(std::move(columns)), m_chunk(rowsPerStatement)
@@ -115,4 +115,4 @@ bool Statement::fail(QString *error)
     return false;
 }
 
-} // namespace Db::Demo
+} // namespace Db

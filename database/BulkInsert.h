@@ -6,7 +6,7 @@
 #include <QVariantList>
 #include <memory>
 
-namespace Db::Demo {
+namespace Db {
 
 // Inserts many rows of one table: a statement of rowsPerStatement rows is prepared once and reused
 // for every full chunk, the rest goes in one statement of its own. Given the columns' type tokens
@@ -48,4 +48,4 @@ private:
     QSqlQuery m_query;
 };
 
-} // namespace Db::Demo
+} // namespace Db

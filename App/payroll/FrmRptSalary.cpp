@@ -1,0 +1,308 @@
+#include "FrmRptSalary.h"
+#include "BasData.h"
+#include "BasDataWidgets.h"
+#include "BasMain.h"
+#include "BasSecurity.h"
+#include "Clock.h"
+#include "Edition.h"
+#include "GenerateSalary.h"
+#include "Prompter.h"
+#include "Rights.h"
+#include "TextChoice.h"
+#include "WaitCursor.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <cstdio>
+
+namespace {
+
+// List widths are given in twips: 15 make a pixel.
+constexpr int px(int twips)
+{
+    return twips / 15;
+}
+
+FrmRptSalary::Runner &runner()
+{
+    static FrmRptSalary::Runner r;
+    return r;
+}
+
+QTreeWidget *checkList(const QStringList &headers, const QList<int> &widths, QWidget *parent)
+{
+    auto *list = new QTreeWidget(parent);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setHeaderLabels(headers);
+    for (int i = 0; i < widths.size(); ++i)
+        list->setColumnWidth(i, px(widths[i]));
+    list->header()->setStretchLastSection(true);
+    return list;
+}
+
+QTreeWidgetItem *checkRow(QTreeWidget *list, const QStringList &texts, int tag)
+{
+    auto *item = new QTreeWidgetItem(list, texts);
+    item->setData(0, Qt::UserRole, tag);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(0, Qt::Unchecked);
+    return item;
+}
+
+} // namespace
+
+void FrmRptSalary::setRunner(Runner r)
+{
+    runner() = std::move(r);
+}
+
+QList<int> FrmRptSalary::TickedIDs(const QTreeWidget *list)
+{
+    QList<int> ids;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = list->topLevelItem(i);
+        if (item->checkState(0) == Qt::Checked)
+            ids << item->data(0, Qt::UserRole).toInt();
+    }
+    return ids;
+}
+
+FrmRptSalary::FrmRptSalary(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FrmRptSalary"));
+    setWindowTitle(chooseText({.pelmora = "Salary printing options", .corlanth = "Opções de Impressão Salário"}));
+    setModal(true);
+
+    SSTab = new QTabWidget(this);
+    auto *page = new QWidget(SSTab);
+    SSTab->addTab(page, chooseText({.pelmora = "Mapa de salario", .corlanth = "Mapa de Salario"}));
+
+    FraPonto = new QGroupBox(QStringLiteral("Branches"), page);
+    LvPonto = checkList({QStringLiteral("Name")}, {3600}, FraPonto);
+    LvPonto->setObjectName(QStringLiteral("LvPonto"));
+    ChkPonto = new QCheckBox(chooseText({.pelmora = "Check all", .corlanth = "Solucionar Tudo"}), FraPonto);
+    ChkPonto->setObjectName(QStringLiteral("ChkPonto"));
+    auto *pontoLayout = new QVBoxLayout(FraPonto);
+    pontoLayout->addWidget(LvPonto);
+    pontoLayout->addWidget(ChkPonto);
+
+    FraEmp = new QGroupBox(QStringLiteral("Employees"), page);
+    LvEmp = checkList({QStringLiteral("Pass"), QStringLiteral("Name"), QStringLiteral("Category")}, {800, 4500, 2500}, FraEmp);
+    LvEmp->setObjectName(QStringLiteral("LvEmp"));
+    auto *empLayout = new QVBoxLayout(FraEmp);
+    empLayout->addWidget(LvEmp);
+
+    FraMonth = new QGroupBox(chooseText({.pelmora = "Finacial month", .corlanth = "Mês Finacial"}), page);
+    CboMonth = new QComboBox(FraMonth);
+    CboMonth->setObjectName(QStringLiteral("CboMonth"));
+    CboYear = new QComboBox(FraMonth);
+    CboYear->setObjectName(QStringLiteral("CboYear"));
+    auto *monthLayout = new QHBoxLayout(FraMonth);
+    monthLayout->addWidget(CboMonth, 2);
+    monthLayout->addWidget(CboYear, 1);
+
+    FraView = new QGroupBox(chooseText({.pelmora = "View option", .corlanth = "Ver Opção"}), page);
+    OptAll = new QRadioButton(chooseText({.pelmora = "All", .corlanth = "Tudo"}), FraView);
+    OptAll->setObjectName(QStringLiteral("OptAll"));
+    OptCash = new QRadioButton(chooseText({.pelmora = "Cash", .corlanth = "Dinheiro"}), FraView);
+    OptCash->setObjectName(QStringLiteral("OptCash"));
+    OptBanco = new QRadioButton(QStringLiteral("Banco"), FraView);
+    OptBanco->setObjectName(QStringLiteral("OptBanco"));
+    ChkRecive = new QCheckBox(chooseText({.pelmora = "Monstrar recibo", .corlanth = "Vista a Recepção"}), FraView);
+    ChkRecive->setObjectName(QStringLiteral("ChkRecive"));
+    CmdPreview = new QPushButton(chooseText({.pelmora = "Preview", .corlanth = "Visualização"}), FraView);
+    CmdPreview->setObjectName(QStringLiteral("CmdPreview"));
+    CmdBankAccNum = new QPushButton(QStringLiteral("Contas Bancarias"), FraView);
+    CmdBankAccNum->setObjectName(QStringLiteral("CmdBankAccNum"));
+    auto *viewLayout = new QVBoxLayout(FraView);
+    auto *options = new QHBoxLayout;
+    options->addWidget(OptAll);
+    options->addWidget(OptCash);
+    options->addWidget(OptBanco);
+    viewLayout->addLayout(options);
+    viewLayout->addWidget(ChkRecive);
+    auto *printButtons = new QHBoxLayout;
+    printButtons->addWidget(CmdPreview);
+    printButtons->addWidget(CmdBankAccNum);
+    viewLayout->addLayout(printButtons);
+
+    auto *fraGenerate = new QGroupBox(page);
+    CmdGenerate = new QPushButton(chooseText({.pelmora = "Generate", .corlanth = "Gerar"}), fraGenerate);
+    CmdGenerate->setObjectName(QStringLiteral("CmdGenerate"));
+    auto *generateLayout = new QVBoxLayout(fraGenerate);
+    generateLayout->addWidget(CmdGenerate);
+
+    auto *right = new QVBoxLayout;
+    right->addWidget(FraMonth);
+    right->addWidget(FraView);
+    right->addWidget(fraGenerate);
+    right->addStretch();
+    auto *pageLayout = new QHBoxLayout(page);
+    pageLayout->addWidget(FraPonto, 3);
+    pageLayout->addWidget(FraEmp, 7);
+    pageLayout->addLayout(right, 3);
+    auto *outer = new QVBoxLayout(this);
+    outer->addWidget(SSTab);
+    // Room for the lists' columns without a horizontal scroll bar.
+    FraPonto->setMinimumWidth(px(3600) + 40);
+    FraEmp->setMinimumWidth(px(800 + 4500 + 2500) + 40);
+    resize(1160, 520);
+
+    connect(LvPonto, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int column) {
+        if (!m_filling && column == 0)
+            LvPonto_ItemCheck(item);
+    });
+    connect(ChkPonto, &QCheckBox::clicked, this, &FrmRptSalary::ChkPonto_Click);
+    connect(CmdGenerate, &QPushButton::clicked, this, &FrmRptSalary::CmdGenerate_Click);
+    // The printouts of these choices are added to this window by the salary printouts.
+    for (QPushButton *b : {CmdPreview, CmdBankAccNum})
+        connect(b, &QPushButton::clicked, this, [] { MsgBox(QStringLiteral("Not ready."), MsgIcon::Exclamation); });
+    connect(CboMonth, &QComboBox::currentIndexChanged, this, &FrmRptSalary::updateGenerate);
+    connect(CboYear, &QComboBox::currentIndexChanged, this, &FrmRptSalary::updateGenerate);
+}
+
+bool FrmRptSalary::Prepare()
+{
+    if (!BasSecurity::HasRight(Right::FinanceReports)) {
+        MsgBox(chooseText({.portuguese = "Nao ten autorisacao.", .english = "Permission denied."}), MsgIcon::Critical);
+        return false;
+    }
+    m_filling = true;
+    LvPonto->clear();
+    LvEmp->clear();
+    CboMonth->clear();
+    CboYear->clear();
+    ChkPonto->setChecked(false);
+    ChkPonto->setText(chooseText({.pelmora = "Check all", .corlanth = "Solucionar Tudo"}));
+    OptAll->setChecked(true);
+    ChkRecive->setChecked(false);
+
+    Recordset rs;
+    auto readFailed = [&](const char *what) {
+        m_filling = false;
+        std::fprintf(stderr, "FrmRptSalary: the %s cannot be read\n", what);
+        MsgBox(QStringLiteral("The %1 cannot be read.\nError line: 0").arg(QString::fromLatin1(what)), MsgIcon::Critical);
+        return false;
+    };
+    const bool byName = edition() == Edition::Corlanth;
+    if (!BasData::OpenRecordset(rs, SqlText(QStringLiteral("SELECT ID, Name FROM Ponto ORDER BY ") +
+                                            (byName ? QStringLiteral("Name, ID") : QStringLiteral("ID")))))
+        return readFailed("branches");
+    for (int r = 0; r < rs.rowCount(); ++r)
+        checkRow(LvPonto, {rs.value(r, QStringLiteral("Name")).toString()}, rs.value(r, QStringLiteral("ID")).toInt());
+    if (!BasData::OpenRecordset(rs, SqlText("SELECT ID, Name FROM Month ORDER BY ID")))
+        return readFailed("months");
+    for (int r = 0; r < rs.rowCount(); ++r)
+        CboMonth->addItem(rs.value(r, QStringLiteral("Name")).toString(), rs.value(r, QStringLiteral("ID")).toInt());
+    if (!BasData::OpenRecordset(rs, SqlText("SELECT ID FROM Year ORDER BY ID")))
+        return readFailed("years");
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        const int year = rs.value(r, QStringLiteral("ID")).toInt();
+        CboYear->addItem(QString::number(year), year);
+    }
+    const QDate work = BasMain::WorkDate;
+    CboMonth->setCurrentIndex(work.isValid() ? BasData::FindItemDataIndex(CboMonth, work.month()) : -1);
+    CboYear->setCurrentIndex(work.isValid() ? CboYear->findText(QString::number(work.year())) : -1);
+    m_filling = false;
+    updateGenerate();
+    return true;
+}
+
+void FrmRptSalary::ShowDialog()
+{
+    if (Prepare())
+        exec();
+}
+
+void FrmRptSalary::updateGenerate()
+{
+    CmdGenerate->setEnabled(CboMonth->currentIndex() >= 0 && CboYear->currentIndex() >= 0);
+}
+
+void FrmRptSalary::LvPonto_ItemCheck(QTreeWidgetItem *)
+{
+    LoadEmployees();
+}
+
+void FrmRptSalary::ChkPonto_Click()
+{
+    const bool on = ChkPonto->isChecked();
+    ChkPonto->setText(on ? QStringLiteral("Uncheck all") : QStringLiteral("Check all"));
+    m_filling = true;
+    for (int i = 0; i < LvPonto->topLevelItemCount(); ++i)
+        LvPonto->topLevelItem(i)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+    m_filling = false;
+    LoadEmployees();
+}
+
+void FrmRptSalary::LoadEmployees()
+{
+    LvEmp->clear();
+    const QList<int> branches = TickedIDs(LvPonto);
+    if (branches.isEmpty())
+        return;
+    Recordset rs;
+    if (!BasData::OpenRecordset(rs, SqlText(QStringLiteral("SELECT ID, Name, Category FROM VwEmp WHERE PontoID IN ") +
+                                            Db::intList(branches) + QStringLiteral(" ORDER BY Name, ID"))))
+        return;
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        const int id = rs.value(r, QStringLiteral("ID")).toInt();
+        checkRow(LvEmp,
+                 {QString::number(id), rs.value(r, QStringLiteral("Name")).toString(),
+                  rs.value(r, QStringLiteral("Category")).toString()},
+                 id);
+    }
+}
+
+void FrmRptSalary::CmdGenerate_Click()
+{
+    if (!BasSecurity::HasRight(Right::FinanceReports)) {
+        MsgBox(chooseText({.portuguese = "Nao ten autorisacao.", .english = "Permission denied."}), MsgIcon::Critical);
+        return;
+    }
+    if (MsgBox(chooseText({.portuguese = "Tens certeza que vais gerar o mapa de salario para funcionarios selecionados ?",
+                           .english = "Are you sure that you want to generate the salary for selected employees?"}),
+               MsgIcon::Exclamation, MsgButtons::YesNo) != MsgAnswer::Yes)
+        return;
+    const QList<int> employees = TickedIDs(LvEmp);
+    if (employees.isEmpty()) {
+        MsgBox(chooseText({.pelmora = "Select at least one employee.", .corlanth = "Selecione pelo menos um empregado."}),
+               MsgIcon::Information);
+        return;
+    }
+    GenerateSalaryFor(employees);
+}
+
+void FrmRptSalary::GenerateSalaryFor(const QList<int> &employees)
+{
+    if (CboMonth->currentIndex() < 0 || CboYear->currentIndex() < 0)
+        return;
+    const int month = CboMonth->currentData().toInt();
+    const int year = CboYear->currentData().toInt();
+    WaitCursor wait;
+    const bool ok = BasData::ExecuteProcedure(
+        [&](QString *error) {
+            if (runner())
+                return runner()(employees, month, year, error);
+            Db::Procedures::SalaryRunOptions options;
+            options.userId = BasSecurity::CurrentUserID;
+            options.generatedAt = appClock().now();
+            return Db::Procedures::GenerateSalary(employees, month, year, options, error);
+        },
+        true);
+    if (ok)
+        MsgBox(
+            chooseText({.pelmora = "Generate salary completed successfully.", .corlanth = "Gerar salário concluído com êxito."}),
+            MsgIcon::Information);
+    else
+        MsgBox(chooseText({.pelmora = "Generate salary failed.", .corlanth = "Gerar salário falhou."}), MsgIcon::Critical);
+}

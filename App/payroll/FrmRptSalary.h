@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The salary printing options: the operator ticks branches, then employees of those branches,
+// chooses the month and year, and starts the salary run for the ticked employees (Generate). The
+// printouts of the same choices (Preview, bank accounts) are built on this window elsewhere.
+class FrmRptSalary : public QDialog {
+    Q_OBJECT
+  public:
+    explicit FrmRptSalary(QWidget *parent = nullptr);
+
+    // Refills the branch, month and year lists, selects the work date's month and year and shows
+    // the window modally with no employee listed. Needs right 38; a list that cannot be read is
+    // reported and the window does not open.
+    void ShowDialog();
+    // The refill of ShowDialog without showing the window (tests open it themselves); false when
+    // the window may not open.
+    bool Prepare();
+
+    // The salary run's call: employee numbers in list order, month, year. Tests replace it to see
+    // what a run would be given; an empty function restores the run of the data layer.
+    using Runner = std::function<bool(const QList<int> &employees, int month, int year, QString *error)>;
+    static void setRunner(Runner runner);
+
+    // The tag numbers of a list's ticked rows, first to last.
+    static QList<int> TickedIDs(const QTreeWidget *list);
+
+    QTabWidget *SSTab;
+    QGroupBox *FraPonto;
+    QTreeWidget *LvPonto;
+    QCheckBox *ChkPonto;
+    QGroupBox *FraEmp;
+    QTreeWidget *LvEmp;
+    QGroupBox *FraMonth;
+    QComboBox *CboMonth;
+    QComboBox *CboYear;
+    QGroupBox *FraView;
+    QRadioButton *OptAll;
+    QRadioButton *OptCash;
+    QRadioButton *OptBanco;
+    QCheckBox *ChkRecive;
+    QPushButton *CmdPreview;
+    QPushButton *CmdBankAccNum;
+    QPushButton *CmdGenerate;
+
+  public slots:
+    void LvPonto_ItemCheck(QTreeWidgetItem *Item);
+    void ChkPonto_Click();
+    void CmdGenerate_Click();
+
+  private:
+    void LoadEmployees();
+    void GenerateSalaryFor(const QList<int> &employees);
+    void updateGenerate();
+    bool m_filling = false;
+};

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "Money.h"
+
+#include <QList>
+#include <optional>
+
+// One employee's salary of one month, from the figures the salary run reads. Every amount is
+// rounded half to even to the cent where it is computed, once, from the exact product.
+namespace PayrollRules {
+
+// One row of the IRT table as the salary run applies it: no lower bound counts as 0, no upper
+// bound leaves the bracket open.
+struct IrtBracket {
+    int id = 0;
+    std::optional<Money> from;
+    std::optional<Money> to;
+    Decimal percentage;
+    Money fixed;
+};
+
+// The payroll settings of the month: Config.IRT and Config.SS ('B' exactly: the base salary,
+// anything else the total salary), Config.Child, the social-security percentage of the lowest-ID
+// SS row and the IRT table.
+struct SalarySettings {
+    bool irtOnBase = false;
+    bool ssOnBase = false;
+    Money childAllowance;
+    Decimal ssPercentage;
+    QList<IrtBracket> brackets;
+};
+
+// An instalment of a debt that falls due in the month: FaltaType 2 is a product shortage, 3 a cash
+// shortage, anything else a loan.
+struct DueInstalment {
+    int type = 1;
+    Money amount;
+};
+
+struct SalaryInputs {
+    Money base;   // the category's base salary, 0 without a category
+    Money subido; // holiday and Christmas subsidies of the month
+    Money bonus;  // the bonus whose period holds the month
+    Money premio; // the premium, when active
+    Money transport;
+    Money otherBonus;
+    int extraMinutes = 0;   // overtime; a negative count pays nothing
+    int children = 0;       // children the allowance is paid for
+    int absenceMinutes = 0; // the month's absence value: negative when hours are missing
+    bool taxable = false;   // Employee.Taxable: both income tax and social security
+    bool applyIrt = false;
+    bool applySs = false;
+    QList<DueInstalment> instalments;
+};
+
+struct SalaryLine {
+    Money base, subido, bonus, premio, transport, otherBonus, extraTime;
+    int children = 0;
+    Money family, gross, irt, ss, faltaP, faltaC, absence, emprestimo, net;
+    friend bool operator==(const SalaryLine &, const SalaryLine &) = default;
+};
+
+// The hours of a month's work: an hour of overtime or of absence is the base salary / 176.
+inline constexpr int MonthHours = 176;
+
+// The income tax of x by the IRT table: among the brackets with from < x <= to, else among those
+// with from < x, the one with the greatest lower bound (the lowest id on a tie) gives
+// fixed + (x - from) × percentage / 100. No tax for x <= 0 or when no bracket lies below x.
+Money salaryIncomeTax(Money x, const QList<IrtBracket> &brackets);
+
+SalaryLine computeSalary(const SalaryInputs &in, const SalarySettings &settings);
+
+// How the run reads the factors kept in REAL columns: a rate (a percentage) is the stored double
+// rounded half to even to four decimals; an hour count is read in whole minutes, rounded half to
+// even.
+Decimal rateFromDouble(double stored);
+int minutesFromHours(double hours);
+
+} // namespace PayrollRules

@@ -1,0 +1,333 @@
+// The salary run: reads a month's figures of the employees in TblIDs set by set, computes each
+// salary with the payroll rules and writes the rows in blocks of prepared multi-row INSERTs.
+#include "GenerateSalary.h"
+#include "BulkInsert.h"
+#include "Db.h"
+#include "Money.h"
+#include "SalaryCalculator.h"
+#include "Scratch.h"
+
+#include <QHash>
+#include <cstdio>
+
+namespace Db::Procedures {
+
+namespace {
+
+using PayrollRules::DueInstalment;
+using PayrollRules::SalaryInputs;
+using PayrollRules::SalarySettings;
+
+constexpr int RowsPerStatement = 200;
+constexpr int IdsPerUpdate = 500;
+
+// Restricts a query to the employees of the run.
+const char kInRun[] = " IN (SELECT ID FROM TblIDs)";
+
+// A key read for writing back: a number, or NULL.
+QVariant key(const QVariant &v)
+{
+    return v.isNull() ? QVariant(QMetaType(QMetaType::Int)) : QVariant(v.toInt());
+}
+
+struct Employee {
+    int id = 0;
+    QVariant ponto, category, banco, conta;
+    SalaryInputs in;
+};
+
+class Run {
+  public:
+    Run(int month, int year, const SalaryRunOptions &options) : m_month(month), m_year(year), m_options(options) {}
+
+    bool run(QString *error)
+    {
+        m_error = error;
+        if (m_month < 1 || m_month > 12)
+            return fail(QStringLiteral("There is no month %1.").arg(m_month));
+        if (!inTransaction())
+            return fail(QStringLiteral("The salary run needs the caller's transaction."));
+        return step(exec(dialect().serialise(QStringLiteral("Salary"), m_year, m_month)), "serialise") && prepareIds() &&
+               unmark() && removeRows() && readSettings() && readEmployees() && readAmounts() && readInstalments() && write() &&
+               mark();
+    }
+
+  private:
+    bool fail(const QString &what)
+    {
+        std::fprintf(stderr, "GenerateSalary %d/%d: %s\n", m_month, m_year, qPrintable(what));
+        if (m_error)
+            *m_error = what;
+        return false;
+    }
+    bool step(const Result &r, const char *what)
+    {
+        return r.ok || fail(QString::fromLatin1(what) + QStringLiteral(": ") + r.error);
+    }
+    bool read(const SqlText &sql, Recordset &rs)
+    {
+        QString err;
+        return query(sql, rs, &err, Numbers::Exact) || fail(err);
+    }
+    QVariantList month() const { return {m_year, m_month}; }
+
+    bool prepareIds()
+    {
+        QString err;
+        return Scratch::prepare(QStringLiteral("TblIDs"), &err) || fail(err);
+    }
+
+    // The instalments that this month's rows of these employees paid are due again.
+    bool unmark()
+    {
+        return step(exec(SqlText(QStringLiteral("UPDATE FaltaDetails SET Paid = 0, SalaryID = NULL WHERE SalaryID IN "
+                                                "(SELECT ID FROM Salary WHERE YearID = ? AND MonthID = ? AND EmployeeID") +
+                                     kInRun + QLatin1Char(')'),
+                                 month())),
+                    "unmark instalments");
+    }
+
+    bool removeRows()
+    {
+        return step(
+            exec(SqlText(QStringLiteral("DELETE FROM Salary WHERE YearID = ? AND MonthID = ? AND EmployeeID") + kInRun, month())),
+            "delete the month's rows");
+    }
+
+    bool readSettings()
+    {
+        Recordset rs;
+        if (!read(QStringLiteral("SELECT IRT, SS, Child FROM Config ORDER BY ID") + dialect().limit(1), rs))
+            return false;
+        if (!rs.isEmpty()) {
+            m_settings.irtOnBase = rs.value(0, 0).toString() == QLatin1String("B");
+            m_settings.ssOnBase = rs.value(0, 1).toString() == QLatin1String("B");
+            m_settings.childAllowance = Money::fromDb(rs.value(0, 2));
+        }
+        if (!read(QStringLiteral("SELECT Percentage FROM SS ORDER BY ID") + dialect().limit(1), rs))
+            return false;
+        if (!rs.isEmpty())
+            m_settings.ssPercentage = PayrollRules::rateFromDouble(rs.value(0, 0).toDouble());
+        const Dialect &d = dialect();
+        if (!read(QStringLiteral("SELECT ID, %1, %2, Percentage, Valor FROM IRT ORDER BY ID")
+                      .arg(d.quote(QStringLiteral("From")), d.quote(QStringLiteral("To"))),
+                  rs))
+            return false;
+        for (int r = 0; r < rs.rowCount(); ++r) {
+            PayrollRules::IrtBracket b;
+            b.id = rs.value(r, 0).toInt();
+            if (!rs.value(r, 1).isNull())
+                b.from = Money::fromDb(rs.value(r, 1));
+            if (!rs.value(r, 2).isNull())
+                b.to = Money::fromDb(rs.value(r, 2));
+            b.percentage = PayrollRules::rateFromDouble(rs.value(r, 3).toDouble());
+            b.fixed = Money::fromDb(rs.value(r, 4));
+            m_settings.brackets << b;
+        }
+        return true;
+    }
+
+    bool readEmployees()
+    {
+        Recordset rs;
+        if (!read(QStringLiteral("SELECT e.ID, e.PontoID, e.CategoryID, e.BancoID, e.NoConta, c.BaseSalary, e.Transport, "
+                                 "e.OtherBonus, e.ExtraTime, e.Taxable, e.applyirt, e.applyss "
+                                 "FROM Employee e LEFT JOIN Category c ON c.ID = e.CategoryID WHERE e.ID") +
+                      kInRun + QStringLiteral(" ORDER BY e.ID"),
+                  rs))
+            return false;
+        m_employees.reserve(rs.rowCount());
+        for (const QVariantList &row : rs.rows()) {
+            Employee e;
+            e.id = row.at(0).toInt();
+            e.ponto = key(row.at(1));
+            e.category = key(row.at(2));
+            e.banco = key(row.at(3));
+            e.conta = row.at(4);
+            e.in.base = Money::fromDb(row.at(5));
+            e.in.transport = Money::fromDb(row.at(6));
+            e.in.otherBonus = Money::fromDb(row.at(7));
+            e.in.extraMinutes = PayrollRules::minutesFromHours(row.at(8).toDouble());
+            e.in.taxable = row.at(9).toInt() == 1;
+            e.in.applyIrt = row.at(10).toInt() == 1;
+            e.in.applySs = row.at(11).toInt() == 1;
+            m_index.insert(e.id, int(m_employees.size()));
+            m_employees << e;
+        }
+        return true;
+    }
+
+    SalaryInputs *inputsOf(const QVariant &employee)
+    {
+        const auto it = m_index.constFind(employee.toInt());
+        return it == m_index.constEnd() ? nullptr : &m_employees[*it].in;
+    }
+
+    // Subsidies, bonuses, premiums, children and absences of the month, one query each.
+    bool readAmounts()
+    {
+        Recordset rs;
+        if (!read(SqlText(QStringLiteral("SELECT EmpID, Amount FROM Subsido WHERE YearID = ? AND MonthID = ? AND EmpID") + kInRun,
+                          month()),
+                  rs))
+            return false;
+        for (const QVariantList &row : rs.rows())
+            if (SalaryInputs *in = inputsOf(row.at(0)))
+                in->subido += Money::fromDb(row.at(1));
+
+        const int index = m_year * 12 + m_month;
+        if (!read(SqlText(QStringLiteral("SELECT EmployeeID, Value FROM BonusHistory WHERE StartYearID * 12 + StartMonthID <= ? "
+                                         "AND ? <= EndYearID * 12 + EndMonthID AND EmployeeID") +
+                              kInRun,
+                          {index, index}),
+                  rs))
+            return false;
+        for (const QVariantList &row : rs.rows())
+            if (SalaryInputs *in = inputsOf(row.at(0)))
+                in->bonus += Money::fromDb(row.at(1));
+
+        if (!read(QStringLiteral("SELECT EmployeeID, Value FROM PremioHistory WHERE Active <> 0 AND EmployeeID") + kInRun, rs))
+            return false;
+        for (const QVariantList &row : rs.rows())
+            if (SalaryInputs *in = inputsOf(row.at(0)))
+                in->premio += Money::fromDb(row.at(1));
+
+        if (!read(QStringLiteral("SELECT EmployeeID, COUNT(*) FROM Filhos WHERE Beneficiary = 1 AND EmployeeID") + kInRun +
+                      QStringLiteral(" GROUP BY EmployeeID"),
+                  rs))
+            return false;
+        for (const QVariantList &row : rs.rows())
+            if (SalaryInputs *in = inputsOf(row.at(0)))
+                in->children = row.at(1).toInt();
+
+        if (!read(
+                SqlText(QStringLiteral("SELECT EmployeeID, Valor FROM Absence WHERE YearID = ? AND MonthID = ? AND EmployeeID") +
+                            kInRun,
+                        month()),
+                rs))
+            return false;
+        for (const QVariantList &row : rs.rows())
+            if (SalaryInputs *in = inputsOf(row.at(0)))
+                in->absenceMinutes += PayrollRules::minutesFromHours(row.at(1).toDouble());
+        return true;
+    }
+
+    // The month's unpaid instalments: after unmark() those the replaced rows had paid are among
+    // them. Overdue ones and ones paid otherwise are not deducted.
+    bool readInstalments()
+    {
+        Recordset rs;
+        if (!read(SqlText(QStringLiteral("SELECT fd.ID, f.EmployeeID, f.FaltaTypeID, fd.Valor FROM FaltaDetails fd "
+                                         "JOIN Falta f ON f.ID = fd.FaltaID WHERE fd.DueYearID = ? AND fd.DueMonthID = ? "
+                                         "AND fd.Paid = 0 AND f.EmployeeID") +
+                              kInRun + QStringLiteral(" ORDER BY fd.ID"),
+                          month()),
+                  rs))
+            return false;
+        for (const QVariantList &row : rs.rows()) {
+            if (SalaryInputs *in = inputsOf(row.at(1))) {
+                in->instalments << DueInstalment{row.at(2).isNull() ? 1 : row.at(2).toInt(), Money::fromDb(row.at(3))};
+                m_deducted << row.at(0).toInt();
+            }
+        }
+        return true;
+    }
+
+    bool progress(int written)
+    {
+        if (!m_options.progress || m_options.progress(written, int(m_employees.size())))
+            return true;
+        return fail(QStringLiteral("The salary run was abandoned."));
+    }
+
+    bool write()
+    {
+        QDateTime at = m_options.generatedAt.isValid() ? m_options.generatedAt : QDateTime::currentDateTime();
+        at.setTime(QTime(at.time().hour(), at.time().minute(), at.time().second()));
+        const QVariant user = m_options.userId > 0 ? QVariant(m_options.userId) : QVariant(QMetaType(QMetaType::Int));
+        BulkInsert ins(QStringLiteral("Salary"),
+                       QString::fromLatin1("EmployeeID, MonthID, YearID, PontoID, CategoryID, BancoID, NoConta, Base, Subido, "
+                                           "Bonus, Premio, Transport, OtherBonus, ExtraTime, Children, Family, Gross, IRT, SS, "
+                                           "FaltaP, FaltaC, Absence, Emprestimo, NetUSD, UserID, GeneratedAt")
+                           .split(QStringLiteral(", ")),
+                       RowsPerStatement);
+        QString err;
+        int written = 0;
+        for (const Employee &e : std::as_const(m_employees)) {
+            const PayrollRules::SalaryLine l = PayrollRules::computeSalary(e.in, m_settings);
+            if (!ins.add({e.id,    m_month,  m_year,      e.ponto,      e.category,   e.banco,    e.conta,  l.base,  l.subido,
+                          l.bonus, l.premio, l.transport, l.otherBonus, l.extraTime,  l.children, l.family, l.gross, l.irt,
+                          l.ss,    l.faltaP, l.faltaC,    l.absence,    l.emprestimo, l.net,      user,     at},
+                         &err))
+                return fail(QStringLiteral("write the salaries: ") + err);
+            if (++written % RowsPerStatement == 0 && !progress(written))
+                return false;
+        }
+        if (!ins.flush(&err))
+            return fail(QStringLiteral("write the salaries: ") + err);
+        return progress(written);
+    }
+
+    // The deducted instalments are paid by the new row of their employee.
+    bool mark()
+    {
+        for (qsizetype from = 0; from < m_deducted.size(); from += IdsPerUpdate) {
+            const QList<int> ids = m_deducted.mid(from, IdsPerUpdate);
+            if (!step(exec(SqlText(QStringLiteral("UPDATE FaltaDetails SET Paid = 1, SalaryID = (SELECT s.ID FROM Salary s "
+                                                  "JOIN Falta f ON f.EmployeeID = s.EmployeeID WHERE f.ID = FaltaDetails.FaltaID "
+                                                  "AND s.YearID = ? AND s.MonthID = ?) WHERE ID IN ") +
+                                       intList(ids),
+                                   month())),
+                      "mark the instalments paid"))
+                return false;
+        }
+        return true;
+    }
+
+    const int m_month;
+    const int m_year;
+    const SalaryRunOptions &m_options;
+    QString *m_error = nullptr;
+    SalarySettings m_settings;
+    QList<Employee> m_employees;
+    QHash<int, int> m_index; // employee number to its place in m_employees
+    QList<int> m_deducted;   // FaltaDetails.ID
+};
+
+} // namespace
+
+bool GenerateSalary(int month, int year, const SalaryRunOptions &options, QString *error)
+{
+    Run run(month, year, options);
+    return run.run(error);
+}
+
+bool GenerateSalary(const QList<int> &employees, int month, int year, const SalaryRunOptions &options, QString *error)
+{
+    auto fail = [error](const QString &what) {
+        if (error && error->isEmpty())
+            *error = what;
+        return false;
+    };
+    Transaction t;
+    if (!t.isActive())
+        return fail(t.error());
+    // The month's lock comes before the first read, so that a second run waits for this one.
+    const Result lock = exec(dialect().serialise(QStringLiteral("Salary"), year, month));
+    if (!lock.ok)
+        return fail(lock.error);
+    QString err;
+    if (!Scratch::clear(QStringLiteral("TblIDs"), &err))
+        return fail(err);
+    for (qsizetype from = 0; from < employees.size(); from += IdsPerUpdate) {
+        const Result r = exec(QStringLiteral("INSERT INTO TblIDs (ID) SELECT ID FROM Employee WHERE ID IN ") +
+                              intList(employees.mid(from, IdsPerUpdate)));
+        if (!r.ok)
+            return fail(r.error);
+    }
+    if (!GenerateSalary(month, year, options, error))
+        return false;
+    return t.commit() || fail(t.error());
+}
+
+} // namespace Db::Procedures
