@@ -211,9 +211,9 @@ int typedCharacterCode(const QKeyEvent &e)
     return c;
 }
 
-std::optional<QCursor> cursorFor(MousePointerConstants pointer, const QPixmap &icon)
+std::optional<QCursor> cursorFor(MousePointerConstants::Value pointer, const QPixmap &icon)
 {
-    using P = MousePointerConstants;
+    using P = MousePointerConstants::Value;
     switch (pointer) {
     case P::vbDefault:
         return std::nullopt;
@@ -252,7 +252,7 @@ std::optional<QCursor> cursorFor(MousePointerConstants pointer, const QPixmap &i
     return std::nullopt;
 }
 
-Qt::Alignment alignmentFlags(AlignmentConstants a)
+Qt::Alignment alignmentFlags(AlignmentConstants::Value a)
 {
     switch (a) {
     case AlignmentConstants::vbRightJustify:

@@ -32,9 +32,9 @@ int typedCharacterCode(const QKeyEvent &e);
 
 // The pointer a mouse-pointer number shows; vbCustom uses `icon` (the arrow while it is empty).
 // No value for vbDefault: the widget's own pointer.
-std::optional<QCursor> cursorFor(MousePointerConstants pointer, const QPixmap &icon);
+std::optional<QCursor> cursorFor(MousePointerConstants::Value pointer, const QPixmap &icon);
 
 // Horizontal alignment of the forms runtime's numbers (0 left, 1 right, 2 centre).
-Qt::Alignment alignmentFlags(AlignmentConstants a);
+Qt::Alignment alignmentFlags(AlignmentConstants::Value a);
 
 } // namespace Veltrix

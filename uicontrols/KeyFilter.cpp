@@ -77,7 +77,7 @@ bool dateMaskAccepts(const QString &T, int p, QChar d, const DateSupervisor &mon
     return false;
 }
 
-qint16 filterKey(CharacterType mode, const QString &text, int caret, qint16 k, const DateSupervisor &months)
+qint16 filterKey(CharacterType::Value mode, const QString &text, int caret, qint16 k, const DateSupervisor &months)
 {
     if (k == 13 || k == 8)
         return k;
@@ -103,7 +103,7 @@ qint16 filterKey(CharacterType mode, const QString &text, int caret, qint16 k, c
     return accept ? k : qint16(0);
 }
 
-qint16 convertKeyCase(CaseType mode, qint16 k)
+qint16 convertKeyCase(CaseType::Value mode, qint16 k)
 {
     if (k == 0)
         return 0;
@@ -119,7 +119,7 @@ qint16 convertKeyCase(CaseType mode, qint16 k)
     }
 }
 
-QString convertTextCase(CaseType mode, const QString &text)
+QString convertTextCase(CaseType::Value mode, const QString &text)
 {
     switch (mode) {
     case CaseType::UperCase:

@@ -21,12 +21,12 @@ bool dateMaskAccepts(const QString &T, int p, QChar d, const DateSupervisor &mon
 
 // The filter of a typed character by mode: the code itself or 0. Enter and Backspace pass in
 // every mode; any mode outside the enumeration accepts everything.
-qint16 filterKey(CharacterType mode, const QString &text, int caret, qint16 k, const DateSupervisor &months);
+qint16 filterKey(CharacterType::Value mode, const QString &text, int caret, qint16 k, const DateSupervisor &months);
 
 // The case conversion of a typed character (0 stays 0).
-qint16 convertKeyCase(CaseType mode, qint16 k);
+qint16 convertKeyCase(CaseType::Value mode, qint16 k);
 
 // The case conversion of a whole text.
-QString convertTextCase(CaseType mode, const QString &text);
+QString convertTextCase(CaseType::Value mode, const QString &text);
 
 } // namespace Veltrix

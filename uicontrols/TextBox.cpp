@@ -59,7 +59,7 @@ QSize TextBox::minimumSizeHint() const
 
 // ---- properties ----
 
-void TextBox::setAcceptType(CharacterType v)
+void TextBox::setAcceptType(CharacterType::Value v)
 {
     txt->setText(QString());
     m_Text.clear();
@@ -67,7 +67,7 @@ void TextBox::setAcceptType(CharacterType v)
     PropertyChanged(QStringLiteral("AcceptType"));
 }
 
-void TextBox::setConvertCase(CaseType v)
+void TextBox::setConvertCase(CaseType::Value v)
 {
     m_ConvertCase = v;
     PropertyChanged(QStringLiteral("ConvertCase"));
@@ -94,7 +94,7 @@ void TextBox::setEnabled(bool v)
     PropertyChanged(QStringLiteral("Enabled"));
 }
 
-void TextBox::setBorderStyle(BorderStyleConstants v)
+void TextBox::setBorderStyle(BorderStyleConstants::Value v)
 {
     m_BorderStyle = v;
     applyBorder();
@@ -108,24 +108,29 @@ void TextBox::setText(const QString &v)
     PropertyChanged(QStringLiteral("Text"));
 }
 
+// In a form designer the selection setters only store: the field there holds the saved Text,
+// and putting SelText into it would add it to the Text saved with the form at every load.
 void TextBox::setSelText(const QString &v)
 {
     m_SelText = v;
-    txt->insert(v);
+    if (UserMode())
+        txt->insert(v);
     PropertyChanged(QStringLiteral("SelText"));
 }
 
 void TextBox::setSelStart(double v)
 {
     m_SelStart = v;
-    applySelStart();
+    if (UserMode())
+        applySelStart();
     PropertyChanged(QStringLiteral("SelStart"));
 }
 
 void TextBox::setSelLength(double v)
 {
     m_SelLength = v;
-    applySelLength();
+    if (UserMode())
+        applySelLength();
     PropertyChanged(QStringLiteral("SelLength"));
 }
 
@@ -157,14 +162,14 @@ void TextBox::setLocked(bool v)
     PropertyChanged(QStringLiteral("Locked"));
 }
 
-void TextBox::setAppearance(AppearanceConstants v)
+void TextBox::setAppearance(AppearanceConstants::Value v)
 {
     m_Appearance = v;
     applyBorder();
     PropertyChanged(QStringLiteral("Appearance"));
 }
 
-void TextBox::setAlignment(AlignmentConstants v)
+void TextBox::setAlignment(AlignmentConstants::Value v)
 {
     m_Alignment = v;
     txt->setAlignment(alignmentFlags(v));
@@ -212,12 +217,12 @@ void TextBox::setMouseIcon(const QPixmap &v)
     PropertyChanged(QStringLiteral("MouseIcon"));
 }
 
-MousePointerConstants TextBox::MousePointer() const
+MousePointerConstants::Value TextBox::MousePointer() const
 {
     return txt->mousePointer;
 }
 
-void TextBox::setMousePointer(MousePointerConstants v)
+void TextBox::setMousePointer(MousePointerConstants::Value v)
 {
     txt->mousePointer = v;
     applyPointer();
@@ -335,14 +340,14 @@ void TextBox::WriteProperties(PropertyBag &bag) const
 void TextBox::ReadProperties(const PropertyBag &bag)
 {
     auto number = [&bag](const char *name, qint32 def) { return bag.ReadProperty(QLatin1String(name), def).toInt(); };
-    m_AcceptType = CharacterType(number("AcceptType", 0));
-    m_ConvertCase = CaseType(number("ConvertCase", 0));
+    m_AcceptType = CharacterType::Value(number("AcceptType", 0));
+    m_ConvertCase = CaseType::Value(number("ConvertCase", 0));
     m_BackColor = bag.ReadProperty(QStringLiteral("BackColor"), 0xFFFFFFu).toUInt();
     m_ForeColor = bag.ReadProperty(QStringLiteral("ForeColor"), 0u).toUInt();
     m_Enabled = bag.ReadProperty(QStringLiteral("Enabled"), true).toBool();
-    m_Appearance = AppearanceConstants(number("Appearance", 1));
-    m_BorderStyle = BorderStyleConstants(number("BorderStyle", 1));
-    m_Alignment = AlignmentConstants(number("Alignment", 0));
+    m_Appearance = AppearanceConstants::Value(number("Appearance", 1));
+    m_BorderStyle = BorderStyleConstants::Value(number("BorderStyle", 1));
+    m_Alignment = AlignmentConstants::Value(number("Alignment", 0));
     m_Text = bag.ReadProperty(QStringLiteral("Text"), QString()).toString();
     m_SelText = bag.ReadProperty(QStringLiteral("SelText"), QString()).toString();
     m_SelStart = bag.ReadProperty(QStringLiteral("SelStart"), 0.0).toDouble();
@@ -357,7 +362,7 @@ void TextBox::ReadProperties(const PropertyBag &bag)
     else
         txt->setFont(QFont());
     setMouseIcon(bag.ReadProperty(QStringLiteral("MouseIcon"), QPixmap()).value<QPixmap>());
-    txt->mousePointer = MousePointerConstants(number("MousePointer", 0));
+    txt->mousePointer = MousePointerConstants::Value(number("MousePointer", 0));
     applyPointer();
     m_showPending = true;
     if (isVisible())

@@ -33,12 +33,12 @@ class VELTRIX_EXPORT TextBox : public UserControl {
     Q_CLASSINFO("InterfaceID", "{D0A26A76-22A2-457F-8753-991EE78B17F2}")
     Q_CLASSINFO("EventsID", "{3220B484-717A-4B23-B21A-585E6051CFB0}")
 
-    Q_PROPERTY(Veltrix::CharacterType AcceptType READ AcceptType WRITE setAcceptType RESET resetAcceptType)
-    Q_PROPERTY(Veltrix::CaseType ConvertCase READ ConvertCase WRITE setConvertCase RESET resetConvertCase)
+    Q_PROPERTY(Veltrix::CharacterType::Value AcceptType READ AcceptType WRITE setAcceptType RESET resetAcceptType)
+    Q_PROPERTY(Veltrix::CaseType::Value ConvertCase READ ConvertCase WRITE setConvertCase RESET resetConvertCase)
     Q_PROPERTY(uint BackColor READ BackColor WRITE setBackColor RESET resetBackColor)
     Q_PROPERTY(uint ForeColor READ ForeColor WRITE setForeColor RESET resetForeColor)
     Q_PROPERTY(bool Enabled READ Enabled WRITE setEnabled RESET resetEnabled)
-    Q_PROPERTY(Veltrix::BorderStyleConstants BorderStyle READ BorderStyle WRITE setBorderStyle RESET resetBorderStyle)
+    Q_PROPERTY(Veltrix::BorderStyleConstants::Value BorderStyle READ BorderStyle WRITE setBorderStyle RESET resetBorderStyle)
     Q_PROPERTY(QString Text READ Text WRITE setText RESET resetText)
     Q_PROPERTY(QString SelText READ SelText WRITE setSelText RESET resetSelText)
     Q_PROPERTY(double SelStart READ SelStart WRITE setSelStart RESET resetSelStart)
@@ -47,26 +47,26 @@ class VELTRIX_EXPORT TextBox : public UserControl {
     Q_PROPERTY(QString PasswordChar READ PasswordChar WRITE setPasswordChar RESET resetPasswordChar)
     Q_PROPERTY(double MaxLength READ MaxLength WRITE setMaxLength RESET resetMaxLength)
     Q_PROPERTY(bool Locked READ Locked WRITE setLocked RESET resetLocked)
-    Q_PROPERTY(Veltrix::AppearanceConstants Appearance READ Appearance WRITE setAppearance RESET resetAppearance)
-    Q_PROPERTY(Veltrix::AlignmentConstants Alignment READ Alignment WRITE setAlignment RESET resetAlignment)
+    Q_PROPERTY(Veltrix::AppearanceConstants::Value Appearance READ Appearance WRITE setAppearance RESET resetAppearance)
+    Q_PROPERTY(Veltrix::AlignmentConstants::Value Alignment READ Alignment WRITE setAlignment RESET resetAlignment)
     Q_PROPERTY(QObject *DataSource READ DataSource WRITE setDataSource STORED false DESIGNABLE false)
     Q_PROPERTY(QString DataField READ DataField WRITE setDataField RESET resetDataField)
     Q_PROPERTY(QFont Font READ Font WRITE setFont RESET resetFont)
     Q_PROPERTY(QPixmap MouseIcon READ MouseIcon WRITE setMouseIcon RESET resetMouseIcon)
-    Q_PROPERTY(Veltrix::MousePointerConstants MousePointer READ MousePointer WRITE setMousePointer RESET resetMousePointer)
+    Q_PROPERTY(Veltrix::MousePointerConstants::Value MousePointer READ MousePointer WRITE setMousePointer RESET resetMousePointer)
 
 public:
     explicit TextBox(QWidget *parent = nullptr);
     ~TextBox() override;
 
-    CharacterType AcceptType() const { return m_AcceptType; }
+    CharacterType::Value AcceptType() const { return m_AcceptType; }
     // Empties the field and the stored Text (raising Change when there was text); the new mode
     // judges the next typed character.
-    void setAcceptType(CharacterType v);
+    void setAcceptType(CharacterType::Value v);
     void resetAcceptType() { setAcceptType(CharacterType::All); }
 
-    CaseType ConvertCase() const { return m_ConvertCase; }
-    void setConvertCase(CaseType v);
+    CaseType::Value ConvertCase() const { return m_ConvertCase; }
+    void setConvertCase(CaseType::Value v);
     void resetConvertCase() { setConvertCase(CaseType::Both); }
 
     uint BackColor() const { return m_BackColor; }
@@ -83,8 +83,8 @@ public:
     void setEnabled(bool v);
     void resetEnabled() { setEnabled(true); }
 
-    BorderStyleConstants BorderStyle() const { return m_BorderStyle; }
-    void setBorderStyle(BorderStyleConstants v);
+    BorderStyleConstants::Value BorderStyle() const { return m_BorderStyle; }
+    void setBorderStyle(BorderStyleConstants::Value v);
     void resetBorderStyle() { setBorderStyle(BorderStyleConstants::ThreeDimension); }
 
     // The field's text as the change handling last stored it.
@@ -120,12 +120,12 @@ public:
     void setLocked(bool v);
     void resetLocked() { setLocked(false); }
 
-    AppearanceConstants Appearance() const { return m_Appearance; }
-    void setAppearance(AppearanceConstants v);
+    AppearanceConstants::Value Appearance() const { return m_Appearance; }
+    void setAppearance(AppearanceConstants::Value v);
     void resetAppearance() { setAppearance(AppearanceConstants::FixedSingle); }
 
-    AlignmentConstants Alignment() const { return m_Alignment; }
-    void setAlignment(AlignmentConstants v);
+    AlignmentConstants::Value Alignment() const { return m_Alignment; }
+    void setAlignment(AlignmentConstants::Value v);
     void resetAlignment() { setAlignment(AlignmentConstants::vbLeftJustify); }
 
     // Kept for the host; the field is not bound to it and it is not saved.
@@ -144,8 +144,8 @@ public:
     QPixmap MouseIcon() const;
     void setMouseIcon(const QPixmap &v);
     void resetMouseIcon() { setMouseIcon(QPixmap()); }
-    MousePointerConstants MousePointer() const;
-    void setMousePointer(MousePointerConstants v);
+    MousePointerConstants::Value MousePointer() const;
+    void setMousePointer(MousePointerConstants::Value v);
     void resetMousePointer() { setMousePointer(MousePointerConstants::vbDefault); }
 
     // A layout gives the control a new instance's size unless told otherwise.
@@ -212,14 +212,14 @@ private:
     TextField *txt;
     std::unique_ptr<DateSupervisor> m_dateSupervisor;
 
-    CharacterType m_AcceptType = CharacterType::All;
-    CaseType m_ConvertCase = CaseType::Both;
+    CharacterType::Value m_AcceptType = CharacterType::All;
+    CaseType::Value m_ConvertCase = CaseType::Both;
     uint m_BackColor = 0xFFFFFF;
     uint m_ForeColor = 0;
     bool m_Enabled = true;
-    BorderStyleConstants m_BorderStyle = BorderStyleConstants::ThreeDimension;
-    AppearanceConstants m_Appearance = AppearanceConstants::FixedSingle;
-    AlignmentConstants m_Alignment = AlignmentConstants::vbLeftJustify;
+    BorderStyleConstants::Value m_BorderStyle = BorderStyleConstants::ThreeDimension;
+    AppearanceConstants::Value m_Appearance = AppearanceConstants::FixedSingle;
+    AlignmentConstants::Value m_Alignment = AlignmentConstants::vbLeftJustify;
     QString m_Text;
     QString m_SelText;
     double m_SelStart = 0;

@@ -25,7 +25,7 @@ public:
 
     // The mouse pointer number and its picture.
     QPixmap mouseIcon;
-    MousePointerConstants mousePointer = MousePointerConstants::vbDefault;
+    MousePointerConstants::Value mousePointer = MousePointerConstants::vbDefault;
 
     // The line edit's own handling.
     void defaultKeyPress(QKeyEvent *e) { QLineEdit::keyPressEvent(e); }

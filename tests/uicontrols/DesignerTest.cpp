@@ -104,11 +104,14 @@ TEST(VeltrixPlugin, ListsBothControlsAndCreatesThem)
     EXPECT_FALSE(designedBox->UserMode());
     designedBox->setObjectName(QStringLiteral("txtDate"));
     designedBox->setText(QStringLiteral("kept"));
+    designedBox->setSelText(QStringLiteral("x")); // stored only: the saved Text does not grow
+    designedBox->setSelStart(1);
     designedBox->show();
     auto *field = designedBox->findChild<QLineEdit *>(QStringLiteral("txt"));
     EXPECT_EQ(field->placeholderText(), QStringLiteral("txtDate"));
     EXPECT_EQ(designedBox->Text(), QStringLiteral("kept"));
     EXPECT_EQ(field->text(), QStringLiteral("kept"));
+    EXPECT_EQ(designedBox->SelText(), QStringLiteral("x"));
 }
 
 TEST(VeltrixPlugin, FactoryMakesTheControlsAndRefusesTheRest)

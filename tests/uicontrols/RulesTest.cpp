@@ -46,7 +46,7 @@ TEST(VeltrixDateSupervisor, MonthLengthsOverFourYears)
 TEST(VeltrixKeyFilter, EveryModeJudgesTypedCharacters)
 {
     const DateSupervisor ds;
-    using M = CharacterType;
+    using M = CharacterType::Value;
     struct Case {
         M mode;
         const char *text;
@@ -370,5 +370,5 @@ TEST(VeltrixHelpers, PointersAndAlignment)
     EXPECT_EQ(cursorFor(MousePointerConstants::vbCustom, icon)->shape(), Qt::BitmapCursor);
     EXPECT_TRUE(alignmentFlags(AlignmentConstants::vbRightJustify) & Qt::AlignRight);
     EXPECT_TRUE(alignmentFlags(AlignmentConstants::vbCenter) & Qt::AlignHCenter);
-    EXPECT_TRUE(alignmentFlags(AlignmentConstants(7)) & Qt::AlignLeft);
+    EXPECT_TRUE(alignmentFlags(AlignmentConstants::Value(7)) & Qt::AlignLeft);
 }

@@ -148,7 +148,7 @@ TEST_F(VeltrixTextBoxOnScreen, DateModeKeysThatEmptyTheField)
 TEST_F(VeltrixTextBoxOnScreen, DateAccessErrorOnLeavingAPartialDateOnly)
 {
     struct Case {
-        CharacterType mode;
+        CharacterType::Value mode;
         const char *typed;
         int errors;
     };
@@ -242,7 +242,7 @@ TEST_F(VeltrixTextBoxOnScreen, AcceptTypeSetterEmptiesTheFieldAndRaisesChange)
 TEST_F(VeltrixTextBoxOnScreen, PastedAndDroppedTextOnlyWhereTypingIsFree)
 {
     struct Case {
-        CharacterType mode;
+        CharacterType::Value mode;
         bool takes;
     };
     for (const Case c :
