@@ -98,8 +98,10 @@ void TextField::contextMenuEvent(QContextMenuEvent *e)
     }
     QMenu *menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    if (auto *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste")))
-        paste->setEnabled(false);
+    const QString pasteText = QLineEdit::tr("&Paste"); // as the line edit names its menu item
+    for (QAction *action : menu->actions())
+        if (action->objectName() == QLatin1String("edit-paste") || action->text().startsWith(pasteText))
+            action->setEnabled(false);
     menu->popup(e->globalPos());
 }
 

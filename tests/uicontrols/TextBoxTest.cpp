@@ -4,10 +4,13 @@
 #include "TextBox.h"
 #include "TestPrompter.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QStyle>
@@ -267,6 +270,45 @@ TEST_F(VeltrixTextBoxOnScreen, PastedAndDroppedTextOnlyWhereTypingIsFree)
         QApplication::sendEvent(field, &drop);
         EXPECT_EQ(field->text(), c.takes ? QStringLiteral("34B") : QString()) << "drop, mode " << int(c.mode);
         box->setConvertCase(CaseType::Both);
+    }
+}
+
+TEST_F(VeltrixTextBoxOnScreen, InputMethodTextIsTypedThroughTheFilter)
+{
+    box->setAcceptType(CharacterType::Numbers_Integer);
+    QList<short> seen;
+    QObject::connect(box, &TextBox::KeyPress, box, [&seen](short &k) { seen << k; });
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("1a2"));
+    QApplication::sendEvent(field, &commit);
+    EXPECT_EQ(field->text(), QStringLiteral("12"));
+    EXPECT_EQ(seen, (QList<short>{'1', 0, '2'}));
+}
+
+TEST_F(VeltrixTextBoxOnScreen, ContextMenuOffersNoPasteWhereTypingIsFiltered)
+{
+    QApplication::clipboard()->setText(QStringLiteral("12"));
+    struct Case {
+        CharacterType::Value mode;
+        bool menu;
+        bool paste;
+    };
+    for (const Case c : {Case{CharacterType::All, true, true}, Case{CharacterType::Numbers_Integer, true, false},
+                         Case{CharacterType::DateOnly, false, false}}) {
+        box->setAcceptType(c.mode);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), field->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(field, &event);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        EXPECT_EQ(menu != nullptr, c.menu) << int(c.mode);
+        if (!menu)
+            continue;
+        QAction *paste = nullptr;
+        for (QAction *a : menu->actions())
+            if (a->text().startsWith(QLineEdit::tr("&Paste")))
+                paste = a;
+        ASSERT_NE(paste, nullptr);
+        EXPECT_EQ(paste->isEnabled(), c.paste) << int(c.mode);
+        menu->close();
     }
 }
 
