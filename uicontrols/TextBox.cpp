@@ -365,8 +365,8 @@ void TextBox::ReadProperties(const PropertyBag &bag)
     txt->mousePointer = MousePointerConstants::Value(number("MousePointer", 0));
     applyPointer();
     m_showPending = true;
-    if (isVisible())
-        showEvent(nullptr);
+    if (isVisible()) // loaded while on show: the values reach the field now
+        runPendingShow();
 }
 
 void TextBox::UserControl_Show()
@@ -389,8 +389,12 @@ void TextBox::UserControl_Show()
 
 void TextBox::showEvent(QShowEvent *e)
 {
-    if (e)
-        UserControl::showEvent(e);
+    UserControl::showEvent(e);
+    runPendingShow();
+}
+
+void TextBox::runPendingShow()
+{
     // Once after creation or loading: Qt shows a widget again at every tab switch, and
     // emptying the field then would lose what the operator typed. In a form designer the
     // setters have already put every value in the field.

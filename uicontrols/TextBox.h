@@ -208,6 +208,7 @@ private:
     void updatePlaceholder();
     // The Show handling: every stored value to the field, then AcceptType and ConvertCase.
     void UserControl_Show();
+    void runPendingShow();
 
     TextField *txt;
     std::unique_ptr<DateSupervisor> m_dateSupervisor;
