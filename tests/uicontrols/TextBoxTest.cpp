@@ -1,0 +1,386 @@
+// The filtering text box on screen (offscreen): typing through the filter and the host's
+// KeyPress, case conversion, the date mode's keys and focus rule, right clicks, text that
+// arrives without a typed character, the Show handling and the size rule.
+#include "TextBox.h"
+#include "TestPrompter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using namespace Veltrix;
+
+namespace {
+
+// A shown, active window holding a TextBox and a second field to take the focus.
+class VeltrixTextBoxOnScreen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto *layout = new QVBoxLayout(&window);
+        box = new TextBox(&window);
+        box->setObjectName(QStringLiteral("TextBox1"));
+        other = new QLineEdit(&window);
+        layout->addWidget(box);
+        layout->addWidget(other);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        field = box->findChild<QLineEdit *>(QStringLiteral("txt"));
+        ASSERT_NE(field, nullptr);
+        field->setFocus(Qt::OtherFocusReason);
+    }
+
+    void type(const QString &s) { QTest::keyClicks(field, s); }
+
+    TestPrompter prompter;
+    QWidget window;
+    TextBox *box = nullptr;
+    QLineEdit *other = nullptr;
+    QLineEdit *field = nullptr;
+};
+
+} // namespace
+
+TEST_F(VeltrixTextBoxOnScreen, UpperCaseTypingShowsTheHostTheConvertedCodes)
+{
+    box->setConvertCase(CaseType::UperCase);
+    QList<short> seen;
+    QObject::connect(box, &TextBox::KeyPress, box, [&seen](short &k) { seen << k; });
+    type(QStringLiteral("abc"));
+    EXPECT_EQ(field->text(), QStringLiteral("ABC"));
+    EXPECT_EQ(box->Text(), QStringLiteral("ABC"));
+    EXPECT_EQ(seen, (QList<short>{'A', 'B', 'C'}));
+}
+
+TEST_F(VeltrixTextBoxOnScreen, SettingTextConvertsItAndRaisesChangeOnce)
+{
+    box->setConvertCase(CaseType::UperCase);
+    QSignalSpy change(box, &TextBox::Change);
+    box->setText(QStringLiteral("abc"));
+    EXPECT_EQ(field->text(), QStringLiteral("ABC"));
+    EXPECT_EQ(box->Text(), QStringLiteral("ABC"));
+    EXPECT_EQ(change.count(), 1);
+    box->setConvertCase(CaseType::LowerCase); // no effect on the text already there
+    EXPECT_EQ(field->text(), QStringLiteral("ABC"));
+}
+
+TEST_F(VeltrixTextBoxOnScreen, TheHostsKeyasciiDecidesWhatIsTyped)
+{
+    QObject::connect(box, &TextBox::KeyPress, box, [](short &k) {
+        if (k == 'a')
+            k = 'z'; // typed in its place
+        else if (k == 'b')
+            k = 0; // dropped
+        else if (k == 'x')
+            k = 8; // erases
+    });
+    type(QStringLiteral("cab"));
+    EXPECT_EQ(field->text(), QStringLiteral("cz"));
+    type(QStringLiteral("x"));
+    EXPECT_EQ(field->text(), QStringLiteral("c"));
+    EXPECT_EQ(box->Text(), QStringLiteral("c"));
+}
+
+TEST_F(VeltrixTextBoxOnScreen, ControlLettersReachKeyPressAsTheirCodes)
+{
+    QApplication::clipboard()->setText(QStringLiteral("xy"));
+    QList<short> seen;
+    QObject::connect(box, &TextBox::KeyPress, box, [&seen](short &k) { seen << k; });
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(seen, (QList<short>{22, 8, 13}));
+    EXPECT_EQ(field->text(), QStringLiteral("x")); // pasted in All, then one erased
+}
+
+TEST_F(VeltrixTextBoxOnScreen, KeyDownSeesVirtualKeyCodesAndShift)
+{
+    QList<std::pair<short, short>> down, up;
+    QObject::connect(box, &TextBox::KeyDown, box, [&down](short &k, short &s) { down.append({k, s}); });
+    QObject::connect(box, &TextBox::KeyUp, box, [&up](short &k, short &s) { up.append({k, s}); });
+    QTest::keyClick(field, Qt::Key_A, Qt::ShiftModifier);
+    QTest::keyClick(field, Qt::Key_Delete);
+    // Shift is a key of its own, as it is to the forms runtime.
+    EXPECT_EQ(down, (QList<std::pair<short, short>>{{16, 1}, {65, 1}, {46, 0}}));
+    EXPECT_EQ(up, (QList<std::pair<short, short>>{{65, 1}, {16, 0}, {46, 0}}));
+}
+
+TEST_F(VeltrixTextBoxOnScreen, DateModeKeysThatEmptyTheField)
+{
+    struct Case {
+        Qt::Key key;
+        bool empties;
+    };
+    for (const Case c :
+         {Case{Qt::Key_Backspace, true}, Case{Qt::Key_Delete, true}, Case{Qt::Key_Left, true}, Case{Qt::Key_Right, true},
+          Case{Qt::Key_Up, true}, Case{Qt::Key_Down, true}, Case{Qt::Key_Home, false}, Case{Qt::Key_End, false}}) {
+        box->setAcceptType(CharacterType::DateOnly);
+        type(QStringLiteral("12/05"));
+        ASSERT_EQ(field->text(), QStringLiteral("12/05"));
+        short codeSeen = 0;
+        QString textAtKeyDown;
+        const auto connection = QObject::connect(box, &TextBox::KeyDown, box, [&](short &k, short &) {
+            codeSeen = k;
+            textAtKeyDown = field->text();
+        });
+        QTest::keyClick(field, c.key);
+        QObject::disconnect(connection);
+        const QString left = c.empties ? QString() : QStringLiteral("12/05");
+        EXPECT_EQ(field->text(), left) << c.key;
+        EXPECT_EQ(box->Text(), left) << c.key;
+        EXPECT_EQ(textAtKeyDown, left) << "KeyDown comes after the emptying " << c.key;
+        EXPECT_NE(codeSeen, 0);
+        // The caret stays at the end: typing goes on where the date left off.
+        type(QStringLiteral("1"));
+        EXPECT_EQ(field->text(), c.empties ? QStringLiteral("1") : QStringLiteral("12/05")) << c.key;
+    }
+}
+
+TEST_F(VeltrixTextBoxOnScreen, DateAccessErrorOnLeavingAPartialDateOnly)
+{
+    struct Case {
+        CharacterType::Value mode;
+        const char *typed;
+        int errors;
+    };
+    for (const Case c : {Case{CharacterType::DateOnly, "", 1}, Case{CharacterType::DateOnly, "12/05/20", 1},
+                         Case{CharacterType::DateOnly, "12/05/2020", 0}, Case{CharacterType::All, "12", 0},
+                         Case{CharacterType::Numbers_Integer, "", 0}}) {
+        field->setFocus(Qt::TabFocusReason);
+        box->setAcceptType(c.mode);
+        type(QString::fromLatin1(c.typed));
+        QSignalSpy error(box, &TextBox::DateAccessError);
+        other->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(error.count(), c.errors) << c.typed;
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.typed)) << "the text stays";
+        EXPECT_TRUE(other->hasFocus()) << "focus is not held back";
+    }
+}
+
+TEST_F(VeltrixTextBoxOnScreen, RightClickInDateModeShowsTheMessageBeforeMouseDown)
+{
+    box->setAcceptType(CharacterType::DateOnly);
+    qsizetype messagesAtMouseDown = -1;
+    short button = 0;
+    QObject::connect(box, &TextBox::MouseDown, box, [&](short &b, short &, float &, float &) {
+        messagesAtMouseDown = prompter.shown.size();
+        button = b;
+    });
+    QTest::mouseClick(field, Qt::RightButton, {}, QPoint(5, 5));
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_EQ(prompter.shown[0].text, QStringLiteral("Right click is not allowed on this context !"));
+    EXPECT_EQ(prompter.shown[0].icon, MsgIcon::Information);
+    EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::Ok);
+    EXPECT_EQ(messagesAtMouseDown, 1);
+    EXPECT_EQ(button, 2);
+
+    // The context-menu key: the same message, then KeyDown with 93.
+    short keyCode = 0;
+    qsizetype messagesAtKeyDown = -1;
+    QObject::connect(box, &TextBox::KeyDown, box, [&](short &k, short &) {
+        keyCode = k;
+        messagesAtKeyDown = prompter.shown.size();
+    });
+    QTest::keyClick(field, Qt::Key_Menu);
+    EXPECT_EQ(keyCode, 93);
+    EXPECT_EQ(messagesAtKeyDown, 2);
+
+    // In other modes a right click raises MouseDown without a message.
+    box->setAcceptType(CharacterType::Numbers_Integer);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), field->mapToGlobal(QPointF(5, 5)), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &press);
+    EXPECT_EQ(prompter.shown.size(), 2);
+}
+
+TEST_F(VeltrixTextBoxOnScreen, MouseEventsCarryTwips)
+{
+    float x = 0, y = 0;
+    short button = 0;
+    QObject::connect(box, &TextBox::MouseUp, box, [&](short &b, short &, float &fx, float &fy) {
+        button = b;
+        x = fx;
+        y = fy;
+    });
+    QSignalSpy click(box, &TextBox::Click);
+    QSignalSpy doubleClick(box, &TextBox::DbClick);
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, 6));
+    EXPECT_EQ(button, 1);
+    EXPECT_FLOAT_EQ(x, 60);
+    EXPECT_FLOAT_EQ(y, 90);
+    EXPECT_EQ(click.count(), 1);
+    QTest::mouseDClick(field, Qt::LeftButton, {}, QPoint(4, 6));
+    EXPECT_EQ(doubleClick.count(), 1);
+}
+
+TEST_F(VeltrixTextBoxOnScreen, AcceptTypeSetterEmptiesTheFieldAndRaisesChange)
+{
+    type(QStringLiteral("abc"));
+    QSignalSpy change(box, &TextBox::Change);
+    QSignalSpy marked(box, &UserControl::propertyChanged);
+    box->setAcceptType(CharacterType::Numbers_Integer);
+    EXPECT_EQ(field->text(), QString());
+    EXPECT_EQ(box->Text(), QString());
+    EXPECT_EQ(change.count(), 1);
+    ASSERT_EQ(marked.count(), 1);
+    EXPECT_EQ(marked[0][0].toString(), QStringLiteral("AcceptType"));
+    type(QStringLiteral("a1"));
+    EXPECT_EQ(field->text(), QStringLiteral("1"));      // the new mode judges the next character
+    box->setAcceptType(CharacterType::Numbers_Integer); // its current value empties too
+    EXPECT_EQ(field->text(), QString());
+}
+
+TEST_F(VeltrixTextBoxOnScreen, PastedAndDroppedTextOnlyWhereTypingIsFree)
+{
+    struct Case {
+        CharacterType::Value mode;
+        bool takes;
+    };
+    for (const Case c :
+         {Case{CharacterType::All, true}, Case{CharacterType::Characters, true}, Case{CharacterType::Numbers_Integer, false},
+          Case{CharacterType::Numbers_Numeric, false}, Case{CharacterType::DateOnly, false}}) {
+        box->setAcceptType(c.mode);
+        box->setConvertCase(CaseType::UperCase);
+        QApplication::clipboard()->setText(QStringLiteral("12a"));
+        QTest::keyClick(field, Qt::Key_Insert, Qt::ShiftModifier);
+        EXPECT_EQ(field->text(), c.takes ? QStringLiteral("12A") : QString()) << "Shift+Insert, mode " << int(c.mode);
+        box->setAcceptType(c.mode);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(field->text(), c.takes ? QStringLiteral("12A") : QString()) << "Ctrl+V, mode " << int(c.mode);
+
+        box->setAcceptType(c.mode);
+        QMimeData mime;
+        mime.setText(QStringLiteral("34b"));
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field, &enter);
+        EXPECT_EQ(enter.isAccepted(), c.takes) << "drag, mode " << int(c.mode);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field, &drop);
+        EXPECT_EQ(field->text(), c.takes ? QStringLiteral("34B") : QString()) << "drop, mode " << int(c.mode);
+        box->setConvertCase(CaseType::Both);
+    }
+}
+
+TEST_F(VeltrixTextBoxOnScreen, InputMethodTextIsTypedThroughTheFilter)
+{
+    box->setAcceptType(CharacterType::Numbers_Integer);
+    QList<short> seen;
+    QObject::connect(box, &TextBox::KeyPress, box, [&seen](short &k) { seen << k; });
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("1a2"));
+    QApplication::sendEvent(field, &commit);
+    EXPECT_EQ(field->text(), QStringLiteral("12"));
+    EXPECT_EQ(seen, (QList<short>{'1', 0, '2'}));
+}
+
+TEST_F(VeltrixTextBoxOnScreen, ContextMenuOffersNoPasteWhereTypingIsFiltered)
+{
+    QApplication::clipboard()->setText(QStringLiteral("12"));
+    struct Case {
+        CharacterType::Value mode;
+        bool menu;
+        bool paste;
+    };
+    for (const Case c : {Case{CharacterType::All, true, true}, Case{CharacterType::Numbers_Integer, true, false},
+                         Case{CharacterType::DateOnly, false, false}}) {
+        box->setAcceptType(c.mode);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), field->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(field, &event);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        EXPECT_EQ(menu != nullptr, c.menu) << int(c.mode);
+        if (!menu)
+            continue;
+        QAction *paste = nullptr;
+        for (QAction *a : menu->actions())
+            if (a->text().startsWith(QLineEdit::tr("&Paste")))
+                paste = a;
+        ASSERT_NE(paste, nullptr);
+        EXPECT_EQ(paste->isEnabled(), c.paste) << int(c.mode);
+        menu->close();
+    }
+}
+
+TEST_F(VeltrixTextBoxOnScreen, GrowsToThreeHundredTwips)
+{
+    box->setParent(nullptr); // out of the layout
+    box->show();
+    box->resize(10, 10);
+    EXPECT_EQ(box->size(), QSize(20, 20));
+    box->resize(200, 5);
+    EXPECT_EQ(box->size(), QSize(200, 20));
+    EXPECT_EQ(field->geometry(), QRect(0, 0, 200, 20));
+    delete box;
+}
+
+TEST(VeltrixTextBox, NewInstanceSizeAndShowEmptiesOnce)
+{
+    QTabWidget tabs;
+    auto *box = new TextBox;
+    tabs.addTab(box, QStringLiteral("one"));
+    tabs.addTab(new QWidget, QStringLiteral("two"));
+    EXPECT_EQ(box->size(), QSize(67, 20)); // 1000 x 300 twips
+    box->setText(QStringLiteral("before the show"));
+    tabs.show();
+    auto *field = box->findChild<QLineEdit *>(QStringLiteral("txt"));
+    EXPECT_EQ(field->text(), QString()) << "Show empties the field";
+    QTest::keyClicks(field, QStringLiteral("typed"));
+    tabs.setCurrentIndex(1);
+    tabs.setCurrentIndex(0);
+    EXPECT_EQ(field->text(), QStringLiteral("typed")) << "a tab switch keeps the text";
+    EXPECT_EQ(box->Text(), QStringLiteral("typed"));
+}
+
+TEST(VeltrixTextBox, ShowAppliesStoredValuesToTheField)
+{
+    TextBox box;
+    box.setBackColor(0x0000FF);
+    box.setForeColor(0x8000000E); // highlighted text, a system colour
+    box.setEnabled(false);
+    box.setLocked(true);
+    box.setMaxLength(5.5); // rounds half to even: 6
+    box.setPasswordChar(QStringLiteral("*#"));
+    box.setAlignment(AlignmentConstants::vbRightJustify);
+    box.show();
+    auto *field = box.findChild<QLineEdit *>(QStringLiteral("txt"));
+    EXPECT_EQ(field->palette().color(QPalette::Base), QColor(255, 0, 0));
+    EXPECT_EQ(field->palette().color(QPalette::Active, QPalette::Text),
+              QApplication::palette(field).color(QPalette::Active, QPalette::HighlightedText));
+    EXPECT_FALSE(field->isEnabled());
+    EXPECT_TRUE(box.isEnabled()) << "the control itself stays enabled";
+    EXPECT_TRUE(field->isReadOnly());
+    EXPECT_EQ(field->maxLength(), 6);
+    EXPECT_EQ(field->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(field->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, field), int('*'));
+    EXPECT_TRUE(field->alignment() & Qt::AlignRight);
+    box.setMaxLength(0);
+    EXPECT_EQ(field->maxLength(), 32767) << "0 is no limit";
+}
+
+TEST(VeltrixTextBox, SelectionPropertiesReadTheirStoredValues)
+{
+    TextBox box;
+    box.show();
+    box.setText(QStringLiteral("abcdef"));
+    box.setSelStart(1.5); // 2
+    box.setSelLength(2);
+    auto *field = box.findChild<QLineEdit *>(QStringLiteral("txt"));
+    EXPECT_EQ(field->selectedText(), QStringLiteral("cd"));
+    box.setSelText(QStringLiteral("XY"));
+    EXPECT_EQ(box.Text(), QStringLiteral("abXYef"));
+    field->setSelection(0, 1);
+    EXPECT_EQ(box.SelStart(), 1.5);
+    EXPECT_EQ(box.SelLength(), 2.0);
+    EXPECT_EQ(box.SelText(), QStringLiteral("XY"));
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "VeltrixExport.h"
+
+#include <QWidget>
+
+namespace Veltrix {
+
+class PropertyBag;
+
+// What every control of the library has from its host: the ambient properties (whether a form
+// designer holds it, the name the host gives it, the host's font), the saved-properties protocol
+// and the mark that tells the host a saved property changed.
+class VELTRIX_EXPORT UserControl : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit UserControl(QWidget *parent = nullptr);
+
+    // False while a form designer holds the control; true in a running program. The plug-in
+    // clears it for the controls it makes once Designer has initialised it with a form editor.
+    bool UserMode() const { return m_userMode; }
+    void setAmbientUserMode(bool userMode);
+
+    // The host's name for the instance.
+    QString DisplayName() const { return objectName(); }
+
+    // The host's font: the font the control would inherit.
+    QFont AmbientFont() const;
+
+    // A new instance's values; the constructor runs it.
+    virtual void InitProperties() = 0;
+    // The saved properties, in the control's order, each against its default.
+    virtual void WriteProperties(PropertyBag &bag) const = 0;
+    // A saved instance's values; the next Show applies them.
+    virtual void ReadProperties(const PropertyBag &bag) = 0;
+
+signals:
+    // A saved property was set, so the host's form has changes to save.
+    void propertyChanged(const QString &name);
+
+protected:
+    void PropertyChanged(const QString &name) { emit propertyChanged(name); }
+    // Called when the ambient user mode changes.
+    virtual void ambientUserModeChanged() {}
+
+private:
+    bool m_userMode = true;
+};
+
+} // namespace Veltrix
