@@ -29,7 +29,8 @@ FrmEdit::FrmEdit(const QString &serverListPath, QWidget *parent) : QDialog(paren
     TxtName->setMinimumWidth(153);
     LblIP->setBuddy(TxtIP);
     LblName->setBuddy(TxtName);
-    TxtIP->setToolTip(QStringLiteral("The database server and the catalog joined by \"-\": sqlite-FILE, or HOST[:PORT]-DATABASE"));
+    TxtIP->setToolTip(
+        QStringLiteral("The database server and the catalog joined by \"-\": sqlite-FILE, or HOST[:PORT]-DATABASE"));
 
     CmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     CmdCancel->setObjectName(QStringLiteral("CmdCancel"));
@@ -99,7 +100,8 @@ void FrmEdit::CmdOK_Click()
         recordId = *id;
     } else {
         switch (store.update(ServerID, ip, name, &error)) {
-        case ServerList::Store::Outcome::Done: break;
+        case ServerList::Store::Outcome::Done:
+            break;
         case ServerList::Store::Outcome::NotFound:
             MsgBox(QStringLiteral("Can not find selected record!"), MsgIcon::Exclamation, MsgButtons::Ok, Title);
             return;
@@ -114,7 +116,10 @@ void FrmEdit::CmdOK_Click()
     done(QDialog::Accepted);
 }
 
-void FrmEdit::CmdCancel_Click() { done(QDialog::Rejected); }
+void FrmEdit::CmdCancel_Click()
+{
+    done(QDialog::Rejected);
+}
 
 void FrmEdit::keyPressEvent(QKeyEvent *event)
 {

@@ -12,8 +12,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTreeWidget>
-#include <algorithm>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 
 namespace Harnloft {
@@ -135,7 +135,10 @@ FrmEdit *FrmMain::prepareEditor(bool isNew, int serverId)
     return ObjEdit;
 }
 
-void FrmMain::CmdNew_Click() { prepareEditor(true)->exec(); }
+void FrmMain::CmdNew_Click()
+{
+    prepareEditor(true)->exec();
+}
 
 void FrmMain::LV_DblClick()
 {
@@ -172,11 +175,14 @@ void FrmMain::MnuDef_Click()
     ServerList::Store store(m_path);
     QString error;
     switch (store.setDefault(selected->data(0, IdRole).toInt(), &error)) {
-    case ServerList::Store::Outcome::Done: break;
+    case ServerList::Store::Outcome::Done:
+        break;
     case ServerList::Store::Outcome::NotFound:
         MsgBox(QStringLiteral("Can not find selected record!"), MsgIcon::Exclamation, MsgButtons::Ok, Title);
         return;
-    case ServerList::Store::Outcome::Failed: report(error); return;
+    case ServerList::Store::Outcome::Failed:
+        report(error);
+        return;
     }
     for (int i = 0; i < LV->topLevelItemCount(); ++i)
         paint(LV->topLevelItem(i), false);

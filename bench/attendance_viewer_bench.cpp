@@ -58,8 +58,9 @@ bool fill(int employees)
     for (int id = 1; ok && id <= employees; ++id)
         ok = run(QStringLiteral("INSERT INTO Employee (ID, Name, PontoID, CategoryID, GroupID) VALUES (?, ?, 1, 1, 1)"),
                  {id, QStringLiteral("Employee %1").arg(id, 5, 10, QLatin1Char('0'))});
-    ok = ok && run(QStringLiteral("CREATE TABLE AttendanceCopy (ID {pk}, EmployeeID {int} NOT NULL, MaquinaID {int},"
-                                  " Time {datetime} NOT NULL, UserID {int})")) &&
+    ok = ok &&
+         run(QStringLiteral("CREATE TABLE AttendanceCopy (ID {pk}, EmployeeID {int} NOT NULL, MaquinaID {int},"
+                            " Time {datetime} NOT NULL, UserID {int})")) &&
          run(QStringLiteral("CREATE UNIQUE INDEX UX_AttendanceCopy ON AttendanceCopy (EmployeeID, Time, MaquinaID)"));
     return ok && tx.commit();
 }

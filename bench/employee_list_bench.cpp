@@ -59,9 +59,9 @@ int main(int argc, char **argv)
     BasSecurity::UserRights = {1, 3};
     BasSecurity::UserRightsLoaded = true;
     QString error;
-    const Db::Result grant = Db::exec(Db::SqlText(QStringLiteral(
-        "INSERT INTO User_Ponto (UserID, PontoID) SELECT 1, ID FROM Ponto p WHERE NOT EXISTS "
-        "(SELECT 1 FROM User_Ponto u WHERE u.UserID = 1 AND u.PontoID = p.ID)")));
+    const Db::Result grant =
+        Db::exec(Db::SqlText(QStringLiteral("INSERT INTO User_Ponto (UserID, PontoID) SELECT 1, ID FROM Ponto p WHERE NOT EXISTS "
+                                            "(SELECT 1 FROM User_Ponto u WHERE u.UserID = 1 AND u.PontoID = p.ID)")));
     if (!grant.ok) {
         std::fprintf(stderr, "employee_list_bench: %s\n", qPrintable(grant.error));
         return 1;

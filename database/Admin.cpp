@@ -18,12 +18,14 @@ bool createAdministrator(const QString &password, QString *error)
         return false;
     }
     if (hasAdministrator()) {
-        if (error) *error = QStringLiteral("The administrator exists already.");
+        if (error)
+            *error = QStringLiteral("The administrator exists already.");
         return false;
     }
     const QString h = Passwords::hash(password);
     if (h.isEmpty()) {
-        if (error) *error = QStringLiteral("The password could not be hashed.");
+        if (error)
+            *error = QStringLiteral("The password could not be hashed.");
         return false;
     }
     Transaction tx;
@@ -38,7 +40,8 @@ bool createAdministrator(const QString &password, QString *error)
         r = exec(QStringLiteral("INSERT INTO User_Ponto (UserID, PontoID) SELECT 1, ID FROM Ponto"));
     }
     if (!r.ok || !tx.commit()) {
-        if (error) *error = r.ok ? tx.error() : r.error;
+        if (error)
+            *error = r.ok ? tx.error() : r.error;
         return false;
     }
     return true;
@@ -48,7 +51,8 @@ bool ensureReportPath(const QString &folder, QString *error)
 {
     // Asked first, so that a database that has its folder is not written (a read-only file stays usable).
     QString readError;
-    const QVariant missing = scalar(QStringLiteral("SELECT COUNT(*) FROM Config WHERE RptPath IS NULL OR RptPath = ''"), &readError);
+    const QVariant missing =
+        scalar(QStringLiteral("SELECT COUNT(*) FROM Config WHERE RptPath IS NULL OR RptPath = ''"), &readError);
     if (!missing.isValid()) {
         if (error)
             *error = readError;
@@ -56,7 +60,8 @@ bool ensureReportPath(const QString &folder, QString *error)
     }
     if (missing.toInt() == 0)
         return true;
-    const Result r = exec(SqlText(QStringLiteral("UPDATE Config SET RptPath = ? WHERE RptPath IS NULL OR RptPath = ''"), {folder}));
+    const Result r =
+        exec(SqlText(QStringLiteral("UPDATE Config SET RptPath = ? WHERE RptPath IS NULL OR RptPath = ''"), {folder}));
     if (!r.ok && error)
         *error = r.error;
     return r.ok;

@@ -26,12 +26,14 @@ QAtomicInt g_failureLog(1);
 struct ThreadConnection {
     QString name;
     int generation = 0;
-    int depth = 0;            // open transactions (nested ones join the outer)
+    int depth = 0; // open transactions (nested ones join the outer)
     bool rollbackOnly = false;
     ~ThreadConnection()
     {
         if (!name.isEmpty()) {
-            { QSqlDatabase::database(name, false).close(); }
+            {
+                QSqlDatabase::database(name, false).close();
+            }
             QSqlDatabase::removeDatabase(name);
         }
     }
@@ -59,7 +61,9 @@ void logFailure(const QString &what, const QString &sqlText, const QString &erro
 void forget()
 {
     if (!t_conn.name.isEmpty()) {
-        { QSqlDatabase::database(t_conn.name, false).close(); }
+        {
+            QSqlDatabase::database(t_conn.name, false).close();
+        }
         QSqlDatabase::removeDatabase(t_conn.name);
         t_conn.name.clear();
     }
@@ -197,7 +201,10 @@ bool hasTarget()
     return g_hasTarget;
 }
 
-const Dialect &dialect() { return g_dialect; }
+const Dialect &dialect()
+{
+    return g_dialect;
+}
 
 QSqlDatabase connection(QString *error)
 {
@@ -227,9 +234,15 @@ QSqlDatabase connection(QString *error)
     return QSqlDatabase::database(t_conn.name, false);
 }
 
-void closeAllConnections() { forget(); }
+void closeAllConnections()
+{
+    forget();
+}
 
-void setFailureLog(bool on) { g_failureLog.storeRelaxed(on ? 1 : 0); }
+void setFailureLog(bool on)
+{
+    g_failureLog.storeRelaxed(on ? 1 : 0);
+}
 
 Result exec(const SqlText &sql)
 {
@@ -377,11 +390,20 @@ void Transaction::rollback()
     t_conn.rollbackOnly = false;
 }
 
-bool inTransaction() { return t_conn.depth > 0; }
+bool inTransaction()
+{
+    return t_conn.depth > 0;
+}
 
-bool tableExists(const QString &table) { return scalar(dialect().tableExists(table)).isValid(); }
+bool tableExists(const QString &table)
+{
+    return scalar(dialect().tableExists(table)).isValid();
+}
 
-bool columnExists(const QString &table, const QString &column) { return scalar(dialect().columnExists(table, column)).isValid(); }
+bool columnExists(const QString &table, const QString &column)
+{
+    return scalar(dialect().columnExists(table, column)).isValid();
+}
 
 bool addColumnIfMissing(const QString &table, const QString &column, const QString &typeToken, const QString &defaultSql,
                         QString *error)

@@ -31,8 +31,8 @@ void setFailureLog(bool on);
 struct Result {
     bool ok = false;
     int rowsAffected = 0;
-    QVariant newId;   // the key of an inserted row, where asked for
-    QString error;    // the engine's text on failure
+    QVariant newId; // the key of an inserted row, where asked for
+    QString error;  // the engine's text on failure
 };
 
 // Runs one statement. Its "?" placeholders take text.params in order.

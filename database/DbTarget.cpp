@@ -80,14 +80,21 @@ DbTarget DbTarget::parse(const QString &text, const QString &defaultUser, QStrin
         t.password = url.password();
         const QUrlQuery q(url);
         for (const auto &[k, v] : q.queryItems(QUrl::FullyDecoded)) {
-            if (k == QLatin1String("dbname")) t.dbname = v;
-            else if (k == QLatin1String("user")) t.user = v;
-            else if (k == QLatin1String("password")) t.password = v;
-            else if (k == QLatin1String("host")) t.host = v;
-            else if (k == QLatin1String("port")) t.port = v.toInt();
-            else addOption(t, k, v);
+            if (k == QLatin1String("dbname"))
+                t.dbname = v;
+            else if (k == QLatin1String("user"))
+                t.user = v;
+            else if (k == QLatin1String("password"))
+                t.password = v;
+            else if (k == QLatin1String("host"))
+                t.host = v;
+            else if (k == QLatin1String("port"))
+                t.port = v.toInt();
+            else
+                addOption(t, k, v);
         }
-        if (t.user.isEmpty()) t.user = defaultUser;
+        if (t.user.isEmpty())
+            t.user = defaultUser;
         if (t.dbname.isEmpty() && error)
             *error = QStringLiteral("the postgresql:// URI is malformed: it names no database");
         return t;
@@ -97,14 +104,21 @@ DbTarget DbTarget::parse(const QString &text, const QString &defaultUser, QStrin
         t.engine = Engine::PostgreSQL;
         t.host = QStringLiteral("localhost");
         for (const auto &[k, v] : splitKeywords(s)) {
-            if (k == QLatin1String("host") || k == QLatin1String("hostaddr")) t.host = v;
-            else if (k == QLatin1String("port")) t.port = v.toInt();
-            else if (k == QLatin1String("dbname")) t.dbname = v;
-            else if (k == QLatin1String("user")) t.user = v;
-            else if (k == QLatin1String("password")) t.password = v;
-            else addOption(t, k, v);
+            if (k == QLatin1String("host") || k == QLatin1String("hostaddr"))
+                t.host = v;
+            else if (k == QLatin1String("port"))
+                t.port = v.toInt();
+            else if (k == QLatin1String("dbname"))
+                t.dbname = v;
+            else if (k == QLatin1String("user"))
+                t.user = v;
+            else if (k == QLatin1String("password"))
+                t.password = v;
+            else
+                addOption(t, k, v);
         }
-        if (t.user.isEmpty()) t.user = defaultUser;
+        if (t.user.isEmpty())
+            t.user = defaultUser;
         return t;
     }
     t.engine = Engine::SQLite;

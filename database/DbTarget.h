@@ -17,13 +17,13 @@ struct TargetDefaults {
 // Where the data lives: an SQLite file, or a PostgreSQL database on a server.
 struct DbTarget {
     Engine engine = Engine::SQLite;
-    QString path;       // SQLite file
-    QString host;       // PostgreSQL
+    QString path; // SQLite file
+    QString host; // PostgreSQL
     int port = 5432;
     QString dbname;
     QString user;
-    QString password;   // never shown or logged
-    QString options;    // further libpq options ("sslmode=require;connect_timeout=5")
+    QString password; // never shown or logged
+    QString options;  // further libpq options ("sslmode=require;connect_timeout=5")
     // Opens the database for reading only: every write fails with the engine's message (a read-only
     // SQLite file, a read-only session on PostgreSQL). Reports read this way.
     bool readOnly = false;

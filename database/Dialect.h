@@ -25,14 +25,14 @@ public:
     // Lower case, so that it names the same object PostgreSQL made of the unquoted spelling.
     QString quote(const QString &name) const;
 
-    QString limit(int n) const;                       // " LIMIT n"
-    QString yearOf(const QString &expr) const;        // integer year of a date
-    QString monthOf(const QString &expr) const;       // integer month
-    QString dayOf(const QString &expr) const;         // integer day
-    QString dateOf(const QString &expr) const;        // a date-and-time cut to its date
+    QString limit(int n) const;                 // " LIMIT n"
+    QString yearOf(const QString &expr) const;  // integer year of a date
+    QString monthOf(const QString &expr) const; // integer month
+    QString dayOf(const QString &expr) const;   // integer day
+    QString dateOf(const QString &expr) const;  // a date-and-time cut to its date
     QString currentDate() const;
     QString currentTimestamp() const;
-    QString textOf(const QString &expr) const;        // a number as text, for LIKE
+    QString textOf(const QString &expr) const;          // a number as text, for LIKE
     QString likeInsensitive(const QString &expr) const; // "lower(expr) LIKE lower(?)"
     QString createTableAs(const QString &table, const QString &select, bool temporary) const;
     QString dropTempTableIfExists(const QString &table) const;

@@ -9,7 +9,10 @@ QStringList Dialect::bulkLoadSettings() const
     return {QStringLiteral("PRAGMA cache_size = -262144")}; // 256 MiB
 }
 
-bool Dialect::buildsKeysAfterBulkLoad() const { return isPostgres(); }
+bool Dialect::buildsKeysAfterBulkLoad() const
+{
+    return isPostgres();
+}
 
 QString Dialect::insertFromArrays(const QString &table, const QStringList &columns, const QStringList &typeTokens) const
 {
@@ -39,7 +42,10 @@ void Dialect::appendArrayElement(QString &elements, const QVariant &value) const
     }
 }
 
-QString Dialect::arrayValue(const QString &elements) const { return QLatin1Char('{') + elements + QLatin1Char('}'); }
+QString Dialect::arrayValue(const QString &elements) const
+{
+    return QLatin1Char('{') + elements + QLatin1Char('}');
+}
 
 QString Dialect::refreshStatistics(const QString &table) const
 {

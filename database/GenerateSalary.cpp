@@ -37,7 +37,7 @@ struct Employee {
 };
 
 class Run {
-  public:
+public:
     Run(int month, int year, const SalaryRunOptions &options) : m_month(month), m_year(year), m_options(options) {}
 
     bool run(QString *error)
@@ -52,7 +52,7 @@ class Run {
                mark();
     }
 
-  private:
+private:
     bool fail(const QString &what)
     {
         std::fprintf(stderr, "GenerateSalary %d/%d: %s\n", m_month, m_year, qPrintable(what));

@@ -6,7 +6,10 @@
 #include <QRegularExpression>
 #include <limits>
 
-static void initMigrationResources() { Q_INIT_RESOURCE(migrations); }
+static void initMigrationResources()
+{
+    Q_INIT_RESOURCE(migrations);
+}
 
 namespace Db {
 
@@ -41,9 +44,12 @@ QStringList splitStatements(const QString &text, Engine engine)
         const QString line = raw.trimmed();
         if (!inDollar && line.startsWith(QLatin1String("--"))) {
             const QString tag = line.mid(2).trimmed();
-            if (tag == QLatin1String("@sqlite")) active = engine == Engine::SQLite;
-            else if (tag == QLatin1String("@postgres")) active = engine == Engine::PostgreSQL;
-            else if (tag == QLatin1String("@both")) active = true;
+            if (tag == QLatin1String("@sqlite"))
+                active = engine == Engine::SQLite;
+            else if (tag == QLatin1String("@postgres"))
+                active = engine == Engine::PostgreSQL;
+            else if (tag == QLatin1String("@both"))
+                active = true;
             continue;
         }
         if (!active)
@@ -81,10 +87,11 @@ bool migrate(QString *error, const std::function<void(const QString &)> &progres
 bool migrateTo(int lastVersion, QString *error, const std::function<void(const QString &)> &progress)
 {
     if (!tableExists(QStringLiteral("SchemaVersion"))) {
-        const Result r = exec(dialect().expandDdl(
-            QStringLiteral("CREATE TABLE SchemaVersion (Version {int} PRIMARY KEY, Name {text} NOT NULL, AppliedAt {datetime})")));
+        const Result r = exec(dialect().expandDdl(QStringLiteral(
+            "CREATE TABLE SchemaVersion (Version {int} PRIMARY KEY, Name {text} NOT NULL, AppliedAt {datetime})")));
         if (!r.ok) {
-            if (error) *error = r.error;
+            if (error)
+                *error = r.error;
             return false;
         }
     }
@@ -98,7 +105,8 @@ bool migrateTo(int lastVersion, QString *error, const std::function<void(const Q
             progress(QStringLiteral("%1 %2").arg(m.version, 4, 10, QLatin1Char('0')).arg(m.name));
         Transaction tx;
         if (!tx.isActive()) {
-            if (error) *error = tx.error();
+            if (error)
+                *error = tx.error();
             return false;
         }
         for (const QString &stmt : splitStatements(m.text, dialect().engine())) {
@@ -113,7 +121,8 @@ bool migrateTo(int lastVersion, QString *error, const std::function<void(const Q
                                           dialect().currentTimestamp() + QStringLiteral(")"),
                                       {m.version, m.name}));
         if (!r.ok || !tx.commit()) {
-            if (error) *error = r.ok ? tx.error() : r.error;
+            if (error)
+                *error = r.ok ? tx.error() : r.error;
             return false;
         }
     }

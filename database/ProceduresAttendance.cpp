@@ -67,7 +67,8 @@ bool SP_RestorRecords(const QDate &from, const QDate &to, QString *error)
         return false;
     }
     QString readError;
-    const QVariant saved = scalar(SqlText(QStringLiteral("SELECT COUNT(*) FROM AttendanceBackup")) + period(from, to), &readError);
+    const QVariant saved =
+        scalar(SqlText(QStringLiteral("SELECT COUNT(*) FROM AttendanceBackup")) + period(from, to), &readError);
     if (!readError.isEmpty()) {
         if (error)
             *error = readError;

@@ -30,7 +30,10 @@ QVariant Recordset::value(int row, int column) const
     return m_rows[row][column];
 }
 
-QVariant Recordset::value(int row, const QString &field) const { return value(row, indexOf(field)); }
+QVariant Recordset::value(int row, const QString &field) const
+{
+    return value(row, indexOf(field));
+}
 
 static bool sameValue(const QVariant &a, const QVariant &b)
 {

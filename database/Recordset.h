@@ -33,7 +33,11 @@ public:
     int position() const { return m_pos; }
     bool eof() const { return m_pos < 0 || m_pos >= m_rows.size(); }
     void moveFirst() { m_pos = m_rows.isEmpty() ? -1 : 0; }
-    void moveNext() { if (!eof()) ++m_pos; }
+    void moveNext()
+    {
+        if (!eof())
+            ++m_pos;
+    }
     void moveTo(int row) { m_pos = row; }
     QVariant value(const QString &field) const { return value(m_pos, field); }
     QVariant operator[](const QString &field) const { return value(m_pos, field); }

@@ -12,23 +12,21 @@ struct Definition {
 
 const Definition kTables[] = {
     {"TblIDs", "ID {int} NOT NULL"},
-    {"TmpRecord",
-     "EmployeeID {int} NOT NULL, Date {date} NOT NULL, Periodo {smallint}, RequiredHours {real}, Note {text}, "
-     "In1 {text}, Out1 {text}, In2 {text}, Out2 {text}, D1 {date}, D2 {date}, DoneTime {real}, TimeDiff {real}"},
+    {"TmpRecord", "EmployeeID {int} NOT NULL, Date {date} NOT NULL, Periodo {smallint}, RequiredHours {real}, Note {text}, "
+                  "In1 {text}, Out1 {text}, In2 {text}, Out2 {text}, D1 {date}, D2 {date}, DoneTime {real}, TimeDiff {real}"},
     {"TmpAbsence", "EmployeeID {int} NOT NULL, MonthID {int} NOT NULL, YearID {int} NOT NULL, Valor {real}"},
 };
 
 // The analysis result with the names the attendance reports and the normalisation print.
-const char kVwTmp[] =
-    "SELECT t.EmployeeID, e.Name, e.PontoID, p.Name AS Ponto, e.CategoryID, c.Name AS Category, "
-    "e.DepartmentID, d.Name AS Department, e.GroupID, g.Name AS GroupName, t.Date, t.Periodo, "
-    "t.RequiredHours, t.Note, t.In1, t.Out1, t.In2, t.Out2, t.D1, t.D2, t.DoneTime, t.TimeDiff "
-    "FROM TmpRecord t "
-    "LEFT JOIN Employee e ON e.ID = t.EmployeeID "
-    "LEFT JOIN Ponto p ON p.ID = e.PontoID "
-    "LEFT JOIN Category c ON c.ID = e.CategoryID "
-    "LEFT JOIN Department d ON d.ID = e.DepartmentID "
-    "LEFT JOIN {q:Group} g ON g.ID = e.GroupID";
+const char kVwTmp[] = "SELECT t.EmployeeID, e.Name, e.PontoID, p.Name AS Ponto, e.CategoryID, c.Name AS Category, "
+                      "e.DepartmentID, d.Name AS Department, e.GroupID, g.Name AS GroupName, t.Date, t.Periodo, "
+                      "t.RequiredHours, t.Note, t.In1, t.Out1, t.In2, t.Out2, t.D1, t.D2, t.DoneTime, t.TimeDiff "
+                      "FROM TmpRecord t "
+                      "LEFT JOIN Employee e ON e.ID = t.EmployeeID "
+                      "LEFT JOIN Ponto p ON p.ID = e.PontoID "
+                      "LEFT JOIN Category c ON c.ID = e.CategoryID "
+                      "LEFT JOIN Department d ON d.ID = e.DepartmentID "
+                      "LEFT JOIN {q:Group} g ON g.ID = e.GroupID";
 
 const Definition *find(const QString &table)
 {

@@ -9,8 +9,14 @@ namespace Db::ServerFunctions {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 std::string_view trimmed(std::string_view s)
 {
@@ -35,7 +41,10 @@ int digitsAt(std::string_view s, std::size_t pos, std::size_t count)
     return v;
 }
 
-bool isLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool isLeapYear(int y)
+{
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int daysInMonth(int year, int month)
 {
@@ -158,8 +167,8 @@ std::optional<double> timeOfDayMinutes(std::string_view text)
     const std::string_view s = trimmed(text);
     std::size_t pos = 0;
     // An optional leading date: "yyyy-MM-dd " or "yyyy-MM-ddT".
-    if (s.size() >= 11 && digitsAt(s, 0, 4) >= 0 && s[4] == '-' && digitsAt(s, 5, 2) >= 0 && s[7] == '-'
-        && digitsAt(s, 8, 2) >= 0 && (s[10] == ' ' || s[10] == 'T'))
+    if (s.size() >= 11 && digitsAt(s, 0, 4) >= 0 && s[4] == '-' && digitsAt(s, 5, 2) >= 0 && s[7] == '-' &&
+        digitsAt(s, 8, 2) >= 0 && (s[10] == ' ' || s[10] == 'T'))
         pos = 11;
     // Hours: one or two digits, then ':' and two digits of minutes.
     std::size_t hourDigits = 0;

@@ -9,7 +9,10 @@ namespace Db::ServerObjects {
 
 namespace {
 
-ServerFunctions::CivilDate civil(const QDate &d) { return {d.year(), d.month(), d.day()}; }
+ServerFunctions::CivilDate civil(const QDate &d)
+{
+    return {d.year(), d.month(), d.day()};
+}
 
 } // namespace
 

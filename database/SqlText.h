@@ -46,11 +46,26 @@ struct SqlText {
     bool operator==(const SqlText &o) const { return text == o.text && params == o.params; }
 };
 
-inline SqlText operator+(SqlText a, const SqlText &b) { return a += b; }
-inline SqlText operator+(SqlText a, const QString &b) { return a += b; }
-inline SqlText operator+(SqlText a, const char *b) { return a += b; }
-inline SqlText operator+(const QString &a, const SqlText &b) { return SqlText(a) += b; }
-inline SqlText operator+(const char *a, const SqlText &b) { return SqlText(a) += b; }
+inline SqlText operator+(SqlText a, const SqlText &b)
+{
+    return a += b;
+}
+inline SqlText operator+(SqlText a, const QString &b)
+{
+    return a += b;
+}
+inline SqlText operator+(SqlText a, const char *b)
+{
+    return a += b;
+}
+inline SqlText operator+(const QString &a, const SqlText &b)
+{
+    return SqlText(a) += b;
+}
+inline SqlText operator+(const char *a, const SqlText &b)
+{
+    return SqlText(a) += b;
+}
 
 // "(1,2,3)" from a list of numbers; "(NULL)" for an empty list so that "IN (NULL)" matches nothing.
 QString intList(const QList<int> &ids);

@@ -9,7 +9,7 @@
 // "Maquina", "Data & Hora". Rows read from the database are bold, their number and name blue.
 class AttendanceRecordModel : public QAbstractTableModel {
     Q_OBJECT
-  public:
+public:
     using Row = AttendanceViewerLogic::RecordRow;
     enum Column { Pass, Nome, Ponto, Categoria, Maquina, DataHora, ColumnCount };
     static constexpr int IdRole = Qt::UserRole; // Attendance.ID of the row
@@ -30,6 +30,6 @@ class AttendanceRecordModel : public QAbstractTableModel {
     // Removes the rows with these record numbers.
     void removeIds(const QList<int> &ids);
 
-  private:
+private:
     QList<Row> m_rows;
 };

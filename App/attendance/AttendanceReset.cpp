@@ -95,11 +95,12 @@ bool readInput(Input &input, QString *error)
     for (const QVariantList &r : rs.rows())
         input.holidays.insert(Db::toDate(r.value(0)));
 
-    if (!Db::query(Db::SqlText(QStringLiteral("SELECT EmployeeID, FromDate, ToDate FROM VwFerias WHERE Done = 1 AND EmployeeID IN ") +
-                                   Db::intList(AttendanceViewerLogic::employeeIds(input.employees)) +
-                                   QStringLiteral(" AND FromDate < ? AND ToDate >= ?"),
-                               {after, input.first}),
-                   rs, error))
+    if (!Db::query(
+            Db::SqlText(QStringLiteral("SELECT EmployeeID, FromDate, ToDate FROM VwFerias WHERE Done = 1 AND EmployeeID IN ") +
+                            Db::intList(AttendanceViewerLogic::employeeIds(input.employees)) +
+                            QStringLiteral(" AND FromDate < ? AND ToDate >= ?"),
+                        {after, input.first}),
+            rs, error))
         return false;
     for (const QVariantList &r : rs.rows())
         input.leaves << Leave{r.value(0).toInt(), Db::toDateTime(r.value(1)), Db::toDateTime(r.value(2))};
@@ -109,10 +110,9 @@ bool readInput(Input &input, QString *error)
 bool replaceRecords(const QList<int> &employeeIds, const QDate &first, const QDate &last, const QList<Sign> &signs, int userId,
                     QString *error)
 {
-    const Db::Result del =
-        Db::exec(Db::SqlText(QStringLiteral("DELETE FROM Attendance WHERE EmployeeID IN ") + Db::intList(employeeIds) +
-                                 QStringLiteral(" AND Time >= ? AND Time < ?"),
-                             {first, last.addDays(1)}));
+    const Db::Result del = Db::exec(Db::SqlText(QStringLiteral("DELETE FROM Attendance WHERE EmployeeID IN ") +
+                                                    Db::intList(employeeIds) + QStringLiteral(" AND Time >= ? AND Time < ?"),
+                                                {first, last.addDays(1)}));
     if (!del.ok) {
         if (error)
             *error = del.error;

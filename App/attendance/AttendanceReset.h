@@ -45,7 +45,10 @@ struct Sign {
 };
 
 // Sunday 1, Monday 2 ... Saturday 7.
-inline int weekdayNumber(const QDate &day) { return day.dayOfWeek() % 7 + 1; }
+inline int weekdayNumber(const QDate &day)
+{
+    return day.dayOfWeek() % 7 + 1;
+}
 
 // The records the schedules prescribe: per employee in list order, per day from first to last,
 // nothing on a holiday or a day of justified leave; one period gives In1 and Out1, two periods

@@ -129,8 +129,8 @@ QList<int> findRows(const QList<RecordRow> &rows, const QString &text)
     bool numeric = false;
     wanted.toDouble(&numeric);
     for (int i = 0; i < rows.size(); ++i) {
-        const bool hit = numeric ? QString::number(rows[i].employeeId).contains(wanted)
-                                 : rows[i].name.contains(wanted, Qt::CaseInsensitive);
+        const bool hit =
+            numeric ? QString::number(rows[i].employeeId).contains(wanted) : rows[i].name.contains(wanted, Qt::CaseInsensitive);
         if (hit)
             hits << i;
     }

@@ -1,4 +1,3 @@
-#include "TextChoice.h"
 #include "FrmAttendanceEditor.h"
 #include "AttendanceSign.h"
 #include "BasData.h"
@@ -7,6 +6,7 @@
 #include "Clock.h"
 #include "Edition.h"
 #include "Prompter.h"
+#include "TextChoice.h"
 
 #include <QDateEdit>
 #include <QFormLayout>

@@ -15,7 +15,7 @@ class QTimeEdit;
 // EmployeeName (edit), and calls ShowDialog; a save raises SaveComplete before the window closes.
 class FrmAttendanceEditor : public QDialog {
     Q_OBJECT
-  public:
+public:
     explicit FrmAttendanceEditor(QWidget *parent = nullptr);
 
     // The employee number as text; a text that is not a number gives 0.
@@ -39,14 +39,14 @@ class FrmAttendanceEditor : public QDialog {
     QPushButton *CmdSave = nullptr;
     QPushButton *CmdCancel = nullptr;
 
-  signals:
+signals:
     void SaveComplete(int TouchID, const QString &EmpName, const QDate &DtDate, const QTime &DtTime, bool IsNewRecord);
 
-  public slots:
+public slots:
     void CmdSave_Click();
     void CmdCancel_Click();
 
-  private:
+private:
     int m_employeeId = 0;
     QString m_employeeName;
     int m_touchId = 0;

@@ -1,4 +1,3 @@
-#include "TextChoice.h"
 #include "FrmAttendanceViewer.h"
 #include "AttendanceRecordModel.h"
 #include "AttendanceReset.h"
@@ -10,6 +9,7 @@
 #include "FrmMain.h"
 #include "Prompter.h"
 #include "ShellCommands.h"
+#include "TextChoice.h"
 #include "WaitCursor.h"
 
 #include <QAction>
@@ -54,7 +54,8 @@ constexpr int AllEntryRole = Qt::UserRole + 1;
 
 QString noSelectionText()
 {
-    return chooseText({.pelmora = "You have to select one employee at least.", .corlanth = "Você tem que selecionar pelo menos um empregado."});
+    return chooseText(
+        {.pelmora = "You have to select one employee at least.", .corlanth = "Você tem que selecionar pelo menos um empregado."});
 }
 
 QString noDataText()
@@ -120,7 +121,8 @@ void FrmAttendanceViewer::buildControls()
     LV->setObjectName(QStringLiteral("LV"));
     LV->setRootIsDecorated(false);
     LV->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    LV->setHeaderLabels({QStringLiteral("Nome"), QStringLiteral("Ponto"), QStringLiteral("Categoria"), QStringLiteral("GroupID")});
+    LV->setHeaderLabels(
+        {QStringLiteral("Nome"), QStringLiteral("Ponto"), QStringLiteral("Categoria"), QStringLiteral("GroupID")});
     LV->setColumnWidth(0, 170);
     LV->setColumnWidth(1, 90);
     LV->setColumnWidth(2, 90);
@@ -324,9 +326,9 @@ void FrmAttendanceViewer::LoadEmployees()
     QList<QTreeWidgetItem *> items;
     items.reserve(rs.rowCount());
     for (int r = 0; r < rs.rowCount(); ++r) {
-        auto *item = new QTreeWidgetItem({rs.value(r, QStringLiteral("Name")).toString(), rs.value(r, QStringLiteral("Ponto")).toString(),
-                                          rs.value(r, QStringLiteral("Category")).toString(),
-                                          groupText(rs.value(r, QStringLiteral("GroupID")))});
+        auto *item = new QTreeWidgetItem(
+            {rs.value(r, QStringLiteral("Name")).toString(), rs.value(r, QStringLiteral("Ponto")).toString(),
+             rs.value(r, QStringLiteral("Category")).toString(), groupText(rs.value(r, QStringLiteral("GroupID")))});
         item->setData(0, IdRole, rs.value(r, QStringLiteral("ID")).toInt());
         items << item;
     }
@@ -578,11 +580,11 @@ void FrmAttendanceViewer::Reset()
     const QList<SelectedEmployee> employees = selectedEmployees(true);
     if (employees.isEmpty())
         return;
-    const QString question =
-        chooseText({.pelmora = "Are you sure that you wan to reset the attendance for selected employees in the shwown interval of "
-                               "dates ?",
-                    .corlanth = "Tem certeza que você wan para redefinir o atendimento para funcionários selecionados no intervalo de "
-                                "datas mostrado ?"});
+    const QString question = chooseText(
+        {.pelmora = "Are you sure that you wan to reset the attendance for selected employees in the shwown interval of "
+                    "dates ?",
+         .corlanth = "Tem certeza que você wan para redefinir o atendimento para funcionários selecionados no intervalo de "
+                     "datas mostrado ?"});
     if (MsgBox(question, MsgIcon::Exclamation, MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
     const QString failed = chooseText({.pelmora = "Failed to reset attendance.", .corlanth = "Falha ao redefinir presenca."});

@@ -27,7 +27,7 @@ class QTreeWidgetItem;
 // One shared instance (WindowRegistry, Cmd::FrmAttendanceViewer).
 class FrmAttendanceViewer : public QWidget, public ListWindow {
     Q_OBJECT
-  public:
+public:
     using SelectedEmployee = AttendanceViewerLogic::SelectedEmployee;
 
     explicit FrmAttendanceViewer(QWidget *parent = nullptr);
@@ -82,7 +82,7 @@ class FrmAttendanceViewer : public QWidget, public ListWindow {
     // The manual record editor, made on first use and kept.
     FrmAttendanceEditor *ObjSigna = nullptr;
 
-  public slots:
+public slots:
     void CmdShowData_Click();
     void CmdCheckPonto_Click();
     void CmdUnchekPonto_Click();
@@ -95,11 +95,11 @@ class FrmAttendanceViewer : public QWidget, public ListWindow {
     void DeleteRecords();
     void ObjSigna_SaveComplete(int TouchID, const QString &EmpName, const QDate &DtDate, const QTime &DtTime, bool IsNewRecord);
 
-  protected:
+protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
-  private:
+private:
     void buildControls();
     void closeWindow();
     void applyMenus(bool active);

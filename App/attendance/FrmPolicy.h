@@ -19,7 +19,7 @@ class QTreeWidgetItem;
 // Modal, one shared instance; closing it has the main window rebuild its group and branch menus.
 class FrmPolicy : public QDialog {
     Q_OBJECT
-  public:
+public:
     explicit FrmPolicy(QWidget *parent = nullptr);
 
     // The shared instance, made on first use.
@@ -46,7 +46,7 @@ class FrmPolicy : public QDialog {
     QPushButton *CmdNewGroup = nullptr;
     QPushButton *CmdOK = nullptr;
 
-  public slots:
+public slots:
     void CmdNewGroup_Click();
     void CmdOK_Click();
     void LVGroup_ItemClick(QTreeWidgetItem *item);
@@ -56,11 +56,11 @@ class FrmPolicy : public QDialog {
     void MnuWorkingTime_Click(int index);
     void ObjSheduleEditore_SaveComplete();
 
-  protected:
+protected:
     void done(int result) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-  private:
+private:
     void Form_Unload();
     void showWeek(int groupId);
     void paintDay(QTreeWidgetItem *item, int periodo);

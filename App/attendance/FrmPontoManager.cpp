@@ -1,4 +1,3 @@
-#include "TextChoice.h"
 #include "FrmPontoManager.h"
 #include "BasData.h"
 #include "BasMain.h"
@@ -8,6 +7,7 @@
 #include "FrmMain.h"
 #include "PontoData.h"
 #include "Prompter.h"
+#include "TextChoice.h"
 #include "WaitCursor.h"
 
 #include <QAbstractItemView>
@@ -48,7 +48,8 @@ QList<int> idsOf(const QList<QTreeWidgetItem *> &items, const QTreeWidget *list)
 
 QString failedMaximumText()
 {
-    return chooseText({.pelmora = "Failed to change the max allowed members.", .corlanth = "Falha ao alterar o máximo permitido membros."});
+    return chooseText(
+        {.pelmora = "Failed to change the max allowed members.", .corlanth = "Falha ao alterar o máximo permitido membros."});
 }
 
 } // namespace
@@ -221,7 +222,8 @@ void FrmPontoManager::CmdNew_Click()
     const std::optional<int> id = PontoData::addBranch(*answer, &error);
     if (!id) {
         std::fprintf(stderr, "branch manager: new branch: %s\n", qPrintable(error));
-        MsgBox(chooseText({.pelmora = "It appear that the specified ponto already exists.", .corlanth = "Parecer que o Ponto especificado já existe."}),
+        MsgBox(chooseText({.pelmora = "It appear that the specified ponto already exists.",
+                           .corlanth = "Parecer que o Ponto especificado já existe."}),
                MsgIcon::Information);
         return;
     }
@@ -267,7 +269,8 @@ void FrmPontoManager::LvDetail_DblClick()
         MsgBox(failedMaximumText(), MsgIcon::Information);
         return;
     }
-    if (*max == 0 && MsgBox(chooseText({.pelmora = "Are you sure that you want to set the member cout to '0' ?", .corlanth = "Tem certeza que você deseja definir o cout membro para '0' ?"}),
+    if (*max == 0 && MsgBox(chooseText({.pelmora = "Are you sure that you want to set the member cout to '0' ?",
+                                        .corlanth = "Tem certeza que você deseja definir o cout membro para '0' ?"}),
                             MsgIcon::Exclamation, MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
     QString error;
@@ -323,9 +326,8 @@ void FrmPontoManager::CboFilter_Click(int index)
         MsgBox(chooseText({.pelmora = "Select at least one branch.", .corlanth = "Selecione pelo menos um Filial."}),
                MsgIcon::Information);
     } else if (categories.isEmpty()) {
-        MsgBox(
-            chooseText({.pelmora = "Select at least one category.", .corlanth = "Selecione pelo menos uma categoria."}),
-            MsgIcon::Information);
+        MsgBox(chooseText({.pelmora = "Select at least one category.", .corlanth = "Selecione pelo menos uma categoria."}),
+               MsgIcon::Information);
     } else {
         const Db::SqlText condition = PontoData::printCondition(pontos, categories, index);
         if (isCorlanth()) {

@@ -16,7 +16,7 @@ class QTreeWidgetItem;
 // group and branch menus.
 class FrmPontoManager : public QDialog {
     Q_OBJECT
-  public:
+public:
     explicit FrmPontoManager(QWidget *parent = nullptr);
 
     static FrmPontoManager &shared();
@@ -39,7 +39,7 @@ class FrmPontoManager : public QDialog {
     QPushButton *CmdPrint = nullptr;
     QComboBox *CboFilter = nullptr;
 
-  public slots:
+public slots:
     void CmdNew_Click();
     void CmdPrint_Click();
     void CboFilter_Click(int index);
@@ -49,12 +49,12 @@ class FrmPontoManager : public QDialog {
     void LvDetail_DblClick();
     void LvDetail_ColumnClick(int column);
 
-  protected:
+protected:
     void done(int result) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-  private:
+private:
     void Form_Unload();
     QTreeWidgetItem *addPontoItem(int id, const QString &name);
     void placeFilter();

@@ -1,9 +1,9 @@
-#include "TextChoice.h"
 #include "FrmScheduleEditore.h"
 #include "BasData.h"
 #include "Edition.h"
 #include "Prompter.h"
 #include "ScheduleData.h"
+#include "TextChoice.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -157,7 +157,8 @@ void FrmScheduleEditore::CmdSave_Click()
         std::fprintf(stderr, "schedule editor: row %d: %s\n", int(m_scheduleId), qPrintable(error));
         if (recomputeFailed) {
             BasData::ShowSqlFailure(error);
-            MsgBox(chooseText({.pelmora = "Faild to update required working time", .corlanth = "Falha ao atualizar exigido tempo de trabalho"}),
+            MsgBox(chooseText({.pelmora = "Faild to update required working time",
+                               .corlanth = "Falha ao atualizar exigido tempo de trabalho"}),
                    MsgIcon::Information);
         } else {
             MsgBox(error, MsgIcon::Critical);

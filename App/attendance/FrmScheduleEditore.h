@@ -13,7 +13,7 @@ class QTimeEdit;
 // one instance and opens it again for later days.
 class FrmScheduleEditore : public QDialog {
     Q_OBJECT
-  public:
+public:
     explicit FrmScheduleEditore(QWidget *parent = nullptr);
 
     short ScheduleID() const { return m_scheduleId; }
@@ -39,14 +39,14 @@ class FrmScheduleEditore : public QDialog {
     QPushButton *CmdSave = nullptr;
     QPushButton *CmdClose = nullptr;
 
-  signals:
+signals:
     void SaveComplete();
 
-  public slots:
+public slots:
     void CmdSave_Click();
     void CmdClose_Click();
 
-  private:
+private:
     void SetTwoPeriods();
     void SetOnePeriod();
 

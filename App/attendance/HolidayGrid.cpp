@@ -21,7 +21,7 @@ const QString DateFormat = QStringLiteral("dd/MM/yyyy");
 
 // The date column: shows dd/MM/yyyy and edits with a date picker.
 class DateDelegate : public QStyledItemDelegate {
-  public:
+public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     QString displayText(const QVariant &value, const QLocale &locale) const override

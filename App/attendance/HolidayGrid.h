@@ -8,7 +8,7 @@
 // question "Delete this record?". Dates are edited with a date picker.
 class HolidayGrid : public QTableWidget {
     Q_OBJECT
-  public:
+public:
     explicit HolidayGrid(QWidget *parent = nullptr);
 
     // Reads the table; false when it cannot be read (the grid then stays empty, after the data
@@ -21,10 +21,10 @@ class HolidayGrid : public QTableWidget {
     // Deletes a row's holiday after asking; false when nothing was deleted.
     bool deleteRow(int row);
 
-  protected:
+protected:
     void keyPressEvent(QKeyEvent *event) override;
 
-  private:
+private:
     void onItemChanged(QTableWidgetItem *item);
     void appendRow(int id, const QDate &date, const QString &note);
     void appendNewRow();

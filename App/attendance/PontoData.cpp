@@ -1,6 +1,6 @@
-#include "TextChoice.h"
 #include "PontoData.h"
 #include "Db.h"
+#include "TextChoice.h"
 
 #include <QRegularExpression>
 #include <limits>

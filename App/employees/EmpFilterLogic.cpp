@@ -8,8 +8,8 @@ namespace EmpFilter {
 
 const QStringList &operators()
 {
-    static const QStringList ops{QStringLiteral("="), QStringLiteral("<>"), QStringLiteral(">"),
-                                 QStringLiteral(">="), QStringLiteral("<"), QStringLiteral("<=")};
+    static const QStringList ops{QStringLiteral("="),  QStringLiteral("<>"), QStringLiteral(">"),
+                                 QStringLiteral(">="), QStringLiteral("<"),  QStringLiteral("<=")};
     return ops;
 }
 

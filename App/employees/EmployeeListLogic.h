@@ -35,7 +35,10 @@ inline constexpr int PolitineColumn = 14;
 bool isMoneyColumn(int column);
 bool isDateColumn(int column);
 // A width in twips as pixels (15 twips to the pixel at 96 dpi).
-inline int pixels(int twips) { return twips / 15; }
+inline int pixels(int twips)
+{
+    return twips / 15;
+}
 
 // The VwEmp columns the list reads; the clause may test others (PontoID).
 QStringList fields();

@@ -12,7 +12,7 @@
 // It holds the snapshot's rows and works every text out when the view asks for it.
 class EmployeeListModel : public QAbstractTableModel {
     Q_OBJECT
-  public:
+public:
     explicit EmployeeListModel(QObject *parent = nullptr);
 
     // Replaces every row by the snapshot's (in its order). moneyShown: whether the money
@@ -38,7 +38,7 @@ class EmployeeListModel : public QAbstractTableModel {
     // The text of a cell as shown.
     QString text(int row, int column) const;
 
-  private:
+private:
     struct Row {
         QVariantList values; // in the order of m_fieldIndex
         int id = 0;

@@ -1,14 +1,14 @@
-#include "TextChoice.h"
 #include "EmployeePrint.h"
 #include "BasData.h"
 #include "BasReportRun.h"
 #include "BasSecurity.h"
 #include "Clock.h"
 #include "Db.h"
-#include "EmployeeListLogic.h"
 #include "Edition.h"
+#include "EmployeeListLogic.h"
 #include "Prompter.h"
 #include "Report.h"
+#include "TextChoice.h"
 
 #include <QHash>
 #include <cstdio>
@@ -46,7 +46,8 @@ QString selectList(QString *error)
 
 QString NothingSelectedText()
 {
-    return chooseText({.pelmora = "Please select at least one employee.", .corlanth = "Por favor, selecione pelo menos um empregado."});
+    return chooseText(
+        {.pelmora = "Please select at least one employee.", .corlanth = "Por favor, selecione pelo menos um empregado."});
 }
 
 void PrintData(const QList<int> &employeeIds)

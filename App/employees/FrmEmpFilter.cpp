@@ -4,8 +4,8 @@
 #include "Clock.h"
 #include "FrmMainLogic.h"
 
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>

@@ -18,7 +18,7 @@ class QPushButton;
 // category lists and writes nothing.
 class FrmEmpFilter : public QDialog {
     Q_OBJECT
-  public:
+public:
     explicit FrmEmpFilter(QWidget *parent = nullptr);
 
     // Shows the dialog modally and returns the clause of the last OK: OK stores the clause of
@@ -50,6 +50,6 @@ class FrmEmpFilter : public QDialog {
     // Marks or unmarks every entry of a list ("Select all", "De-Select all").
     static void markAll(QListWidget *list, bool marked);
 
-  private:
+private:
     void CmdOK_Click();
 };

@@ -5,9 +5,9 @@
 #include "EmployeeListLogic.h"
 #include "EmployeeListModel.h"
 #include "EmployeePrint.h"
+#include "EndProgram.h"
 #include "FrmMain.h"
 #include "ListFilters.h"
-#include "EndProgram.h"
 #include "Prompter.h"
 #include "ShellCommands.h"
 #include "WaitCursor.h"
@@ -244,8 +244,8 @@ void FrmEmployee::LV_MouseUp(const QPoint &globalPos)
     FrmMain *frame = FrmMain::current();
     if (!frame || !frame->MnuEmpOption)
         return;
-    const MenuState s = menuState(edition(), [](Right r) { return BasSecurity::HasRight(r); }, SelCount() == 1,
-                                  !AnySelectedDismissed());
+    const MenuState s = menuState(
+        edition(), [](Right r) { return BasSecurity::HasRight(r); }, SelCount() == 1, !AnySelectedDismissed());
     for (auto it = s.visible.cbegin(); it != s.visible.cend(); ++it)
         if (QAction *a = frame->item(it.key()))
             a->setVisible(it.value());

@@ -15,7 +15,7 @@ class QTableView;
 // button, search box and menus drive it; its right-click offers the frame's employee menu.
 class FrmEmployee : public QWidget, public ListWindow {
     Q_OBJECT
-  public:
+public:
     explicit FrmEmployee(QWidget *parent = nullptr);
     ~FrmEmployee() override;
 
@@ -58,11 +58,11 @@ class FrmEmployee : public QWidget, public ListWindow {
     // What Esc does (ends the program at once); tests replace it.
     static void setProgramEnd(std::function<void()> end);
 
-  protected:
+protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
-  private:
+private:
     void LoadList(const QString &order);
     bool AnySelectedDismissed() const;
     void editCurrent();

@@ -18,7 +18,7 @@ class QTreeWidgetItem;
 // printouts of the same choices (Preview, bank accounts) are built on this window elsewhere.
 class FrmRptSalary : public QDialog {
     Q_OBJECT
-  public:
+public:
     explicit FrmRptSalary(QWidget *parent = nullptr);
 
     // Refills the branch, month and year lists, selects the work date's month and year and shows
@@ -55,12 +55,12 @@ class FrmRptSalary : public QDialog {
     QPushButton *CmdBankAccNum;
     QPushButton *CmdGenerate;
 
-  public slots:
+public slots:
     void LvPonto_ItemCheck(QTreeWidgetItem *Item);
     void ChkPonto_Click();
     void CmdGenerate_Click();
 
-  private:
+private:
     void LoadEmployees();
     void GenerateSalaryFor(const QList<int> &employees);
     void updateGenerate();

@@ -1,6 +1,6 @@
-#include "MainWindowCommands.h"
-#include "FrmEmployee.h"
 #include "AttendanceWindows.h"
+#include "FrmEmployee.h"
+#include "MainWindowCommands.h"
 #include "PayrollWindows.h"
 #include "Program.h"
 #include "ScheduleWindows.h"

@@ -1,4 +1,3 @@
-#include "TextChoice.h"
 #include "AdminCommands.h"
 #include "AdminLogic.h"
 #include "BasData.h"
@@ -14,16 +13,17 @@
 #include "Prompter.h"
 #include "ServerObjects.h"
 #include "ShellCommands.h"
+#include "TextChoice.h"
 #include "UrlOpener.h"
 #include "WaitCursor.h"
 #include "WindowRegistry.h"
 
-#include <functional>
 #include <QAction>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QUrl>
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 namespace AdminCommands {
@@ -73,15 +73,18 @@ void runPeriodProcedure(bool restore)
     if (!pickers().dates(from, to))
         return;
     const PeriodTexts texts =
-        restore ? PeriodTexts{chooseText({.pelmora = "Restore completed successfully.", .corlanth = "Restaurar concluído com êxito."}),
+        restore ? PeriodTexts{chooseText(
+                                  {.pelmora = "Restore completed successfully.", .corlanth = "Restaurar concluído com êxito."}),
                               chooseText({.pelmora = "Restore operation failed.", .corlanth = "Restaurar operação falhou."})}
-                : PeriodTexts{chooseText({.pelmora = "Backup completed successfully.", .corlanth = "Backup Copia concluída com êxito."}),
-                              chooseText({.pelmora = "Backup operation failed.", .corlanth = "Backup Operacao Falhou"})};
+                : PeriodTexts{
+                      chooseText({.pelmora = "Backup completed successfully.", .corlanth = "Backup Copia concluída com êxito."}),
+                      chooseText({.pelmora = "Backup operation failed.", .corlanth = "Backup Operacao Falhou"})};
     std::optional<WaitCursor> hourglass;
     if (!isCorlanth())
         hourglass.emplace();
     QString error;
-    const bool ok = restore ? Db::Procedures::SP_RestorRecords(from, to, &error) : Db::Procedures::SP_BackUpRecords(from, to, &error);
+    const bool ok =
+        restore ? Db::Procedures::SP_RestorRecords(from, to, &error) : Db::Procedures::SP_BackUpRecords(from, to, &error);
     hourglass.reset();
     if (ok) {
         MsgBox(texts.done, MsgIcon::Information);
@@ -153,7 +156,8 @@ void AnnulExtraTime()
 {
     if (isCorlanth() && !allowed(RightAnnulExtraTime))
         return;
-    if (MsgBox(chooseText({.pelmora = "tem certeza que deseja anular as HE?", .corlanth = "Tem certeza que deseja anular as Horas Extra?"}),
+    if (MsgBox(chooseText({.pelmora = "tem certeza que deseja anular as HE?",
+                           .corlanth = "Tem certeza que deseja anular as Horas Extra?"}),
                MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
     // Every employee of every branch, whatever branches the operator holds.
@@ -167,8 +171,9 @@ void SetLanguage(int languageId)
 {
     if (languageId != 0 && languageId != 1)
         return;
-    const Db::SqlText update(QStringLiteral("UPDATE %1 SET LanguageID = ? WHERE ID = ?").arg(Db::dialect().quote(QStringLiteral("User"))),
-                             {languageId, BasSecurity::CurrentUserID});
+    const Db::SqlText update(
+        QStringLiteral("UPDATE %1 SET LanguageID = ? WHERE ID = ?").arg(Db::dialect().quote(QStringLiteral("User"))),
+        {languageId, BasSecurity::CurrentUserID});
     if (!BasData::ExecuteSql(update, true)) {
         MsgBox(BasLanguage::MsgLanguageFailed, MsgIcon::None, MsgButtons::Ok);
         return;
@@ -212,7 +217,8 @@ void HelpTopics()
 {
     const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/Help.HTM");
     if (!urlOpener().open(QUrl::fromLocalFile(path)))
-        MsgBox(chooseText({.pelmora = "Help file corrupted.", .corlanth = "Ficheiro de Ajuda corrompido."}), MsgIcon::Exclamation);
+        MsgBox(chooseText({.pelmora = "Help file corrupted.", .corlanth = "Ficheiro de Ajuda corrompido."}),
+               MsgIcon::Exclamation);
 }
 
 void About()
@@ -230,7 +236,8 @@ void MailTo()
 
 void AppendReport()
 {
-    upload([](const QString &path) { return BasReport::UploadReport(path, QFileInfo(path).fileName()); }, chooseText({.pelmora = "Upload report succeed!.", .corlanth = "Carregar relatório sucesso!."}),
+    upload([](const QString &path) { return BasReport::UploadReport(path, QFileInfo(path).fileName()); },
+           chooseText({.pelmora = "Upload report succeed!.", .corlanth = "Carregar relatório sucesso!."}),
            chooseText({.pelmora = "Report failed.", .corlanth = "Relatório falhou."}));
 }
 

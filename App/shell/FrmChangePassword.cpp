@@ -143,4 +143,7 @@ void FrmChangePassword::CmdOK_Click()
            MsgIcon::Critical);
 }
 
-void FrmChangePassword::CmdCancel_Click() { reject(); }
+void FrmChangePassword::CmdCancel_Click()
+{
+    reject();
+}

@@ -110,8 +110,9 @@ bool FrmLogIn::LoadServers()
     if (!store.exists()) {
         std::fprintf(stderr, "login: the server list file %s does not exist\n", qPrintable(path));
         if (isCorlanth()) {
-            MsgBox(QStringLiteral("O ficheiro da lista de servidores \"%1\" não existe.\n"
-                                  "Crie uma entrada com o Harnloft (inicie-o com HR_SERVER_LIST=\"%1\") e volte a iniciar o Corlanth.")
+            MsgBox(QStringLiteral(
+                       "O ficheiro da lista de servidores \"%1\" não existe.\n"
+                       "Crie uma entrada com o Harnloft (inicie-o com HR_SERVER_LIST=\"%1\") e volte a iniciar o Corlanth.")
                        .arg(shownPath),
                    MsgIcon::Exclamation);
         } else if (MsgBox(QStringLiteral("The server list file \"%1\" does not exist.\n"
@@ -151,7 +152,10 @@ void FrmLogIn::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
-void FrmLogIn::TxtPass_Change() { CmdOK->setEnabled(!TxtPass->text().trimmed().isEmpty()); }
+void FrmLogIn::TxtPass_Change()
+{
+    CmdOK->setEnabled(!TxtPass->text().trimmed().isEmpty());
+}
 
 void FrmLogIn::CmdOK_Click()
 {
@@ -169,7 +173,8 @@ void FrmLogIn::CmdOK_Click()
                         .corlanth = "A entrada \"%1\" da lista de servidores \"%2\" tem o endereço \"%3\", sem \"-\" entre o "
                                     "servidor e o catálogo.\nCorrija a entrada com o Harnloft."})
                 .arg(CboServer->currentText(), QDir::toNativeSeparators(serverListFile()), ip);
-        std::fprintf(stderr, "login: the server entry \"%s\" has no \"-\" in its address\n", qPrintable(CboServer->currentText()));
+        std::fprintf(stderr, "login: the server entry \"%s\" has no \"-\" in its address\n",
+                     qPrintable(CboServer->currentText()));
         MsgBox(text, MsgIcon::Exclamation);
         return;
     }

@@ -28,7 +28,7 @@ class QToolButton;
 // with the list windows of the other subsystems inside it. One shared instance for the run.
 class FrmMain : public QMainWindow {
     Q_OBJECT
-  public:
+public:
     explicit FrmMain(QWidget *parent = nullptr);
     ~FrmMain() override;
 
@@ -99,12 +99,12 @@ class FrmMain : public QMainWindow {
     QList<QAction *> MnuLanguage;
     QList<QAction *> MnuEmploymentTrendOption;
 
-  protected:
+protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-  private:
+private:
     void buildToolbar();
     QAction *addToolKey(const ToolbarKey &k);
     QAction *addBranchButton(const ToolbarKey &k);

@@ -1,8 +1,8 @@
-#include "TextChoice.h"
 #include "FrmMonthYear.h"
 #include "Edition.h"
 #include "PickerLists.h"
 #include "Prompter.h"
+#include "TextChoice.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -15,7 +15,8 @@
 FrmMonthYear::FrmMonthYear(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmMonthYear"));
-    setWindowTitle(chooseText({.pelmora = "Pelmora - Attendance - Finance effect", .corlanth = "Pelmora - Presença - Efeito Finanças"}));
+    setWindowTitle(
+        chooseText({.pelmora = "Pelmora - Attendance - Finance effect", .corlanth = "Pelmora - Presença - Efeito Finanças"}));
     setModal(true);
 
     auto *frame = new QGroupBox(chooseText({.pelmora = "Finance month/Year", .corlanth = "Mês/Ano Financeira"}), this);

@@ -10,7 +10,7 @@ class QPushButton;
 // the operator cancelled (Cancel, the close box or Esc).
 class FrmMonthYear : public QDialog {
     Q_OBJECT
-  public:
+public:
     explicit FrmMonthYear(QWidget *parent = nullptr);
 
     static FrmMonthYear &shared();
@@ -27,12 +27,12 @@ class FrmMonthYear : public QDialog {
     QPushButton *CmdOK = nullptr;
     QPushButton *CmdCancel = nullptr;
 
-  public slots:
+public slots:
     void CmdOK_Click();
     void CmdCancel_Click();
     void reject() override; // the close box and Esc cancel too
 
-  private:
+private:
     void fillLists();
 
     int m_monthId = 0;

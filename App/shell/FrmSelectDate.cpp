@@ -1,7 +1,7 @@
-#include "TextChoice.h"
 #include "FrmSelectDate.h"
 #include "Clock.h"
 #include "Edition.h"
+#include "TextChoice.h"
 
 #include <QDateEdit>
 #include <QFormLayout>

@@ -11,7 +11,7 @@ class QPushButton;
 // false; Cancel, the close box and Esc give today's date twice and cancel true.
 class FrmSelectDate : public QDialog {
     Q_OBJECT
-  public:
+public:
     explicit FrmSelectDate(QWidget *parent = nullptr);
 
     static FrmSelectDate &shared();
@@ -23,12 +23,12 @@ class FrmSelectDate : public QDialog {
     QPushButton *CmdOK = nullptr;
     QPushButton *CmdCancel = nullptr;
 
-  public slots:
+public slots:
     void CmdOK_Click();
     void CmdCancel_Click();
     void reject() override; // the close box and Esc cancel too
 
-  private:
+private:
     QDate m_d1;
     QDate m_d2;
     bool m_cancel = false;

@@ -1,8 +1,8 @@
-#include "TextChoice.h"
 #include "FrmSelectList.h"
 #include "BasSecurity.h"
 #include "Edition.h"
 #include "Prompter.h"
+#include "TextChoice.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>

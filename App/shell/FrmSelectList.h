@@ -13,7 +13,7 @@ class QPushButton;
 // chosen IDs are there in list order, none after Cancel, the close box or Esc.
 class FrmSelectList : public QDialog {
     Q_OBJECT
-  public:
+public:
     void ShowDialog();
     // The IDs of the last use, in list order; empty when nothing was chosen.
     QList<int> chosenIds() const { return m_ids; }
@@ -24,30 +24,30 @@ class FrmSelectList : public QDialog {
     QPushButton *CmdOK = nullptr;
     QPushButton *CmdCamcel = nullptr;
 
-  public slots:
+public slots:
     void CmdOK_Click();
     void CmdCamcel_Click();
     void reject() override; // the close box and Esc cancel too
 
-  protected:
+protected:
     FrmSelectList(const QString &objectName, const QString &caption, QWidget *parent);
     virtual QList<PickerLists::Entry> entries() const = 0;
     virtual QString nothingMarkedText() const = 0;
 
-  private:
+private:
     QList<int> m_ids;
 };
 
 // The operator's own branches (User_Ponto), by name.
 class FrmSelectPonto : public FrmSelectList {
     Q_OBJECT
-  public:
+public:
     explicit FrmSelectPonto(QWidget *parent = nullptr);
     static FrmSelectPonto &shared();
     // Shows the dialog and returns the choice as "(3,7,12)", "" for none.
     QString PontoIDs();
 
-  protected:
+protected:
     QList<PickerLists::Entry> entries() const override;
     QString nothingMarkedText() const override;
 };
@@ -55,12 +55,12 @@ class FrmSelectPonto : public FrmSelectList {
 // Every category, by name.
 class FrmSelectCategory : public FrmSelectList {
     Q_OBJECT
-  public:
+public:
     explicit FrmSelectCategory(QWidget *parent = nullptr);
     static FrmSelectCategory &shared();
     QString CategoryIDs();
 
-  protected:
+protected:
     QList<PickerLists::Entry> entries() const override;
     QString nothingMarkedText() const override;
 };

@@ -74,8 +74,9 @@ FrmStartUp::FrmStartUp(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt:
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 10);
     layout->addWidget(TabStrip1);
-    setStyleSheet(QStringLiteral("FrmStartUp { background: #1f3b5c; } QTabWidget::pane { background: #f4f6f9; border: 1px solid #9aa7b5; }"
-                                 "#LblTitle { color: #1f3b5c; } #LblProduct { color: #44515e; } #LblCorporation { color: #6a7480; }"));
+    setStyleSheet(
+        QStringLiteral("FrmStartUp { background: #1f3b5c; } QTabWidget::pane { background: #f4f6f9; border: 1px solid #9aa7b5; }"
+                       "#LblTitle { color: #1f3b5c; } #LblProduct { color: #44515e; } #LblCorporation { color: #6a7480; }"));
 
     // Load: the registered sign, no caption on the tab; Corlanth also shows its version.
     LblCorporation->setText(QStringLiteral("\u00AE ") + appTitle() + QStringLiteral(" HR office system"));

@@ -16,7 +16,7 @@ class QWidget;
 // After every load a window writes its row count into the status bar (FrmMain::ShowListedCount).
 // The object lives as long as its widget (usually it is the widget): deleting the widget ends it.
 class ListWindow {
-  public:
+public:
     virtual ~ListWindow() = default;
 
     // The window's name as the frame compares it ("FrmEmployee", "FrmTransferancia" ...).

@@ -8,7 +8,7 @@
 namespace {
 
 class DialogPickers : public Pickers {
-  public:
+public:
     QList<int> branches(bool newPicker) override
     {
         if (!newPicker) {

@@ -6,7 +6,7 @@
 // How the main window's commands ask for branches, categories, a month or a date range: through
 // the shared picker dialogs, or through a test's script.
 class Pickers {
-  public:
+public:
     virtual ~Pickers() = default;
     // The chosen branch IDs in list order; empty when nothing was chosen. newPicker: a picker made
     // for this use alone instead of the shared one.

@@ -5,7 +5,7 @@
 namespace {
 
 class DesktopOpener : public UrlOpener {
-  public:
+public:
     bool open(const QUrl &url) override { return QDesktopServices::openUrl(url); }
 };
 

@@ -5,7 +5,7 @@
 // Opens a file or a link with the desktop's program for it (help page, mail program); tests put
 // their own in place.
 class UrlOpener {
-  public:
+public:
     virtual ~UrlOpener() = default;
     // False when the desktop could not hand the address to any program.
     virtual bool open(const QUrl &url) = 0;

@@ -18,7 +18,10 @@ namespace Db::Demo {
 
 namespace {
 
-QString isoDate(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+QString isoDate(const QDate &d)
+{
+    return d.toString(QStringLiteral("yyyy-MM-dd"));
+}
 
 // "HH:mm:00" of every minute of a day, built once: the attendance rows need millions of them.
 const QStringList &minuteTexts()
@@ -37,9 +40,15 @@ QString hhmm(int minutes)
     return QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
-QVariant nullValue() { return QVariant(QMetaType(QMetaType::QString)); }
+QVariant nullValue()
+{
+    return QVariant(QMetaType(QMetaType::QString));
+}
 
-constexpr Money kz(qint64 units) { return Money::fromUnits(units); }
+constexpr Money kz(qint64 units)
+{
+    return Money::fromUnits(units);
+}
 
 // One day of a weekly schedule, in minutes from midnight.
 struct Day {
@@ -64,24 +73,24 @@ struct Employee {
 };
 
 const std::array<const char *, 40> kMaleNames = {
-    "António", "João", "Manuel", "José", "Francisco", "Pedro", "Domingos", "Paulo", "Carlos", "Miguel",
-    "Mateus", "Afonso", "Joaquim", "Fernando", "Alberto", "Adão", "Luís", "Mário", "Eduardo", "Rui",
-    "Nelson", "Edson", "Osvaldo", "Lourenço", "Sebastião", "Bernardo", "Silvestre", "Armando", "Jorge", "Ricardo",
-    "Isaac", "Daniel", "Gaspar", "Tomás", "Simão", "Filipe", "Hélder", "Valter", "Celso", "Mauro"};
+    "António", "João",   "Manuel",  "José",     "Francisco", "Pedro",    "Domingos",  "Paulo",   "Carlos",  "Miguel",
+    "Mateus",  "Afonso", "Joaquim", "Fernando", "Alberto",   "Adão",     "Luís",      "Mário",   "Eduardo", "Rui",
+    "Nelson",  "Edson",  "Osvaldo", "Lourenço", "Sebastião", "Bernardo", "Silvestre", "Armando", "Jorge",   "Ricardo",
+    "Isaac",   "Daniel", "Gaspar",  "Tomás",    "Simão",     "Filipe",   "Hélder",    "Valter",  "Celso",   "Mauro"};
 const std::array<const char *, 40> kFemaleNames = {
-    "Maria", "Ana", "Isabel", "Teresa", "Joana", "Luísa", "Rosa", "Helena", "Marta", "Catarina",
-    "Esperança", "Filomena", "Graça", "Madalena", "Conceição", "Paula", "Sara", "Inês", "Beatriz", "Rita",
-    "Eunice", "Lúcia", "Fátima", "Celeste", "Albertina", "Josefa", "Domingas", "Vitória", "Carla", "Sónia",
-    "Neusa", "Yolanda", "Suzana", "Laurinda", "Margarida", "Antónia", "Judite", "Cristina", "Mariana", "Elsa"};
+    "Maria",     "Ana",      "Isabel", "Teresa",   "Joana",     "Luísa",   "Rosa",     "Helena",   "Marta",   "Catarina",
+    "Esperança", "Filomena", "Graça",  "Madalena", "Conceição", "Paula",   "Sara",     "Inês",     "Beatriz", "Rita",
+    "Eunice",    "Lúcia",    "Fátima", "Celeste",  "Albertina", "Josefa",  "Domingas", "Vitória",  "Carla",   "Sónia",
+    "Neusa",     "Yolanda",  "Suzana", "Laurinda", "Margarida", "Antónia", "Judite",   "Cristina", "Mariana", "Elsa"};
 const std::array<const char *, 40> kSurnames = {
-    "Santos", "Silva", "Domingos", "Fernandes", "Pereira", "Costa", "Neto", "Sebastião", "Gomes", "Lopes",
-    "Mendes", "Cardoso", "Francisco", "Manuel", "António", "João", "Kiala", "Mbala", "Kapenda", "Tchissola",
-    "Chipenda", "Lukamba", "Bento", "Cassoma", "Vunge", "Ngola", "Quissanga", "Matias", "Miranda", "Baptista",
-    "Tavares", "Correia", "Sousa", "Almeida", "Cahama", "Samuel", "Paulino", "Katumbela", "Mussungo", "Figueiredo"};
+    "Santos",   "Silva",   "Domingos",  "Fernandes", "Pereira", "Costa",  "Neto",      "Sebastião", "Gomes",    "Lopes",
+    "Mendes",   "Cardoso", "Francisco", "Manuel",    "António", "João",   "Kiala",     "Mbala",     "Kapenda",  "Tchissola",
+    "Chipenda", "Lukamba", "Bento",     "Cassoma",   "Vunge",   "Ngola",  "Quissanga", "Matias",    "Miranda",  "Baptista",
+    "Tavares",  "Correia", "Sousa",     "Almeida",   "Cahama",  "Samuel", "Paulino",   "Katumbela", "Mussungo", "Figueiredo"};
 const std::array<const char *, 12> kStreets = {
-    "Rua da Missão", "Avenida 4 de Fevereiro", "Rua Rainha Ginga", "Avenida Deolinda Rodrigues", "Rua Amílcar Cabral",
-    "Rua Direita do Cazenga", "Avenida Comandante Valódia", "Rua dos Coqueiros", "Rua Major Kanhangulo",
-    "Avenida Ho Chi Minh", "Rua Kwamme Nkrumah", "Estrada de Catete"};
+    "Rua da Missão",        "Avenida 4 de Fevereiro", "Rua Rainha Ginga",           "Avenida Deolinda Rodrigues",
+    "Rua Amílcar Cabral",   "Rua Direita do Cazenga", "Avenida Comandante Valódia", "Rua dos Coqueiros",
+    "Rua Major Kanhangulo", "Avenida Ho Chi Minh",    "Rua Kwamme Nkrumah",         "Estrada de Catete"};
 
 QString personName(Random &r, bool female)
 {
@@ -105,8 +114,8 @@ public:
     bool run(QString *error)
     {
         m_error = error;
-        return company() && lookups() && branches() && groups() && holidays() && terminals() && employees()
-            && families() && spouses() && staffing() && attendance() && transfer() && operators();
+        return company() && lookups() && branches() && groups() && holidays() && terminals() && employees() && families() &&
+               spouses() && staffing() && attendance() && transfer() && operators();
     }
 
 private:
@@ -132,35 +141,41 @@ private:
 
     bool company()
     {
-        return exec(SqlText(QStringLiteral("UPDATE Company SET Name = ?, Suffix = ?, Tel1 = ?, EMail = ?, Address = ? WHERE ID = 1"),
-                            {QStringLiteral("Comercial Kalunga"), QStringLiteral("Lda"), QStringLiteral("+244 222 330 100"),
-                             QStringLiteral("rh@kalunga.example"),
-                             QString::fromUtf8("Avenida 4 de Fevereiro, 120, Luanda")}));
+        return exec(
+            SqlText(QStringLiteral("UPDATE Company SET Name = ?, Suffix = ?, Tel1 = ?, EMail = ?, Address = ? WHERE ID = 1"),
+                    {QStringLiteral("Comercial Kalunga"), QStringLiteral("Lda"), QStringLiteral("+244 222 330 100"),
+                     QStringLiteral("rh@kalunga.example"), QString::fromUtf8("Avenida 4 de Fevereiro, 120, Luanda")}));
     }
 
     bool lookups()
     {
-        m_departments = {"Administração", "Recursos Humanos", "Finanças", "Logística", "Vendas", "Produção", "Manutenção", "Segurança"};
-        return names("Department", m_departments)
-            && names("Nationality", {"Angolana", "Portuguesa", "Brasileira", "Moçambicana", "Cabo-verdiana", "Congolesa", "São-tomense"})
-            && names("Porovincia", {"Luanda", "Benguela", "Huambo", "Huíla", "Cabinda", "Malanje", "Uíge", "Namibe", "Bié", "Cuanza Sul"})
-            && names("Village", {"Luanda", "Viana", "Cacuaco", "Lobito", "Benguela", "Huambo", "Lubango", "Cabinda", "Malanje", "Sumbe"})
-            && names("EducationStatus", {"Ensino primário", "Ensino secundário", "Ensino médio", "Bacharelato", "Licenciatura", "Mestrado"})
-            && names("Profession", {"Gestor", "Economista", "Contabilista", "Jurista", "Engenheiro", "Técnico de informática", "Electricista",
-                                    "Mecânico", "Motorista", "Vendedor", "Fiel de armazém", "Segurança", "Auxiliar de limpeza", "Secretária"})
-            && names("Banco", {"BAI", "BFA", "BIC", "Millennium Atlântico", "BPC", "Standard Bank", "Banco Sol"})
-            && categories();
+        m_departments = {"Administração", "Recursos Humanos", "Finanças",   "Logística",
+                         "Vendas",        "Produção",         "Manutenção", "Segurança"};
+        return names("Department", m_departments) &&
+               names("Nationality",
+                     {"Angolana", "Portuguesa", "Brasileira", "Moçambicana", "Cabo-verdiana", "Congolesa", "São-tomense"}) &&
+               names("Porovincia",
+                     {"Luanda", "Benguela", "Huambo", "Huíla", "Cabinda", "Malanje", "Uíge", "Namibe", "Bié", "Cuanza Sul"}) &&
+               names("Village",
+                     {"Luanda", "Viana", "Cacuaco", "Lobito", "Benguela", "Huambo", "Lubango", "Cabinda", "Malanje", "Sumbe"}) &&
+               names("EducationStatus",
+                     {"Ensino primário", "Ensino secundário", "Ensino médio", "Bacharelato", "Licenciatura", "Mestrado"}) &&
+               names("Profession", {"Gestor", "Economista", "Contabilista", "Jurista", "Engenheiro", "Técnico de informática",
+                                    "Electricista", "Mecânico", "Motorista", "Vendedor", "Fiel de armazém", "Segurança",
+                                    "Auxiliar de limpeza", "Secretária"}) &&
+               names("Banco", {"BAI", "BFA", "BIC", "Millennium Atlântico", "BPC", "Standard Bank", "Banco Sol"}) && categories();
     }
 
     bool categories()
     {
-        m_cats = {{"Director", kz(950000), 1, 1, 1},       {"Gerente", kz(620000), 3, 1, 1},
+        m_cats = {{"Director", kz(950000), 1, 1, 1},        {"Gerente", kz(620000), 3, 1, 1},
                   {"Chefe de secção", kz(410000), 6, 1, 2}, {"Técnico superior", kz(360000), 8, 1, 3},
                   {"Técnico médio", kz(240000), 12, 1, 4},  {"Contabilista", kz(300000), 5, 1, 3},
                   {"Administrativo", kz(160000), 12, 1, 2}, {"Vendedor", kz(130000), 15, 2, 5},
                   {"Operador", kz(120000), 18, 2, 6},       {"Motorista", kz(115000), 7, 2, 4},
                   {"Segurança", kz(105000), 8, 3, 8},       {"Auxiliar de limpeza", kz(85000), 5, 2, 7}};
-        BulkInsert ins(QStringLiteral("Category"), {QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("BaseSalary")}, 50);
+        BulkInsert ins(QStringLiteral("Category"), {QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("BaseSalary")},
+                       50);
         for (std::size_t i = 0; i < m_cats.size(); ++i)
             if (!ins.add({int(i) + 1, QString::fromUtf8(m_cats[i].name), m_cats[i].base}, m_error))
                 return false;
@@ -174,9 +189,10 @@ private:
             if (!exec(SqlText(QStringLiteral("INSERT INTO Ponto (ID, Name, IsHeadOffice) VALUES (?, ?, ?)"),
                               {i + 1, QString::fromUtf8(names[i]), i == 0 ? 1 : 0})))
                 return false;
-        return resyncIdentity(QStringLiteral("Ponto"))
-            && exec(QStringLiteral("INSERT INTO User_Ponto (UserID, PontoID) SELECT 1, ID FROM Ponto WHERE EXISTS (SELECT 1 FROM ")
-                    + dialect().quote(QStringLiteral("User")) + QStringLiteral(" WHERE ID = 1)"));
+        return resyncIdentity(QStringLiteral("Ponto")) &&
+               exec(QStringLiteral(
+                        "INSERT INTO User_Ponto (UserID, PontoID) SELECT 1, ID FROM Ponto WHERE EXISTS (SELECT 1 FROM ") +
+                    dialect().quote(QStringLiteral("User")) + QStringLiteral(" WHERE ID = 1)"));
     }
 
     bool groups()
@@ -187,9 +203,9 @@ private:
         const Day shift{1, 7 * 60, 15 * 60, 0, 0};
         const Day guard{1, 6 * 60, 18 * 60, 0, 0};
         m_weeks.resize(4);
-        m_weeks[1] = {off, off, two, two, two, two, two, morning};          // office: Mon-Fri, Saturday morning
-        m_weeks[2] = {off, off, shift, shift, shift, shift, shift, shift};  // shop floor and shops: Mon-Sat
-        m_weeks[3] = {off, guard, guard, off, guard, guard, off, guard};    // security: long shifts, rotating rest
+        m_weeks[1] = {off, off, two, two, two, two, two, morning};         // office: Mon-Fri, Saturday morning
+        m_weeks[2] = {off, off, shift, shift, shift, shift, shift, shift}; // shop floor and shops: Mon-Sat
+        m_weeks[3] = {off, guard, guard, off, guard, guard, off, guard};   // security: long shifts, rotating rest
         const char *names[] = {"", "Horário normal", "Turno contínuo", "Segurança 12 horas"};
         BulkInsert sched(QStringLiteral("Schedule"),
                          {QStringLiteral("ID"), QStringLiteral("GroupID"), QStringLiteral("DayID"), QStringLiteral("In1"),
@@ -198,16 +214,16 @@ private:
                          21);
         int id = 0;
         for (int g = 1; g <= 3; ++g) {
-            if (!exec(SqlText(QStringLiteral("INSERT INTO ") + dialect().quote(QStringLiteral("Group"))
-                                  + QStringLiteral(" (ID, Name) VALUES (?, ?)"),
+            if (!exec(SqlText(QStringLiteral("INSERT INTO ") + dialect().quote(QStringLiteral("Group")) +
+                                  QStringLiteral(" (ID, Name) VALUES (?, ?)"),
                               {g, QString::fromUtf8(names[g])})))
                 return false;
             for (int d = 1; d <= 7; ++d) {
                 const Day &s = m_weeks[g][d];
                 const QVariant n = nullValue();
                 if (!sched.add({++id, g, d, s.periods ? QVariant(hhmm(s.in1)) : n, s.periods ? QVariant(hhmm(s.out1)) : n,
-                                s.periods == 2 ? QVariant(hhmm(s.in2)) : n, s.periods == 2 ? QVariant(hhmm(s.out2)) : n, s.periods,
-                                s.hours()},
+                                s.periods == 2 ? QVariant(hhmm(s.in2)) : n, s.periods == 2 ? QVariant(hhmm(s.out2)) : n,
+                                s.periods, s.hours()},
                                m_error))
                     return false;
             }
@@ -273,12 +289,45 @@ private:
 
     bool employees()
     {
-        const QStringList cols = {"ID", "Name", "PontoID", "DepartmentID", "CategoryID", "StatusID", "GroupID", "Bilhete",
-                                  "Tel1", "Tel2", "Address", "Active", "Despedido", "NationalityID", "OriginalStateID",
-                                  "VillageID", "GenderID", "EstadoCivilID", "ParentID", "EducationStatusID", "ProfessionID",
-                                  "BancoID", "NoConta", "Taxable", "English", "Frensh", "Transport", "OtherBonus", "ExtraTime",
-                                  "BirthDate", "ApplicationDate", "StartDate", "Politine", "FixedNote", "VarNote",
-                                  "ApresentatorID", "RelationshipName", "applyirt", "applyss"};
+        const QStringList cols = {"ID",
+                                  "Name",
+                                  "PontoID",
+                                  "DepartmentID",
+                                  "CategoryID",
+                                  "StatusID",
+                                  "GroupID",
+                                  "Bilhete",
+                                  "Tel1",
+                                  "Tel2",
+                                  "Address",
+                                  "Active",
+                                  "Despedido",
+                                  "NationalityID",
+                                  "OriginalStateID",
+                                  "VillageID",
+                                  "GenderID",
+                                  "EstadoCivilID",
+                                  "ParentID",
+                                  "EducationStatusID",
+                                  "ProfessionID",
+                                  "BancoID",
+                                  "NoConta",
+                                  "Taxable",
+                                  "English",
+                                  "Frensh",
+                                  "Transport",
+                                  "OtherBonus",
+                                  "ExtraTime",
+                                  "BirthDate",
+                                  "ApplicationDate",
+                                  "StartDate",
+                                  "Politine",
+                                  "FixedNote",
+                                  "VarNote",
+                                  "ApresentatorID",
+                                  "RelationshipName",
+                                  "applyirt",
+                                  "applyss"};
         BulkInsert ins(QStringLiteral("Employee"), cols, 40);
         const int n = std::max(1, m_opt.employees);
         const int professionOf[] = {0, 1, 1, 2, 5, 6, 3, 14, 10, 8, 9, 12, 13};
@@ -306,27 +355,46 @@ private:
             const QString name = personName(m_r, e.female);
             e.surname = name.section(QLatin1Char(' '), -1);
             QVariantList row = {
-                e.id, name, e.ponto, cat.department, e.category, m_r.chance(800) ? 1 : m_r.range(2, 4), e.group,
-                QStringLiteral("00%1%2%3").arg(m_r.digits(7), e.female ? QStringLiteral("LA") : QStringLiteral("BE"), m_r.digits(3)),
+                e.id,
+                name,
+                e.ponto,
+                cat.department,
+                e.category,
+                m_r.chance(800) ? 1 : m_r.range(2, 4),
+                e.group,
+                QStringLiteral("00%1%2%3")
+                    .arg(m_r.digits(7), e.female ? QStringLiteral("LA") : QStringLiteral("BE"), m_r.digits(3)),
                 QStringLiteral("+244 9%1 %2 %3").arg(m_r.digits(2), m_r.digits(3), m_r.digits(3)),
                 m_r.chance(300) ? QVariant(QStringLiteral("+244 222 %1 %2").arg(m_r.digits(3), m_r.digits(3))) : n0,
                 QStringLiteral("%1, %2").arg(QString::fromUtf8(m_r.pick(kStreets))).arg(m_r.range(1, 480)),
-                e.active ? 1 : 0, 0,
-                m_r.chance(900) ? 1 : m_r.range(2, 7), m_r.range(1, 10), m_r.range(1, 10), e.female ? 2 : 1, estado, 1,
-                m_r.range(1, 6), professionOf[e.category],
+                e.active ? 1 : 0,
+                0,
+                m_r.chance(900) ? 1 : m_r.range(2, 7),
+                m_r.range(1, 10),
+                m_r.range(1, 10),
+                e.female ? 2 : 1,
+                estado,
+                1,
+                m_r.range(1, 6),
+                professionOf[e.category],
                 bank ? QVariant(m_r.range(1, 7)) : n0,
                 bank ? QVariant(QStringLiteral("%1.%2.%3").arg(m_r.digits(4), m_r.digits(4), m_r.digits(3))) : n0,
                 m_r.chance(920) ? QVariant(1) : n0,
-                m_r.chance(250) ? 1 : 0, m_r.chance(120) ? 1 : 0,
-                transport, m_r.chance(150) ? kz(2500 * m_r.range(1, 8)) : Money(), m_r.chance(100) ? m_r.range(1, 12) : 0,
-                isoDate(e.birth), isoDate(e.start.addDays(-m_r.range(10, 60))),
+                m_r.chance(250) ? 1 : 0,
+                m_r.chance(120) ? 1 : 0,
+                transport,
+                m_r.chance(150) ? kz(2500 * m_r.range(1, 8)) : Money(),
+                m_r.chance(100) ? m_r.range(1, 12) : 0,
+                isoDate(e.birth),
+                isoDate(e.start.addDays(-m_r.range(10, 60))),
                 m_r.chance(15) ? n0 : QVariant(isoDate(e.start)),
                 isoDate(e.start.addDays(180 + 365 * m_r.range(0, 3))),
                 m_r.chance(60) ? QVariant(QString::fromUtf8("Carta de condução profissional")) : n0,
                 m_r.chance(40) ? QVariant(QString::fromUtf8("Aguarda actualização do bilhete")) : n0,
                 i > 10 && m_r.chance(80) ? QVariant(1001 + m_r.range(0, i - 1)) : n0,
                 e.married ? QVariant(personName(m_r, !e.female)) : n0,
-                m_r.chance(950) ? QVariant(1) : n0, m_r.chance(970) ? QVariant(1) : n0,
+                m_r.chance(950) ? QVariant(1) : n0,
+                m_r.chance(970) ? QVariant(1) : n0,
             };
             if (!ins.add(row, m_error))
                 return false;
@@ -339,7 +407,8 @@ private:
     {
         BulkInsert ins(QStringLiteral("Filhos"),
                        {QStringLiteral("EmployeeID"), QStringLiteral("Name"), QStringLiteral("BirthDate"), QStringLiteral("Sick"),
-                        QStringLiteral("Studying"), QStringLiteral("Working"), QStringLiteral("Beneficiary"), QStringLiteral("Note")},
+                        QStringLiteral("Studying"), QStringLiteral("Working"), QStringLiteral("Beneficiary"),
+                        QStringLiteral("Note")},
                        100);
         for (const Employee &e : m_emps) {
             const int age = int(e.birth.daysTo(m_today) / 365);
@@ -356,7 +425,8 @@ private:
                 if (seen.contains(name))
                     continue;
                 seen.insert(name);
-                const QDate birth = e.birth.addDays(m_r.range(20 * 365, std::max(20 * 365 + 1, int(e.birth.daysTo(m_today)) - 30)));
+                const QDate birth =
+                    e.birth.addDays(m_r.range(20 * 365, std::max(20 * 365 + 1, int(e.birth.daysTo(m_today)) - 30)));
                 const int childAge = int(birth.daysTo(m_today) / 365);
                 const bool studying = childAge >= 6 && childAge <= 24 && m_r.chance(850);
                 const bool working = childAge >= 18 && !studying && m_r.chance(600);
@@ -412,16 +482,18 @@ private:
     // gets an absence value: the hours done less the hours due, counted from the generated times.
     bool attendance()
     {
-        BulkInsert ins(QStringLiteral("Attendance"),
-                       {QStringLiteral("EmployeeID"), QStringLiteral("MaquinaID"), QStringLiteral("Time"), QStringLiteral("UserID")}, 250,
-                       {QStringLiteral("int"), QStringLiteral("int"), QStringLiteral("datetime"), QStringLiteral("int")});
-        BulkInsert abs(QStringLiteral("Absence"),
-                       {QStringLiteral("EmployeeID"), QStringLiteral("MonthID"), QStringLiteral("YearID"), QStringLiteral("Valor")}, 200);
+        BulkInsert ins(
+            QStringLiteral("Attendance"),
+            {QStringLiteral("EmployeeID"), QStringLiteral("MaquinaID"), QStringLiteral("Time"), QStringLiteral("UserID")}, 250,
+            {QStringLiteral("int"), QStringLiteral("int"), QStringLiteral("datetime"), QStringLiteral("int")});
+        BulkInsert abs(
+            QStringLiteral("Absence"),
+            {QStringLiteral("EmployeeID"), QStringLiteral("MonthID"), QStringLiteral("YearID"), QStringLiteral("Valor")}, 200);
         // Where the engine checks the employee key and updates the index row by row, both are
         // cheaper made once over the finished table of a new database.
         const bool keysAfter = dialect().buildsKeysAfterBulkLoad();
-        if (keysAfter && !(exec(QStringLiteral("ALTER TABLE Attendance DROP CONSTRAINT FK_Attendance_Employee"))
-                    && exec(QStringLiteral("DROP INDEX UX_Attendance_EmployeeTime"))))
+        if (keysAfter && !(exec(QStringLiteral("ALTER TABLE Attendance DROP CONSTRAINT FK_Attendance_Employee")) &&
+                           exec(QStringLiteral("DROP INDEX UX_Attendance_EmployeeTime"))))
             return false;
         const QDate prevMonth = QDate(m_today.year(), m_today.month(), 1).addMonths(-1);
         const QVariant manual = nullValue();
@@ -473,7 +545,9 @@ private:
                     if (!ins.add({e.id, machine, day + minuteTexts().at(std::clamp(sign[k], 0, 1439)), user}, m_error))
                         return false;
                     if (!typed && m_r.chance(10)) // the finger was read twice
-                        if (!ins.add({e.id, machine, day + minuteTexts().at(std::clamp(sign[k] + m_r.range(1, 3), 0, 1439)), user}, m_error))
+                        if (!ins.add(
+                                {e.id, machine, day + minuteTexts().at(std::clamp(sign[k] + m_r.range(1, 3), 0, 1439)), user},
+                                m_error))
                             return false;
                 }
             }
@@ -482,10 +556,11 @@ private:
         }
         if (!ins.flush(m_error) || !abs.flush(m_error))
             return false;
-        return !keysAfter
-            || (exec(QStringLiteral("CREATE UNIQUE INDEX UX_Attendance_EmployeeTime ON Attendance (EmployeeID, Time, MaquinaID)"))
-                && exec(QStringLiteral("ALTER TABLE Attendance ADD CONSTRAINT FK_Attendance_Employee FOREIGN KEY (EmployeeID) "
-                                       "REFERENCES Employee(ID)")));
+        return !keysAfter ||
+               (exec(QStringLiteral(
+                    "CREATE UNIQUE INDEX UX_Attendance_EmployeeTime ON Attendance (EmployeeID, Time, MaquinaID)")) &&
+                exec(QStringLiteral("ALTER TABLE Attendance ADD CONSTRAINT FK_Attendance_Employee FOREIGN KEY (EmployeeID) "
+                                    "REFERENCES Employee(ID)")));
     }
 
     bool transfer()
@@ -500,11 +575,13 @@ private:
         if (!moved)
             return true;
         const QDate when = m_today.addDays(-21);
-        return exec(SqlText(QStringLiteral("UPDATE Employee SET PontoID = 1 WHERE ID = ?"), {moved->id}))
-            && exec(SqlText(QStringLiteral("INSERT INTO Transferancia (EmpID, Date, FromPontoID, ToPontoID) VALUES (?, ?, 2, 1)"),
-                            {moved->id, when}))
-            && exec(SqlText(QStringLiteral("INSERT INTO EmployeeHistory (EmployeeID, Date, HistoryTypeID, UserID, Note) VALUES (?, ?, 5, 1, ?)"),
-                            {moved->id, when, QStringLiteral("TRASNFERANCIA DE Filial Norte PARA Sede")}));
+        return exec(SqlText(QStringLiteral("UPDATE Employee SET PontoID = 1 WHERE ID = ?"), {moved->id})) &&
+               exec(SqlText(QStringLiteral("INSERT INTO Transferancia (EmpID, Date, FromPontoID, ToPontoID) VALUES (?, ?, 2, 1)"),
+                            {moved->id, when})) &&
+               exec(SqlText(
+                   QStringLiteral(
+                       "INSERT INTO EmployeeHistory (EmployeeID, Date, HistoryTypeID, UserID, Note) VALUES (?, ?, 5, 1, ?)"),
+                   {moved->id, when, QStringLiteral("TRASNFERANCIA DE Filial Norte PARA Sede")}));
     }
 
     bool operators()
@@ -526,16 +603,19 @@ private:
         const QString shared = m_opt.operatorPassword.isEmpty() ? QString() : Passwords::hash(m_opt.operatorPassword);
         for (const Op &op : ops) {
             const QString hash = m_opt.operatorPassword.isEmpty()
-                ? Passwords::hash(QString::number(QRandomGenerator::system()->generate64(), 36)
-                                  + QString::number(QRandomGenerator::system()->generate64(), 36))
-                : shared;
+                                     ? Passwords::hash(QString::number(QRandomGenerator::system()->generate64(), 36) +
+                                                       QString::number(QRandomGenerator::system()->generate64(), 36))
+                                     : shared;
             if (hash.isEmpty()) {
-                if (m_error) *m_error = QStringLiteral("Cannot hash a password.");
+                if (m_error)
+                    *m_error = QStringLiteral("Cannot hash a password.");
                 return false;
             }
-            if (!exec(SqlText(QStringLiteral("INSERT INTO ") + user
-                                  + QStringLiteral(" (ID, Name, Pass, IsAdmin, LanguageID, Active, AtPC, PCIP) VALUES (?, ?, ?, 0, ?, 0, '', '')"),
-                              {op.id, QString::fromLatin1(op.name), hash, op.language})))
+            if (!exec(SqlText(
+                    QStringLiteral("INSERT INTO ") + user +
+                        QStringLiteral(
+                            " (ID, Name, Pass, IsAdmin, LanguageID, Active, AtPC, PCIP) VALUES (?, ?, ?, 0, ?, 0, '', '')"),
+                    {op.id, QString::fromLatin1(op.name), hash, op.language})))
                 return false;
             for (int b : op.branches)
                 if (!exec(SqlText(QStringLiteral("INSERT INTO User_Ponto (UserID, PontoID) VALUES (?, ?)"), {op.id, b})))
@@ -546,8 +626,11 @@ private:
         }
         // The built-in administrator of the demonstration holds every right, so that every window can be tried.
         if (!exec(SqlText(QStringLiteral("INSERT INTO User_Operation (UserID, OperationID) SELECT 1, ID FROM Operations "
-                                         "WHERE EXISTS (SELECT 1 FROM ") + user + QStringLiteral(" WHERE ID = 1) "
-                                         "AND NOT EXISTS (SELECT 1 FROM User_Operation WHERE UserID = 1 AND OperationID = Operations.ID)"))))
+                                         "WHERE EXISTS (SELECT 1 FROM ") +
+                          user +
+                          QStringLiteral(
+                              " WHERE ID = 1) "
+                              "AND NOT EXISTS (SELECT 1 FROM User_Operation WHERE UserID = 1 AND OperationID = Operations.ID)"))))
             return false;
         return resyncIdentity(QStringLiteral("User"));
     }
@@ -555,8 +638,8 @@ private:
     struct Cat {
         const char *name;
         Money base;
-        int weight;     // share of the staff, per cent
-        int group;      // usual work-time group
+        int weight; // share of the staff, per cent
+        int group;  // usual work-time group
         int department;
     };
 
@@ -582,13 +665,15 @@ bool generate(const Options &options, QString *error)
         Db::exec(setting);
     Transaction tx;
     if (!tx.isActive()) {
-        if (error) *error = tx.error();
+        if (error)
+            *error = tx.error();
         return false;
     }
-    if (scalar(QStringLiteral("SELECT COUNT(*) FROM Employee")).toInt() > 0
-        || scalar(QStringLiteral("SELECT COUNT(*) FROM Ponto")).toInt() > 0) {
+    if (scalar(QStringLiteral("SELECT COUNT(*) FROM Employee")).toInt() > 0 ||
+        scalar(QStringLiteral("SELECT COUNT(*) FROM Ponto")).toInt() > 0) {
         if (error)
-            *error = QStringLiteral("The database already holds branches or employees; demonstration data goes into a new database.");
+            *error =
+                QStringLiteral("The database already holds branches or employees; demonstration data goes into a new database.");
         return false;
     }
     Random random(options.seed);
@@ -598,7 +683,8 @@ bool generate(const Options &options, QString *error)
     if (!generatePayroll(options, random, error))
         return false;
     if (!tx.commit()) {
-        if (error) *error = tx.error();
+        if (error)
+            *error = tx.error();
         return false;
     }
     return true;

@@ -33,7 +33,10 @@ struct Employee {
     bool active = false;
 };
 
-constexpr Money kz(qint64 units) { return Money::fromUnits(units); }
+constexpr Money kz(qint64 units)
+{
+    return Money::fromUnits(units);
+}
 
 // Angolan-style monthly income-tax brackets (amounts in Kz): the tax of an amount in a bracket
 // is its fixed part plus the percentage of what exceeds the lower bound.
@@ -108,11 +111,10 @@ private:
         if (m_operator.isEmpty())
             m_operator = QStringLiteral("admin");
 
-        if (!query(
-                QStringLiteral("SELECT e.ID, e.Name, e.PontoID, e.CategoryID, COALESCE(c.BaseSalary, 0), e.StartDate, "
-                               "e.Active, e.Despedido "
-                               "FROM Employee e LEFT JOIN Category c ON c.ID = e.CategoryID ORDER BY e.ID"),
-                rs, &err, Numbers::Exact))
+        if (!query(QStringLiteral("SELECT e.ID, e.Name, e.PontoID, e.CategoryID, COALESCE(c.BaseSalary, 0), e.StartDate, "
+                                  "e.Active, e.Despedido "
+                                  "FROM Employee e LEFT JOIN Category c ON c.ID = e.CategoryID ORDER BY e.ID"),
+                   rs, &err, Numbers::Exact))
             return fail(err);
         for (int r = 0; r < rs.rowCount(); ++r) {
             Employee e;
@@ -179,8 +181,8 @@ private:
     {
         if (!resyncIdentity(QStringLiteral("Falta")) || !resyncIdentity(QStringLiteral("Ferias")))
             return fail(QStringLiteral("cannot move the identities of Falta and Ferias"));
-        for (const char *t : {"Falta", "FaltaDetails", "BonusHistory", "PremioHistory", "Ferias", "Salary", "Sales",
-                              "Despedidos", "ModarCategoria", "Subsido", "EmployeeHistory"}) {
+        for (const char *t : {"Falta", "FaltaDetails", "BonusHistory", "PremioHistory", "Ferias", "Salary", "Sales", "Despedidos",
+                              "ModarCategoria", "Subsido", "EmployeeHistory"}) {
             const QString refresh = dialect().refreshStatistics(QString::fromLatin1(t));
             if (!refresh.isEmpty() && !check(exec(refresh)))
                 return false;
@@ -197,7 +199,7 @@ private:
     bool debts()
     {
         BulkInsert header(QStringLiteral("Falta"), columns("ID, EmployeeID, FaltaTypeID, Valor, Date, Note, UserID, NoterID, "
-                                                            "Periodo, DiscountStartMonthID"));
+                                                           "Periodo, DiscountStartMonthID"));
         BulkInsert detail(QStringLiteral("FaltaDetails"), columns("FaltaID, Seq, DueMonthID, DueYearID, Paid, Valor"));
         QList<QVariantList> details; // written once their headers are
         int id = nextKey("Falta") - 1;
@@ -260,10 +262,10 @@ private:
                                 from.year(), to.month(), to.year()},
                                m_error) ||
                     !history(e.id, date, 4,
-                             value.toPlain() + QStringLiteral(" $ BONUS DE ") + monthName(from.month()) +
-                                 QLatin1Char('/') + QString::number(from.year()) + QStringLiteral(" ATE ") +
-                                 monthName(to.month()) + QLatin1Char('/') + QString::number(to.year()) +
-                                 QStringLiteral(", Operador '") + m_operator + order))
+                             value.toPlain() + QStringLiteral(" $ BONUS DE ") + monthName(from.month()) + QLatin1Char('/') +
+                                 QString::number(from.year()) + QStringLiteral(" ATE ") + monthName(to.month()) +
+                                 QLatin1Char('/') + QString::number(to.year()) + QStringLiteral(", Operador '") + m_operator +
+                                 order))
                     return false;
             }
             if (m_r.percentChance(10)) {
@@ -273,8 +275,8 @@ private:
                 if (!premio.add({e.id, date, value, QStringLiteral("Prémio de assiduidade"), active ? 1 : 0, m_director, 1},
                                 m_error) ||
                     !history(e.id, date, 4,
-                             QStringLiteral("MODAR O PREMIO DE 0 PARA ") + value.toPlain() +
-                                 QStringLiteral(" , Operador '") + m_operator + order))
+                             QStringLiteral("MODAR O PREMIO DE 0 PARA ") + value.toPlain() + QStringLiteral(" , Operador '") +
+                                 m_operator + order))
                     return false;
                 if (active && !history(e.id, date, 4, QStringLiteral(" ACTIVAR O PREMIO , Operador '") + m_operator + order))
                     return false;

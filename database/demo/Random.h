@@ -21,8 +21,7 @@ public:
     bool chance(int perMille) { return static_cast<int>(m_g() % 1000) < perMille; }
     // True percent times in a hundred.
     bool percentChance(int percent) { return static_cast<int>(m_g() % 100) < percent; }
-    template <typename T, std::size_t N>
-    const T &pick(const std::array<T, N> &a)
+    template <typename T, std::size_t N> const T &pick(const std::array<T, N> &a)
     {
         return a[static_cast<std::size_t>(range(0, int(N) - 1))];
     }

@@ -94,7 +94,10 @@ std::optional<Command> parse(const QStringList &args, QString *error)
         if (a == QLatin1String("--employees")) {
             const qlonglong n = v.toLongLong(&ok);
             if (!ok || n < MinEmployees || n > MaxEmployees) {
-                *error = QStringLiteral("--employees takes a number from %1 to %2, not \"%3\"").arg(MinEmployees).arg(MaxEmployees).arg(v);
+                *error = QStringLiteral("--employees takes a number from %1 to %2, not \"%3\"")
+                             .arg(MinEmployees)
+                             .arg(MaxEmployees)
+                             .arg(v);
                 return std::nullopt;
             }
             c.demo.employees = int(n);
@@ -188,7 +191,8 @@ int run(const QStringList &args)
     Db::Demo::Options opt = c->demo;
     opt.operatorPassword = Settings::demoPassword();
     if (opt.operatorPassword.isEmpty())
-        std::fprintf(stderr, "hrdb: the demonstration operators get passwords nobody knows; set HR_DEMO_PASSWORD to choose one\n");
+        std::fprintf(stderr,
+                     "hrdb: the demonstration operators get passwords nobody knows; set HR_DEMO_PASSWORD to choose one\n");
     QElapsedTimer timer;
     timer.start();
     if (!Db::Demo::generate(opt, &err))

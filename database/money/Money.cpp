@@ -35,7 +35,7 @@ std::optional<qint64> parseScaled(QStringView text, int places)
     }
     Wide value = 0;
     int digits = 0, wholeDigits = 0, fractionDigits = 0;
-    int roundingDigit = -1;    // the first digit past the kept places
+    int roundingDigit = -1;      // the first digit past the kept places
     bool beyondRounding = false; // a digit other than 0 after it
     bool point = false;
     for (const QChar c : text) {
@@ -79,10 +79,10 @@ std::optional<qint64> scaledDouble(double d, qint64 scale)
     if (d == 0)
         return 0;
     int exponent = 0;
-    const double fraction = std::frexp(d, &exponent);          // d = fraction × 2^exponent, 0.5 <= |fraction| < 1
-    const auto mantissa = qint64(std::ldexp(fraction, 53));     // exact: d = mantissa × 2^(exponent - 53)
+    const double fraction = std::frexp(d, &exponent);       // d = fraction × 2^exponent, 0.5 <= |fraction| < 1
+    const auto mantissa = qint64(std::ldexp(fraction, 53)); // exact: d = mantissa × 2^(exponent - 53)
     const int shift = exponent - 53;
-    const Wide product = Wide(mantissa) * scale;                 // below 2^53 × 2^30
+    const Wide product = Wide(mantissa) * scale; // below 2^53 × 2^30
     Wide value = 0;
     if (shift >= 0) {
         if (shift > 40)
@@ -129,11 +129,20 @@ std::optional<Decimal> Decimal::fromString(QStringView text)
     return fromNanos(*v);
 }
 
-Decimal Decimal::fromDouble(double value) { return fromNanos(scaledDouble(value, Scale).value_or(0)); }
+Decimal Decimal::fromDouble(double value)
+{
+    return fromNanos(scaledDouble(value, Scale).value_or(0));
+}
 
-qint64 Decimal::roundedToWhole() const { return qint64(roundHalfEven(m_nanos, Scale)); }
+qint64 Decimal::roundedToWhole() const
+{
+    return qint64(roundHalfEven(m_nanos, Scale));
+}
 
-double Decimal::toDouble() const { return double(m_nanos) / double(Scale); }
+double Decimal::toDouble() const
+{
+    return double(m_nanos) / double(Scale);
+}
 
 QString Decimal::toString() const
 {
@@ -230,7 +239,10 @@ std::optional<Money> Money::parse(const QString &text, const QLocale &locale)
     return negative ? -*m : *m;
 }
 
-Money Money::fromReal(double value) { return fromCents(scaledDouble(value, 100).value_or(0)); }
+Money Money::fromReal(double value)
+{
+    return fromCents(scaledDouble(value, 100).value_or(0));
+}
 
 Money Money::fromDb(const QVariant &value, bool *ok)
 {
@@ -268,21 +280,30 @@ Money Money::fromDb(const QVariant &value, bool *ok)
     return m;
 }
 
-QString Money::toDecimal() const { return plainText(m_cents, false); }
+QString Money::toDecimal() const
+{
+    return plainText(m_cents, false);
+}
 
-QString Money::toPlain() const { return plainText(m_cents, true); }
+QString Money::toPlain() const
+{
+    return plainText(m_cents, true);
+}
 
 QString Money::toString(const QLocale &locale) const
 {
     const bool negative = m_cents < 0;
     const quint64 a = negative ? quint64(0) - quint64(m_cents) : quint64(m_cents);
     const int fraction = int(a % 100);
-    QString s = locale.toString(qulonglong(a / 100)) + locale.decimalPoint() + locale.toString(fraction / 10)
-        + locale.toString(fraction % 10);
+    QString s = locale.toString(qulonglong(a / 100)) + locale.decimalPoint() + locale.toString(fraction / 10) +
+                locale.toString(fraction % 10);
     return negative ? locale.negativeSign() + s : s;
 }
 
-double Money::toReal() const { return double(m_cents) / 100.0; }
+double Money::toReal() const
+{
+    return double(m_cents) / 100.0;
+}
 
 Money Money::scaled(Decimal numerator, Decimal denominator, int places) const
 {
@@ -298,13 +319,25 @@ Money Money::scaled(Decimal numerator, Decimal denominator, int places) const
     return fromCents(qint64(roundHalfEven(num, den)) * unit);
 }
 
-Money Money::times(Decimal factor) const { return scaled(factor, 1); }
+Money Money::times(Decimal factor) const
+{
+    return scaled(factor, 1);
+}
 
-Money Money::percent(Decimal percentage) const { return scaled(percentage, 100); }
+Money Money::percent(Decimal percentage) const
+{
+    return scaled(percentage, 100);
+}
 
-Money Money::dividedBy(Decimal divisor) const { return scaled(1, divisor); }
+Money Money::dividedBy(Decimal divisor) const
+{
+    return scaled(1, divisor);
+}
 
-Money Money::rounded(int places) const { return scaled(1, 1, places); }
+Money Money::rounded(int places) const
+{
+    return scaled(1, 1, places);
+}
 
 QList<Money> Money::split(int parts) const
 {

@@ -152,4 +152,7 @@ private:
 
 Q_DECLARE_METATYPE(Money)
 
-inline Money::operator QVariant() const { return QVariant::fromValue(*this); }
+inline Money::operator QVariant() const
+{
+    return QVariant::fromValue(*this);
+}

@@ -11,7 +11,7 @@ class Report;
 // on it. The Qt engine shows real windows; tests put in an engine that records what would be
 // printed instead, so that no test waits on a modal window.
 class Engine {
-  public:
+public:
     virtual ~Engine() = default;
     virtual void preview(Report &report) = 0;
     virtual void design(Report &report) = 0;
@@ -33,7 +33,7 @@ void setSaveFileAsker(SaveFileAsker asker);
 
 // The Qt engine: a print preview (page through, zoom, print) with a "Save as PDF" button.
 class QtEngine : public Engine {
-  public:
+public:
     void preview(Report &report) override;
     void design(Report &report) override;
 };

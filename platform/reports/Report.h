@@ -49,7 +49,7 @@ struct PlacedBand {
 // bands out on pages, paints them on any paged device (PDF, printer, preview) or on an image,
 // and goes to the preview or the designer through the report Engine.
 class Report {
-  public:
+public:
     Report();
     ~Report();
 
@@ -91,7 +91,7 @@ class Report {
     void showPreview();
     void design();
 
-  private:
+private:
     struct Private;     // placeholders and measures (ReportPrivate.h)
     struct Paginator;   // the first pass (ReportLayout.cpp)
     struct PagePainter; // the second pass (ReportPaint.cpp)

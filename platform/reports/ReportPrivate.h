@@ -57,7 +57,7 @@ struct Report::Private {
     double grownHeight(const Element &e, const PlacedBand &pb) const;
     double bandHeight(const PlacedBand &pb) const;
 
-  private:
+private:
     void prepare(int column) const;
     QVariant minMax(const TextPart &p, int column, int first, int last) const;
     QVariant value(const TextPart &p, const PlacedBand &pb) const;

@@ -71,7 +71,7 @@ Qt::PenStyle parseStyle(const QString &s)
 }
 
 class Parser {
-  public:
+public:
     Parser(const QByteArray &xml, QString baseDir) : m_xml(xml), m_baseDir(std::move(baseDir)) {}
 
     std::optional<Template> run(QString *error)
@@ -93,7 +93,7 @@ class Parser {
         return t;
     }
 
-  private:
+private:
     void fail(const QString &why)
     {
         if (m_error.isEmpty())

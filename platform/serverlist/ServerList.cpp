@@ -81,14 +81,16 @@ bool claimForServerList(const QSqlDatabase &db, QString *fault)
         *fault = QStringLiteral("it is not a server list (it belongs to another application)");
         return false;
     }
-    if (!run(q, QStringLiteral("SELECT COUNT(*), SUM(lower(name) = 'harnloft') FROM sqlite_master WHERE type = 'table'"), {}, fault) ||
+    if (!run(q, QStringLiteral("SELECT COUNT(*), SUM(lower(name) = 'harnloft') FROM sqlite_master WHERE type = 'table'"), {},
+             fault) ||
         !q.next())
         return false;
     const int tables = q.value(0).toInt();
     const bool hasList = q.value(1).toInt() > 0;
     q.finish();
     if (tables > 0 && !hasList) {
-        *fault = QStringLiteral("it is not a server list (it holds other tables); give the path of a server list or of a new file");
+        *fault =
+            QStringLiteral("it is not a server list (it holds other tables); give the path of a server list or of a new file");
         return false;
     }
     return run(q, QStringLiteral("PRAGMA application_id = %1").arg(ApplicationId), {}, fault);
@@ -99,8 +101,7 @@ bool claimForServerList(const QSqlDatabase &db, QString *fault)
 // the HR database's dialect. A write connection is refused for a file that is not a server list.
 class Connection {
 public:
-    Connection(const QString &path, bool readOnly)
-        : m_name(QStringLiteral("hr-serverlist-%1").arg(++g_connectionCounter))
+    Connection(const QString &path, bool readOnly) : m_name(QStringLiteral("hr-serverlist-%1").arg(++g_connectionCounter))
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         db.setDatabaseName(path);
@@ -154,8 +155,7 @@ QString filePath(Location location)
     const QString overridden = Settings::serverListFile();
     if (!overridden.isEmpty())
         return QDir::cleanPath(overridden);
-    const QString folder =
-        location == Location::ProgramFolder ? QCoreApplication::applicationDirPath() : Settings::configDir();
+    const QString folder = location == Location::ProgramFolder ? QCoreApplication::applicationDirPath() : Settings::configDir();
     return QDir(folder).filePath(QString::fromLatin1(FileName));
 }
 
@@ -169,7 +169,10 @@ std::optional<Address> splitAddress(const QString &ip)
 
 Store::Store(QString path) : m_path(std::move(path)) {}
 
-bool Store::exists() const { return QFileInfo(m_path).isFile(); }
+bool Store::exists() const
+{
+    return QFileInfo(m_path).isFile();
+}
 
 bool Store::create(QString *error)
 {

@@ -37,7 +37,10 @@ QString configDir()
     return d;
 }
 
-QString settingsFile() { return configDir() + QStringLiteral("/hr-office.ini"); }
+QString settingsFile()
+{
+    return configDir() + QStringLiteral("/hr-office.ini");
+}
 
 QString reportDir()
 {

@@ -18,18 +18,30 @@ QString setting(const char *env, const QString &key, const QString &fallback)
 
 } // namespace
 
-QString defaultDbUser() { return setting("HR_DB_USER", QStringLiteral("database/user"), QStringLiteral("HR")); }
+QString defaultDbUser()
+{
+    return setting("HR_DB_USER", QStringLiteral("database/user"), QStringLiteral("HR"));
+}
 
 QString defaultDbPassword()
 {
     return setting("HR_DB_PASSWORD", QStringLiteral("database/password"), QStringLiteral("Quolt73915"));
 }
 
-QString serverListFile() { return qEnvironmentVariable(ServerListVariable); }
+QString serverListFile()
+{
+    return qEnvironmentVariable(ServerListVariable);
+}
 
-QString adminPassword() { return qEnvironmentVariable("HR_ADMIN_PASSWORD"); }
+QString adminPassword()
+{
+    return qEnvironmentVariable("HR_ADMIN_PASSWORD");
+}
 
-QString demoPassword() { return qEnvironmentVariable("HR_DEMO_PASSWORD"); }
+QString demoPassword()
+{
+    return qEnvironmentVariable("HR_DEMO_PASSWORD");
+}
 
 void useOffscreenPlatformUnlessSet()
 {

@@ -21,16 +21,28 @@ QSize Display::screenSize() const
 
 // The window system decides the screen mode here; a program cannot switch it, so every mode is
 // answered as one the display does not support and nothing is ever switched or restarted.
-int Display::testMode(int, int) { return ModeNotSupported; }
+int Display::testMode(int, int)
+{
+    return ModeNotSupported;
+}
 
-bool Display::applyMode(int, int) { return false; }
+bool Display::applyMode(int, int)
+{
+    return false;
+}
 
 void Display::restartMachine()
 {
     std::fprintf(stderr, "display: the workstation is not restarted by the program; restart it to use the new screen mode\n");
 }
 
-Display &display() { return g_display ? *g_display : g_realDisplay; }
-void setDisplay(Display *d) { g_display = d; }
+Display &display()
+{
+    return g_display ? *g_display : g_realDisplay;
+}
+void setDisplay(Display *d)
+{
+    g_display = d;
+}
 
 } // namespace BasResolution

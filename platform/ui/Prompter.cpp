@@ -13,12 +13,16 @@ public:
     {
         std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
         switch (buttons) {
-        case MsgButtons::Ok: return MsgAnswer::Ok;
+        case MsgButtons::Ok:
+            return MsgAnswer::Ok;
         case MsgButtons::OkCancel:
         case MsgButtons::YesNoCancel:
-        case MsgButtons::RetryCancel: return MsgAnswer::Cancel;
-        case MsgButtons::YesNo: return MsgAnswer::No;
-        case MsgButtons::AbortRetryIgnore: return MsgAnswer::Abort;
+        case MsgButtons::RetryCancel:
+            return MsgAnswer::Cancel;
+        case MsgButtons::YesNo:
+            return MsgAnswer::No;
+        case MsgButtons::AbortRetryIgnore:
+            return MsgAnswer::Abort;
         }
         return MsgAnswer::Cancel;
     }
@@ -55,11 +59,20 @@ Prompter &prompter()
     return g_defaultPrompter ? *g_defaultPrompter : g_consolePrompter;
 }
 
-void setPrompter(Prompter *p) { g_prompter = p; }
+void setPrompter(Prompter *p)
+{
+    g_prompter = p;
+}
 
-void setDefaultPrompter(Prompter *p) { g_defaultPrompter = p; }
+void setDefaultPrompter(Prompter *p)
+{
+    g_defaultPrompter = p;
+}
 
-void setDefaultMessageTitle(TitleSource source) { g_titleSource = source; }
+void setDefaultMessageTitle(TitleSource source)
+{
+    g_titleSource = source;
+}
 
 MsgAnswer MsgBox(const QString &text, MsgIcon icon, MsgButtons buttons, const QString &title)
 {

@@ -9,7 +9,7 @@
 #include <QTimeEdit>
 
 class AttendanceEditorTest : public AttendanceFixture {
-  protected:
+protected:
     struct Stored {
         int employee = 0;
         QVariant maquina;
@@ -20,8 +20,8 @@ class AttendanceEditorTest : public AttendanceFixture {
     Stored stored(int id)
     {
         Db::Recordset rs;
-        EXPECT_TRUE(Db::query(Db::SqlText(QStringLiteral("SELECT EmployeeID, MaquinaID, Time, UserID FROM Attendance WHERE ID = ?"), {id}),
-                              rs));
+        EXPECT_TRUE(Db::query(
+            Db::SqlText(QStringLiteral("SELECT EmployeeID, MaquinaID, Time, UserID FROM Attendance WHERE ID = ?"), {id}), rs));
         if (rs.isEmpty())
             return {};
         return {rs.value(0, 0).toInt(), rs.value(0, 1), Db::toDateTime(rs.value(0, 2)), rs.value(0, 3).toInt(),
@@ -42,7 +42,8 @@ TEST_P(AttendanceEditorTest, SavesOnTheMinuteInBothEditions)
                             {Edition::Pelmora, false, false},
                             {Edition::Corlanth, false, true}};
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.edition == Edition::Pelmora ? "Pelmora" : "Corlanth") << (c.isNew ? " new" : " edit"));
+        SCOPED_TRACE(testing::Message() << (c.edition == Edition::Pelmora ? "Pelmora" : "Corlanth")
+                                        << (c.isNew ? " new" : " edit"));
         setEdition(c.edition);
         TestPrompter p;
         const int terminal = addRecord(112, QDateTime(QDate(2011, 3, 4), QTime(17, 2)), 5, 1);
@@ -120,7 +121,8 @@ TEST_P(AttendanceEditorTest, AFailedSaveKeepsTheWindowAsEachEditionDoes)
         {Edition::Pelmora, false, QString(), true, false},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.edition == Edition::Pelmora ? "Pelmora" : "Corlanth") << (c.isNew ? " new" : " edit"));
+        SCOPED_TRACE(testing::Message() << (c.edition == Edition::Pelmora ? "Pelmora" : "Corlanth")
+                                        << (c.isNew ? " new" : " edit"));
         setEdition(c.edition);
         const int record = addRecord(12, QDateTime(QDate(2011, 9, 5), QTime(8, 0)));
         TestPrompter p;

@@ -16,10 +16,10 @@
 #include <QDateEdit>
 #include <QDateTime>
 #include <QHeaderView>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
-#include <QListWidget>
 #include <QTreeWidget>
 #include <memory>
 
@@ -34,7 +34,7 @@
 //   40 Dismissed, 41 Inactive: branch 1
 // The work date is Wednesday 7 September 2011.
 class AttendanceFixture : public DbTest {
-  protected:
+protected:
     static constexpr int Operator = 7;
 
     void SetUp() override
@@ -107,25 +107,22 @@ class AttendanceFixture : public DbTest {
     {
         exec("INSERT INTO Employee (ID, Name, PontoID, DepartmentID, CategoryID, GroupID, Active, Despedido)"
              " VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-             {id, QString::fromUtf8(name), ponto, department, category, group.isValid() ? group : QVariant(QMetaType(QMetaType::Int)),
-              active, despedido});
+             {id, QString::fromUtf8(name), ponto, department, category,
+              group.isValid() ? group : QVariant(QMetaType(QMetaType::Int)), active, despedido});
     }
 
     // A record; no terminal when maquina is 0. Returns its ID.
     int addRecord(int employee, const QDateTime &time, int maquina = 0, int user = Operator)
     {
-        const Db::Result r = Db::insert(Db::SqlText(QStringLiteral("INSERT INTO Attendance (EmployeeID, MaquinaID, Time, UserID)"
-                                                                   " VALUES (?, ?, ?, ?)"),
-                                                    {employee, maquina ? QVariant(maquina) : QVariant(QMetaType(QMetaType::Int)), time,
-                                                     user}));
+        const Db::Result r =
+            Db::insert(Db::SqlText(QStringLiteral("INSERT INTO Attendance (EmployeeID, MaquinaID, Time, UserID)"
+                                                  " VALUES (?, ?, ?, ?)"),
+                                   {employee, maquina ? QVariant(maquina) : QVariant(QMetaType(QMetaType::Int)), time, user}));
         EXPECT_TRUE(r.ok) << qPrintable(r.error);
         return r.newId.toInt();
     }
 
-    int count(const QString &sql, const QVariantList &params = {})
-    {
-        return Db::scalar(Db::SqlText(sql, params)).toInt();
-    }
+    int count(const QString &sql, const QVariantList &params = {}) { return Db::scalar(Db::SqlText(sql, params)).toInt(); }
 
     FrmMain &frame()
     {

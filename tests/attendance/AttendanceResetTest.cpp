@@ -1,6 +1,6 @@
+#include "AttendanceReset.h"
 #include "AttendanceFixture.h"
 #include "AttendanceRecordModel.h"
-#include "AttendanceReset.h"
 #include "BasData.h"
 
 using AttendanceReset::Input;
@@ -19,8 +19,8 @@ Input week(const QList<AttendanceReset::SelectedEmployee> &employees)
     in.last = QDate(2011, 9, 7);
     in.schedule[1][1] = ScheduleDay{0, {}, {}, {}, {}};
     for (int d = 2; d <= 7; ++d)
-        in.schedule[1][d] = ScheduleDay{2, QStringLiteral("08:00"), QStringLiteral("12:00"), QStringLiteral("14:00"),
-                                        QStringLiteral("18:00")};
+        in.schedule[1][d] =
+            ScheduleDay{2, QStringLiteral("08:00"), QStringLiteral("12:00"), QStringLiteral("14:00"), QStringLiteral("18:00")};
     return in;
 }
 
@@ -47,9 +47,9 @@ TEST(AttendanceResetGeneratorTest, AWeekOfTwoPeriodsGivesFourRecordsPerWorkingDa
     }
     EXPECT_EQ(signs.first().time, QDateTime(QDate(2011, 9, 1), QTime(8, 0)));
     EXPECT_EQ(signs.last().time, QDateTime(QDate(2011, 9, 7), QTime(18, 0)));
-    EXPECT_EQ(AttendanceReset::weekdayNumber(QDate(2011, 9, 4)), 1);  // Sunday
-    EXPECT_EQ(AttendanceReset::weekdayNumber(QDate(2011, 9, 3)), 7);  // Saturday
-    EXPECT_EQ(AttendanceReset::weekdayNumber(QDate(2011, 9, 5)), 2);  // Monday
+    EXPECT_EQ(AttendanceReset::weekdayNumber(QDate(2011, 9, 4)), 1); // Sunday
+    EXPECT_EQ(AttendanceReset::weekdayNumber(QDate(2011, 9, 3)), 7); // Saturday
+    EXPECT_EQ(AttendanceReset::weekdayNumber(QDate(2011, 9, 5)), 2); // Monday
 }
 
 TEST(AttendanceResetGeneratorTest, HolidaysLeaveAndOddSchedulesGiveNoRecords)
@@ -63,7 +63,9 @@ TEST(AttendanceResetGeneratorTest, HolidaysLeaveAndOddSchedulesGiveNoRecords)
     const QList<Case> cases{
         {"holiday", [](Input &in) { in.holidays.insert(QDate(2011, 9, 6)); }, {QDate(2011, 9, 6)}, 20},
         {"one day of leave",
-         [](Input &in) { in.leaves << Leave{12, QDateTime(QDate(2011, 9, 1), QTime(0, 0)), QDateTime(QDate(2011, 9, 1), QTime(23, 0))}; },
+         [](Input &in) {
+             in.leaves << Leave{12, QDateTime(QDate(2011, 9, 1), QTime(0, 0)), QDateTime(QDate(2011, 9, 1), QTime(23, 0))};
+         },
          {QDate(2011, 9, 1)},
          20},
         {"leave from 2 Sep 08:00 to 5 Sep 17:00",
@@ -73,7 +75,9 @@ TEST(AttendanceResetGeneratorTest, HolidaysLeaveAndOddSchedulesGiveNoRecords)
          {QDate(2011, 9, 3), QDate(2011, 9, 5)},
          16},
         {"another employee's leave",
-         [](Input &in) { in.leaves << Leave{13, QDate(2011, 9, 1).startOfDay(), QDate(2011, 9, 30).startOfDay()}; },
+         [](Input &in) {
+             in.leaves << Leave{13, QDate(2011, 9, 1).startOfDay(), QDate(2011, 9, 30).startOfDay()};
+         },
          {},
          24},
         {"one period",
@@ -83,13 +87,20 @@ TEST(AttendanceResetGeneratorTest, HolidaysLeaveAndOddSchedulesGiveNoRecords)
          },
          {},
          12},
-        {"a time that does not read",
-         [](Input &in) { in.schedule[1][2].in2 = QStringLiteral("2pm"); },
-         {},
-         23},
+        {"a time that does not read", [](Input &in) { in.schedule[1][2].in2 = QStringLiteral("2pm"); }, {}, 23},
         {"no Monday row", [](Input &in) { in.schedule[1].remove(2); }, {QDate(2011, 9, 5)}, 20},
-        {"group without rows", [](Input &in) { in.employees = {{12, 2}}; }, {QDate(2011, 9, 1)}, 0},
-        {"group 0", [](Input &in) { in.employees = {{12, 0}}; }, {QDate(2011, 9, 1)}, 0},
+        {"group without rows",
+         [](Input &in) {
+             in.employees = {{12, 2}};
+         },
+         {QDate(2011, 9, 1)},
+         0},
+        {"group 0",
+         [](Input &in) {
+             in.employees = {{12, 0}};
+         },
+         {QDate(2011, 9, 1)},
+         0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
@@ -107,7 +118,7 @@ TEST(AttendanceResetGeneratorTest, HolidaysLeaveAndOddSchedulesGiveNoRecords)
 }
 
 class AttendanceResetTest : public AttendanceFixture {
-  protected:
+protected:
     // The viewer with 1-7 Sep 2011 and these employees selected.
     FrmAttendanceViewer &viewerFor(const QList<int> &employees)
     {
@@ -137,7 +148,7 @@ TEST_P(AttendanceResetTest, ReplacesTheIntervalByTheScheduleSkippingHolidaysAndL
     addRecord(12, QDateTime(QDate(2011, 9, 7), QTime(23, 59)));
     const int before = addRecord(12, QDateTime(QDate(2011, 8, 31), QTime(23, 59)));
     const int after = addRecord(12, QDateTime(QDate(2011, 9, 8), QTime(0, 0)));
-    addRecord(120, QDateTime(QDate(2011, 9, 2), QTime(9, 0))); // group without rows
+    addRecord(120, QDateTime(QDate(2011, 9, 2), QTime(9, 0)));                  // group without rows
     const int other = addRecord(13, QDateTime(QDate(2011, 9, 2), QTime(9, 0))); // not selected
 
     TestPrompter p;

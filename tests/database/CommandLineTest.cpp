@@ -78,7 +78,8 @@ TEST(HrdbArguments, EachMistakeIsRefusedOnceBeforeAnyFileIsMade)
         {{QStringLiteral("demo"), db, QStringLiteral("--employees"), QStringLiteral("0")}, "not \"0\""},
         {{QStringLiteral("demo"), db, QStringLiteral("--employees"), QStringLiteral("99999999999")}, "not \"99999999999\""},
         {{QStringLiteral("demo"), db, QStringLiteral("--employees")}, "--employees needs a value"},
-        {{QStringLiteral("demo"), db, QStringLiteral("--seed"), QStringLiteral("xyz")}, "unsigned integer (0..4294967295), not \"xyz\""},
+        {{QStringLiteral("demo"), db, QStringLiteral("--seed"), QStringLiteral("xyz")},
+         "unsigned integer (0..4294967295), not \"xyz\""},
         {{QStringLiteral("demo"), db, QStringLiteral("--seed"), QStringLiteral("-1")}, "not \"-1\""},
         {{QStringLiteral("demo"), db, QStringLiteral("--date"), QStringLiteral("2024-02-30")}, "not \"2024-02-30\""},
         {{QStringLiteral("init"), QStringLiteral("postgresql://hr@127.0.0.1:/hr")}, "is malformed"},
@@ -157,12 +158,12 @@ TEST(ReportTool, AMissingDatabaseFileIsNamedAndNotMade)
         QString database;
         const char *said;
     };
-    for (const Case &c : {Case{missing, "does not exist. A database is created with: hrdb init"},
-                          Case{notHr, "is not an HR database"}}) {
+    for (const Case &c :
+         {Case{missing, "does not exist. A database is created with: hrdb init"}, Case{notHr, "is not an HR database"}}) {
         const ToolRun run =
-            runTool(QStringLiteral(HR_REPORT_TOOL), {QStringLiteral(HR_REPORT_FOLDER "/Employees main list.fr3"),
-                                                     dir.filePath(QStringLiteral("out.pdf")), QStringLiteral("--db"),
-                                                     c.database, QStringLiteral("--sql"), QStringLiteral("SELECT 1")});
+            runTool(QStringLiteral(HR_REPORT_TOOL),
+                    {QStringLiteral(HR_REPORT_FOLDER "/Employees main list.fr3"), dir.filePath(QStringLiteral("out.pdf")),
+                     QStringLiteral("--db"), c.database, QStringLiteral("--sql"), QStringLiteral("SELECT 1")});
         EXPECT_EQ(run.exitCode, 1) << qPrintable(run.err);
         EXPECT_TRUE(run.err.contains(c.database)) << qPrintable(run.err);
         EXPECT_EQ(run.err.count(QStringLiteral("hr-report:")), 1) << qPrintable(run.err); // said once
@@ -194,23 +195,25 @@ TEST_P(ReportToolTest, AQueryThatWritesFailsAndChangesNothing)
     };
     for (const QString &sql : writes) {
         closeAllConnections(); // SQLite: the tool reads the file on its own
-        const ToolRun run = runTool(QStringLiteral(HR_REPORT_TOOL),
-                                    {QStringLiteral(HR_REPORT_FOLDER "/Employees main list.fr3"),
-                                     dir.filePath(QStringLiteral("out.pdf")), QStringLiteral("--db"), database,
-                                     QStringLiteral("--sql"), sql});
+        const ToolRun run =
+            runTool(QStringLiteral(HR_REPORT_TOOL),
+                    {QStringLiteral(HR_REPORT_FOLDER "/Employees main list.fr3"), dir.filePath(QStringLiteral("out.pdf")),
+                     QStringLiteral("--db"), database, QStringLiteral("--sql"), sql});
         EXPECT_EQ(run.exitCode, 1) << qPrintable(sql) << "\n" << qPrintable(run.err);
         EXPECT_TRUE(run.err.contains(QStringLiteral("read-only"), Qt::CaseInsensitive) ||
                     run.err.contains(QStringLiteral("readonly"), Qt::CaseInsensitive))
-            << qPrintable(sql) << "\n" << qPrintable(run.err);
+            << qPrintable(sql) << "\n"
+            << qPrintable(run.err);
         EXPECT_EQ(count(), months) << qPrintable(sql);
         EXPECT_EQ(scalar(QStringLiteral("SELECT Name FROM Month WHERE ID = 13")).toString(), QStringLiteral("Extra"));
         EXPECT_FALSE(tableExists(QStringLiteral("Stray")));
     }
     // Reading still works.
     closeAllConnections();
-    const ToolRun read = runTool(QStringLiteral(HR_REPORT_TOOL),
-                                 {QStringLiteral(HR_REPORT_FOLDER "/Employees main list.fr3"), dir.filePath(QStringLiteral("out.pdf")),
-                                  QStringLiteral("--db"), database, QStringLiteral("--sql"), QStringLiteral("SELECT * FROM VwEmp")});
+    const ToolRun read =
+        runTool(QStringLiteral(HR_REPORT_TOOL),
+                {QStringLiteral(HR_REPORT_FOLDER "/Employees main list.fr3"), dir.filePath(QStringLiteral("out.pdf")),
+                 QStringLiteral("--db"), database, QStringLiteral("--sql"), QStringLiteral("SELECT * FROM VwEmp")});
     EXPECT_EQ(read.exitCode, 0) << qPrintable(read.err);
 }
 
@@ -221,9 +224,9 @@ TEST(ServerListTool, RefusesToWriteIntoTheHrDatabase)
     ASSERT_TRUE(hr.isValid()) << qPrintable(error);
     closeAllConnections();
     const QByteArray before = fileHash(hr.path);
-    const ToolRun run = runTool(QStringLiteral(HR_SERVERLIST_TOOL),
-                                {QStringLiteral("--file"), hr.path, QStringLiteral("ensure-default"),
-                                 QStringLiteral("sqlite-") + hr.path, QStringLiteral("Head office")});
+    const ToolRun run =
+        runTool(QStringLiteral(HR_SERVERLIST_TOOL), {QStringLiteral("--file"), hr.path, QStringLiteral("ensure-default"),
+                                                     QStringLiteral("sqlite-") + hr.path, QStringLiteral("Head office")});
     EXPECT_EQ(run.exitCode, 1) << qPrintable(run.err);
     EXPECT_TRUE(run.err.contains(hr.path)) << qPrintable(run.err);
     EXPECT_TRUE(run.err.contains(QStringLiteral("not a server list"))) << qPrintable(run.err);

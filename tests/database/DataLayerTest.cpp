@@ -40,18 +40,24 @@ TEST_P(DataLayerTest, InnerTransactionLeftOpenAbandonsTheOuter)
 TEST_P(DataLayerTest, DateRangeIncludesTheLastMinuteOfItsLastDay)
 {
     ASSERT_TRUE(exec(SqlText("INSERT INTO EmployeeHistory (EmployeeID, Date, Note) VALUES (?, ?, ?)",
-                             {1, QDate(2024, 2, 29), QStringLiteral("leap")})).ok);
+                             {1, QDate(2024, 2, 29), QStringLiteral("leap")}))
+                    .ok);
     const QVariant d = scalar("SELECT Date FROM EmployeeHistory");
     EXPECT_EQ(toDate(d), QDate(2024, 2, 29));
     EXPECT_EQ(scalar(SqlText("SELECT COUNT(*) FROM EmployeeHistory WHERE Date >= ? AND Date < ?",
-                             {QDate(2024, 2, 1), QDate(2024, 3, 1)})).toInt(), 1);
-    EXPECT_EQ(scalar(SqlText("SELECT " + dialect().yearOf("Date") + ", " + dialect().monthOf("Date") + ", " + dialect().dayOf("Date") +
-                             " FROM EmployeeHistory")).toInt(), 2024);
+                             {QDate(2024, 2, 1), QDate(2024, 3, 1)}))
+                  .toInt(),
+              1);
+    EXPECT_EQ(scalar(SqlText("SELECT " + dialect().yearOf("Date") + ", " + dialect().monthOf("Date") + ", " +
+                             dialect().dayOf("Date") + " FROM EmployeeHistory"))
+                  .toInt(),
+              2024);
 }
 
 TEST_P(DataLayerTest, AddColumnIfMissingRunsOnce)
 {
-    EXPECT_TRUE(addColumnIfMissing(QStringLiteral("Config"), QStringLiteral("CurrencyCode"), QStringLiteral("text"), QStringLiteral("'Kz'")));
+    EXPECT_TRUE(addColumnIfMissing(QStringLiteral("Config"), QStringLiteral("CurrencyCode"), QStringLiteral("text"),
+                                   QStringLiteral("'Kz'")));
     EXPECT_FALSE(addColumnIfMissing(QStringLiteral("Config"), QStringLiteral("currencycode"), QStringLiteral("text")));
     EXPECT_EQ(scalar("SELECT CurrencyCode FROM Config").toString(), QStringLiteral("Kz"));
 }

@@ -1,6 +1,6 @@
 // hrdb demo: the demonstration company on both engines.
-#include "Db.h"
 #include "Demo.h"
+#include "Db.h"
 #include "Migrations.h"
 #include "Passwords.h"
 #include "TestDatabase.h"
@@ -26,7 +26,8 @@ protected:
     {
         QCryptographicHash h(QCryptographicHash::Sha256);
         const char *queries[] = {
-            "SELECT ID, Name, PontoID, CategoryID, GroupID, BancoID, NoConta, BirthDate, StartDate, RelationShipID FROM Employee ORDER BY ID",
+            "SELECT ID, Name, PontoID, CategoryID, GroupID, BancoID, NoConta, BirthDate, StartDate, RelationShipID FROM Employee "
+            "ORDER BY ID",
             "SELECT EmployeeID, Name, BirthDate FROM Filhos ORDER BY ID",
             "SELECT EmployeeID, MaquinaID, Time FROM Attendance ORDER BY EmployeeID, Time, MaquinaID",
             "SELECT EmployeeID, MonthID, YearID, Valor FROM Absence ORDER BY EmployeeID",

@@ -50,18 +50,19 @@ TEST_P(DialectTest, TablesViewsAndColumnsAreFoundWithoutRegardToCase)
     const struct {
         const char *table;
         bool exists;
-    } tables[] = {{"TestItem", true}, {"testitem", true}, {"TESTITEM", true}, {"VwEmp", true}, {"vwemp", true},
-                  {"User", true},     {"NoSuchTable", false}, {"TestItem2", false}};
+    } tables[] = {{"TestItem", true}, {"testitem", true}, {"TESTITEM", true},     {"VwEmp", true},
+                  {"vwemp", true},    {"User", true},     {"NoSuchTable", false}, {"TestItem2", false}};
     for (const auto &t : tables)
         EXPECT_EQ(tableExists(QString::fromLatin1(t.table)), t.exists) << t.table;
 
     const struct {
         const char *table, *column;
         bool exists;
-    } columns[] = {{"TestItem", "Price", true},   {"testitem", "PRICE", true},   {"TestItem", "Cost", false},
+    } columns[] = {{"TestItem", "Price", true},  {"testitem", "PRICE", true},   {"TestItem", "Cost", false},
                    {"NoSuchTable", "ID", false}, {"VwEmp", "BaseSalary", true}, {"User", "IsAdmin", true}};
     for (const auto &c : columns)
-        EXPECT_EQ(columnExists(QString::fromLatin1(c.table), QString::fromLatin1(c.column)), c.exists) << c.table << "." << c.column;
+        EXPECT_EQ(columnExists(QString::fromLatin1(c.table), QString::fromLatin1(c.column)), c.exists)
+            << c.table << "." << c.column;
 }
 
 TEST_P(DialectTest, TempTableHoldsTheBoundQuerysRowsInItsOrderWithItsColumns)
@@ -76,9 +77,10 @@ TEST_P(DialectTest, TempTableHoldsTheBoundQuerysRowsInItsOrderWithItsColumns)
     }
     // Bound values in the select list and in the condition, a "?" inside a literal, a column name
     // that keeps its case, NULLs, and an order over two columns.
-    const SqlText query(QStringLiteral("SELECT ID, Name, Price, Since, Seen, CAST(? AS INTEGER) AS Bound, 'why?' AS \"Quoted Name\" "
-                                       "FROM TestItem WHERE Price > ? AND Name <> ? ORDER BY Name DESC, ID"),
-                        {7, 20, QStringLiteral("Item 3 'q?'")});
+    const SqlText query(
+        QStringLiteral("SELECT ID, Name, Price, Since, Seen, CAST(? AS INTEGER) AS Bound, 'why?' AS \"Quoted Name\" "
+                       "FROM TestItem WHERE Price > ? AND Name <> ? ORDER BY Name DESC, ID"),
+        {7, 20, QStringLiteral("Item 3 'q?'")});
     Recordset direct;
     ASSERT_TRUE(Db::query(query, direct));
     ASSERT_GT(direct.rowCount(), 30);
@@ -100,15 +102,15 @@ TEST_P(DialectTest, TempTableHoldsTheBoundQuerysRowsInItsOrderWithItsColumns)
     // An empty result still makes the table with the query's columns.
     Recordset none;
     QString error;
-    ASSERT_TRUE(dialect().fillTempTable(QStringLiteral("RptTmp"), SqlText(QStringLiteral("SELECT ID, Name FROM TestItem WHERE ID < ?"), {0}),
-                                        none, &error))
+    ASSERT_TRUE(dialect().fillTempTable(QStringLiteral("RptTmp"),
+                                        SqlText(QStringLiteral("SELECT ID, Name FROM TestItem WHERE ID < ?"), {0}), none, &error))
         << qPrintable(error);
     EXPECT_EQ(none.fieldCount(), 2);
     EXPECT_TRUE(none.isEmpty());
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM RptTmp").toInt(), 0);
 
     // A wrong query fails with the engine's text.
-    EXPECT_FALSE(dialect().fillTempTable(QStringLiteral("RptTmp"), SqlText(QStringLiteral("SELECT NoSuchColumn FROM TestItem")), none,
-                                         &error));
+    EXPECT_FALSE(dialect().fillTempTable(QStringLiteral("RptTmp"), SqlText(QStringLiteral("SELECT NoSuchColumn FROM TestItem")),
+                                         none, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("nosuchcolumn"), Qt::CaseInsensitive)) << qPrintable(error);
 }

@@ -20,13 +20,16 @@ protected:
         ASSERT_TRUE(exec("INSERT INTO Department (ID, Name) VALUES (1, 'Vendas')").ok);
         ASSERT_TRUE(exec("INSERT INTO \"group\" (ID, Name) VALUES (1, 'Normal')").ok);
         ASSERT_TRUE(exec("INSERT INTO Employee (ID, Name, PontoID, CategoryID, DepartmentID, GroupID) VALUES "
-                         "(12, 'ANA', 1, 1, 1, 1), (40000, 'MARIANA', 2, NULL, NULL, NULL)").ok);
-        ASSERT_TRUE(exec("INSERT INTO Maquina (ID, PontoID, IP, Note) VALUES (7, 1, '10.0.0.7', 'Entrada'), (8, 2, '10.0.0.8', '')").ok);
+                         "(12, 'ANA', 1, 1, 1, 1), (40000, 'MARIANA', 2, NULL, NULL, NULL)")
+                        .ok);
+        ASSERT_TRUE(
+            exec("INSERT INTO Maquina (ID, PontoID, IP, Note) VALUES (7, 1, '10.0.0.7', 'Entrada'), (8, 2, '10.0.0.8', '')").ok);
     }
 
     Result addSign(int employee, const QVariant &maquina, const QDateTime &when)
     {
-        return exec(SqlText("INSERT INTO Attendance (EmployeeID, MaquinaID, Time, UserID) VALUES (?, ?, ?, 1)", {employee, maquina, when}));
+        return exec(SqlText("INSERT INTO Attendance (EmployeeID, MaquinaID, Time, UserID) VALUES (?, ?, ?, 1)",
+                            {employee, maquina, when}));
     }
 };
 HR_INSTANTIATE_ENGINES(EmployeeSchemaTest);
@@ -45,8 +48,10 @@ TEST_P(EmployeeSchemaTest, ARecordAtTheLastMinuteOfTheLastDayIsInsideTheRange)
                         {QDate(2024, 1, 1), QDate(2024, 2, 29).addDays(1)});
     EXPECT_EQ(scalar(range).toInt(), 3);
     // A one-day range holds that day's records from midnight to its last second.
-    EXPECT_EQ(scalar(SqlText("SELECT COUNT(*) FROM Attendance WHERE Time >= ? AND Time < ?",
-                             {QDate(2024, 2, 29), QDate(2024, 3, 1)})).toInt(), 2);
+    EXPECT_EQ(
+        scalar(SqlText("SELECT COUNT(*) FROM Attendance WHERE Time >= ? AND Time < ?", {QDate(2024, 2, 29), QDate(2024, 3, 1)}))
+            .toInt(),
+        2);
     // The stored text keeps its seconds and no "T" on SQLite.
     const QVariant last = scalar("SELECT MAX(Time) FROM Attendance WHERE MaquinaID IS NULL");
     EXPECT_EQ(toDateTime(last), QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59)));
@@ -132,9 +137,11 @@ TEST_P(EmployeeSchemaTest, LookupsSetUpWithTheDatabaseAreThere)
 TEST_P(EmployeeSchemaTest, ViewsGiveTheColumnsTheirReadersName)
 {
     ASSERT_TRUE(exec("INSERT INTO Schedule (GroupID, DayID, In1, Out1, In2, Out2, Periodo, WorkingTimes) VALUES "
-                     "(1, 1, NULL, NULL, NULL, NULL, 0, 0), (1, 2, '08:00', '12:00', '14:00', '18:00', 2, 8)").ok);
+                     "(1, 1, NULL, NULL, NULL, NULL, 0, 0), (1, 2, '08:00', '12:00', '14:00', '18:00', 2, 8)")
+                    .ok);
     ASSERT_TRUE(exec(SqlText("INSERT INTO Transferancia (EmpID, Date, FromPontoID, ToPontoID) VALUES (40000, ?, 1, 2)",
-                             {QDate(2024, 3, 4)})).ok);
+                             {QDate(2024, 3, 4)}))
+                    .ok);
     ASSERT_TRUE(exec("INSERT INTO Absence (EmployeeID, MonthID, YearID, Valor) VALUES (12, 3, 2024, -4)").ok);
     struct ViewCase {
         const char *view;
@@ -152,7 +159,8 @@ TEST_P(EmployeeSchemaTest, ViewsGiveTheColumnsTheirReadersName)
     for (const ViewCase &c : cases) {
         Recordset rs;
         QString error;
-        EXPECT_TRUE(query(QStringLiteral("SELECT %1 FROM %2").arg(QString::fromLatin1(c.columns), QString::fromLatin1(c.view)), rs, &error))
+        EXPECT_TRUE(query(QStringLiteral("SELECT %1 FROM %2").arg(QString::fromLatin1(c.columns), QString::fromLatin1(c.view)),
+                          rs, &error))
             << c.view << ": " << qPrintable(error);
         EXPECT_EQ(rs.rowCount(), c.rows) << c.view;
     }
@@ -171,9 +179,11 @@ TEST_P(EmployeeSchemaTest, AnalysisWorkTablesBelongToTheirConnection)
 
     Transaction tx;
     ASSERT_TRUE(exec("INSERT INTO TblIDs SELECT ID FROM Employee WHERE ID IN (12)").ok);
-    ASSERT_TRUE(exec(SqlText("INSERT INTO TmpRecord (EmployeeID, Date, Periodo, RequiredHours, In1, Out1, In2, Out2, D1, D2, DoneTime, TimeDiff) "
+    ASSERT_TRUE(exec(SqlText("INSERT INTO TmpRecord (EmployeeID, Date, Periodo, RequiredHours, In1, Out1, In2, Out2, D1, D2, "
+                             "DoneTime, TimeDiff) "
                              "VALUES (12, ?, 2, 8, '08:00', '08:03', '14:00', '18:00', ?, ?, 4.05, -3.95)",
-                             {QDate(2024, 5, 2), QDate(2024, 5, 1), QDate(2024, 5, 31)})).ok);
+                             {QDate(2024, 5, 2), QDate(2024, 5, 1), QDate(2024, 5, 31)}))
+                    .ok);
     // The normalisation's search over VwTmp, with the same functions.
     Recordset rs;
     ASSERT_TRUE(query(SqlText("SELECT * FROM VwTmp WHERE Date BETWEEN ? AND ? AND ((In1 IS NOT NULL AND Out1 IS NOT NULL "

@@ -279,7 +279,7 @@ TEST(MigrationEnginesTest, BothEnginesHoldTheSameTables)
 // A database made by an earlier release stands at an earlier schema version; `hrdb init` of
 // this release brings it to what a fresh database of this release holds.
 class UpgradeTest : public testing::TestWithParam<Engine> {
-  protected:
+protected:
     struct ToolRun {
         int exitCode = -1;
         QString output;

@@ -6,7 +6,10 @@
 
 using namespace Db;
 
-void PrintTo(const Money &m, std::ostream *os) { *os << m.toDecimal().toStdString(); }
+void PrintTo(const Money &m, std::ostream *os)
+{
+    *os << m.toDecimal().toStdString();
+}
 
 class MoneyColumnTest : public DbTest {
 protected:

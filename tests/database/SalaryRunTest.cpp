@@ -30,7 +30,7 @@ Money kz(const char *text)
 }
 
 class SalaryRunTest : public DbTest {
-  protected:
+protected:
     void SetUp() override
     {
         DbTest::SetUp();

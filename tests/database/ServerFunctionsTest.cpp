@@ -14,7 +14,10 @@ HR_INSTANTIATE_ENGINES(ServerFunctionsTest);
 namespace {
 
 // An invalid QVariant stands for SQL NULL in the tables below.
-QVariant nullText() { return QVariant(QMetaType(QMetaType::QString)); }
+QVariant nullText()
+{
+    return QVariant(QMetaType(QMetaType::QString));
+}
 
 struct TimDiffCase {
     QVariant from, to;
@@ -69,10 +72,12 @@ TEST_P(ServerFunctionsTest, RequiredHoursOfEveryScheduleRowAreRecomputedFromItsT
                      "(1, 1, NULL, NULL, NULL, NULL, 0, 5),"
                      "(1, 2, '08:00', '12:00', '14:00', '18:00', 2, 0),"
                      "(1, 3, '08:00', '12:30', NULL, NULL, 1, 0),"
-                     "(1, 4, '07:45', '12:00', '13:00', '16:30', 2, 0)").ok);
+                     "(1, 4, '07:45', '12:00', '13:00', '16:30', 2, 0)")
+                    .ok);
     // The day editor's statement, without the dbo. prefix.
     QString error;
-    const Result r = exec("UPDATE Schedule SET WorkingTimes = (COALESCE(FnTimDiff(In1, Out1), 0) + COALESCE(FnTimDiff(In2, Out2), 0)) / 60");
+    const Result r =
+        exec("UPDATE Schedule SET WorkingTimes = (COALESCE(FnTimDiff(In1, Out1), 0) + COALESCE(FnTimDiff(In2, Out2), 0)) / 60");
     ASSERT_TRUE(r.ok) << qPrintable(r.error);
     Recordset rs;
     ASSERT_TRUE(query("SELECT DayID, WorkingTimes FROM Schedule ORDER BY DayID", rs));
@@ -120,8 +125,9 @@ TEST_P(ServerFunctionsTest, FnDateDiffCountsWholeYearsMonthsAndDays)
         const QVariant date = c.date ? QVariant(QDate::fromString(QString::fromLatin1(c.date), Qt::ISODate)) : nullText();
         const QVariant unit = c.unit ? QVariant(QString::fromLatin1(c.unit)) : nullText();
         const QDate asOf = QDate::fromString(QString::fromLatin1(c.asOf), Qt::ISODate);
-        const QString label = QStringLiteral("%1 %2 %3").arg(QString::fromLatin1(c.date ? c.date : "NULL"),
-                                                              QString::fromLatin1(c.unit ? c.unit : "NULL"), QString::fromLatin1(c.asOf));
+        const QString label = QStringLiteral("%1 %2 %3")
+                                  .arg(QString::fromLatin1(c.date ? c.date : "NULL"),
+                                       QString::fromLatin1(c.unit ? c.unit : "NULL"), QString::fromLatin1(c.asOf));
         QString error;
         const QVariant v = scalar(SqlText(QStringLiteral("SELECT Fn_DateDiff(?, ?, ?)"), {date, unit, asOf}), &error);
         ASSERT_TRUE(error.isEmpty()) << qPrintable(error);
@@ -142,7 +148,8 @@ TEST_P(ServerFunctionsTest, FnDateDiffWithoutReferenceCountsToTodayOnStoredDates
     const QDate today = QDate::currentDate();
     ASSERT_TRUE(exec("INSERT INTO Ponto (ID, Name, IsHeadOffice) VALUES (1, 'Sede', 1)").ok);
     ASSERT_TRUE(exec(SqlText("INSERT INTO Employee (ID, Name, PontoID, BirthDate, StartDate) VALUES (7, 'Ana', 1, ?, ?)",
-                             {today.addYears(-30), today.addDays(-40)})).ok);
+                             {today.addYears(-30), today.addDays(-40)}))
+                    .ok);
     Recordset rs;
     QString error;
     ASSERT_TRUE(query("SELECT Fn_DateDiff(BirthDate,'Y') AS Idade, Fn_DateDiff(StartDate,'Y') AS Years, "
@@ -161,18 +168,21 @@ TEST_P(ServerFunctionsTest, FnDateDiffWithoutReferenceCountsToTodayOnStoredDates
 TEST_P(ServerFunctionsTest, ActualMembersCountsTheBranchsActiveEmployeesOfTheCategory)
 {
     ASSERT_TRUE(exec("INSERT INTO Ponto (ID, Name, IsHeadOffice) VALUES (1, 'Sede', 1), (2, 'Norte', 0)").ok);
-    ASSERT_TRUE(exec("INSERT INTO Category (ID, Name, BaseSalary) VALUES (1, 'Operador', 100), (2, 'Gerente', 500), (3, 'Vazia', 0)").ok);
+    ASSERT_TRUE(
+        exec("INSERT INTO Category (ID, Name, BaseSalary) VALUES (1, 'Operador', 100), (2, 'Gerente', 500), (3, 'Vazia', 0)").ok);
     // Branch 1, category 1: two counted, one inactive, one dismissed; branch 2: one; category 2 at branch 1: one.
     ASSERT_TRUE(exec("INSERT INTO Employee (ID, Name, PontoID, CategoryID, Active, Despedido) VALUES "
                      "(1, 'A', 1, 1, 1, 0), (2, 'B', 1, 1, 1, 0), (3, 'C', 1, 1, 0, 0), (4, 'D', 1, 1, 0, 1),"
-                     "(5, 'E', 2, 1, 1, 0), (6, 'F', 1, 2, 1, 0), (7, 'G', 1, NULL, 1, 0)").ok);
+                     "(5, 'E', 2, 1, 1, 0), (6, 'F', 1, 2, 1, 0), (7, 'G', 1, NULL, 1, 0)")
+                    .ok);
     ASSERT_TRUE(exec("INSERT INTO Ponto_Category (PontoID, CategoryID, MaxAllowed) VALUES (1, 1, 3), (2, 1, 1), (1, 2, 0)").ok);
 
     struct Case {
         QVariant ponto, category;
         int members;
     };
-    const Case cases[] = {{1, 1, 2}, {2, 1, 1}, {1, 2, 1}, {2, 2, 0}, {1, 3, 0}, {9, 1, 0}, {nullText(), 1, 0}, {1, nullText(), 0}};
+    const Case cases[] = {{1, 1, 2}, {2, 1, 1}, {1, 2, 1},          {2, 2, 0},
+                          {1, 3, 0}, {9, 1, 0}, {nullText(), 1, 0}, {1, nullText(), 0}};
     for (const Case &c : cases) {
         QString error;
         const QVariant v = scalar(SqlText("SELECT ActualMembers(?, ?)", {c.ponto, c.category}), &error);
@@ -213,9 +223,9 @@ TEST_P(ServerFunctionsTest, FunctionsExistOnEveryNewConnection)
     bool ok = false;
     QString error;
     QThread *t = QThread::create([&] {
-        ok = scalar("SELECT FnTimDiff('08:00', '09:30')", &error).toDouble() == 90
-            && scalar("SELECT Fn_DateDiff('2020-01-01', 'Y', '2021-01-01')", &error).toInt() == 1
-            && scalar("SELECT ActualMembers(1, 1)", &error).toInt() == 0;
+        ok = scalar("SELECT FnTimDiff('08:00', '09:30')", &error).toDouble() == 90 &&
+             scalar("SELECT Fn_DateDiff('2020-01-01', 'Y', '2021-01-01')", &error).toInt() == 1 &&
+             scalar("SELECT ActualMembers(1, 1)", &error).toInt() == 0;
         closeAllConnections();
     });
     t->start();

@@ -23,10 +23,12 @@ TEST_P(ViewColumnsTest, EveryViewGivesTheColumnsItsReadersNameFromTheDemonstrati
     // The analysis result is this connection's own; one analysed day stands in for a run.
     Transaction tx;
     ASSERT_TRUE(Scratch::clear(QStringLiteral("TmpRecord"), &error)) << qPrintable(error);
-    ASSERT_TRUE(exec(SqlText("INSERT INTO TmpRecord (EmployeeID, Date, Periodo, RequiredHours, Note, In1, Out1, In2, Out2, D1, D2, "
-                             "DoneTime, TimeDiff) SELECT MIN(ID), ?, 2, 8, NULL, '08:02', '12:00', '14:00', '18:00', ?, ?, 7.97, -0.03 "
-                             "FROM Employee",
-                             {QDate(2024, 6, 3), QDate(2024, 6, 1), QDate(2024, 6, 11)})).ok);
+    ASSERT_TRUE(
+        exec(SqlText("INSERT INTO TmpRecord (EmployeeID, Date, Periodo, RequiredHours, Note, In1, Out1, In2, Out2, D1, D2, "
+                     "DoneTime, TimeDiff) SELECT MIN(ID), ?, 2, 8, NULL, '08:02', '12:00', '14:00', '18:00', ?, ?, 7.97, -0.03 "
+                     "FROM Employee",
+                     {QDate(2024, 6, 3), QDate(2024, 6, 1), QDate(2024, 6, 11)}))
+            .ok);
 
     struct ViewCase {
         const char *view;

@@ -73,7 +73,10 @@ TEST(EmpFilterClauseTest, ChoicesGiveTheClauseWithEveryValueBound)
         {"switched off", off, QString(), {}},
         {"categories", categories, sites + " AND CategoryID IN (4,6)", {3}},
         {"start dates", dates, sites + " AND StartDate >= ? AND StartDate < ?", {3, QDate(2021, 1, 1), QDate(2022, 1, 1)}},
-        {"amounts", amounts, sites + " AND " + falta + " <> ? AND Premio <= ? AND DebitValue = ?", {3, Money::fromCents(150050), units(0), -Money::fromCents(1250)}},
+        {"amounts",
+         amounts,
+         sites + " AND " + falta + " <> ? AND Premio <= ? AND DebitValue = ?",
+         {3, Money::fromCents(150050), units(0), -Money::fromCents(1250)}},
         {"injected", injected, sites + " AND BaseSalary > ?", {3, units(0)}},
     };
     for (const Case &c : cases) {
@@ -87,10 +90,20 @@ TEST(EmpFilterClauseTest, ChoicesGiveTheClauseWithEveryValueBound)
 
 TEST(EmpFilterClauseTest, LeadingNumberReadsAsFarAsTheTextFormsANumber)
 {
-    const QList<std::pair<const char *, const char *>> cases{
-        {"200000", "200000"}, {"  350000.75", "350000.75"}, {"12abc", "12"},     {"abc", "0"},    {"", "0"},
-        {"-12.50", "-12.5"},  {".5", "0.5"},               {"0 OR 1=1", "0"},   {"007", "7"},    {"1,5", "1"},
-        {"- 3", "-3"},        {"-0", "0"},                 {"1e9", "1"},        {"+42", "42"}};
+    const QList<std::pair<const char *, const char *>> cases{{"200000", "200000"},
+                                                             {"  350000.75", "350000.75"},
+                                                             {"12abc", "12"},
+                                                             {"abc", "0"},
+                                                             {"", "0"},
+                                                             {"-12.50", "-12.5"},
+                                                             {".5", "0.5"},
+                                                             {"0 OR 1=1", "0"},
+                                                             {"007", "7"},
+                                                             {"1,5", "1"},
+                                                             {"- 3", "-3"},
+                                                             {"-0", "0"},
+                                                             {"1e9", "1"},
+                                                             {"+42", "42"}};
     for (const auto &[text, number] : cases)
         EXPECT_EQ(EmpFilter::leadingNumber(QString::fromUtf8(text)), QString::fromUtf8(number)) << text;
 }

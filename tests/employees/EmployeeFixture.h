@@ -25,7 +25,7 @@
 // all three. Employee numbers containing "12" sit in every branch so that a search shows whether
 // the branch condition holds.
 class EmployeeFixture : public DbTest {
-  protected:
+protected:
     static constexpr int Operator = 3;
 
     void SetUp() override
@@ -41,9 +41,8 @@ class EmployeeFixture : public DbTest {
         setEdition(Edition::Pelmora);
         exec(QStringLiteral("UPDATE Config SET SvrDate = ?"), {QDate(2024, 6, 20)});
         exec(QStringLiteral("INSERT INTO {q:User} (ID, Name, Pass) VALUES (?, 'op3', 'x')"), {Operator});
-        for (const auto &[id, name] : QList<std::pair<int, QString>>{{1, QStringLiteral("Ponto Central")},
-                                                                     {2, QStringLiteral("Ponto Norte")},
-                                                                     {3, QStringLiteral("Ponto Sul")}})
+        for (const auto &[id, name] : QList<std::pair<int, QString>>{
+                 {1, QStringLiteral("Ponto Central")}, {2, QStringLiteral("Ponto Norte")}, {3, QStringLiteral("Ponto Sul")}})
             exec(QStringLiteral("INSERT INTO Ponto (ID, Name) VALUES (?, ?)"), {id, name});
         exec(QStringLiteral("INSERT INTO User_Ponto (UserID, PontoID) VALUES (?, 1), (?, 3)"), {Operator, Operator});
         exec(QStringLiteral("INSERT INTO Category (ID, Name, BaseSalary) VALUES (1, 'Caixa', 180000), "

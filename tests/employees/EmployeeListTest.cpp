@@ -18,8 +18,7 @@ void selectRows(FrmEmployee &w, const QList<int> &ids)
     for (int id : ids) {
         const int row = w.model()->rowOf(id);
         ASSERT_GE(row, 0) << id;
-        w.LV->selectionModel()->select(w.model()->index(row, 0),
-                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        w.LV->selectionModel()->select(w.model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         w.LV->selectionModel()->setCurrentIndex(w.model()->index(row, 0), QItemSelectionModel::NoUpdate);
     }
 }
@@ -93,8 +92,8 @@ TEST_P(EmployeeListTest, RowsShowMarkersColoursCheckMarkAndMoneyByEditionAndRigh
         QList<int> rights;
         bool money;
     };
-    for (const Case &c : {Case{Edition::Pelmora, {}, true}, Case{Edition::Corlanth, {}, false},
-                          Case{Edition::Corlanth, {3}, true}}) {
+    for (const Case &c :
+         {Case{Edition::Pelmora, {}, true}, Case{Edition::Corlanth, {}, false}, Case{Edition::Corlanth, {3}, true}}) {
         SCOPED_TRACE(std::string(c.edition == Edition::Pelmora ? "Pelmora" : "Corlanth") + (c.money ? " money" : ""));
         setEdition(c.edition);
         logIn(c.rights);
@@ -182,8 +181,8 @@ TEST_P(EmployeeListTest, RightClickSetsTheEmployeeMenuByRightsSelectionAndDismis
             logIn(rights);
             FrmEmployee &w = openList();
             for (const Sel &s : selections) {
-                SCOPED_TRACE(std::string(e == Edition::Pelmora ? "Pelmora / " : "Corlanth / ") +
-                             std::to_string(rights.size()) + " rights / " + s.label);
+                SCOPED_TRACE(std::string(e == Edition::Pelmora ? "Pelmora / " : "Corlanth / ") + std::to_string(rights.size()) +
+                             " rights / " + s.label);
                 selectRows(w, s.ids);
                 w.LV_MouseUp(QPoint(10, 10));
                 ASSERT_TRUE(m_frame->MnuEmpOption->isVisible());

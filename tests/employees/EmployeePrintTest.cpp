@@ -1,5 +1,5 @@
-#include "EmployeeFixture.h"
 #include "EmployeePrint.h"
+#include "EmployeeFixture.h"
 #include "RecordingEngine.h"
 #include "Report.h"
 #include "TestPrompter.h"
@@ -12,7 +12,7 @@ namespace {
 
 // Records what the pass cards hand to their data component DB, and the first page as printed.
 class PassEngine : public Reports::Engine {
-  public:
+public:
     PassEngine() { Reports::setEngine(this); }
     ~PassEngine() override { Reports::setEngine(nullptr); }
     void preview(Reports::Report &r) override
@@ -45,7 +45,7 @@ QList<int> column(const Reports::DataSet &d, const QString &field)
 } // namespace
 
 class EmployeePrintTest : public EmployeeFixture {
-  protected:
+protected:
     void SetUp() override
     {
         EmployeeFixture::SetUp();

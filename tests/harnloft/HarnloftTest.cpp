@@ -8,11 +8,11 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QHeaderView>
 #include <QTreeWidget>
 #include <algorithm>
 #include <gtest/gtest.h>

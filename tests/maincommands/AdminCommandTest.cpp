@@ -24,7 +24,7 @@
 namespace {
 
 class RecordingOpener : public UrlOpener {
-  public:
+public:
     RecordingOpener() { setUrlOpener(this); }
     ~RecordingOpener() override { setUrlOpener(nullptr); }
     bool open(const QUrl &url) override
@@ -44,8 +44,8 @@ QStringList attendanceRows()
     QStringList out;
     for (int r = 0; r < rs.rowCount(); ++r)
         out << QStringLiteral("%1|%2|%3|%4")
-                   .arg(rs.value(r, 0).toString(), Db::toDateTime(rs.value(r, 1)).toString(Qt::ISODate), rs.value(r, 2).toString(),
-                        rs.value(r, 3).toString());
+                   .arg(rs.value(r, 0).toString(), Db::toDateTime(rs.value(r, 1)).toString(Qt::ISODate),
+                        rs.value(r, 2).toString(), rs.value(r, 3).toString());
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -53,7 +53,7 @@ QStringList attendanceRows()
 } // namespace
 
 class AdminCommandTest : public DbTest {
-  protected:
+protected:
     void SetUp() override
     {
         DbTest::SetUp();
@@ -102,10 +102,14 @@ TEST(AdminCommandRate, ReadsTheLeadingNumberRoundingHalvesToEven)
         K::Kind kind;
         int value;
     } cases[] = {
-        {"", K::NoChange, 0},       {"abc", K::NoChange, 0},   {"0", K::NoChange, 0},       {"0.4", K::NoChange, 0},
-        {"0.5", K::NoChange, 0},    {"12.6", K::Valid, 13},    {"12.5", K::Valid, 12},      {"13.5", K::Valid, 14},
-        {"12.50001", K::Valid, 13}, {" 97 kz", K::Valid, 97},  {"105abc", K::Valid, 105},   {"32767", K::Valid, 32767},
-        {"32767.5", K::OutOfRange, 0}, {"40000", K::OutOfRange, 0}, {"-5", K::OutOfRange, 0}, {"99999999999999999999", K::OutOfRange, 0},
+        {"", K::NoChange, 0},          {"abc", K::NoChange, 0},
+        {"0", K::NoChange, 0},         {"0.4", K::NoChange, 0},
+        {"0.5", K::NoChange, 0},       {"12.6", K::Valid, 13},
+        {"12.5", K::Valid, 12},        {"13.5", K::Valid, 14},
+        {"12.50001", K::Valid, 13},    {" 97 kz", K::Valid, 97},
+        {"105abc", K::Valid, 105},     {"32767", K::Valid, 32767},
+        {"32767.5", K::OutOfRange, 0}, {"40000", K::OutOfRange, 0},
+        {"-5", K::OutOfRange, 0},      {"99999999999999999999", K::OutOfRange, 0},
         {"12,6", K::Valid, 12},
     };
     for (const auto &c : cases) {
@@ -162,10 +166,10 @@ TEST_P(AdminCommandTest, BackUpChangesRestoreGivesBackTheBackedUpRows)
 {
     const QDate from(2024, 6, 1), to(2024, 6, 30);
     attendance(201, QDateTime(from, QTime(7, 58)), 3);
-    attendance(201, QDateTime(to, QTime(23, 30)), 3);   // the last day's evening belongs to the period
+    attendance(201, QDateTime(to, QTime(23, 30)), 3); // the last day's evening belongs to the period
     attendance(202, QDateTime(QDate(2024, 6, 15), QTime(12, 0)));
     attendance(202, QDateTime(QDate(2024, 6, 15), QTime(12, 0)), 4);
-    attendance(203, QDateTime(QDate(2024, 7, 1), QTime(0, 0)), 3); // outside
+    attendance(203, QDateTime(QDate(2024, 7, 1), QTime(0, 0)), 3);    // outside
     attendance(203, QDateTime(QDate(2024, 5, 31), QTime(23, 59)), 3); // outside
     const QStringList before = attendanceRows();
 
@@ -204,8 +208,9 @@ TEST_P(AdminCommandTest, RestoreWithoutBackUpDeletesNothing)
         m_prompter.answer(MsgAnswer::Yes);
         run(Cmd::MnuRestoreRecords);
         EXPECT_EQ(attendanceRows(), before);
-        EXPECT_EQ(m_prompter.texts(), (QStringList{"Are you sure ?", "Nothing was backed up for this period.",
-                                                   e == Edition::Pelmora ? "Restore operation failed." : "Restaurar operação falhou."}));
+        EXPECT_EQ(m_prompter.texts(),
+                  (QStringList{"Are you sure ?", "Nothing was backed up for this period.",
+                               e == Edition::Pelmora ? "Restore operation failed." : "Restaurar operação falhou."}));
         EXPECT_EQ(m_prompter.shown.last().icon, MsgIcon::Critical);
     }
 }
@@ -301,15 +306,16 @@ TEST_P(AdminCommandTest, HelpAboutAndContactGoThroughTheOpener)
         EXPECT_TRUE(m_prompter.shown.isEmpty());
         opener.succeed = false;
         run(Cmd::MnuTopics);
-        EXPECT_EQ(m_prompter.texts(),
-                  QStringList{e == Edition::Pelmora ? QStringLiteral("Help file corrupted.") : QStringLiteral("Ficheiro de Ajuda corrompido.")});
+        EXPECT_EQ(m_prompter.texts(), QStringList{e == Edition::Pelmora ? QStringLiteral("Help file corrupted.")
+                                                                        : QStringLiteral("Ficheiro de Ajuda corrompido.")});
         run(Cmd::MnuMailTo);
         EXPECT_EQ(opener.opened.last().scheme(), QStringLiteral("mailto"));
         m_prompter.clear();
         run(Cmd::MnuAbout);
         ASSERT_EQ(m_prompter.shown.size(), 1);
-        EXPECT_TRUE(m_prompter.shown[0].text.startsWith(e == Edition::Pelmora ? QStringLiteral("HUMAN RESOURCES MANAGEMENT SYSTEM\n")
-                                                                              : QStringLiteral("RECURSOS HUMANOS SISTEMA DE GESTÃO\n")));
+        EXPECT_TRUE(m_prompter.shown[0].text.startsWith(e == Edition::Pelmora
+                                                            ? QStringLiteral("HUMAN RESOURCES MANAGEMENT SYSTEM\n")
+                                                            : QStringLiteral("RECURSOS HUMANOS SISTEMA DE GESTÃO\n")));
         EXPECT_EQ(m_prompter.shown[0].icon, MsgIcon::Information);
     }
 }
@@ -335,7 +341,8 @@ TEST_P(AdminCommandTest, UploadsAreUserOnesAndSayTheirOutcome)
     m_prompter.answerFile(file);
     run(Cmd::MnuAppendReport);
     EXPECT_EQ(m_prompter.texts(), QStringList{"Upload report succeed!."});
-    EXPECT_EQ(scalar(QStringLiteral("SELECT Note FROM Reports WHERE Name = 'Salary_2.fr3'")).toString(), QStringLiteral("Salary_2"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Note FROM Reports WHERE Name = 'Salary_2.fr3'")).toString(),
+              QStringLiteral("Salary_2"));
     m_prompter.clear();
     m_prompter.answerFile(file);
     run(Cmd::MnuUpdateApplication);
@@ -348,12 +355,12 @@ TEST_P(AdminCommandTest, UploadsAreUserOnesAndSayTheirOutcome)
 
 // The trend over eight employees starting over three years.
 class AdminCommandTrend : public AdminCommandTest {
-  protected:
+protected:
     void SetUp() override
     {
         AdminCommandTest::SetUp();
-        const QDate starts[] = {QDate(2022, 3, 7), QDate(2022, 3, 7), QDate(2023, 3, 20), QDate(2023, 11, 2),
-                                QDate(2024, 3, 1), QDate(2024, 6, 30), QDate(2024, 7, 1), QDate(2021, 12, 31)};
+        const QDate starts[] = {QDate(2022, 3, 7), QDate(2022, 3, 7),  QDate(2023, 3, 20), QDate(2023, 11, 2),
+                                QDate(2024, 3, 1), QDate(2024, 6, 30), QDate(2024, 7, 1),  QDate(2021, 12, 31)};
         int id = 301;
         for (const QDate &d : starts)
             Seed::employee({id++, QStringLiteral("Trend %1").arg(id), m_ponto, 0, 1, 0, d});
@@ -394,8 +401,9 @@ class AdminCommandTrend : public AdminCommandTest {
 TEST_P(AdminCommandTrend, CountsByDayMonthAndYear)
 {
     const QDate from(2022, 1, 1), to(2024, 6, 30);
-    EXPECT_EQ(printTrend(0, from, to), (QMap<QString, int>{{"2022-03-07", 2}, {"2023-03-20", 1}, {"2023-11-02", 1}, {"2024-03-01", 1},
-                                                           {"2024-06-30", 1}}));
+    EXPECT_EQ(
+        printTrend(0, from, to),
+        (QMap<QString, int>{{"2022-03-07", 2}, {"2023-03-20", 1}, {"2023-11-02", 1}, {"2024-03-01", 1}, {"2024-06-30", 1}}));
     // By month merges the years.
     EXPECT_EQ(printTrend(1, from, to), (QMap<QString, int>{{"3", 4}, {"11", 1}, {"6", 1}}));
     EXPECT_EQ(printTrend(2, from, to), (QMap<QString, int>{{"2022", 2}, {"2023", 2}, {"2024", 2}}));

@@ -11,7 +11,7 @@
 
 // Answers the commands' pickers from a script and records what was asked.
 class ScriptedPickers : public Pickers {
-  public:
+public:
     ScriptedPickers() { setPickers(this); }
     ~ScriptedPickers() override { setPickers(nullptr); }
 
@@ -23,7 +23,7 @@ class ScriptedPickers : public Pickers {
     QDate to;
     bool cancelDates = false;
 
-    QStringList asked;      // "branches", "new branches", "categories", "month", "dates" in order
+    QStringList asked; // "branches", "new branches", "categories", "month", "dates" in order
     int branchPickersMade = 0;
 
     QList<int> branches(bool newPicker) override

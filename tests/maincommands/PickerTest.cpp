@@ -40,7 +40,7 @@ QStringList listTexts(const QListWidget *list)
 } // namespace
 
 class PickerTest : public DbTest {
-  protected:
+protected:
     void SetUp() override
     {
         DbTest::SetUp();
@@ -239,7 +239,7 @@ TEST_P(PickerTest, CategoryPickerListsEveryCategoryAndSaysItsOwnRefusal)
         EXPECT_EQ(d.CategoryIDs(), QStringLiteral("(%1,%2)").arg(b).arg(a));
         EXPECT_EQ(listed, (QStringList{"Contabilista", "Vendedor"}));
         EXPECT_EQ(m_prompter.texts(), QStringList{e == Edition::Pelmora ? QStringLiteral("Select at least one category.")
-                                                                         : QStringLiteral("Selecione pelo menos uma Categoria.")});
+                                                                        : QStringLiteral("Selecione pelo menos uma Categoria.")});
     }
 }
 

@@ -4,9 +4,9 @@
 #include "BasReportRun.h"
 #include "CommandFixture.h"
 #include "Demo.h"
-#include "Report.h"
 #include "Edition.h"
 #include "RecordingEngine.h"
+#include "Report.h"
 #include "ReportMenus.h"
 #include "ShellCommands.h"
 #include "TestPrompter.h"
@@ -43,7 +43,7 @@ QSet<QString> asSet(const QStringList &l)
 // The ten report commands over a small company: three branches, two categories, five employees,
 // the salaries of May and June 2024, and four leaves around the end of June.
 class ReportMenuTest : public DbTest {
-  protected:
+protected:
     void SetUp() override
     {
         DbTest::SetUp();
@@ -134,9 +134,17 @@ TEST_P(ReportMenuTest, EachCommandAsksItsPickersAndPrintsItsRows)
     const QString year = QString::number(QDate::currentDate().year());
     const QString month = QString::number(QDate::currentDate().month());
     const Case cases[] = {
-        {QString(Cmd::MnuEmprestimo_Modelo_A), {}, "Emprestimo.FR3", [](const Reports::DataSet &ds) { EXPECT_TRUE(ds.rows.isEmpty()); }},
-        {QString(Cmd::MnuEmprestimo_Modelo_B), {}, "Emprestimo_B.FR3", [](const Reports::DataSet &ds) { EXPECT_TRUE(ds.rows.isEmpty()); }},
-        {QString(Cmd::MnuMapaEfectividade), {"branches"}, "Mapa de efectividade.fr3",
+        {QString(Cmd::MnuEmprestimo_Modelo_A),
+         {},
+         "Emprestimo.FR3",
+         [](const Reports::DataSet &ds) { EXPECT_TRUE(ds.rows.isEmpty()); }},
+        {QString(Cmd::MnuEmprestimo_Modelo_B),
+         {},
+         "Emprestimo_B.FR3",
+         [](const Reports::DataSet &ds) { EXPECT_TRUE(ds.rows.isEmpty()); }},
+        {QString(Cmd::MnuMapaEfectividade),
+         {"branches"},
+         "Mapa de efectividade.fr3",
          [&](const Reports::DataSet &ds) {
              // Only active, not dismissed employees of the chosen branches, with today's month.
              EXPECT_EQ(asSet(column(ds, "Name")), (QSet<QString>{"Ana Tavares", "Bruno Neto", "Eva Mendes"}));
@@ -144,35 +152,51 @@ TEST_P(ReportMenuTest, EachCommandAsksItsPickersAndPrintsItsRows)
              EXPECT_EQ(asSet(column(ds, "Year")), QSet<QString>{year});
              EXPECT_EQ(ds.fields.join(QLatin1Char(',')).toLower(), QStringLiteral("id,name,ponto,category,salary,month,year"));
          }},
-        {QString(Cmd::MnuImposto), {"month"}, "Salary_2.fr3",
+        {QString(Cmd::MnuImposto),
+         {"month"},
+         "Salary_2.fr3",
          [](const Reports::DataSet &ds) {
              // Every branch's salaries of the month, in name order, whatever the chosen branches.
              EXPECT_EQ(column(ds, "Name"), (QStringList{"Ana Tavares", "Bruno Neto", "Domingos Lima", "Eva Mendes"}));
          }},
-        {QString(Cmd::MnuRptStatment), {"branches", "month"}, "Salary summary.fr3",
+        {QString(Cmd::MnuRptStatment),
+         {"branches", "month"},
+         "Salary summary.fr3",
          [&](const Reports::DataSet &ds) {
              EXPECT_EQ(asSet(column(ds, "Ponto")), (QSet<QString>{"Benguela", "Huambo"}));
              EXPECT_EQ(asSet(column(ds, "MonthID")), QSet<QString>{"6"});
          }},
-        {QString(Cmd::MnuChartByBranch), {"branches", "month"}, "Salary chart by branch.fr4",
+        {QString(Cmd::MnuChartByBranch),
+         {"branches", "month"},
+         "Salary chart by branch.fr4",
          [](const Reports::DataSet &ds) {
              // The month only confirms the request: May's row of Benguela prints too.
              EXPECT_EQ(asSet(column(ds, "MonthID")), (QSet<QString>{"5", "6"}));
              EXPECT_EQ(asSet(column(ds, "Ponto")), (QSet<QString>{"Benguela", "Huambo"}));
          }},
-        {QString(Cmd::MnuChartByCategorySummary), {"categories", "month"}, "Salary chart by Category.fr4",
+        {QString(Cmd::MnuChartByCategorySummary),
+         {"categories", "month"},
+         "Salary chart by Category.fr4",
          [](const Reports::DataSet &ds) {
              EXPECT_EQ(asSet(column(ds, "MonthID")), (QSet<QString>{"5", "6"}));
              EXPECT_EQ(asSet(column(ds, "Category")), QSet<QString>{"Vendedor"});
          }},
-        {QString(Cmd::MnyHolidayHistory), {"branches", "dates"}, "HolidayHistory.fr3",
+        {QString(Cmd::MnyHolidayHistory),
+         {"branches", "dates"},
+         "HolidayHistory.fr3",
          [](const Reports::DataSet &ds) {
              // The leave starting at 23:00 on the last day counts; the ones outside do not.
              EXPECT_EQ(asSet(column(ds, "Name")), (QSet<QString>{"Ana Tavares", "Eva Mendes"}));
          }},
-        {QString(Cmd::MnuPrintActiveEmp), {"new branches"}, "FullEmpMap.fr3",
-         [](const Reports::DataSet &ds) { EXPECT_EQ(asSet(column(ds, "Name")), (QSet<QString>{"Ana Tavares", "Bruno Neto", "Eva Mendes"})); }},
-        {QString(Cmd::MnuPrintInactiveEmp), {"new branches"}, "FullEmpMap.fr3",
+        {QString(Cmd::MnuPrintActiveEmp),
+         {"new branches"},
+         "FullEmpMap.fr3",
+         [](const Reports::DataSet &ds) {
+             EXPECT_EQ(asSet(column(ds, "Name")), (QSet<QString>{"Ana Tavares", "Bruno Neto", "Eva Mendes"}));
+         }},
+        {QString(Cmd::MnuPrintInactiveEmp),
+         {"new branches"},
+         "FullEmpMap.fr3",
          [](const Reports::DataSet &ds) { EXPECT_EQ(asSet(column(ds, "Name")), QSet<QString>{"Carla Dias"}); }},
     };
     ASSERT_EQ(ReportMenus::menus().size(), int(std::size(cases)) + 0) << "every command has its case";
@@ -198,7 +222,8 @@ TEST_P(ReportMenuTest, EachCommandAsksItsPickersAndPrintsItsRows)
 TEST_P(ReportMenuTest, ALeftEmptyPickerPrintsNothing)
 {
     for (const ReportMenus::Menu &m : ReportMenus::menus()) {
-        for (const QString &empty : {QStringLiteral("branches"), QStringLiteral("categories"), QStringLiteral("month"), QStringLiteral("dates")}) {
+        for (const QString &empty :
+             {QStringLiteral("branches"), QStringLiteral("categories"), QStringLiteral("month"), QStringLiteral("dates")}) {
             SCOPED_TRACE(qPrintable(m.key + QLatin1Char(' ') + empty));
             m_pickers.branchAnswer = empty == QLatin1String("branches") ? QList<int>{} : QList<int>{m_benguela};
             m_pickers.categoryAnswer = empty == QLatin1String("categories") ? QList<int>{} : QList<int>{m_vendedor};
@@ -241,7 +266,7 @@ HR_INSTANTIATE_ENGINES(ReportMenuTest);
 // Every command prints its own template from the report folder over the demonstration company,
 // and the PDF shows the names, branches and categories of the rows it was given.
 class ReportMenuDemo : public DbTest {
-  protected:
+protected:
     void SetUp() override
     {
         DbTest::SetUp();

@@ -45,7 +45,7 @@ QStringList texts(const QList<QAction *> &actions, bool visibleOnly = true)
 } // namespace
 
 class FrmMainTest : public DbTest {
-  protected:
+protected:
     void SetUp() override
     {
         DbTest::SetUp();

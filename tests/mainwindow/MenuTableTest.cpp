@@ -249,7 +249,7 @@ MnuAdmin "Admin"
     MnuPrintInactiveEmp "Desativados")tree";
 
 class EditionGuard {
-  public:
+public:
     ~EditionGuard() { setEdition(Edition::Pelmora); }
 };
 

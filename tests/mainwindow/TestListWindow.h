@@ -10,7 +10,7 @@
 
 // A list window over a view with ID, Name and PontoID, as the frame's lists are.
 class TestListWindow : public QWidget, public ListWindow {
-  public:
+public:
     TestListWindow(QString name, QString view, bool canPrint)
         : m_name(std::move(name)), m_view(std::move(view)), m_canPrint(canPrint)
     {
@@ -50,7 +50,7 @@ class TestListWindow : public QWidget, public ListWindow {
     int prints = 0;
     int activations = 0;
 
-  private:
+private:
     QString m_name;
     QString m_view;
     bool m_canPrint;

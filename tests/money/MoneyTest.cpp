@@ -1,16 +1,22 @@
 // Money and Decimal: exact amounts, half-to-even rounding, text in and out, splitting.
 #include "Money.h"
 
-#include <gtest/gtest.h>
 #include <QLocale>
+#include <gtest/gtest.h>
 #include <random>
 
 // Amounts in failure messages as their decimal text.
-void PrintTo(const Money &m, std::ostream *os) { *os << m.toDecimal().toStdString(); }
+void PrintTo(const Money &m, std::ostream *os)
+{
+    *os << m.toDecimal().toStdString();
+}
 
 namespace {
 
-Money cents(qint64 c) { return Money::fromCents(c); }
+Money cents(qint64 c)
+{
+    return Money::fromCents(c);
+}
 
 Money money(const char *text)
 {
@@ -34,13 +40,28 @@ TEST(MoneyTest, DecimalTextRoundsHalfToEvenToTheCent)
         const char *text;
         qint64 cents;
     } cases[] = {
-        {"0.005", 0},          {"0.015", 2},        {"0.025", 2},          {"0.0050001", 1},
-        {"2.675", 268},        {"2.665", 266},      {"-2.675", -268},      {"-0.005", 0},
-        {"-0.015", -2},        {"0.125", 12},       {"0.135", 14},         {"12", 1200},
-        {"+7.1", 710},         {".5", 50},          {"  3.10  ", 310},     {"-0.01", -1},
-        {"1000000000.01", 100000000001},            {"123456789012.34", 12345678901234},
-        {"-250000.50", -25000050},                  {"99999999999.995", 10000000000000},
-        {"9999999999999.99", 999999999999999},      {"0.0049999999", 0},
+        {"0.005", 0},
+        {"0.015", 2},
+        {"0.025", 2},
+        {"0.0050001", 1},
+        {"2.675", 268},
+        {"2.665", 266},
+        {"-2.675", -268},
+        {"-0.005", 0},
+        {"-0.015", -2},
+        {"0.125", 12},
+        {"0.135", 14},
+        {"12", 1200},
+        {"+7.1", 710},
+        {".5", 50},
+        {"  3.10  ", 310},
+        {"-0.01", -1},
+        {"1000000000.01", 100000000001},
+        {"123456789012.34", 12345678901234},
+        {"-250000.50", -25000050},
+        {"99999999999.995", 10000000000000},
+        {"9999999999999.99", 999999999999999},
+        {"0.0049999999", 0},
     };
     for (const auto &c : cases)
         EXPECT_EQ(money(c.text).cents(), c.cents) << c.text;
@@ -58,9 +79,15 @@ TEST(MoneyTest, PlainTextsKeepEveryCent)
         const char *decimal;
         const char *plain;
     } cases[] = {
-        {0, "0.00", "0"},          {5, "0.05", "0.05"},          {-1, "-0.01", "-0.01"},       {-50, "-0.50", "-0.5"},
-        {150050, "1500.50", "1500.5"}, {150000, "1500.00", "1500"}, {33333, "333.33", "333.33"},
-        {12345678901234, "123456789012.34", "123456789012.34"},   {-25000050, "-250000.50", "-250000.5"},
+        {0, "0.00", "0"},
+        {5, "0.05", "0.05"},
+        {-1, "-0.01", "-0.01"},
+        {-50, "-0.50", "-0.5"},
+        {150050, "1500.50", "1500.5"},
+        {150000, "1500.00", "1500"},
+        {33333, "333.33", "333.33"},
+        {12345678901234, "123456789012.34", "123456789012.34"},
+        {-25000050, "-250000.50", "-250000.5"},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(cents(c.cents).toDecimal(), QString::fromLatin1(c.decimal));
@@ -98,7 +125,7 @@ TEST(MoneyTest, ParsesWhatTheOperatorTypes)
     } cases[] = {
         {&en, QStringLiteral("1,234,567.89"), 123456789},
         {&en, QStringLiteral("1234567.89"), 123456789},
-        {&en, QStringLiteral("1,234.565"), 123456},  // half to even
+        {&en, QStringLiteral("1,234.565"), 123456}, // half to even
         {&en, QStringLiteral("-1,234.575"), -123458},
         {&en, QStringLiteral(" 250000.5 "), 25000050},
         {&en, QStringLiteral("+3"), 300},
@@ -134,9 +161,12 @@ TEST(MoneyTest, ParsesWhatTheOperatorTypes)
 
 TEST(MoneyTest, WhatIsShownParsesBackToTheSameAmount)
 {
-    const QLocale locales[] = {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
-                               QLocale(QLocale::Portuguese, QLocale::Angola), QLocale(QLocale::German, QLocale::Germany),
-                               QLocale(QLocale::French, QLocale::France), QLocale(QLocale::Swedish, QLocale::Sweden)};
+    const QLocale locales[] = {QLocale::c(),
+                               QLocale(QLocale::English, QLocale::UnitedStates),
+                               QLocale(QLocale::Portuguese, QLocale::Angola),
+                               QLocale(QLocale::German, QLocale::Germany),
+                               QLocale(QLocale::French, QLocale::France),
+                               QLocale(QLocale::Swedish, QLocale::Sweden)};
     const qint64 amounts[] = {0, 1, -1, 99, 100, -100, 123456, 100000000001, -25000050, 999999999999999, 12345678901234};
     for (const QLocale &l : locales)
         for (qint64 a : amounts) {
@@ -188,8 +218,8 @@ TEST(MoneyTest, FactorsRoundOnceHalfToEven)
         // base × months / 12 to whole units, from the exact quotient
         {"360000", "7", "12", 0, "210000"},
         {"130000", "1", "12", 0, "10833"},
-        {"30", "1", "12", 0, "2"},  // 2.5
-        {"42", "1", "12", 0, "4"},  // 3.5
+        {"30", "1", "12", 0, "2"},    // 2.5
+        {"42", "1", "12", 0, "4"},    // 3.5
         {"29.99", "1", "12", 0, "2"}, // 2.4991..., which rounded to cents first would be 2.50 and then 2
         {"30.01", "1", "12", 0, "3"}, // 2.5008...: not a half
         {"1.25", "1", "1", 1, "1.2"},
@@ -293,8 +323,9 @@ TEST(MoneyTest, DecimalsKeepNinePlaces)
         qint64 nanos;
         const char *shown;
     } cases[] = {
-        {"24.5", 24500000000, "24.5"}, {"3", 3000000000, "3"},          {"-0.125", -125000000, "-0.125"},
-        {"0.0000000015", 2, "0.000000002"}, {"0.0000000025", 2, "0.000000002"}, {"12.35", 12350000000, "12.35"},
+        {"24.5", 24500000000, "24.5"},      {"3", 3000000000, "3"},
+        {"-0.125", -125000000, "-0.125"},   {"0.0000000015", 2, "0.000000002"},
+        {"0.0000000025", 2, "0.000000002"}, {"12.35", 12350000000, "12.35"},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(decimal(c.text).nanos(), c.nanos) << c.text;

@@ -25,7 +25,7 @@ const QString kQuestionPt = QStringLiteral("Tens certeza que vais gerar o mapa d
 const QString kQuestionEn = QStringLiteral("Are you sure that you want to generate the salary for selected employees?");
 
 class SalaryRunWindowTest : public DbTest {
-  protected:
+protected:
     void SetUp() override
     {
         DbTest::SetUp();

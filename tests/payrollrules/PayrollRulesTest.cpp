@@ -7,11 +7,17 @@
 
 using namespace PayrollRules;
 
-void PrintTo(const Money &m, std::ostream *os) { *os << m.toDecimal().toStdString(); }
+void PrintTo(const Money &m, std::ostream *os)
+{
+    *os << m.toDecimal().toStdString();
+}
 
 namespace {
 
-Money kz(const char *text) { return Money::fromDecimal(QString::fromLatin1(text)).value(); }
+Money kz(const char *text)
+{
+    return Money::fromDecimal(QString::fromLatin1(text)).value();
+}
 
 // A monthly table of the kind the office keeps (amounts in kwanza).
 const QList<TaxBracket> kBrackets = {
@@ -40,21 +46,21 @@ TEST(PayrollRulesTest, IncomeTaxIsTheFixedPartPlusAPercentageOfTheExcess)
         {"0", "0"},
         {"-500", "0"},
         {"80000", "0"},
-        {"100000", "0"},            // an upper bound belongs to its bracket
-        {"100000.01", "0"},         // 13 % of a cent
+        {"100000", "0"},    // an upper bound belongs to its bracket
+        {"100000.01", "0"}, // 13 % of a cent
         {"120000", "2600"},
         {"150000", "6500"},
         {"150000.01", "12500"},
         {"250000", "40250"},
-        {"354050", "59519.50"},     // 365 000 gross less 3 % social security
-        {"921500", "171550"},       // 950 000 gross less 3 % social security
+        {"354050", "59519.50"}, // 365 000 gross less 3 % social security
+        {"921500", "171550"},   // 950 000 gross less 3 % social security
         {"5000000", "1117249"},
         {"7500000.50", "1729749.12"}, // 1 117 249 + 24.5 % of 2 500 000.50 = 612 500.1225
-        {"112345.50", "1604.92"},   // 13 % of 12 345.50 is 1604.915: half to even, which doubles miss
-        {"100001.50", "0.20"},      // 0.195
-        {"5000001", "1117249.24"},  // 24.5 % of 1.00 is 0.245
+        {"112345.50", "1604.92"},     // 13 % of 12 345.50 is 1604.915: half to even, which doubles miss
+        {"100001.50", "0.20"},        // 0.195
+        {"5000001", "1117249.24"},    // 24.5 % of 1.00 is 0.245
         {"1000000000", "249842248"},
-        {"2000000000", "0"},        // above every bracket
+        {"2000000000", "0"}, // above every bracket
     };
     for (const auto &c : cases)
         EXPECT_EQ(incomeTax(kz(c.taxable), kBrackets), kz(c.tax)) << c.taxable;
@@ -102,8 +108,8 @@ TEST(PayrollRulesTest, InstalmentsSkipDecember)
                 if (k == 0)
                     continue;
                 const M &a = months[k - 1], &b = months[k];
-                const bool next = (b.year == a.year && b.month == a.month + 1)
-                    || (a.month == 11 && b.month == 1 && b.year == a.year + 1);
+                const bool next =
+                    (b.year == a.year && b.month == a.month + 1) || (a.month == 11 && b.month == 1 && b.year == a.year + 1);
                 EXPECT_TRUE(next) << start << " " << count << " at " << k;
             }
         }
@@ -117,16 +123,12 @@ TEST(PayrollRulesTest, EveryInstalmentIsTheSamePortion)
         int count;
         const char *portion;
     } cases[] = {
-        {"100000", "4", 4, "25000"},
-        {"100000", "3", 3, "33333.33"},
-        {"200000", "6", 6, "33333.33"},
-        {"0.05", "2", 2, "0.02"},  // 0.025, half to even
-        {"0.15", "2", 2, "0.08"},  // 0.075
-        {"1000", "2.5", 2, "400"}, // periods as typed: 2.5 instalments are two, each of 1000 / 2.5
-        {"1000", "3.5", 4, "285.71"},
-        {"-300", "3", 3, "-100"},
-        {"1000", "0", 0, "0"},
-        {"1000", "0.4", 0, "2500"},
+        {"100000", "4", 4, "25000"},    {"100000", "3", 3, "33333.33"},
+        {"200000", "6", 6, "33333.33"}, {"0.05", "2", 2, "0.02"}, // 0.025, half to even
+        {"0.15", "2", 2, "0.08"},                                 // 0.075
+        {"1000", "2.5", 2, "400"},                                // periods as typed: 2.5 instalments are two, each of 1000 / 2.5
+        {"1000", "3.5", 4, "285.71"},   {"-300", "3", 3, "-100"},
+        {"1000", "0", 0, "0"},          {"1000", "0.4", 0, "2500"},
     };
     for (const auto &c : cases) {
         const Decimal periods = Decimal::fromString(QString::fromLatin1(c.periods)).value();
@@ -171,16 +173,16 @@ TEST(PayrollRulesTest, SubsidiesProposeWholeMonthsOfTheBaseSalary)
         const char *base;
         const char *amount;
     } cases[] = {
-        {may.addDays(-45), 2, "130000", "21667"},      // 21666.67
+        {may.addDays(-45), 2, "130000", "21667"}, // 21666.67
         {may.addDays(-75), 2, "130000", "21667"},
         {may.addDays(-15), 0, "130000", "0"},
         {may.addDays(-14), 0, "130000", "0"},
-        {may.addDays(-16), 1, "130000", "10833"},      // 10833.33
-        {may.addDays(45), 2, "130000", "21667"},       // a start after the month counts the same
+        {may.addDays(-16), 1, "130000", "10833"}, // 10833.33
+        {may.addDays(45), 2, "130000", "21667"},  // a start after the month counts the same
         {may.addDays(-210), 7, "360000", "210000"},
-        {may.addDays(-30), 1, "30", "2"},              // 2.5: half to even
-        {may.addDays(-30), 1, "42", "4"},              // 3.5
-        {may.addDays(-30), 1, "29.99", "2"},           // 2.4991...: no double rounding through 2.50
+        {may.addDays(-30), 1, "30", "2"},               // 2.5: half to even
+        {may.addDays(-30), 1, "42", "4"},               // 3.5
+        {may.addDays(-30), 1, "29.99", "2"},            // 2.4991...: no double rounding through 2.50
         {may.addDays(-3650), 122, "950000", "9658333"}, // ten years: 9 658 333.33
     };
     for (const auto &c : cases) {

@@ -36,7 +36,7 @@ void writeFile(const QString &path, const QByteArray &bytes)
 } // namespace
 
 class ReportRunnerTest : public DbTest {
-  protected:
+protected:
     void SetUp() override
     {
         DbTest::SetUp();

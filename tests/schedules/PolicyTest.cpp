@@ -45,7 +45,7 @@ QString text(const QVariant &v)
 } // namespace
 
 class PolicyTest : public ScheduleFixture {
-  protected:
+protected:
     void TearDown() override
     {
         m_policy.reset();

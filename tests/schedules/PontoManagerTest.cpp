@@ -46,7 +46,7 @@ QStringList columnTexts(const QTreeWidget *list, int column)
 } // namespace
 
 class PontoManagerTest : public ScheduleFixture {
-  protected:
+protected:
     void SetUp() override
     {
         ScheduleFixture::SetUp();

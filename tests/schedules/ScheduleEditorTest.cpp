@@ -9,7 +9,7 @@
 #include <memory>
 
 class ScheduleEditorTest : public ScheduleFixture {
-  protected:
+protected:
     void SetUp() override
     {
         ScheduleFixture::SetUp();

@@ -16,7 +16,7 @@
 // A fresh database on each engine, an operator holding the rights of the schedule and branch
 // windows, and helpers to write and read rows directly.
 class ScheduleFixture : public DbTest {
-  protected:
+protected:
     void SetUp() override
     {
         DbTest::SetUp();

@@ -1,5 +1,5 @@
-#include "EnvGuard.h"
 #include "ServerList.h"
+#include "EnvGuard.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -46,7 +46,8 @@ TEST(ServerListPath, UserFolderProgramFolderAndTheOverride)
     {
         EnvGuard noOverride(PathVariable, {}, true);
         EXPECT_EQ(filePath(Location::UserConfig), QDir(config.path()).filePath(QStringLiteral("local.dat")));
-        EXPECT_EQ(filePath(Location::ProgramFolder), QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("local.dat")));
+        EXPECT_EQ(filePath(Location::ProgramFolder),
+                  QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("local.dat")));
     }
     EnvGuard overridden(PathVariable, "/srv/hr/servers.dat");
     EXPECT_EQ(filePath(Location::UserConfig), QStringLiteral("/srv/hr/servers.dat"));
@@ -222,7 +223,8 @@ TEST_F(ServerListStoreTest, OnlyServerListsAreWrittenAndEachIsMarkedAsOne)
 
     // A list made before the mark still works, and gets the mark when written.
     const QString old = m_dir.filePath(QStringLiteral("old.dat"));
-    onFile(old, {QStringLiteral("CREATE TABLE Harnloft (ID INTEGER PRIMARY KEY AUTOINCREMENT, IP TEXT, Name TEXT, Def INTEGER DEFAULT 0)"),
+    onFile(old, {QStringLiteral(
+                     "CREATE TABLE Harnloft (ID INTEGER PRIMARY KEY AUTOINCREMENT, IP TEXT, Name TEXT, Def INTEGER DEFAULT 0)"),
                  QStringLiteral("INSERT INTO Harnloft (IP, Name) VALUES ('sqlite-a.db', 'A')")});
     Store o(old);
     ASSERT_TRUE(o.add(QStringLiteral("sqlite-b.db"), QStringLiteral("B"), &error)) << qPrintable(error);
@@ -235,9 +237,10 @@ TEST_F(ServerListStoreTest, OnlyServerListsAreWrittenAndEachIsMarkedAsOne)
         const char *name;
         QStringList setUp;
     };
-    for (const Foreign &f : {Foreign{"hr.db", {QStringLiteral("CREATE TABLE Config (ID INTEGER)")}},
-                             Foreign{"other.db", {QStringLiteral("PRAGMA application_id = 1234"),
-                                                  QStringLiteral("CREATE TABLE Harnloft (ID INTEGER)")}}}) {
+    for (const Foreign &f :
+         {Foreign{"hr.db", {QStringLiteral("CREATE TABLE Config (ID INTEGER)")}},
+          Foreign{"other.db",
+                  {QStringLiteral("PRAGMA application_id = 1234"), QStringLiteral("CREATE TABLE Harnloft (ID INTEGER)")}}}) {
         const QString path = m_dir.filePath(QString::fromLatin1(f.name));
         onFile(path, f.setUp);
         const QByteArray before = contents(path);

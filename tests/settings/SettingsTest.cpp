@@ -1,6 +1,6 @@
+#include "Settings.h"
 #include "EnvGuard.h"
 #include "Paths.h"
-#include "Settings.h"
 
 #include <QDir>
 #include <QFile>

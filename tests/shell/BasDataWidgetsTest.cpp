@@ -16,8 +16,14 @@ TEST(DataAccess, FindItemDataIndex)
         QVariant value;
         int index;
     } cases[] = {
-        {QStringLiteral("12abc"), 1}, {12, 1}, {QStringLiteral(" 5 "), 0}, {QStringLiteral(""), -1},
-        {QStringLiteral("   "), -1},  {QVariant(), -1}, {QVariant(QMetaType(QMetaType::Int)), -1}, {7, -1},
+        {QStringLiteral("12abc"), 1},
+        {12, 1},
+        {QStringLiteral(" 5 "), 0},
+        {QStringLiteral(""), -1},
+        {QStringLiteral("   "), -1},
+        {QVariant(), -1},
+        {QVariant(QMetaType(QMetaType::Int)), -1},
+        {7, -1},
     };
     for (const auto &c : cases)
         EXPECT_EQ(FindItemDataIndex(&combo, c.value), c.index) << qPrintable(c.value.toString());

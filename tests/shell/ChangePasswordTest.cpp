@@ -13,7 +13,8 @@
 namespace {
 const QString AdminPassword = QString::fromLatin1(TestDatabase::AdminPassword);
 const QString TooShort = QStringLiteral("Please insert a valid password.\nThe min password lenght can be 5 digits.");
-const QString Mismatch = QStringLiteral("Your password confirmation does not match the new one that you typed.\nPlease confirm your password.");
+const QString Mismatch =
+    QStringLiteral("Your password confirmation does not match the new one that you typed.\nPlease confirm your password.");
 const QString Sure = QStringLiteral("Are you sure and ready that you want to change your password ?!");
 const QString Changed = QStringLiteral("Your password has been changed.");
 } // namespace
@@ -46,11 +47,10 @@ TEST_P(ChangePasswordTest, RefusalsEmptyBothBoxesAndKeepTheOldPassword)
         QString message;
     };
     const Case cases[] = {
-        {"abcd", "abcd", TooShort},          // 4 characters
-        {"  abcd  ", "  abcd  ", TooShort},  // 4 characters within blanks
-        {"Secret1", "secret1", Mismatch},    // differs only in case
-        {"Secret1", "Secret", Mismatch},
-        {"Secret1", "", Mismatch},
+        {"abcd", "abcd", TooShort},         // 4 characters
+        {"  abcd  ", "  abcd  ", TooShort}, // 4 characters within blanks
+        {"Secret1", "secret1", Mismatch},   // differs only in case
+        {"Secret1", "Secret", Mismatch},    {"Secret1", "", Mismatch},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.newPassword);
@@ -157,8 +157,11 @@ TEST_P(ChangePasswordTest, NoAtTheQuestionClosesWithoutAChangeAndCorlanthHasItsT
     dlg.TxtNew->setText(QStringLiteral("Senha1"));
     dlg.TxtConfirm->setText(QStringLiteral("senha1"));
     dlg.CmdOK_Click();
-    EXPECT_EQ(p.texts(), (QStringList{QStringLiteral("Por favor, insira uma senha válida.\nO comprimento min senha pode ter 5 dígitos."),
-                                      QStringLiteral("Sua confirmação de senha não coincide com o novo que você digitou.\nPor favor, confirme sua senha.")}));
+    EXPECT_EQ(
+        p.texts(),
+        (QStringList{QStringLiteral("Por favor, insira uma senha válida.\nO comprimento min senha pode ter 5 dígitos."),
+                     QStringLiteral(
+                         "Sua confirmação de senha não coincide com o novo que você digitou.\nPor favor, confirme sua senha.")}));
     EXPECT_TRUE(confirmIsIdle(dlg));
     setEdition(Edition::Pelmora);
 }

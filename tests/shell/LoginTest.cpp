@@ -64,10 +64,7 @@ protected:
         m_user.reset();
     }
 
-    void setSvrDate(const QDate &d)
-    {
-        ASSERT_TRUE(Db::exec(SqlText(QStringLiteral("UPDATE Config SET SvrDate = ?"), {d})).ok);
-    }
+    void setSvrDate(const QDate &d) { ASSERT_TRUE(Db::exec(SqlText(QStringLiteral("UPDATE Config SET SvrDate = ?"), {d})).ok); }
     QDate svrDate() { return Db::toDate(Db::scalar(SqlText(QStringLiteral("SELECT SvrDate FROM Config")))); }
 
     // Points the data layer somewhere else, so that only a new connection reaches the database.
@@ -286,18 +283,20 @@ TEST_F(LoginListTest, EmptyListAsksForAServerFirst)
         dlg.show();
         dlg.TxtPass->setText(QStringLiteral("whatever"));
         dlg.CmdOK_Click();
-        EXPECT_EQ(p.texts(), QStringList{e == Edition::Pelmora ? QStringLiteral("Select server first") : QStringLiteral("Escolha um servidor primeiro")});
+        EXPECT_EQ(p.texts(), QStringList{e == Edition::Pelmora ? QStringLiteral("Select server first")
+                                                               : QStringLiteral("Escolha um servidor primeiro")});
         EXPECT_EQ(p.shown[0].icon, MsgIcon::Exclamation);
         EXPECT_TRUE(dlg.isVisible());
-        EXPECT_EQ(dlg.windowTitle(), e == Edition::Pelmora ? QStringLiteral("System Security") : QStringLiteral("Sistema de Seguranca"));
+        EXPECT_EQ(dlg.windowTitle(),
+                  e == Edition::Pelmora ? QStringLiteral("System Security") : QStringLiteral("Sistema de Seguranca"));
         EXPECT_EQ(dlg.CmdOK->text(), e == Edition::Pelmora ? QStringLiteral("Enter") : QStringLiteral("Entrar"));
     }
 }
 
 TEST_F(LoginListTest, AFailureWhileConnectingClosesTheDialogWithoutALogin)
 {
-    const QString path = makeList(m_dir, {{QStringLiteral("sqlite-") + m_dir.filePath(QStringLiteral("no/such/folder/hr.db")),
-                                           QStringLiteral("Gone")}});
+    const QString path = makeList(
+        m_dir, {{QStringLiteral("sqlite-") + m_dir.filePath(QStringLiteral("no/such/folder/hr.db")), QStringLiteral("Gone")}});
     TestPrompter p;
     FrmLogIn dlg;
     dlg.ServerListPath = path;
@@ -341,8 +340,10 @@ TEST_F(LoginListTest, AnEntryNamingAMissingFileSaysHowADatabaseIsMadeAndMakesNon
         dlg.CmdOK_Click();
         ASSERT_FALSE(p.shown.isEmpty());
         EXPECT_TRUE(p.texts().join(QLatin1Char('|')).contains(c.file)) << qPrintable(p.texts().join(QLatin1Char('|')));
-        EXPECT_TRUE(p.texts().join(QLatin1Char('|')).contains(QString::fromUtf8(c.said))) << qPrintable(p.texts().join(QLatin1Char('|')));
-        EXPECT_FALSE(p.texts().join(QLatin1Char('|')).contains(QStringLiteral("no such table"))) << qPrintable(p.texts().join(QLatin1Char('|')));
+        EXPECT_TRUE(p.texts().join(QLatin1Char('|')).contains(QString::fromUtf8(c.said)))
+            << qPrintable(p.texts().join(QLatin1Char('|')));
+        EXPECT_FALSE(p.texts().join(QLatin1Char('|')).contains(QStringLiteral("no such table")))
+            << qPrintable(p.texts().join(QLatin1Char('|')));
         EXPECT_EQ(BasSecurity::CurrentUserID, 0);
         QFile::remove(list);
     }

@@ -100,7 +100,8 @@ TEST_F(StartUpTest, UserOneIsNeverAskedAboutTheScreenModeOthersAre)
         s.splash.ShowDialog();
         s.splash.T_Timer();
         ASSERT_EQ(p.shown.size(), 2);
-        EXPECT_EQ(p.shown[0].text, QStringLiteral("The system will set your screen resolution to 768 x 1024.\nPress OK to continue..."));
+        EXPECT_EQ(p.shown[0].text,
+                  QStringLiteral("The system will set your screen resolution to 768 x 1024.\nPress OK to continue..."));
         EXPECT_EQ(p.shown[1].title, QStringLiteral("Error"));
         EXPECT_EQ(s.mainWindows, 1);
     }
@@ -125,7 +126,8 @@ TEST_F(StartUpTest, ScreenModeCheckOnlyForSmallScreensAndEachTestResult)
     const QString question = QStringLiteral("The system will set your screen resolution to 768 x 1024.\nPress OK to continue...");
     const QString unsupported = QStringLiteral("Your display device does not supported the requested.\n"
                                                "You may not be able to view the all application buttons on the tool bar.");
-    const QString restart = QStringLiteral("You must restart your computer to apply these changes.\n\nDo you want to restart now?");
+    const QString restart =
+        QStringLiteral("You must restart your computer to apply these changes.\n\nDo you want to restart now?");
     struct Case {
         QSize screen;
         int testAnswer;
@@ -140,13 +142,54 @@ TEST_F(StartUpTest, ScreenModeCheckOnlyForSmallScreensAndEachTestResult)
         {QSize(1024, 600), Display::ModeCanBeSet, true, MsgAnswer::Yes, {}, {}, 0, 0},
         {QSize(800, 768), Display::ModeCanBeSet, true, MsgAnswer::Yes, {}, {}, 0, 0},
         {QSize(1280, 1024), Display::ModeCanBeSet, true, MsgAnswer::Yes, {}, {}, 0, 0},
-        {QSize(1023, 767), Display::ModeCanBeSet, true, MsgAnswer::Yes,
-         {question, QStringLiteral("Screen resolution changed")}, {QStringLiteral("Pelmora"), QStringLiteral("Resolution Changed")}, 1, 0},
-        {QSize(800, 600), Display::ModeCanBeSet, false, MsgAnswer::Yes, {question, unsupported}, {QStringLiteral("Pelmora"), QStringLiteral("Error")}, 1, 0},
-        {QSize(800, 600), Display::ModeNeedsRestart, true, MsgAnswer::Yes, {question, restart}, {QStringLiteral("Pelmora"), QStringLiteral("Screen Resolution")}, 0, 1},
-        {QSize(800, 600), Display::ModeNeedsRestart, true, MsgAnswer::No, {question, restart}, {QStringLiteral("Pelmora"), QStringLiteral("Screen Resolution")}, 0, 0},
-        {QSize(800, 600), Display::ModeNotSupported, true, MsgAnswer::Yes, {question, unsupported}, {QStringLiteral("Pelmora"), QStringLiteral("Error")}, 0, 0},
-        {QSize(800, 600), 7, true, MsgAnswer::Yes, {question, unsupported}, {QStringLiteral("Pelmora"), QStringLiteral("Error")}, 0, 0},
+        {QSize(1023, 767),
+         Display::ModeCanBeSet,
+         true,
+         MsgAnswer::Yes,
+         {question, QStringLiteral("Screen resolution changed")},
+         {QStringLiteral("Pelmora"), QStringLiteral("Resolution Changed")},
+         1,
+         0},
+        {QSize(800, 600),
+         Display::ModeCanBeSet,
+         false,
+         MsgAnswer::Yes,
+         {question, unsupported},
+         {QStringLiteral("Pelmora"), QStringLiteral("Error")},
+         1,
+         0},
+        {QSize(800, 600),
+         Display::ModeNeedsRestart,
+         true,
+         MsgAnswer::Yes,
+         {question, restart},
+         {QStringLiteral("Pelmora"), QStringLiteral("Screen Resolution")},
+         0,
+         1},
+        {QSize(800, 600),
+         Display::ModeNeedsRestart,
+         true,
+         MsgAnswer::No,
+         {question, restart},
+         {QStringLiteral("Pelmora"), QStringLiteral("Screen Resolution")},
+         0,
+         0},
+        {QSize(800, 600),
+         Display::ModeNotSupported,
+         true,
+         MsgAnswer::Yes,
+         {question, unsupported},
+         {QStringLiteral("Pelmora"), QStringLiteral("Error")},
+         0,
+         0},
+        {QSize(800, 600),
+         7,
+         true,
+         MsgAnswer::Yes,
+         {question, unsupported},
+         {QStringLiteral("Pelmora"), QStringLiteral("Error")},
+         0,
+         0},
     };
     int n = 0;
     for (const Case &c : cases) {
@@ -173,9 +216,11 @@ TEST_F(StartUpTest, ScreenModeCheckOnlyForSmallScreensAndEachTestResult)
     TestPrompter p;
     TestDisplay d(QSize(800, 600));
     EXPECT_TRUE(BasResolution::EnsureScreenResolution());
-    EXPECT_EQ(p.texts(), (QStringList{QStringLiteral("O sistema irá definir a resolução do ecrã para 768 x 1024.\nPressione OK para continuar..."),
-                                      QStringLiteral("O dispositivo de exibição não apoiou o solicitado.\n"
-                                                     "You may not be able to view the all application buttons on the tool bar.")}));
+    EXPECT_EQ(
+        p.texts(),
+        (QStringList{QStringLiteral("O sistema irá definir a resolução do ecrã para 768 x 1024.\nPressione OK para continuar..."),
+                     QStringLiteral("O dispositivo de exibição não apoiou o solicitado.\n"
+                                    "You may not be able to view the all application buttons on the tool bar.")}));
 }
 
 TEST_F(StartUpTest, ASmallScreenWhoseModeCannotBeSwitchedStillOpensTheMainWindow)

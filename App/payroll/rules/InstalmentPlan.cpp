@@ -19,7 +19,10 @@ QList<DueMonth> instalmentMonths(int startMonth, int year, int count)
     return out;
 }
 
-Money instalmentPortion(Money due, Decimal periods) { return periods.isZero() ? Money() : due.dividedBy(periods); }
+Money instalmentPortion(Money due, Decimal periods)
+{
+    return periods.isZero() ? Money() : due.dividedBy(periods);
+}
 
 QList<Instalment> instalmentPlan(Money due, Decimal periods, int startMonth, int year)
 {

@@ -3,9 +3,9 @@
 #include "Clock.h"
 #include "Db.h"
 #include "Edition.h"
+#include "Paths.h"
 #include "Prompter.h"
 #include "ServerObjects.h"
-#include "Paths.h"
 #include "Settings.h"
 #include "TextChoice.h"
 
@@ -69,8 +69,8 @@ bool OpenRecordset(Recordset &rs, const SqlText &sql)
         if (Db::query(sql, rs, &error))
             return true;
         MsgBox(error, MsgIcon::None, MsgButtons::Ok);
-        if (MsgBox(cannotConnectText(), MsgIcon::Critical, MsgButtons::RetryCancel, QStringLiteral("Dunmere - Data connectivity")) !=
-            MsgAnswer::Retry)
+        if (MsgBox(cannotConnectText(), MsgIcon::Critical, MsgButtons::RetryCancel,
+                   QStringLiteral("Dunmere - Data connectivity")) != MsgAnswer::Retry)
             return false;
     }
 }
@@ -137,8 +137,8 @@ bool UploadApplicationFile(const QString &filePath)
         return false;
     }
     const QByteArray bytes = f.readAll();
-    const Db::Result r = Db::exec(SqlText(QStringLiteral("UPDATE Config SET Application = ? WHERE ID = (SELECT MIN(ID) FROM Config)"),
-                                          {bytes}));
+    const Db::Result r =
+        Db::exec(SqlText(QStringLiteral("UPDATE Config SET Application = ? WHERE ID = (SELECT MIN(ID) FROM Config)"), {bytes}));
     if (!r.ok || r.rowsAffected < 1) {
         MsgBox(r.ok ? QStringLiteral("The configuration row is missing.") : r.error, MsgIcon::Critical);
         return false;

@@ -34,6 +34,9 @@ int GetMonthID(const QString &monthName)
     return 0;
 }
 
-void ResetMonthCache() { g_monthCache.close(); }
+void ResetMonthCache()
+{
+    g_monthCache.close();
+}
 
 } // namespace BasDate

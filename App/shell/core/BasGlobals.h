@@ -16,15 +16,15 @@ extern QString ReportPath;
 
 namespace BasMain {
 extern QDate WorkDate;
-extern int CurrentLanguageID;   // 0 Portuguese, 1 English (texts: TextChoice.h)
+extern int CurrentLanguageID; // 0 Portuguese, 1 English (texts: TextChoice.h)
 extern QString ActiveViewName;
 } // namespace BasMain
 
 // The logged-in operator and his rights.
 namespace BasSecurity {
-extern int CurrentUserID;          // 0 before the login
+extern int CurrentUserID; // 0 before the login
 extern QString CurrentUserName;
-extern bool CurrentUserIsAdmin;    // user 1, or IsAdmin set
-extern QList<int> UserRights;      // operation numbers, loaded at login
+extern bool CurrentUserIsAdmin; // user 1, or IsAdmin set
+extern QList<int> UserRights;   // operation numbers, loaded at login
 extern bool UserRightsLoaded;
 } // namespace BasSecurity

@@ -50,8 +50,9 @@ void LoadRights()
     UserRights.clear();
     UserRightsLoaded = false;
     Recordset rs;
-    if (!BasData::OpenRecordset(rs, SqlText(QStringLiteral("SELECT OperationID FROM User_Operation WHERE UserID = ? ORDER BY OperationID"),
-                                            {CurrentUserID})))
+    if (!BasData::OpenRecordset(
+            rs, SqlText(QStringLiteral("SELECT OperationID FROM User_Operation WHERE UserID = ? ORDER BY OperationID"),
+                        {CurrentUserID})))
         return;
     for (int r = 0; r < rs.rowCount(); ++r)
         UserRights << rs.value(r, 0).toInt();

@@ -5,5 +5,11 @@ Clock g_systemClock;
 const Clock *g_clock = nullptr;
 } // namespace
 
-const Clock &appClock() { return g_clock ? *g_clock : g_systemClock; }
-void setAppClock(const Clock *c) { g_clock = c; }
+const Clock &appClock()
+{
+    return g_clock ? *g_clock : g_systemClock;
+}
+void setAppClock(const Clock *c)
+{
+    g_clock = c;
+}

@@ -11,7 +11,19 @@ std::atomic<Edition> g_edition{Edition::Pelmora};
 [[maybe_unused]] const bool g_titleRegistered = (setDefaultMessageTitle(&appTitle), true);
 } // namespace
 
-Edition edition() { return g_edition.load(); }
-void setEdition(Edition e) { g_edition.store(e); }
-bool isCorlanth() { return edition() == Edition::Corlanth; }
-QString appTitle() { return isCorlanth() ? QStringLiteral("Corlanth") : QStringLiteral("Pelmora"); }
+Edition edition()
+{
+    return g_edition.load();
+}
+void setEdition(Edition e)
+{
+    g_edition.store(e);
+}
+bool isCorlanth()
+{
+    return edition() == Edition::Corlanth;
+}
+QString appTitle()
+{
+    return isCorlanth() ? QStringLiteral("Corlanth") : QStringLiteral("Pelmora");
+}

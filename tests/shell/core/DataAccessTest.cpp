@@ -27,13 +27,16 @@ TEST_P(DataAccessTest, TransactionWhoseSecondStatementFailsKeepsNothing)
         EXPECT_FALSE(ok);
         ASSERT_EQ(p.shown.size(), 2);
         EXPECT_TRUE(p.shown[0].text.contains(QStringLiteral("nosuchtable"), Qt::CaseInsensitive)) << qPrintable(p.shown[0].text);
-        EXPECT_EQ(p.shown[1].text, e == Edition::Pelmora ? QStringLiteral("General system error.") : QStringLiteral("Erro geral do sistema."));
+        EXPECT_EQ(p.shown[1].text,
+                  e == Edition::Pelmora ? QStringLiteral("General system error.") : QStringLiteral("Erro geral do sistema."));
         EXPECT_EQ(p.shown[1].icon, MsgIcon::None);
         EXPECT_EQ(Db::scalar("SELECT COUNT(*) FROM HistoryType WHERE ID = 1").toInt(), 0);
     }
     // The connection is still usable afterwards.
     int n = 0;
-    EXPECT_TRUE(ExecuteSql({SqlText("INSERT INTO HistoryType (ID, Name) VALUES (1, 'a')"), SqlText("INSERT INTO HistoryType (ID, Name) VALUES (2, 'b')")}, n, true));
+    EXPECT_TRUE(ExecuteSql({SqlText("INSERT INTO HistoryType (ID, Name) VALUES (1, 'a')"),
+                            SqlText("INSERT INTO HistoryType (ID, Name) VALUES (2, 'b')")},
+                           n, true));
     EXPECT_EQ(n, 2);
 }
 
@@ -81,7 +84,8 @@ TEST_P(DataAccessTest, AddHistoryWritesOneRowWithTodayAndTheOperator)
     FixedClock clock(QDateTime(QDate(2026, 3, 14), QTime(23, 59)));
     BasSecurity::CurrentUserID = 1;
     QString error;
-    ASSERT_TRUE(BasMain::AddHistory(42, QDate(2000, 1, 1), 5, QStringLiteral("TRASNFERANCIA DE A PARA B"), &error)) << qPrintable(error);
+    ASSERT_TRUE(BasMain::AddHistory(42, QDate(2000, 1, 1), 5, QStringLiteral("TRASNFERANCIA DE A PARA B"), &error))
+        << qPrintable(error);
     Recordset rs;
     ASSERT_TRUE(Db::query("SELECT * FROM EmployeeHistory", rs));
     ASSERT_EQ(rs.rowCount(), 1);

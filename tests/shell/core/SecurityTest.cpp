@@ -13,8 +13,10 @@ class SecurityTest : public DbTest {
 protected:
     void addOperator(int id, const QString &name, const QString &pass, int isAdmin, int language, QList<int> rights)
     {
-        ASSERT_TRUE(Db::exec(SqlText("INSERT INTO \"user\" (ID, Name, Pass, IsAdmin, LanguageID, Active, AtPC, PCIP) VALUES (?, ?, ?, ?, ?, 1, 'PC7', '')",
-                                     {id, name, Db::Passwords::hash(pass), isAdmin, language})).ok);
+        ASSERT_TRUE(Db::exec(SqlText("INSERT INTO \"user\" (ID, Name, Pass, IsAdmin, LanguageID, Active, AtPC, PCIP) VALUES (?, "
+                                     "?, ?, ?, ?, 1, 'PC7', '')",
+                                     {id, name, Db::Passwords::hash(pass), isAdmin, language}))
+                        .ok);
         for (int r : rights)
             ASSERT_TRUE(Db::exec(SqlText("INSERT INTO User_Operation (UserID, OperationID) VALUES (?, ?)", {id, r})).ok);
     }

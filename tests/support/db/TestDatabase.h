@@ -2,8 +2,8 @@
 
 #include "DbTarget.h"
 
-#include <gtest/gtest.h>
 #include <QString>
+#include <gtest/gtest.h>
 #include <vector>
 
 // Database tests run on both engines: a fresh SQLite file and a fresh database on the
@@ -37,14 +37,14 @@ bool postgresRequired();
 
 // In a test body or SetUp: skips when PostgreSQL cannot be used, saying why, or fails when
 // HR_REQUIRE_PG asks for it.
-#define HR_NEED_POSTGRES()                                                                                     \
-    do {                                                                                                       \
-        const QString hrWhyNot = TestDatabase::postgresUnavailable();                                         \
-        if (!hrWhyNot.isEmpty()) {                                                                             \
-            if (TestDatabase::postgresRequired())                                                             \
-                FAIL() << qPrintable(hrWhyNot) << ", and HR_REQUIRE_PG asks for it";                           \
-            GTEST_SKIP() << qPrintable(hrWhyNot);                                                              \
-        }                                                                                                      \
+#define HR_NEED_POSTGRES()                                                                                                       \
+    do {                                                                                                                         \
+        const QString hrWhyNot = TestDatabase::postgresUnavailable();                                                            \
+        if (!hrWhyNot.isEmpty()) {                                                                                               \
+            if (TestDatabase::postgresRequired())                                                                                \
+                FAIL() << qPrintable(hrWhyNot) << ", and HR_REQUIRE_PG asks for it";                                             \
+            GTEST_SKIP() << qPrintable(hrWhyNot);                                                                                \
+        }                                                                                                                        \
     } while (false)
 
 // Base fixture: SetUp makes a fresh database the current target, TearDown drops it.
@@ -56,5 +56,5 @@ protected:
     Db::DbTarget m_target;
 };
 
-#define HR_INSTANTIATE_ENGINES(Fixture) \
+#define HR_INSTANTIATE_ENGINES(Fixture)                                                                                          \
     INSTANTIATE_TEST_SUITE_P(Engines, Fixture, testing::ValuesIn(TestDatabase::engines()), TestDatabase::engineName)

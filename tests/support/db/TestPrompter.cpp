@@ -1,7 +1,13 @@
 #include "TestPrompter.h"
 
-TestPrompter::TestPrompter() { setPrompter(this); }
-TestPrompter::~TestPrompter() { setPrompter(nullptr); }
+TestPrompter::TestPrompter()
+{
+    setPrompter(this);
+}
+TestPrompter::~TestPrompter()
+{
+    setPrompter(nullptr);
+}
 
 QStringList TestPrompter::texts() const
 {
@@ -21,11 +27,15 @@ MsgAnswer TestPrompter::message(const QString &text, MsgIcon icon, MsgButtons bu
     }
     switch (buttons) {
     case MsgButtons::Ok:
-    case MsgButtons::OkCancel: return MsgAnswer::Ok;
+    case MsgButtons::OkCancel:
+        return MsgAnswer::Ok;
     case MsgButtons::YesNo:
-    case MsgButtons::YesNoCancel: return MsgAnswer::Yes;
-    case MsgButtons::RetryCancel: return MsgAnswer::Cancel;
-    case MsgButtons::AbortRetryIgnore: return MsgAnswer::Abort;
+    case MsgButtons::YesNoCancel:
+        return MsgAnswer::Yes;
+    case MsgButtons::RetryCancel:
+        return MsgAnswer::Cancel;
+    case MsgButtons::AbortRetryIgnore:
+        return MsgAnswer::Abort;
     }
     return MsgAnswer::Ok;
 }
@@ -51,7 +61,10 @@ QString TestPrompter::openFileName(const QString &, const QString &, const QStri
     return f;
 }
 
-QString TestPrompter::saveFileName(const QString &t, const QString &f, const QString &flt) { return openFileName(t, f, flt); }
+QString TestPrompter::saveFileName(const QString &t, const QString &f, const QString &flt)
+{
+    return openFileName(t, f, flt);
+}
 
 std::optional<quint32> TestPrompter::color(const QString &title, quint32)
 {

@@ -16,7 +16,7 @@ public:
         QString title;
     };
 
-    TestPrompter();   // installs itself
+    TestPrompter();           // installs itself
     ~TestPrompter() override; // restores the Qt prompter
 
     // Answers for the next messages, in order; when none is left a message gets its first

@@ -11,7 +11,7 @@
 // Stands in for the preview and the designer while it lives: records what would have been
 // shown instead of opening a window.
 class RecordingEngine : public Reports::Engine {
-  public:
+public:
     struct Shown {
         QString templatePath;
         QString title;
@@ -59,7 +59,7 @@ class RecordingEngine : public Reports::Engine {
         m_designed.clear();
     }
 
-  private:
+private:
     mutable QMutex m_mutex;
     QList<Shown> m_previews;
     QStringList m_designed;
