@@ -170,6 +170,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     Db::DbTarget sqlite;
     sqlite.path = dir.filePath(QStringLiteral("bench.db"));
+    sqlite.mayCreate = true; // the benchmark builds its own database
     Db::setTarget(sqlite);
     bool ok = bench("SQLite", employees);
     Db::closeAllConnections();

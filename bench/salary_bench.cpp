@@ -118,7 +118,8 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     if (database.isEmpty())
         database = dir.filePath(QStringLiteral("salary_bench.db"));
-    const Db::DbTarget target = Db::DbTarget::parse(database, Settings::defaultDbUser());
+    Db::DbTarget target = Db::DbTarget::parse(database, Settings::defaultDbUser());
+    target.mayCreate = true; // the benchmark builds its own demonstration database
     if (!target.isValid())
         return fail(QStringLiteral("no database in %1").arg(database));
     Db::setTarget(target);
