@@ -1,5 +1,6 @@
 #include "FrmMonthYear.h"
 #include "Edition.h"
+#include "PickerButtons.h"
 #include "PickerLists.h"
 #include "Prompter.h"
 #include "TextChoice.h"
@@ -30,15 +31,7 @@ FrmMonthYear::FrmMonthYear(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("Mes"), CboMonth);
     form->addRow(QStringLiteral("Ano"), CboYear);
 
-    CmdOK = new QPushButton(QStringLiteral("OK"), this);
-    CmdOK->setObjectName(QStringLiteral("CmdOK"));
-    CmdOK->setDefault(true);
-    CmdCancel = new QPushButton(QStringLiteral("Cancelar"), this);
-    CmdCancel->setObjectName(QStringLiteral("CmdCancel"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(CmdOK);
-    buttons->addWidget(CmdCancel);
+    auto *buttons = okCancelRow(this, CmdOK, CmdCancel, QStringLiteral("Cancelar"));
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(frame);

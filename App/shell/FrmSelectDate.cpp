@@ -1,6 +1,7 @@
 #include "FrmSelectDate.h"
 #include "Clock.h"
 #include "Edition.h"
+#include "PickerButtons.h"
 #include "TextChoice.h"
 
 #include <QDateEdit>
@@ -29,15 +30,7 @@ FrmSelectDate::FrmSelectDate(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("From date"), Dt1);
     form->addRow(chooseText({.pelmora = "To date", .corlanth = "Para"}), Dt2);
 
-    CmdOK = new QPushButton(QStringLiteral("OK"), this);
-    CmdOK->setObjectName(QStringLiteral("CmdOK"));
-    CmdOK->setDefault(true);
-    CmdCancel = new QPushButton(chooseText({.pelmora = "Cancel", .corlanth = "Cancelar"}), this);
-    CmdCancel->setObjectName(QStringLiteral("CmdCancel"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(CmdOK);
-    buttons->addWidget(CmdCancel);
+    auto *buttons = okCancelRow(this, CmdOK, CmdCancel, chooseText({.pelmora = "Cancel", .corlanth = "Cancelar"}));
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);

@@ -1,6 +1,7 @@
 #include "FrmSelectList.h"
 #include "BasSecurity.h"
 #include "Edition.h"
+#include "PickerButtons.h"
 #include "Prompter.h"
 #include "TextChoice.h"
 
@@ -17,15 +18,8 @@ FrmSelectList::FrmSelectList(const QString &objectName, const QString &caption, 
     Lst = new QListWidget(this);
     Lst->setObjectName(QStringLiteral("Lst"));
     Lst->setMinimumSize(260, 240);
-    CmdOK = new QPushButton(QStringLiteral("OK"), this);
-    CmdOK->setObjectName(QStringLiteral("CmdOK"));
-    CmdOK->setDefault(true);
-    CmdCamcel = new QPushButton(chooseText({.pelmora = "Cancel", .corlanth = "Cancelar"}), this);
-    CmdCamcel->setObjectName(QStringLiteral("CmdCamcel"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(CmdOK);
-    buttons->addWidget(CmdCamcel);
+    auto *buttons = okCancelRow(this, CmdOK, CmdCamcel, chooseText({.pelmora = "Cancel", .corlanth = "Cancelar"}),
+                                QStringLiteral("CmdCamcel"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Lst, 1);
     layout->addLayout(buttons);
