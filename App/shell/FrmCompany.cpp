@@ -168,12 +168,15 @@ bool FrmCompany::Load()
     TxtAddress->setText(c.Address);
     // A stored logo that is not a picture shows as none.
     setPicture(c.Logo.isEmpty() ? QImage() : QImage::fromData(c.Logo));
+    m_stored = m_picture.isNull() ? QByteArray() : c.Logo;
+    m_changed = false;
     return true;
 }
 
 void FrmCompany::setPicture(const QImage &image)
 {
     m_picture = image;
+    m_changed = true;
     if (image.isNull()) {
         IMG->setPixmap(QPixmap());
         IMG->setText(isCorlanth() ? QStringLiteral("(sem logotipo)") : QStringLiteral("(no logo)"));
@@ -210,8 +213,12 @@ void FrmCompany::CmdSave_Click()
         MsgBox(QStringLiteral("Permission denied"), MsgIcon::Critical);
         return;
     }
-    CompanyData::Company c{TxtName->text(), TxtSuffix->text(), TxtTel1->text(), TxtTel2->text(),    TxtFax1->text(),
-                           TxtFax2->text(), TxtEMail->text(),  TxtURL->text(),  TxtAddress->text(), jpegOf(m_picture)};
+    // A JPEG logo that was not changed is stored again as it was read, so that saving the texts
+    // does not wear the picture down by encoding it once more.
+    const bool keep = !m_changed && m_stored.startsWith("\xFF\xD8\xFF");
+    CompanyData::Company c{
+        TxtName->text(), TxtSuffix->text(), TxtTel1->text(), TxtTel2->text(),    TxtFax1->text(),
+        TxtFax2->text(), TxtEMail->text(),  TxtURL->text(),  TxtAddress->text(), keep ? m_stored : jpegOf(m_picture)};
     if (!m_picture.isNull() && c.Logo.isEmpty()) {
         MsgBox(QStringLiteral("The logo cannot be stored as a JPEG picture."), MsgIcon::Critical);
         return;

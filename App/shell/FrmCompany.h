@@ -53,4 +53,6 @@ protected:
 
 private:
     QImage m_picture;
+    QByteArray m_stored; // the logo as read, kept as it is while the picture is not changed
+    bool m_changed = false;
 };

@@ -108,6 +108,13 @@ TEST_P(CompanyInfoTest, TextsAndLogoSurviveARoundTrip)
     EXPECT_TRUE(near(logo.pixelColor(120, 80), QColor(200, 30, 40)));
     EXPECT_TRUE(near(logo.pixelColor(120, 5), Qt::black));
 
+    // Saving the texts again stores the unchanged logo byte for byte.
+    again.TxtSuffix->setText(QStringLiteral("S.A."));
+    again.CmdSave->click();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Logo FROM Company WHERE ID = 1")).toByteArray(), stored);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Suffix FROM Company WHERE ID = 1")).toString(), QStringLiteral("S.A."));
+    again.show();
+
     // Cancelling the file dialog changes nothing and says nothing.
     p.answerFile(QString());
     QTest::mouseDClick(again.IMG, Qt::LeftButton);
