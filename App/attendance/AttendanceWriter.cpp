@@ -1,0 +1,170 @@
+#include "AttendanceWriter.h"
+#include "BasGlobals.h"
+#include "Db.h"
+
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <atomic>
+
+namespace {
+
+std::atomic<int> g_faultBeforeRow{-1};
+
+// The parts of a record's instant, to the minute.
+struct Minute {
+    int year, month, day, hour, minute;
+};
+
+// Reads minCount to maxCount numbers separated by sep that fill text: each of one or two digits,
+// except that the last of maxCount has exactly lastDigits digits when lastDigits is not 0.
+bool fields(QStringView text, QChar sep, int *out, int minCount, int maxCount, int lastDigits, int *count)
+{
+    int n = 0;
+    qsizetype i = 0;
+    for (;;) {
+        if (n == maxCount)
+            return false;
+        int value = 0;
+        int digits = 0;
+        for (; i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9') && digits <= 4; ++i, ++digits)
+            value = value * 10 + (text[i].unicode() - '0');
+        const bool wide = lastDigits > 0 && n == maxCount - 1;
+        if (wide ? digits != lastDigits : (digits < 1 || digits > 2))
+            return false;
+        out[n++] = value;
+        if (i == text.size())
+            break;
+        if (text[i] != sep)
+            return false;
+        ++i;
+    }
+    *count = n;
+    return n >= minCount;
+}
+
+// Date "d/M/yyyy" and Time "H:m" or "H:m:s" read by hand rather than through a locale, so that
+// "5/3/2011" is 5 March everywhere; no allocation, as a read of a whole terminal log calls it for
+// every row.
+std::optional<Minute> readMinute(QStringView date, QStringView time)
+{
+    int d[3];
+    int t[3];
+    int dn = 0;
+    int tn = 0;
+    if (!fields(date.trimmed(), QLatin1Char('/'), d, 3, 3, 4, &dn) || !fields(time.trimmed(), QLatin1Char(':'), t, 2, 3, 0, &tn))
+        return std::nullopt;
+    if (!QDate::isValid(d[2], d[1], d[0]) || t[0] > 23 || t[1] > 59 || (tn == 3 && t[2] > 59))
+        return std::nullopt;
+    return Minute{d[2], d[1], d[0], t[0], t[1]};
+}
+
+// The employee numbers of ids that Employee holds, asked for in slices so that no statement
+// grows without bound.
+bool knownEmployees(const QSet<int> &ids, QSet<int> &known, QString *error)
+{
+    const QList<int> all(ids.cbegin(), ids.cend());
+    constexpr qsizetype Slice = 500;
+    for (qsizetype from = 0; from < all.size(); from += Slice) {
+        Db::Recordset rs;
+        const QString sql = QStringLiteral("SELECT ID FROM Employee WHERE ID IN ") + Db::intList(all.mid(from, Slice));
+        if (!Db::query(Db::SqlText(sql), rs, error))
+            return false;
+        for (int r = 0; r < rs.rowCount(); ++r)
+            known.insert(rs.value(r, 0).toInt());
+    }
+    return true;
+}
+
+} // namespace
+
+AttendanceWriter::AttendanceWriter() : m_userId(BasSecurity::CurrentUserID) {}
+
+AttendanceWriter::AttendanceWriter(int userId) : m_userId(userId) {}
+
+std::optional<QDateTime> AttendanceWriter::recordTime(const QString &date, const QString &time)
+{
+    const std::optional<Minute> m = readMinute(date, time);
+    if (!m)
+        return std::nullopt;
+    return QDateTime(QDate(m->year, m->month, m->day), QTime(m->hour, m->minute));
+}
+
+QString AttendanceWriter::boundTime(const QDateTime &at)
+{
+    return at.toString(QStringLiteral("yyyy-MM-dd HH:mm:00"));
+}
+
+void AttendanceWriter::setFaultBeforeRow(int row)
+{
+    g_faultBeforeRow = row;
+}
+
+AttendanceWriteResult AttendanceWriter::write(const LogTable &rows) const
+{
+    AttendanceWriteResult result;
+    const int total = int(rows.size());
+
+    QList<QString> times(total);
+    QSet<int> employees;
+    for (int i = 0; i < total; ++i) {
+        if (const std::optional<Minute> m = readMinute(rows.at(i).Date, rows.at(i).Time)) {
+            // The bound text built from the parts: no time zone is looked up for each row.
+            times[i] = QString::asprintf("%04d-%02d-%02d %02d:%02d:00", m->year, m->month, m->day, m->hour, m->minute);
+            employees.insert(rows.at(i).EmployeeID);
+        }
+    }
+
+    auto fail = [&result](const QString &error) {
+        result = AttendanceWriteResult();
+        result.error = error;
+        qWarning("Attendance: the terminal records were not stored: %s", qPrintable(error));
+        return result;
+    };
+
+    Db::Transaction transaction;
+    if (!transaction.isActive())
+        return fail(transaction.error());
+    QSet<int> known;
+    QString error;
+    if (!knownEmployees(employees, known, &error))
+        return fail(error);
+    QSqlDatabase db = Db::connection(&error);
+    if (!db.isValid())
+        return fail(error);
+    QSqlQuery insert(db);
+    insert.setForwardOnly(true);
+    if (!insert.prepare(QStringLiteral("INSERT INTO Attendance (EmployeeID, MaquinaID, Time, UserID) VALUES (?, ?, ?, ?)") +
+                        Db::dialect().onConflictDoNothing()))
+        return fail(insert.lastError().text());
+
+    const int faultRow = g_faultBeforeRow;
+    for (int i = 0; i < total; ++i) {
+        const LogRow &row = rows.at(i);
+        if (i == faultRow)
+            return fail(QStringLiteral("The connection to the database was lost."));
+        if (times[i].isNull()) {
+            ++result.skipped;
+        } else if (!known.contains(row.EmployeeID)) {
+            result.unknown.append(row);
+        } else {
+            insert.bindValue(0, row.EmployeeID);
+            insert.bindValue(1, row.MaquinaID);
+            insert.bindValue(2, times[i]);
+            insert.bindValue(3, m_userId);
+            if (!insert.exec())
+                return fail(insert.lastError().text());
+            if (insert.numRowsAffected() > 0)
+                ++result.stored;
+            else
+                ++result.alreadyStored;
+        }
+        if (m_progress)
+            m_progress(i + 1, total);
+    }
+    insert.finish();
+    if (!transaction.commit())
+        return fail(transaction.error());
+    result.ok = true;
+    return result;
+}
