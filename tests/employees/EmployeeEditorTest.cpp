@@ -497,3 +497,28 @@ TEST_P(EmployeeEditorTest, NavigationMovesAlongTheListAndTheRefreshFindsTheRowBy
     list.ObjEdit_SaveComplete(5, false);
     EXPECT_EQ(list.model()->text(list.model()->rowOf(5), EmployeeList::NameColumn), QStringLiteral("Filipe Reis"));
 }
+
+// The boxes of numbers read a typed text as far as it forms a number.
+TEST(EmployeeEditorLogic, TypedTextsReadAsFarAsTheyFormANumber)
+{
+    const QList<std::pair<const char *, const char *>> cases{
+        {"125000.50", "125000.50"},
+        {"  1 500.5 kz", "1500.5"},
+        {"12a", "12"},
+        {"abc", "0"},
+        {"", "0"},
+        {".5", "0.5"},
+        {"-.25", "-0.25"},
+        {"+7", "7"},
+        {"3.", "3"},
+        {"12.3.4", "12.3"},
+        {"1e5", "1"},
+        {"-", "0"},
+        {".", "0"},
+    };
+    for (const auto &[typed, number] : cases)
+        EXPECT_EQ(EmpEdit::leadingNumber(QString::fromUtf8(typed)), QString::fromUtf8(number)) << typed;
+    EXPECT_EQ(EmpEdit::moneyValue(QStringLiteral("1 250 000.455")), Money::fromCents(125000046)); // half to even
+    EXPECT_EQ(EmpEdit::typedNumber(QStringLiteral(" 57 ")), 57);
+    EXPECT_EQ(EmpEdit::typedNumber(QStringLiteral("12.5")), 0);
+}
