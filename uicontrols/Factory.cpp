@@ -1,7 +1,12 @@
 #include "Factory.h"
 
 #include "Button.h"
+#include "Cadre.h"
+#include "Img4MsAccessRpt.h"
+#include "Laebl.h"
+#include "Mover.h"
 #include "TextBox.h"
+#include "UnLoader.h"
 
 namespace Veltrix {
 
@@ -14,8 +19,13 @@ struct Creatable {
 
 // The public controls; DateSupervisor is private to TextBox and not here.
 const Creatable Controls[] = {
+    {"Veltrix.Cadre", [](QWidget *p) -> QWidget * { return new Cadre(p); }},
     {"Veltrix.Button", [](QWidget *p) -> QWidget * { return new Button(p); }},
+    {"Veltrix.Mover", [](QWidget *p) -> QWidget * { return new Mover(p); }},
     {"Veltrix.TextBox", [](QWidget *p) -> QWidget * { return new TextBox(p); }},
+    {"Veltrix.Laebl", [](QWidget *p) -> QWidget * { return new Laebl(p); }},
+    {"Veltrix.Img4MsAccessRpt", [](QWidget *p) -> QWidget * { return new Img4MsAccessRpt(p); }},
+    {"Veltrix.UnLoader", [](QWidget *p) -> QWidget * { return new UnLoader(p); }},
 };
 
 } // namespace

@@ -9,7 +9,7 @@ class QWidget;
 namespace Veltrix {
 
 // The library's class factory: a new control by its programmatic name ("Veltrix.TextBox",
-// "Veltrix.Button"), or nullptr for a name the library does not serve, DateSupervisor
+// "Veltrix.Cadre" ...), or nullptr for a name the library does not serve, DateSupervisor
 // included. Names compare without regard to case, as programmatic names do.
 VELTRIX_EXPORT QWidget *create(const QString &progId, QWidget *parent = nullptr);
 

@@ -10,11 +10,16 @@ namespace Veltrix {
 
 void showMessage(const QString &text)
 {
+    showMessage(text, MsgIcon::Information, QString::fromLatin1(LibraryName));
+}
+
+void showMessage(const QString &text, MsgIcon icon, const QString &title)
+{
     // The library's hosts are widget programs: Qt's message box is their default prompter. A
     // prompter set by a test still answers in its place.
     static std::once_flag qtDialogs;
     std::call_once(qtDialogs, [] { installQtPrompter(); });
-    prompter().message(text, MsgIcon::Information, MsgButtons::Ok, QString::fromLatin1(LibraryName));
+    prompter().message(text, icon, MsgButtons::Ok, title);
 }
 
 } // namespace Veltrix

@@ -1,9 +1,14 @@
 // The library as hosts reach it: the Designer plug-in collection, the class factory, forms
 // loaded through QUiLoader, and the saved properties in their order.
 #include "Button.h"
+#include "Cadre.h"
 #include "Factory.h"
+#include "Img4MsAccessRpt.h"
+#include "Laebl.h"
+#include "Mover.h"
 #include "PropertyBag.h"
 #include "TextBox.h"
+#include "UnLoader.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,7 +59,7 @@ const QStringList ButtonSaveOrder = {"MouseDownBorderColor",
 
 } // namespace
 
-TEST(VeltrixPlugin, ListsBothControlsAndCreatesThem)
+TEST(VeltrixPlugin, ListsTheSevenControlsAndCreatesThem)
 {
     QPluginLoader loader;
     QDesignerCustomWidgetCollectionInterface *collection = loadCollection(loader);
@@ -63,7 +68,8 @@ TEST(VeltrixPlugin, ListsBothControlsAndCreatesThem)
     for (QDesignerCustomWidgetInterface *w : collection->customWidgets())
         names << w->name();
     names.sort();
-    EXPECT_EQ(names, (QStringList{"Veltrix::Button", "Veltrix::TextBox"}));
+    EXPECT_EQ(names, (QStringList{"Veltrix::Button", "Veltrix::Cadre", "Veltrix::Img4MsAccessRpt", "Veltrix::Laebl",
+                                  "Veltrix::Mover", "Veltrix::TextBox", "Veltrix::UnLoader"}));
 
     struct Expect {
         const char *name;
@@ -71,12 +77,16 @@ TEST(VeltrixPlugin, ListsBothControlsAndCreatesThem)
         QSize size;
     };
     for (const Expect &e :
-         {Expect{"Veltrix::TextBox", "TextBox.h", QSize(67, 20)}, Expect{"Veltrix::Button", "Button.h", QSize(80, 27)}}) {
+         {Expect{"Veltrix::TextBox", "TextBox.h", QSize(67, 20)}, Expect{"Veltrix::Button", "Button.h", QSize(80, 27)},
+          Expect{"Veltrix::Cadre", "Cadre.h", QSize(277, 165)}, Expect{"Veltrix::Laebl", "Laebl.h", QSize(111, 101)},
+          Expect{"Veltrix::Mover", "Mover.h", QSize(20, 20)},
+          Expect{"Veltrix::Img4MsAccessRpt", "Img4MsAccessRpt.h", QSize(173, 98)},
+          Expect{"Veltrix::UnLoader", "UnLoader.h", QSize(20, 20)}}) {
         QDesignerCustomWidgetInterface *w = entry(collection, QString::fromLatin1(e.name));
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->group(), QStringLiteral("Veltrix"));
         EXPECT_EQ(w->includeFile(), QString::fromLatin1(e.include));
-        EXPECT_FALSE(w->isContainer());
+        EXPECT_EQ(w->isContainer(), QLatin1String(e.name) == QLatin1String("Veltrix::Cadre")) << e.name;
         const QIcon icon = w->icon();
         ASSERT_FALSE(icon.isNull()) << e.name;
         EXPECT_EQ(icon.availableSizes(), (QList<QSize>{QSize(16, 15)}));
@@ -92,6 +102,8 @@ TEST(VeltrixPlugin, ListsBothControlsAndCreatesThem)
     EXPECT_TRUE(qobject_cast<TextBox *>(box.get())->UserMode());
     std::unique_ptr<QWidget> button(entry(collection, "Veltrix::Button")->createWidget(nullptr));
     EXPECT_NE(qobject_cast<Button *>(button.get()), nullptr);
+    EXPECT_EQ(entry(collection, "Veltrix::Cadre")->toolTip(),
+              QStringLiteral("Returns/sets the background color used to display text and graphics in an object."));
 
     // Initialised with a form editor, they are design-time instances: the field shows the
     // instance's name as a placeholder and leaves Text alone.
@@ -120,9 +132,17 @@ TEST(VeltrixPlugin, FactoryMakesTheControlsAndRefusesTheRest)
     EXPECT_NE(qobject_cast<TextBox *>(box.get()), nullptr);
     std::unique_ptr<QWidget> button(Veltrix::create(QStringLiteral("veltrix.button")));
     EXPECT_NE(qobject_cast<Button *>(button.get()), nullptr);
-    for (const char *refused : {"Veltrix.DateSupervisor", "Veltrix.Cadre", "TextBox", "Veltrix.", ""})
+    for (const char *refused : {"Veltrix.DateSupervisor", "Cadre", "TextBox", "Veltrix.", ""})
         EXPECT_EQ(Veltrix::create(QString::fromLatin1(refused)), nullptr) << refused;
-    EXPECT_EQ(Veltrix::progIds(), (QStringList{"Veltrix.Button", "Veltrix.TextBox"}));
+    EXPECT_EQ(Veltrix::progIds(), (QStringList{"Veltrix.Cadre", "Veltrix.Button", "Veltrix.Mover", "Veltrix.TextBox",
+                                               "Veltrix.Laebl", "Veltrix.Img4MsAccessRpt", "Veltrix.UnLoader"}));
+    for (const QString &progId : Veltrix::progIds()) {
+        std::unique_ptr<QWidget> w(Veltrix::create(progId));
+        ASSERT_NE(w, nullptr) << progId.toStdString();
+        const QMetaObject *mo = w->metaObject();
+        EXPECT_STREQ(mo->classInfo(mo->indexOfClassInfo("ProgID")).value(), progId.toLatin1().constData());
+        EXPECT_EQ(QLatin1String(mo->className()), QLatin1String("Veltrix::") + progId.mid(8));
+    }
     EXPECT_STREQ(TextBox::staticMetaObject.classInfo(TextBox::staticMetaObject.indexOfClassInfo("ProgID")).value(),
                  "Veltrix.TextBox");
     EXPECT_STREQ(Button::staticMetaObject.classInfo(Button::staticMetaObject.indexOfClassInfo("ClassID")).value(),
@@ -254,4 +274,30 @@ TEST(VeltrixForms, PropertyBagLeavesDefaultsOutAndReturnsThem)
     EXPECT_EQ(bag.ReadProperty(QStringLiteral("D"), 5u).toUInt(), 6u);
     bag.WriteProperty(QStringLiteral("D"), 5u, 5u); // back to its default: gone again
     EXPECT_EQ(bag.size(), 0);
+}
+
+TEST(VeltrixForms, OneFormHoldsAllSevenControls)
+{
+    QUiLoader loader;
+    loader.clearPluginPaths();
+    loader.addPluginPath(QStringLiteral(VELTRIX_PLUGIN_DIR));
+    QFile file(QStringLiteral(VELTRIX_TEST_FIXTURES "/AllControls.ui"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    std::unique_ptr<QWidget> form(loader.load(&file));
+    ASSERT_NE(form, nullptr) << loader.errorString().toStdString();
+    auto *frame = form->findChild<Cadre *>(QStringLiteral("cadre"));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->Caption(), QStringLiteral("Dados pessoais"));
+    EXPECT_EQ(frame->CaptionColor(), 0x00800000u);
+    // What Designer put on the frame stays on it.
+    auto *inside = form->findChild<TextBox *>(QStringLiteral("txtName"));
+    ASSERT_NE(inside, nullptr);
+    EXPECT_EQ(inside->parentWidget(), frame);
+    EXPECT_NE(form->findChild<Button *>(QStringLiteral("cmdOk")), nullptr);
+    EXPECT_NE(form->findChild<Mover *>(QStringLiteral("mover")), nullptr);
+    auto *label = form->findChild<Laebl *>(QStringLiteral("laebl"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->BackColor(), 0x00FFFFFFu);
+    EXPECT_NE(form->findChild<Img4MsAccessRpt *>(QStringLiteral("logo")), nullptr);
+    EXPECT_NE(form->findChild<UnLoader *>(QStringLiteral("closer")), nullptr);
 }

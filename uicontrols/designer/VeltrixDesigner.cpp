@@ -44,9 +44,81 @@ QIcon buttonIcon()
     return QIcon(pm);
 }
 
+// A blank widget-box picture and a painter on it.
+struct IconCanvas {
+    QPixmap pm{IconSize};
+    QPainter p;
+    IconCanvas()
+    {
+        pm.fill(Qt::transparent);
+        p.begin(&pm);
+    }
+    QIcon done()
+    {
+        p.end();
+        return QIcon(pm);
+    }
+};
+
+QIcon cadreIcon()
+{
+    IconCanvas c;
+    c.p.fillRect(0, 0, 16, 15, QColor(0x00, 0x00, 0xC0));
+    c.p.fillRect(2, 2, 12, 3, QColor(0x00, 0x80, 0x00));
+    c.p.fillRect(2, 6, 12, 7, QColor(0x00, 0xC0, 0xC0));
+    return c.done();
+}
+
+QIcon laeblIcon()
+{
+    IconCanvas c;
+    c.p.setPen(QColor(0xFF, 0x00, 0x00));
+    c.p.drawText(QRect(0, 0, 16, 15), Qt::AlignCenter, QStringLiteral("Ab"));
+    return c.done();
+}
+
+QIcon moverIcon()
+{
+    IconCanvas c;
+    c.p.fillRect(1, 0, 14, 14, QColor(0x00, 0xC0, 0x00));
+    c.p.setPen(Qt::black);
+    c.p.drawLine(8, 2, 8, 12);
+    c.p.drawLine(3, 7, 13, 7);
+    return c.done();
+}
+
+QIcon imageIcon()
+{
+    IconCanvas c;
+    c.p.setPen(QColor(0x40, 0x40, 0x40));
+    c.p.setBrush(QColor(0xC0, 0xE0, 0xFF));
+    c.p.drawRect(0, 1, 15, 12);
+    c.p.setPen(Qt::NoPen);
+    c.p.setBrush(QColor(0x00, 0x80, 0x00));
+    c.p.drawPolygon(QPolygon{{1, 12}, {6, 5}, {10, 9}, {12, 7}, {15, 12}});
+    return c.done();
+}
+
+QIcon unLoaderIcon()
+{
+    IconCanvas c;
+    c.p.fillRect(2, 1, 12, 12, QColor(0xFF, 0x00, 0x00));
+    c.p.setPen(QPen(Qt::white, 2));
+    c.p.drawLine(5, 4, 11, 10);
+    c.p.drawLine(11, 4, 5, 10);
+    return c.done();
+}
+
 const ControlEntry Entries[] = {
+    {"Veltrix.Cadre", "Veltrix::Cadre", "Cadre.h",
+     "Returns/sets the background color used to display text and graphics in an object.", CadreRules::NewSize, cadreIcon, true},
     {"Veltrix.Button", "Veltrix::Button", "Button.h", "Colour-state button", ButtonRules::NewSize, buttonIcon},
+    {"Veltrix.Mover", "Veltrix::Mover", "Mover.h", "Form mover", FixedControlRules::Size, moverIcon},
     {"Veltrix.TextBox", "Veltrix::TextBox", "TextBox.h", "Filtering text box", TextBoxRules::NewSize, textBoxIcon},
+    {"Veltrix.Laebl", "Veltrix::Laebl", "Laebl.h", "Timed message label", LaeblRules::NewSize, laeblIcon},
+    {"Veltrix.Img4MsAccessRpt", "Veltrix::Img4MsAccessRpt", "Img4MsAccessRpt.h", "Picture holder", ImageHolderRules::NewSize,
+     imageIcon},
+    {"Veltrix.UnLoader", "Veltrix::UnLoader", "UnLoader.h", "Close button", FixedControlRules::Size, unLoaderIcon},
 };
 
 } // namespace

@@ -17,6 +17,7 @@ struct ControlEntry {
     const char *toolTip;
     QSize newSize; // a new instance's size, in twips
     QIcon (*icon)();
+    bool container = false; // controls dropped on it become its children
 };
 
 // One control in Designer's widget box: made by the library's factory; a design-time instance
@@ -34,7 +35,7 @@ public:
     QString whatsThis() const override;
     QString includeFile() const override;
     QIcon icon() const override;
-    bool isContainer() const override { return false; }
+    bool isContainer() const override { return m_entry.container; }
     QWidget *createWidget(QWidget *parent) override;
     bool isInitialized() const override { return m_initialized; }
     void initialize(QDesignerFormEditorInterface *core) override;
