@@ -101,14 +101,12 @@ QObject *create(const QString &name, QWidget *owner);
 void clear();
 
 // The typed forms: registerDialog<FrmPremio>([](QWidget *owner) { return new PremioEditor(owner); }).
-template <class Dialog, class F>
-void registerDialog(F factory)
+template <class Dialog, class F> void registerDialog(F factory)
 {
     registerFactory(QString::fromLatin1(Dialog::staticMetaObject.className()),
                     [f = std::move(factory)](QWidget *owner) -> QObject * { return static_cast<Dialog *>(f(owner)); });
 }
-template <class Dialog>
-Dialog *create(QWidget *owner)
+template <class Dialog> Dialog *create(QWidget *owner)
 {
     QObject *o = create(QString::fromLatin1(Dialog::staticMetaObject.className()), owner);
     auto *d = qobject_cast<Dialog *>(o);
@@ -123,8 +121,7 @@ void NotReady();
 // A holder's dialog, made on first use and kept in the holder after that (made is called once
 // with the new dialog, to connect its events): nullptr, after "Not ready.", while no factory of
 // that class is registered.
-template <class Dialog>
-Dialog *obtain(QPointer<Dialog> &holder, QWidget *owner, const std::function<void(Dialog *)> &made = {})
+template <class Dialog> Dialog *obtain(QPointer<Dialog> &holder, QWidget *owner, const std::function<void(Dialog *)> &made = {})
 {
     if (!holder) {
         holder = create<Dialog>(owner);
