@@ -81,6 +81,16 @@ const char kAnyRows[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <detail height="5"><text x="0" y="0" w="50" h="5">[ID]</text></detail></report>
 )";
 
+// Records how many pages each shown report has.
+class PageCountEngine : public Reports::Engine {
+public:
+    PageCountEngine() { Reports::setEngine(this); }
+    ~PageCountEngine() override { Reports::setEngine(nullptr); }
+    void preview(Reports::Report &r) override { pages << r.pageCount(); }
+    void design(Reports::Report &) override {}
+    QList<int> pages;
+};
+
 } // namespace
 
 class EmployeeActionsTest : public EmployeeFixture {
@@ -182,6 +192,12 @@ TEST_P(EmployeeActionsTest, TransferMovesEachEmployeeFromHisOwnBranchInOneGo)
     for (int id : {12, 112, 120})
         EXPECT_LT(w.model()->rowOf(id), 0) << id;
     EXPECT_GE(w.model()->rowOf(21), 0);
+
+    // The note gives each transfer a page of its own.
+    PageCountEngine pages;
+    select(w, {21, 5});
+    runCommand(Cmd::EmployeeMoveToPonto, {1, QStringLiteral("Ponto Central"), 2, QStringLiteral("Ponto Norte")});
+    EXPECT_EQ(pages.pages, QList<int>{2});
 }
 
 // An employee already in the destination stays where he is and gets no transfer row.
