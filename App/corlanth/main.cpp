@@ -1,4 +1,5 @@
 #include "AttendanceWindows.h"
+#include "FrmDespedidosViewer.h"
 #include "FrmEmployee.h"
 #include "MainWindowCommands.h"
 #include "PayrollWindows.h"
@@ -9,6 +10,7 @@ int main(int argc, char **argv)
 {
     registerMainWindowCommands();
     registerEmployeeWindows();
+    registerLifecycleWindows();
     registerAttendanceWindows();
     registerScheduleWindows();
     registerPayrollWindows();
