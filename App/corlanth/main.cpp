@@ -1,3 +1,4 @@
+#include "AdminWindows.h"
 #include "AttendanceWindows.h"
 #include "FrmDespedidosViewer.h"
 #include "FrmEmployee.h"
@@ -9,6 +10,7 @@
 int main(int argc, char **argv)
 {
     registerMainWindowCommands();
+    registerAdminWindows();
     registerEmployeeWindows();
     registerLifecycleWindows();
     registerAttendanceWindows();

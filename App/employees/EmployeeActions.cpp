@@ -290,8 +290,8 @@ void EmployeeActions::transfer(const QList<int> &ids, int toPontoId, const QStri
         WaitCursor wait;
         ok = BasData::ExecuteProcedure(
             [&](QString *error) {
-                return EmployeeActionsLogic::transferEmployees(ids, toPontoId, toPontoName, appClock().today(), edition(), result,
-                                                               error);
+                return EmployeeActionsLogic::transferEmployees(ids, toPontoId, toPontoName, appClock().today(), edition(),
+                                                               BasSecurity::CurrentUserID, result, error);
             },
             true);
     }

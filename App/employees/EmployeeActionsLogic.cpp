@@ -16,7 +16,7 @@ std::optional<QDate> parsePolitineDate(const QString &text)
 }
 
 bool transferEmployees(const QList<int> &employees, int toPontoId, const QString &toPontoName, const QDate &today,
-                       Edition edition, TransferResult &result, QString *error)
+                       Edition edition, int operatorId, TransferResult &result, QString *error)
 {
     result = {};
     const auto fail = [&](const QString &why) {
@@ -24,9 +24,16 @@ bool transferEmployees(const QList<int> &employees, int toPontoId, const QString
             *error = why;
         return false;
     };
+    QString why;
+    const QVariant allowed = Db::scalar(
+        Db::SqlText(QStringLiteral("SELECT COUNT(*) FROM User_Ponto WHERE UserID = ? AND PontoID = ?"), {operatorId, toPontoId}),
+        &why);
+    if (!allowed.isValid())
+        return fail(why);
+    if (allowed.toInt() == 0)
+        return fail(QStringLiteral("Branch %1 is not one of the operator's branches.").arg(toPontoId));
     for (int id : employees) {
         Db::Recordset rs;
-        QString why;
         if (!Db::query(Db::SqlText(QStringLiteral("SELECT e.PontoID, p.Name FROM Employee e "
                                                   "LEFT JOIN Ponto p ON p.ID = e.PontoID WHERE e.ID = ?"),
                                    {id}),

@@ -26,10 +26,11 @@ struct TransferResult {
 // his PontoID, a Transferancia row (FromPontoID his former branch, NULL when he had none; Date
 // today) and a history entry of type 5 "TRASNFERANCIA DE <former> PARA <destination name>", where
 // <former> is the former branch's name (Corlanth: its number, 0 for none). Employees already in
-// the destination, and numbers without an employee, are left alone. Runs inside the caller's
-// transaction; false with the reason in error (the caller then rolls everything back).
+// the destination, and numbers without an employee, are left alone. The destination must be one
+// of the operator's branches (User_Ponto of operatorId), as the move menu lists them. Runs inside
+// the caller's transaction; false with the reason in error (the caller then rolls everything back).
 bool transferEmployees(const QList<int> &employees, int toPontoId, const QString &toPontoName, const QDate &today,
-                       Edition edition, TransferResult &result, QString *error);
+                       Edition edition, int operatorId, TransferResult &result, QString *error);
 
 // An employee's branch (0 for none, or for no such employee).
 int branchOf(int employeeId);

@@ -103,6 +103,8 @@ protected:
         dialogLog() = DialogLog();
         EmployeeDialogs::clear();
         m_clock = std::make_unique<FixedClock>(QDateTime(QDate(2024, 6, 20), QTime(10, 0)));
+        // Transfers go into one of the operator's branches.
+        exec(QStringLiteral("INSERT INTO User_Ponto (UserID, PontoID) VALUES (?, 2)"), {Operator});
         BasData::ReportPath = QStringLiteral(HR_REPORT_FOLDER);
     }
     void TearDown() override
@@ -247,20 +249,30 @@ TEST_P(EmployeeActionsTest, FailingLastTransferRowChangesNothing)
         EXPECT_GE(w.model()->rowOf(id), 0) << id;
 }
 
-// The refusals of a transfer: all branches on the button, no right, no answer Yes.
+// The refusals of a transfer: all branches on the button, no right, no answer Yes, a destination
+// outside the operator's branches.
 TEST_P(EmployeeActionsTest, TransferRefusals)
 {
+    exec(QStringLiteral("INSERT INTO Ponto (ID, Name) VALUES (4, 'Ponto Leste')"));
     struct Case {
         const char *name;
         QList<int> rights;
         int fromTag;
+        int to;
         MsgAnswer answer;
         QStringList texts;
     };
     const QList<Case> cases{
-        {"all branches", {5}, 1000, MsgAnswer::Yes, {"You must specify a branch."}},
-        {"no right", {}, 1, MsgAnswer::Yes, {}},
-        {"answer No", {5}, 1, MsgAnswer::No, {"Transfere funcionarios selecionados from Ponto Central para Ponto Norte ?"}},
+        {"all branches", {5}, 1000, 2, MsgAnswer::Yes, {"You must specify a branch."}},
+        {"no right", {}, 1, 2, MsgAnswer::Yes, {}},
+        {"answer No", {5}, 1, 2, MsgAnswer::No, {"Transfere funcionarios selecionados from Ponto Central para Ponto 2 ?"}},
+        {"not his branch",
+         {5},
+         1,
+         4,
+         MsgAnswer::Yes,
+         {"Transfere funcionarios selecionados from Ponto Central para Ponto 4 ?",
+          "Branch 4 is not one of the operator's branches.", "General system error.", "Operacao faliada."}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -270,9 +282,11 @@ TEST_P(EmployeeActionsTest, TransferRefusals)
         RecordingEngine engine;
         FrmEmployee &w = openList();
         select(w, {12, 112});
-        runCommand(Cmd::EmployeeMoveToPonto, {c.fromTag, QStringLiteral("Ponto Central"), 2, QStringLiteral("Ponto Norte")});
+        runCommand(Cmd::EmployeeMoveToPonto,
+                   {c.fromTag, QStringLiteral("Ponto Central"), c.to, QStringLiteral("Ponto %1").arg(c.to)});
         EXPECT_EQ(p.texts(), c.texts);
         EXPECT_TRUE(table(QStringLiteral("SELECT ID FROM Transferancia")).isEmpty());
+        EXPECT_TRUE(table(QStringLiteral("SELECT ID FROM EmployeeHistory")).isEmpty());
         EXPECT_EQ(table(QStringLiteral("SELECT COUNT(*) FROM Employee WHERE PontoID = 1")), (QList<QVariantList>{{"3"}}));
         EXPECT_TRUE(engine.previews().isEmpty());
         EXPECT_GE(w.model()->rowOf(12), 0);
