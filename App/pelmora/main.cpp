@@ -1,5 +1,6 @@
 #include "AdminWindows.h"
 #include "AttendanceWindows.h"
+#include "FrmDespedidosViewer.h"
 #include "FrmEmployee.h"
 #include "MainWindowCommands.h"
 #include "PayrollWindows.h"
@@ -11,6 +12,7 @@ int main(int argc, char **argv)
     registerMainWindowCommands();
     registerAdminWindows();
     registerEmployeeWindows();
+    registerLifecycleWindows();
     registerAttendanceWindows();
     registerScheduleWindows();
     registerPayrollWindows();

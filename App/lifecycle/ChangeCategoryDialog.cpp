@@ -1,0 +1,209 @@
+#include "ChangeCategoryDialog.h"
+
+#include "BasGlobals.h"
+#include "Db.h"
+#include "Edition.h"
+#include "FrmSelectEmp.h"
+#include "LifecycleLogic.h"
+#include "Prompter.h"
+#include "TextChoice.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+ChangeCategoryDialog::ChangeCategoryDialog(QWidget *owner) : FrmChangeCategory(owner)
+{
+    build(owner);
+}
+
+ChangeCategoryDialog::~ChangeCategoryDialog()
+{
+    delete m_window;
+}
+
+void ChangeCategoryDialog::build(QWidget *owner)
+{
+    m_window = new QDialog(owner);
+    m_window->setObjectName(QStringLiteral("FrmChangeCategory"));
+    m_window->setWindowTitle(chooseText({.pelmora = "Pelmora - Modar categoria", .corlanth = "Pelmora - Modar A Categoria"}));
+    m_window->setModal(true);
+
+    auto *tabs = new QTabWidget(m_window);
+    auto *page = new QWidget;
+    tabs->addTab(page, chooseText({.pelmora = "Modar o categoria", .corlanth = "Modar A Categoria"}));
+    auto *form = new QFormLayout(page);
+
+    QFont bold = m_window->font();
+    bold.setBold(true);
+    TxtPass = new QLineEdit;
+    TxtPass->setObjectName(QStringLiteral("TxtPass"));
+    TxtPass->setReadOnly(true);
+    TxtPass->setFont(bold);
+    TxtPass->setFixedWidth(80);
+    TxtName = new QLineEdit;
+    TxtName->setObjectName(QStringLiteral("TxtName"));
+    TxtName->setReadOnly(true);
+    TxtName->setFont(bold);
+    TxtName->setMinimumWidth(320);
+    auto *who = new QHBoxLayout;
+    who->addWidget(TxtPass);
+    who->addWidget(TxtName);
+    DtDate = new QDateEdit;
+    DtDate->setObjectName(QStringLiteral("DtDate"));
+    DtDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    DtDate->setCalendarPopup(true);
+    TxtResposable = new QLineEdit;
+    TxtResposable->setObjectName(QStringLiteral("TxtResposable"));
+    TxtResposable->setReadOnly(true);
+    CmdResposable = new QPushButton(QStringLiteral("#"));
+    CmdResposable->setObjectName(QStringLiteral("CmdResposable"));
+    CmdResposable->setFixedWidth(32);
+    auto *owner2 = new QHBoxLayout;
+    owner2->addWidget(TxtResposable);
+    owner2->addWidget(CmdResposable);
+    TxtCategory = new QLineEdit;
+    TxtCategory->setObjectName(QStringLiteral("TxtCategory"));
+    TxtCategory->setReadOnly(true);
+    CboCategory = new QComboBox;
+    CboCategory->setObjectName(QStringLiteral("CboCategory"));
+    CboCategory->setEditable(false);
+    // The items pad their names to line the salaries up.
+    QFont fixed(QStringLiteral("DejaVu Sans Mono"));
+    fixed.setStyleHint(QFont::Monospace);
+    CboCategory->setFont(fixed);
+    TxtNote = new QPlainTextEdit;
+    TxtNote->setObjectName(QStringLiteral("TxtNote"));
+    TxtNote->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    TxtNote->setMinimumHeight(100);
+
+    form->addRow(QStringLiteral("Pass & Nome"), who);
+    form->addRow(QStringLiteral("Data"), DtDate);
+    form->addRow(chooseText({.pelmora = "A ordem de sr", .corlanth = "A Ordem de Sr"}), owner2);
+    form->addRow(chooseText({.pelmora = "De categoria", .corlanth = "De Categoria"}), TxtCategory);
+    form->addRow(QStringLiteral("Para Categoria"), CboCategory);
+    form->addRow(chooseText({.pelmora = "Notas e observacaoes", .corlanth = "Notas e Observacaoes"}), TxtNote);
+
+    CmdOK = new QPushButton(QStringLiteral("Guardar"));
+    CmdOK->setObjectName(QStringLiteral("CmdOK"));
+    CmdCancel = new QPushButton(chooseText({.pelmora = "Close", .corlanth = "Fechar"}));
+    CmdCancel->setObjectName(QStringLiteral("CmdCancel"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(CmdOK);
+    buttons->addWidget(CmdCancel);
+
+    auto *layout = new QVBoxLayout(m_window);
+    layout->addWidget(tabs);
+    layout->addLayout(buttons);
+
+    connect(CmdResposable, &QPushButton::clicked, this, &ChangeCategoryDialog::CmdResposable_Click);
+    connect(CmdOK, &QPushButton::clicked, this, &ChangeCategoryDialog::CmdOK_Click);
+    connect(CmdCancel, &QPushButton::clicked, this, &ChangeCategoryDialog::CmdCancel_Click);
+}
+
+bool ChangeCategoryDialog::load(int EmployeeID)
+{
+    CboCategory->clear();
+    Db::Recordset categories;
+    QString error;
+    if (!Db::query(Db::SqlText(QStringLiteral("SELECT ID, Name, BaseSalary FROM Category ORDER BY Name")), categories, &error,
+                   Db::Numbers::Exact)) {
+        MsgBox(error, MsgIcon::Critical);
+        return false;
+    }
+    for (int r = 0; r < categories.rowCount(); ++r)
+        CboCategory->addItem(Lifecycle::categoryItemText(categories.value(r, 1).toString(), categories.value(r, 2)),
+                             categories.value(r, 0).toInt());
+    CboCategory->setCurrentIndex(-1);
+
+    Db::Recordset emp;
+    if (!Db::query(Db::SqlText(QStringLiteral("SELECT ID, Name, Category, CategoryID, PontoID FROM VwEmp WHERE ID = ?"), {EmployeeID}),
+                   emp, &error) ||
+        emp.isEmpty()) {
+        if (!error.isEmpty())
+            MsgBox(error, MsgIcon::Critical);
+        MsgBox(chooseText({.pelmora = "Please try again.", .corlanth = "Por favor, tente novamente."}), MsgIcon::Critical);
+        return false;
+    }
+    m_employeeId = EmployeeID;
+    TxtPass->setText(emp.value(0, 0).toString());
+    TxtName->setText(emp.value(0, 1).toString());
+    TxtCategory->setText(emp.value(0, 2).toString());
+    m_fromCategoryId = emp.value(0, 3).toInt();
+    m_pontoId = emp.value(0, 4).toInt();
+    DtDate->setDate(BasMain::WorkDate);
+    m_ownerId = 0;
+    TxtResposable->clear();
+    TxtNote->clear();
+    return true;
+}
+
+void ChangeCategoryDialog::ShowDialog(int EmployeeID)
+{
+    if (!load(EmployeeID))
+        return;
+    m_window->exec();
+}
+
+void ChangeCategoryDialog::CmdResposable_Click()
+{
+    if (!OBjOwner) {
+        OBjOwner = new FrmSelectEmp(m_window);
+        connect(OBjOwner, &FrmSelectEmp::SelectComplete, this, &ChangeCategoryDialog::OBjOwner_SelectComplete);
+    }
+    OBjOwner->ShowDialog();
+}
+
+void ChangeCategoryDialog::OBjOwner_SelectComplete(int EmpID, const QString &EmpName)
+{
+    m_ownerId = EmpID;
+    TxtResposable->setText(EmpName);
+}
+
+void ChangeCategoryDialog::CmdOK_Click()
+{
+    if (CboCategory->currentIndex() < 0) {
+        MsgBox(chooseText({.pelmora = "Please select the destination category.",
+                           .corlanth = "Por favor, selecione a categoria de destino."}),
+               MsgIcon::Information);
+        return;
+    }
+    if (edition() == Edition::Corlanth && m_ownerId == 0) {
+        MsgBox(QStringLiteral("Selecionar o resonsavel..."));
+        return;
+    }
+    Lifecycle::CategoryChange c;
+    c.employeeId = m_employeeId;
+    c.employeeName = TxtName->text();
+    c.pontoId = m_pontoId;
+    c.fromCategoryId = m_fromCategoryId;
+    c.fromCategoryName = TxtCategory->text();
+    c.toCategoryId = CboCategory->currentData().toInt();
+    c.toItemText = CboCategory->currentText();
+    c.orderOf = m_ownerId;
+    c.date = DtDate->date();
+    c.note = TxtNote->toPlainText();
+    QString error;
+    const int id = Lifecycle::saveCategoryChange(c, &error);
+    if (id == 0) {
+        if (!error.isEmpty())
+            MsgBox(error, MsgIcon::Critical);
+        MsgBox(QStringLiteral("Operation failed."), MsgIcon::Critical);
+        return;
+    }
+    emit SaveComplete(id, m_isNew);
+    m_window->accept();
+}
+
+void ChangeCategoryDialog::CmdCancel_Click()
+{
+    m_window->reject();
+}

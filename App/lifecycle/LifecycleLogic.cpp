@@ -1,0 +1,158 @@
+#include "LifecycleLogic.h"
+
+#include "BasGlobals.h"
+#include "BasMain.h"
+#include "Db.h"
+#include "Money.h"
+
+namespace Lifecycle {
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+// A key that may be missing: NULL for 0.
+QVariant keyOrNull(int id)
+{
+    return id != 0 ? QVariant(id) : QVariant(QMetaType(QMetaType::Int));
+}
+
+bool fail(QString *error, const QString &why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
+// The same for the saves that answer a key: 0.
+int failed(QString *error, const QString &why)
+{
+    fail(error, why);
+    return 0;
+}
+
+} // namespace
+
+bool loadDismissal(int recordId, Dismissal &d, QString *error)
+{
+    Db::Recordset rs;
+    if (!Db::query(Db::SqlText(QStringLiteral("SELECT EmployeeID, Date, ByAdminID, ByAdminName, Note, Law FROM VwDespedidos "
+                                              "WHERE ID = ?"),
+                               {recordId}),
+                   rs, error))
+        return false;
+    if (rs.isEmpty())
+        return fail(error, QStringLiteral("The dismissal %1 no longer exists.").arg(recordId));
+    d.recordId = recordId;
+    d.employeeId = rs.value(0, QStringLiteral("EmployeeID")).toInt();
+    d.date = Db::toDate(rs.value(0, QStringLiteral("Date")));
+    d.byAdminId = rs.value(0, QStringLiteral("ByAdminID")).toInt();
+    d.byAdminName = rs.value(0, QStringLiteral("ByAdminName")).toString();
+    d.note = rs.value(0, QStringLiteral("Note")).toString();
+    d.law = rs.value(0, QStringLiteral("Law")).toString();
+    return true;
+}
+
+QString dismissalHistoryNote(const Dismissal &d)
+{
+    return QStringLiteral("Despedir o funcionario:") + CrLf + d.law + CrLf + d.note + CrLf + d.byAdminName;
+}
+
+int saveDismissal(const Dismissal &d, bool isNew, QString *error)
+{
+    Db::Transaction tx;
+    if (!tx.isActive())
+        return failed(error, tx.error());
+    const QVariantList values{d.date, d.note, d.employeeId, d.byAdminId, d.law, BasSecurity::CurrentUserID};
+    int id = d.recordId;
+    if (isNew) {
+        const Db::Result r = Db::insert(Db::SqlText(QStringLiteral("INSERT INTO Despedidos (Date, Note, EmployeeID, ByAdminID, "
+                                                                   "Law, UserID) VALUES (?, ?, ?, ?, ?, ?)"),
+                                                    values));
+        if (!r.ok)
+            return failed(error, r.error);
+        id = r.newId.toInt();
+    } else {
+        const Db::Result r = Db::exec(Db::SqlText(QStringLiteral("UPDATE Despedidos SET Date = ?, Note = ?, EmployeeID = ?, "
+                                                                 "ByAdminID = ?, Law = ?, UserID = ? WHERE ID = ?"),
+                                                  values + QVariantList{id}));
+        if (!r.ok)
+            return failed(error, r.error);
+        if (r.rowsAffected != 1)
+            return failed(error, QStringLiteral("The dismissal %1 no longer exists.").arg(id));
+    }
+    const Db::Result marked =
+        Db::exec(Db::SqlText(QStringLiteral("UPDATE Employee SET Despedido = 1, Active = 0 WHERE ID = ?"), {d.employeeId}));
+    if (!marked.ok)
+        return failed(error, marked.error);
+    if (marked.rowsAffected != 1)
+        return failed(error, QStringLiteral("The employee %1 no longer exists.").arg(d.employeeId));
+    if (!BasMain::AddHistory(d.employeeId, BasMain::WorkDate, HistDismissal, dismissalHistoryNote(d), error))
+        return 0;
+    if (!tx.commit())
+        return failed(error, tx.error());
+    return id;
+}
+
+bool sendBack(int employeeId, const QString &ownerName, QString *error)
+{
+    Db::Transaction tx;
+    if (!tx.isActive())
+        return fail(error, tx.error());
+    const Db::Result gone = Db::exec(Db::SqlText(QStringLiteral("DELETE FROM Despedidos WHERE EmployeeID = ?"), {employeeId}));
+    if (!gone.ok)
+        return fail(error, gone.error);
+    const Db::Result back =
+        Db::exec(Db::SqlText(QStringLiteral("UPDATE Employee SET Despedido = 0, Active = 0 WHERE ID = ?"), {employeeId}));
+    if (!back.ok)
+        return fail(error, back.error);
+    if (back.rowsAffected != 1)
+        return fail(error, QStringLiteral("The employee %1 no longer exists.").arg(employeeId));
+    if (!BasMain::AddHistory(employeeId, BasMain::WorkDate, HistBackToWork,
+                             QStringLiteral("Voltar para trabalhar com ordrem de Sr.") + ownerName, error))
+        return false;
+    if (!tx.commit())
+        return fail(error, tx.error());
+    return true;
+}
+
+QString categoryItemText(const QString &name, const QVariant &baseSalary)
+{
+    const QString padded = name.leftJustified(30, QLatin1Char(' '), true);
+    bool ok = false;
+    const Money base = baseSalary.isNull() ? Money() : Money::fromDb(baseSalary, &ok);
+    return padded + (ok ? base.toPlain() : QStringLiteral("0"));
+}
+
+QString categoryHistoryNote(const CategoryChange &c)
+{
+    return QStringLiteral("MODAR O CATEGORIA DE ") + c.employeeName + QStringLiteral(" : ") + c.fromCategoryName +
+           QStringLiteral(" para ") + c.toItemText;
+}
+
+int saveCategoryChange(const CategoryChange &c, QString *error)
+{
+    Db::Transaction tx;
+    if (!tx.isActive())
+        return failed(error, tx.error());
+    const Db::Result moved =
+        Db::exec(Db::SqlText(QStringLiteral("UPDATE Employee SET CategoryID = ? WHERE ID = ?"), {c.toCategoryId, c.employeeId}));
+    if (!moved.ok)
+        return failed(error, moved.error);
+    if (moved.rowsAffected != 1)
+        return failed(error, QStringLiteral("The employee %1 no longer exists.").arg(c.employeeId));
+    const Db::Result row = Db::insert(
+        Db::SqlText(QStringLiteral("INSERT INTO ModarCategoria (Date, EmployeeID, PontoID, FromCategoryID, ToCategoryID, "
+                                   "OrderOf, Note) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                    {c.date, c.employeeId, keyOrNull(c.pontoId), keyOrNull(c.fromCategoryId), c.toCategoryId,
+                     keyOrNull(c.orderOf), c.note}));
+    if (!row.ok)
+        return failed(error, row.error);
+    if (!BasMain::AddHistory(c.employeeId, BasMain::WorkDate, HistCategoryChange, categoryHistoryNote(c), error))
+        return 0;
+    if (!tx.commit())
+        return failed(error, tx.error());
+    return row.newId.toInt();
+}
+
+} // namespace Lifecycle

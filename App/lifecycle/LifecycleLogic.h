@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+// The saves of the dismissal, the send-back and the category change, without a window: each is
+// one transaction, so a failure leaves the database as it was.
+namespace Lifecycle {
+
+// History types these saves write.
+inline constexpr int HistDismissal = 19;
+inline constexpr int HistBackToWork = 21;
+inline constexpr int HistCategoryChange = 6;
+
+// One dismissal: a Despedidos row as the dialog shows it.
+struct Dismissal {
+    int recordId = 0;   // Despedidos.ID; 0 for a new one
+    int employeeId = 0; // the dismissed employee
+    QDate date;
+    int byAdminId = 0; // who ordered it; 0 for nobody
+    QString byAdminName;
+    QString law;
+    QString note;
+};
+
+// Reads the VwDespedidos row; false (error set) when it cannot be read or is gone.
+bool loadDismissal(int recordId, Dismissal &d, QString *error);
+
+// "Despedir o funcionario:" and the law, the note and who ordered it, each on its own line.
+QString dismissalHistoryNote(const Dismissal &d);
+
+// Stores the dismissal (a new row, its key read back, or the row recordId), marks the employee
+// dismissed and inactive and writes the type-19 history entry, all in one transaction. The
+// row's ID, or 0 with the reason in error (nothing written).
+int saveDismissal(const Dismissal &d, bool isNew, QString *error);
+
+// Sends a dismissed employee back: deletes every dismissal row of his, clears Despedido (Active
+// stays 0: the editor's "Activado" box reactivates) and writes the type-21 entry naming who
+// ordered the return, in one transaction. False with the reason in error (nothing changed).
+bool sendBack(int employeeId, const QString &ownerName, QString *error);
+
+// A destination category's list text: the name padded or cut to 30 characters, then the base
+// salary in its shortest plain form ("185000.5", "2000"; "0" for none).
+QString categoryItemText(const QString &name, const QVariant &baseSalary);
+
+// One category change.
+struct CategoryChange {
+    int employeeId = 0;
+    QString employeeName;
+    int pontoId = 0;       // the employee's branch; 0 for none
+    int fromCategoryId = 0; // 0 for none
+    QString fromCategoryName;
+    int toCategoryId = 0;
+    QString toItemText; // the chosen list item's text, as the history writes it
+    int orderOf = 0;    // who ordered it; 0 for nobody
+    QDate date;
+    QString note;
+};
+
+// "MODAR O CATEGORIA DE " + name + " : " + old category + " para " + the item text.
+QString categoryHistoryNote(const CategoryChange &c);
+
+// Moves the employee to the category, writes the ModarCategoria row (NULL for a 0 branch, old
+// category or orderer) and the type-6 history entry, in one transaction. The new row's ID, or
+// 0 with the reason in error (nothing written).
+int saveCategoryChange(const CategoryChange &c, QString *error);
+
+} // namespace Lifecycle
