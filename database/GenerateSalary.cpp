@@ -114,7 +114,7 @@ private:
                   rs))
             return false;
         for (int r = 0; r < rs.rowCount(); ++r) {
-            PayrollRules::IrtBracket b;
+            PayrollRules::TaxBracket b;
             b.id = rs.value(r, 0).toInt();
             if (!rs.value(r, 1).isNull())
                 b.from = Money::fromDb(rs.value(r, 1));
