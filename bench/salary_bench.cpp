@@ -26,6 +26,7 @@
 #include "Report.h"
 #include "Rights.h"
 #include "SalaryBrowserLogic.h"
+#include "SalaryRowsModel.h"
 #include "ServerObjects.h"
 #include "Settings.h"
 
@@ -134,14 +135,17 @@ int browse()
     browser.resize(1400, 800);
     browser.show();
     QCoreApplication::processEvents();
+    // One untimed read first, so that neither timing pays for a cold cache.
+    Db::Recordset rs;
+    QString err;
+    if (!Db::query(SalaryBrowserLogic::rowsQuery(QStringLiteral("ROOT"), Month, Year), rs, &err))
+        return fail(err);
     QElapsedTimer timer;
     timer.start();
     browser.TV_NodeClick(browser.TV->topLevelItem(0));
     QCoreApplication::processEvents();
     const qint64 fill = timer.elapsed();
     timer.restart();
-    Db::Recordset rs;
-    QString err;
     if (!Db::query(SalaryBrowserLogic::rowsQuery(QStringLiteral("ROOT"), Month, Year), rs, &err))
         return fail(err);
     const qint64 read = timer.elapsed();
@@ -154,7 +158,7 @@ int browse()
     const qint64 list = timeRender(QStringLiteral("Employees main list.fr3"), employees, &err);
     if (list < 0)
         return fail(err);
-    std::printf("salary_browser rows=%d listed=%d employees=%d\n", rs.rowCount(), browser.LV->topLevelItemCount(),
+    std::printf("salary_browser rows=%d listed=%d employees=%d\n", rs.rowCount(), browser.rows()->rowCount(),
                 employees.rowCount());
     std::printf("salary_browser: fill_ms=%lld read_ms=%lld map_ms=%lld list_ms=%lld\n", qlonglong(fill), qlonglong(read),
                 qlonglong(map), qlonglong(list));

@@ -8,6 +8,7 @@
 #include "Prompter.h"
 #include "Rights.h"
 #include "SalaryBrowserLogic.h"
+#include "SalaryRowsModel.h"
 #include "TextChoice.h"
 #include "WaitCursor.h"
 
@@ -17,6 +18,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
+#include <QStyle>
+#include <QTreeView>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -146,21 +150,16 @@ FrmSalary::FrmSalary(QWidget *parent) : QWidget(parent)
     TV->setHeaderHidden(true);
     TV->setColumnCount(1);
 
-    LV = new QTreeWidget(this);
+    LV = new QTreeView(this);
     LV->setObjectName(QStringLiteral("LV"));
     LV->setRootIsDecorated(false);
     LV->setUniformRowHeights(true);
     LV->setSortingEnabled(false);
-    LV->setColumnCount(SalaryBrowserLogic::ColumnCount);
-    QStringList headers;
+    LV->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_rows = new SalaryRowsModel(ImageList1(QStringLiteral("BOOK")), this);
+    LV->setModel(m_rows);
     for (int c = 0; c < SalaryBrowserLogic::ColumnCount; ++c)
-        headers << QString::fromUtf8(SalaryBrowserLogic::column(c).header);
-    LV->setHeaderLabels(headers);
-    for (int c = 0; c < SalaryBrowserLogic::ColumnCount; ++c) {
-        const SalaryBrowserLogic::Column &col = SalaryBrowserLogic::column(c);
-        LV->setColumnWidth(c, px(col.twips));
-        LV->headerItem()->setTextAlignment(c, (col.money ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-    }
+        LV->setColumnWidth(c, px(SalaryBrowserLogic::column(c).twips));
     LV->header()->setStretchLastSection(false);
 
     connect(TV, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item, int) { TV_NodeClick(item); });
@@ -274,43 +273,19 @@ void FrmSalary::LoadSalaryRows()
                 rs, SalaryBrowserLogic::rowsQuery(key, CboMonth->currentData().toInt(), CboYear->currentData().toInt())))
             return; // the data layer has shown why; the list keeps its rows
     }
-    LV->setUpdatesEnabled(false);
-    LV->clear();
-    QList<int> fields;
-    for (int c = 0; c < SalaryBrowserLogic::ColumnCount; ++c)
-        fields << rs.indexOf(QString::fromLatin1(SalaryBrowserLogic::column(c).field));
-    const QIcon book = ImageList1(QStringLiteral("BOOK"));
-    const int idField = rs.indexOf(QStringLiteral("ID"));
-    QList<QTreeWidgetItem *> items;
-    items.reserve(rs.rowCount());
-    for (const QVariantList &row : rs.rows()) {
-        auto *item = new QTreeWidgetItem;
-        for (int c = 0; c < SalaryBrowserLogic::ColumnCount; ++c) {
-            const SalaryBrowserLogic::Column &col = SalaryBrowserLogic::column(c);
-            const QVariant v = fields[c] >= 0 ? row.at(fields[c]) : QVariant();
-            if (col.money) {
-                item->setText(c, SalaryBrowserLogic::money(v));
-                item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-                item->setForeground(c, col.colour);
-            } else {
-                item->setText(c, v.toString());
-            }
-        }
-        item->setIcon(0, book);
-        item->setData(0, Qt::UserRole, idField >= 0 ? row.at(idField) : QVariant());
-        items << item;
-    }
-    LV->addTopLevelItems(items);
+    m_rows->setRows(std::move(rs));
     // A number never shows cut off: the employee number's and the money columns grow past their
-    // widths to hold their widest text.
+    // widths to hold their longest text.
+    const QFontMetrics metrics(LV->font());
+    const int padding = 2 * LV->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, LV) + 12;
+    const int icon = LV->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, LV) + 6;
     for (int c = 0; c < SalaryBrowserLogic::ColumnCount; ++c) {
         const SalaryBrowserLogic::Column &col = SalaryBrowserLogic::column(c);
         if (!col.money && c != 0)
             continue;
-        LV->resizeColumnToContents(c);
-        LV->setColumnWidth(c, std::max(px(col.twips), LV->columnWidth(c)));
+        const int wanted = metrics.horizontalAdvance(m_rows->longestText(c)) + padding + (c == 0 ? icon : 0);
+        LV->setColumnWidth(c, std::max(px(col.twips), wanted));
     }
-    LV->setUpdatesEnabled(true);
 }
 
 void FrmSalary::resizeEvent(QResizeEvent *event)

@@ -5,8 +5,10 @@
 
 class QComboBox;
 class QTabWidget;
+class QTreeView;
 class QTreeWidget;
 class QTreeWidgetItem;
+class SalaryRowsModel;
 
 // The salary browser: a month's computed salaries (VwSalary) under a tree of the branches and of
 // the categories that have salaries in them. It only reads. A child window of the main window,
@@ -33,7 +35,8 @@ public:
     QComboBox *CboMonth;
     QComboBox *CboYear;
     QTreeWidget *TV;
-    QTreeWidget *LV;
+    QTreeView *LV;                 // the list; its rows are rows()
+    SalaryRowsModel *rows() const { return m_rows; }
 
 public slots:
     void TV_NodeClick(QTreeWidgetItem *Node);
@@ -48,4 +51,6 @@ private:
     void LoadSalaryRows();
     void Form_Resize();
     bool fillTree();
+
+    SalaryRowsModel *m_rows;
 };

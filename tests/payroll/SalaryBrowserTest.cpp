@@ -16,6 +16,9 @@
 #include <QComboBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QBrush>
+#include <QIcon>
+#include <QTreeView>
 #include <QTreeWidget>
 
 using namespace Db;
@@ -88,9 +91,15 @@ protected:
     QStringList listed() const
     {
         QStringList out;
-        for (int i = 0; i < m_window->LV->topLevelItemCount(); ++i)
-            out << m_window->LV->topLevelItem(i)->text(0);
+        for (int i = 0; i < rowCount(); ++i)
+            out << cell(i, 0).toString();
         return out;
+    }
+    int rowCount() const { return m_window->LV->model()->rowCount(); }
+    QVariant cell(int row, int column, int role = Qt::DisplayRole) const
+    {
+        const QAbstractItemModel *m = m_window->LV->model();
+        return m->data(m->index(row, column), role);
     }
 
     std::unique_ptr<FrmSalary> m_window;
@@ -113,7 +122,7 @@ TEST_P(SalaryBrowserTest, TheTreeHoldsTheBranchesByNameAndTheCategoriesTheyPaid)
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Salaryviewer"));
     EXPECT_EQ(w.CboMonth->currentData().toInt(), 3);
     EXPECT_EQ(w.CboYear->currentData().toInt(), 2024);
-    EXPECT_EQ(w.LV->topLevelItemCount(), 0); // the opening's choices load nothing
+    EXPECT_EQ(rowCount(), 0); // the opening's choices load nothing
     for (const char *icon : {"ROOT", "CLOSEDPONTO", "OPENPONTO", "CLOSEDBRANCH", "OPENBRANCH", "BOOK"})
         EXPECT_FALSE(FrmSalary::ImageList1(QString::fromLatin1(icon)).isNull()) << icon;
 
@@ -155,32 +164,34 @@ TEST_P(SalaryBrowserTest, TheListShowsMoneyInItsColoursWithTheSalaryAsTag)
     const QStringList headers{"Pass", "Nome", "Filial", "Categoria", "Base", "Subsido", "Bonus", "Bono",
                               "IRT",  "SS",   "F P",    "F C",       "ABS",  "EMP",     "Liquido"};
     const int widths[] = {700, 2000, 1200, 1200, 800, 800, 800, 800, 800, 800, 800, 800, 800, 800, 1200};
+    const QAbstractItemModel *model = w.LV->model();
+    ASSERT_EQ(model->columnCount(), 15);
     for (int c = 0; c < 15; ++c) {
-        EXPECT_EQ(w.LV->headerItem()->text(c), headers[c]);
+        EXPECT_EQ(model->headerData(c, Qt::Horizontal).toString(), headers[c]);
         EXPECT_EQ(w.LV->columnWidth(c), widths[c] / 15) << c;
     }
     w.TV_NodeClick(node(QStringLiteral("C12P3")));
-    ASSERT_EQ(w.LV->topLevelItemCount(), 1);
-    const QTreeWidgetItem *row = w.LV->topLevelItem(0);
-    EXPECT_EQ(row->data(0, Qt::UserRole).toInt(), 40);
+    ASSERT_EQ(rowCount(), 1);
+    EXPECT_EQ(cell(0, 0, Qt::UserRole).toInt(), 40);
     const QStringList texts{"2", "Ana", "Sede", "Caixa", "150,000.00", ".00", "1,234.50", ".00", "20,000.00", "4,500.00",
                             ".00", ".00", ".00", ".00", "1,234.50"};
-    ASSERT_EQ(w.LV->columnCount(), 15);
     for (int c = 0; c < 15; ++c)
-        EXPECT_EQ(row->text(c), texts[c]) << c;
+        EXPECT_EQ(cell(0, c).toString(), texts[c]) << c;
     const QColor blue(0, 0, 255), red(255, 0, 0), green(0, 192, 0);
-    EXPECT_EQ(row->foreground(6).color(), blue);
-    EXPECT_EQ(row->foreground(7).color(), blue); // NULL family allowance
-    EXPECT_EQ(row->foreground(8).color(), red);
-    EXPECT_EQ(row->foreground(14).color(), green);
-    EXPECT_EQ(row->textAlignment(14) & Qt::AlignRight, Qt::AlignRight);
-    EXPECT_FALSE(row->icon(0).isNull());
-    // A money column too narrow for its amounts grows; none shrinks below its width.
+    EXPECT_EQ(cell(0, 6, Qt::ForegroundRole).value<QBrush>().color(), blue);
+    EXPECT_EQ(cell(0, 7, Qt::ForegroundRole).value<QBrush>().color(), blue); // NULL family allowance
+    EXPECT_EQ(cell(0, 8, Qt::ForegroundRole).value<QBrush>().color(), red);
+    EXPECT_EQ(cell(0, 14, Qt::ForegroundRole).value<QBrush>().color(), green);
+    EXPECT_FALSE(cell(0, 1, Qt::ForegroundRole).isValid()); // texts in the default colour
+    EXPECT_TRUE(cell(0, 14, Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
+    EXPECT_FALSE(cell(0, 0, Qt::DecorationRole).value<QIcon>().isNull());
+    // A number column too narrow for its amounts grows; none shrinks below its width.
     w.TV_NodeClick(node(QStringLiteral("ROOT")));
-    for (int c = 4; c < 15; ++c) {
+    const QFontMetrics metrics(w.LV->font());
+    for (int c : {0, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}) {
         EXPECT_GE(w.LV->columnWidth(c), widths[c] / 15) << c;
-        for (int r = 0; r < w.LV->topLevelItemCount(); ++r)
-            EXPECT_GT(w.LV->columnWidth(c), w.LV->fontMetrics().horizontalAdvance(w.LV->topLevelItem(r)->text(c))) << c;
+        for (int r = 0; r < rowCount(); ++r)
+            EXPECT_GT(w.LV->columnWidth(c), metrics.horizontalAdvance(cell(r, c).toString())) << c;
     }
 }
 
@@ -188,7 +199,7 @@ TEST_P(SalaryBrowserTest, TheOperatorsMonthChangeReloadsTheProgramsDoesNot)
 {
     FrmSalary &w = *m_window;
     ASSERT_TRUE(w.Prepare());
-    EXPECT_EQ(w.LV->topLevelItemCount(), 0);
+    EXPECT_EQ(rowCount(), 0);
     // No node selected: the root, for the month the operator picks with the keyboard.
     QTest::keyClick(w.CboMonth, Qt::Key_Up);
     EXPECT_EQ(w.CboMonth->currentData().toInt(), 2);
