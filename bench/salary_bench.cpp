@@ -33,10 +33,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QTreeWidget>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTreeWidget>
 #include <cstdio>
 
 namespace {

@@ -69,8 +69,8 @@ bool prepare(const QString &table, QString *error)
     if (!run(QStringLiteral("CREATE TEMPORARY TABLE IF NOT EXISTS %1 (%2)").arg(name, QString::fromLatin1(d->columns)), error))
         return false;
     // An index of a temporary table is temporary too, on both engines.
-    if (d->index && !run(QStringLiteral("CREATE INDEX IF NOT EXISTS IX_%1_%2 ON %1 (%2)").arg(name, QString::fromLatin1(d->index)),
-                         error))
+    if (d->index &&
+        !run(QStringLiteral("CREATE INDEX IF NOT EXISTS IX_%1_%2 ON %1 (%2)").arg(name, QString::fromLatin1(d->index)), error))
         return false;
     if (name == QLatin1String("TmpRecord")) {
         if (!run(dialect().createTempView(QStringLiteral("VwTmp"), QString::fromLatin1(kVwTmp)), error))

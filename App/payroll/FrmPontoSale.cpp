@@ -185,14 +185,14 @@ void FrmPontoSale::ShowSaleData()
     const QVariantList key{branch, year, month};
     Recordset rs;
     if (!BasData::OpenRecordset(rs, SqlText(QStringLiteral("SELECT SUM(NetUSD) AS Total FROM Salary WHERE PontoID = ? AND "
-                                                          "YearID = ? AND MonthID = ?"),
-                                           key)))
+                                                           "YearID = ? AND MonthID = ?"),
+                                            key)))
         return;
     TxtTotalSalary->setText(Money::fromDb(rs.value(0, QStringLiteral("Total"))).toPlain());
 
     if (!BasData::OpenRecordset(rs, SqlText(QStringLiteral("SELECT Value, Percentage FROM Sales WHERE PontoID = ? AND "
-                                                          "YearID = ? AND MonthID = ?"),
-                                           key)))
+                                                           "YearID = ? AND MonthID = ?"),
+                                            key)))
         return;
     if (rs.isEmpty()) {
         TxtSale->clear();
@@ -207,17 +207,16 @@ void FrmPontoSale::ShowSaleData()
     }
 
     if (!BasData::OpenRecordset(rs, SqlText(QStringLiteral("SELECT EmployeeID AS PASS, Name, Category, NetUSD AS Net, Bonus "
-                                                          "FROM VwBonusOfSale WHERE PontoID = ? AND MonthID = ? AND YearID = ? "
-                                                          "ORDER BY ID"),
-                                           {branch, month, year})))
+                                                           "FROM VwBonusOfSale WHERE PontoID = ? AND MonthID = ? AND YearID = ? "
+                                                           "ORDER BY ID"),
+                                            {branch, month, year})))
         return;
     QList<QTreeWidgetItem *> items;
     for (int r = 0; r < rs.rowCount(); ++r) {
-        auto *item = new QTreeWidgetItem(
-            QStringList{rs.value(r, QStringLiteral("PASS")).toString(), rs.value(r, QStringLiteral("Name")).toString(),
-                        rs.value(r, QStringLiteral("Category")).toString(),
-                        SalaryBrowserLogic::money(rs.value(r, QStringLiteral("Net"))),
-                        SalaryBrowserLogic::money(rs.value(r, QStringLiteral("Bonus")))});
+        auto *item = new QTreeWidgetItem(QStringList{
+            rs.value(r, QStringLiteral("PASS")).toString(), rs.value(r, QStringLiteral("Name")).toString(),
+            rs.value(r, QStringLiteral("Category")).toString(), SalaryBrowserLogic::money(rs.value(r, QStringLiteral("Net"))),
+            SalaryBrowserLogic::money(rs.value(r, QStringLiteral("Bonus")))});
         for (int c : {3, 4})
             item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         items << item;
@@ -244,7 +243,8 @@ void FrmPontoSale::PrintData()
     int branch = 0, year = 0, month = 0;
     if (!chosen(&branch, &year, &month) || !permitted())
         return;
-    BasReport::RunReport(QStringLiteral("Bonus of monthly sale.FR3"), QStringLiteral("SELECT * "), QStringLiteral("VwBonusOfSale"),
+    BasReport::RunReport(QStringLiteral("Bonus of monthly sale.FR3"), QStringLiteral("SELECT * "),
+                         QStringLiteral("VwBonusOfSale"),
                          SqlText(QStringLiteral(" WHERE PontoID = ? AND YearID = ? AND MonthID = ?"), {branch, year, month}));
 }
 

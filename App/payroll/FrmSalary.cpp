@@ -19,9 +19,8 @@
 #include <QPainterPath>
 #include <QResizeEvent>
 #include <QStyle>
-#include <QTreeView>
-#include <QStyle>
 #include <QTabWidget>
+#include <QTreeView>
 #include <QTreeWidget>
 
 namespace {
@@ -203,7 +202,8 @@ bool FrmSalary::fillTree()
     Recordset branches;
     if (!BasData::OpenRecordset(branches, SqlText("SELECT ID, Name FROM Ponto WHERE Name IS NOT NULL ORDER BY Name, ID")))
         return false;
-    const QIcon branchIcon = pair(ImageList1(QStringLiteral("CLOSEDPONTO")).pixmap(16), ImageList1(QStringLiteral("OPENPONTO")).pixmap(16));
+    const QIcon branchIcon =
+        pair(ImageList1(QStringLiteral("CLOSEDPONTO")).pixmap(16), ImageList1(QStringLiteral("OPENPONTO")).pixmap(16));
     const QIcon categoryIcon =
         pair(ImageList1(QStringLiteral("CLOSEDBRANCH")).pixmap(16), ImageList1(QStringLiteral("OPENBRANCH")).pixmap(16));
     for (int r = 0; r < branches.rowCount(); ++r) {

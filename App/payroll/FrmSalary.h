@@ -35,7 +35,7 @@ public:
     QComboBox *CboMonth;
     QComboBox *CboYear;
     QTreeWidget *TV;
-    QTreeView *LV;                 // the list; its rows are rows()
+    QTreeView *LV; // the list; its rows are rows()
     SalaryRowsModel *rows() const { return m_rows; }
 
 public slots:

@@ -10,20 +10,13 @@ const QColor kDeducted(255, 0, 0);
 const QColor kNet(0, 192, 0);
 
 const Column kColumns[ColumnCount] = {
-    {"Pass", 700, "EmployeeID", false, QColor()},
-    {"Nome", 2000, "Name", false, QColor()},
-    {"Filial", 1200, "Ponto", false, QColor()},
-    {"Categoria", 1200, "Category", false, QColor()},
-    {"Base", 800, "Base", true, kAdded},
-    {"Subsido", 800, "Subido", true, kAdded},
-    {"Bonus", 800, "Bonus", true, kAdded},
-    {"Bono", 800, "Family", true, kAdded},
-    {"IRT", 800, "IRT", true, kDeducted},
-    {"SS", 800, "SS", true, kDeducted},
-    {"F P", 800, "FaltaP", true, kDeducted},
-    {"F C", 800, "FaltaC", true, kDeducted},
-    {"ABS", 800, "Absence", true, kDeducted},
-    {"EMP", 800, "Emprestimo", true, kDeducted},
+    {"Pass", 700, "EmployeeID", false, QColor()}, {"Nome", 2000, "Name", false, QColor()},
+    {"Filial", 1200, "Ponto", false, QColor()},   {"Categoria", 1200, "Category", false, QColor()},
+    {"Base", 800, "Base", true, kAdded},          {"Subsido", 800, "Subido", true, kAdded},
+    {"Bonus", 800, "Bonus", true, kAdded},        {"Bono", 800, "Family", true, kAdded},
+    {"IRT", 800, "IRT", true, kDeducted},         {"SS", 800, "SS", true, kDeducted},
+    {"F P", 800, "FaltaP", true, kDeducted},      {"F C", 800, "FaltaC", true, kDeducted},
+    {"ABS", 800, "Absence", true, kDeducted},     {"EMP", 800, "Emprestimo", true, kDeducted},
     {"Liquido", 1200, "NETUSD", true, kNet},
 };
 

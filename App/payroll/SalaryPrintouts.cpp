@@ -15,9 +15,10 @@ Db::SqlText monthOfBranches(const QList<int> &branches, int month, int year)
 
 Db::SqlText countQuery(const QList<int> &branches, int month, int year)
 {
-    return Db::SqlText(QStringLiteral("SELECT Count(ID) AS MyRecords FROM Salary WHERE MonthID = ? AND YearID = ? AND PontoID IN ") +
-                           Db::intList(branches),
-                       {month, year});
+    return Db::SqlText(
+        QStringLiteral("SELECT Count(ID) AS MyRecords FROM Salary WHERE MonthID = ? AND YearID = ? AND PontoID IN ") +
+            Db::intList(branches),
+        {month, year});
 }
 
 QString paymentFilter(Payment payment)

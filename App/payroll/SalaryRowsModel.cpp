@@ -7,9 +7,7 @@
 using SalaryBrowserLogic::column;
 using SalaryBrowserLogic::ColumnCount;
 
-SalaryRowsModel::SalaryRowsModel(QIcon rowIcon, QObject *parent) : QAbstractTableModel(parent), m_icon(std::move(rowIcon))
-{
-}
+SalaryRowsModel::SalaryRowsModel(QIcon rowIcon, QObject *parent) : QAbstractTableModel(parent), m_icon(std::move(rowIcon)) {}
 
 void SalaryRowsModel::setRows(Db::Recordset rows)
 {

@@ -227,8 +227,8 @@ TEST(PontoSaleLogic, NumbersAsTheFieldsReadThem)
     using namespace PontoSaleLogic;
     const struct {
         const char *text, *number;
-    } cases[] = {{"5 %", "5"}, {"  2.5%", "2.5"}, {"", "0"}, {"abc", "0"}, {"750000.50 Kz", "750000.50"},
-                 {"-3", "-3"}, {".5", ".5"},       {"7.", "7"}};
+    } cases[] = {{"5 %", "5"}, {"  2.5%", "2.5"}, {"", "0"},  {"abc", "0"}, {"750000.50 Kz", "750000.50"},
+                 {"-3", "-3"}, {".5", ".5"},      {"7.", "7"}};
     for (const auto &c : cases)
         EXPECT_EQ(leadingNumber(QString::fromLatin1(c.text)), QString::fromLatin1(c.number)) << c.text;
     EXPECT_EQ(bonusAmount(Money::fromUnits(750000), Decimal::fromParts(25, 1)), Money::fromUnits(18750));

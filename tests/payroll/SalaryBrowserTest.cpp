@@ -13,11 +13,11 @@
 #include "TestPrompter.h"
 #include "WindowRegistry.h"
 
+#include <QBrush>
 #include <QComboBox>
+#include <QIcon>
 #include <QTabWidget>
 #include <QTest>
-#include <QBrush>
-#include <QIcon>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -161,7 +161,7 @@ TEST_P(SalaryBrowserTest, TheListShowsMoneyInItsColoursWithTheSalaryAsTag)
 {
     FrmSalary &w = *m_window;
     ASSERT_TRUE(w.Prepare());
-    const QStringList headers{"Pass", "Nome", "Filial", "Categoria", "Base", "Subsido", "Bonus", "Bono",
+    const QStringList headers{"Pass", "Nome", "Filial", "Categoria", "Base", "Subsido", "Bonus",  "Bono",
                               "IRT",  "SS",   "F P",    "F C",       "ABS",  "EMP",     "Liquido"};
     const int widths[] = {700, 2000, 1200, 1200, 800, 800, 800, 800, 800, 800, 800, 800, 800, 800, 1200};
     const QAbstractItemModel *model = w.LV->model();
@@ -173,8 +173,8 @@ TEST_P(SalaryBrowserTest, TheListShowsMoneyInItsColoursWithTheSalaryAsTag)
     w.TV_NodeClick(node(QStringLiteral("C12P3")));
     ASSERT_EQ(rowCount(), 1);
     EXPECT_EQ(cell(0, 0, Qt::UserRole).toInt(), 40);
-    const QStringList texts{"2", "Ana", "Sede", "Caixa", "150,000.00", ".00", "1,234.50", ".00", "20,000.00", "4,500.00",
-                            ".00", ".00", ".00", ".00", "1,234.50"};
+    const QStringList texts{"2",         "Ana",      "Sede", "Caixa", "150,000.00", ".00", "1,234.50", ".00",
+                            "20,000.00", "4,500.00", ".00",  ".00",   ".00",        ".00", "1,234.50"};
     for (int c = 0; c < 15; ++c)
         EXPECT_EQ(cell(0, c).toString(), texts[c]) << c;
     const QColor blue(0, 0, 255), red(255, 0, 0), green(0, 192, 0);

@@ -1,5 +1,6 @@
 // The salary printouts of the salary printing window: which rows the map, the payslips and the
 // bank list hand to the report runner, and when they print nothing.
+#include "SalaryPrintouts.h"
 #include "BasData.h"
 #include "BasMain.h"
 #include "BasSecurity.h"
@@ -8,7 +9,6 @@
 #include "FrmRptSalary.h"
 #include "RecordingEngine.h"
 #include "Rights.h"
-#include "SalaryPrintouts.h"
 #include "TestDatabase.h"
 #include "TestPrompter.h"
 
@@ -239,7 +239,8 @@ TEST(SalaryPrintoutsConditions, BranchesAreNumbersAndEveryOtherValueIsBound)
 {
     using namespace SalaryPrintouts;
     const SqlText count = countQuery({1, 4}, 3, 2011);
-    EXPECT_EQ(count.text, QStringLiteral("SELECT Count(ID) AS MyRecords FROM Salary WHERE MonthID = ? AND YearID = ? AND PontoID IN (1,4)"));
+    EXPECT_EQ(count.text,
+              QStringLiteral("SELECT Count(ID) AS MyRecords FROM Salary WHERE MonthID = ? AND YearID = ? AND PontoID IN (1,4)"));
     EXPECT_EQ(count.params, (QVariantList{3, 2011}));
     const SqlText map = mapCondition({1, 4}, 3, 2011, Payment::Cash);
     EXPECT_EQ(map.text, QStringLiteral(" WHERE PontoID IN (1,4) AND MonthID = ? AND YearID = ?  AND BancoID = 0"));

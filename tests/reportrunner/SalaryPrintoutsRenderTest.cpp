@@ -86,7 +86,8 @@ TEST_P(SalaryPrintoutsRenderTest, EachTemplatePrintsTheDemonstrationMonth)
     // The branch with the most employees paid through a bank.
     const int branch = Db::scalar(Db::SqlText(QStringLiteral("SELECT PontoID FROM VwSalary WHERE MonthID = ? AND YearID = ? AND "
                                                              "COALESCE(Banco, '') <> '' GROUP BY PontoID ORDER BY COUNT(*) DESC, "
-                                                             "PontoID") + Db::dialect().limit(1),
+                                                             "PontoID") +
+                                                  Db::dialect().limit(1),
                                               {Month, Year}))
                            .toInt();
     ASSERT_GT(branch, 0);
@@ -102,7 +103,8 @@ TEST_P(SalaryPrintoutsRenderTest, EachTemplatePrintsTheDemonstrationMonth)
     Db::closeAllConnections(); // SQLite: let the tool read the file on its own
     QTemporaryDir dir;
     for (const Expected &e : cases) {
-        const QString text = render(TestDatabase::commandLineTarget(m_target), e.templ, e.sql, dir.filePath(QStringLiteral("p.pdf")));
+        const QString text =
+            render(TestDatabase::commandLineTarget(m_target), e.templ, e.sql, dir.filePath(QStringLiteral("p.pdf")));
         ASSERT_FALSE(text.isEmpty()) << qPrintable(e.templ);
         // Every employee's number and amount, in full (names may end in "…", numbers never do).
         for (int i = 0; i < e.rows; ++i) {
