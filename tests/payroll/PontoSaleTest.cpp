@@ -142,6 +142,21 @@ TEST_P(PontoSaleTest, TheFirstUpdateAddsTheRowAndTheNextChangesIt)
     EXPECT_EQ(w.LV->topLevelItemCount(), 0);
 }
 
+TEST_P(PontoSaleTest, TheBonusIsSharedInProportionToTheNetPay)
+{
+    run("INSERT INTO Salary (ID, EmployeeID, MonthID, YearID, PontoID, CategoryID, NetUSD) VALUES "
+        "(10, 7, 10, 2024, 4, 1, 200000), (11, 8, 10, 2024, 4, 1, 100000)");
+    FrmPontoSale &w = *m_window;
+    choose(4, 10, 2024);
+    w.TxtSale->setText(QStringLiteral("750000"));
+    w.TxtPercentage->setText(QStringLiteral("2.5 %"));
+    w.CmdSave->click();
+    EXPECT_EQ(w.TxtAmount->text(), QStringLiteral("18750"));
+    EXPECT_EQ(w.TxtTotalSalary->text(), QStringLiteral("300000"));
+    EXPECT_EQ(listed(), (QList<QStringList>{{"7", "Mariana", "Gerente", "200,000.00", "12,500.00"},
+                                            {"8", "Rui", "Gerente", "100,000.00", "6,250.00"}}));
+}
+
 TEST_P(PontoSaleTest, TwoFirstUpdatesAtOnceLeaveOneRow)
 {
     std::atomic<int> failures = 0;
