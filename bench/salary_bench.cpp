@@ -9,21 +9,34 @@
 // --hold-midway: after the first run prints "state rows=R net=N paid=P" (Salary rows, the sum of
 // NetUSD, paid instalments), commits a new social-security percentage, starts a re-run, prints
 // "midway" when half of its rows are written and sleeps 60 s inside that run, for a test to kill it.
+// --browser: after the runs, times the salary browser filling its list with the month's root, the
+// bare read of the same rows, and renders of the salary map over those rows and of the employees
+// main list over as many employees; its last line reads
+//   salary_browser: fill_ms=A read_ms=B map_ms=C list_ms=D
 #include "Admin.h"
+#include "BasMain.h"
+#include "BasSecurity.h"
 #include "BulkInsert.h"
 #include "Db.h"
 #include "Demo.h"
+#include "FrmSalary.h"
 #include "GenerateSalary.h"
 #include "Migrations.h"
 #include "Money.h"
+#include "Report.h"
+#include "Rights.h"
+#include "SalaryBrowserLogic.h"
+#include "SalaryRowsModel.h"
 #include "ServerObjects.h"
 #include "Settings.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTreeWidget>
 #include <cstdio>
 
 namespace {
@@ -93,15 +106,75 @@ bool timeInsert(qint64 *ms, QString *error)
     return true;
 }
 
+// Lays out and writes a template over rows to a PDF; the time in ms, or -1.
+qint64 timeRender(const QString &templ, const Db::Recordset &rs, QString *error)
+{
+    Reports::Report report;
+    if (!report.loadFromFile(QStringLiteral(HR_REPORT_FOLDER "/") + templ, error))
+        return -1;
+    report.setPicture(QStringLiteral("Picture1"), QImage(QStringLiteral(HR_REPORT_FOLDER "/LOGO.JPG")));
+    QTemporaryDir dir;
+    QElapsedTimer timer;
+    timer.start();
+    report.setData(QStringLiteral("HRDB"), Reports::DataSet{rs.fields(), rs.rows()});
+    if (!report.exportPdf(dir.filePath(QStringLiteral("bench.pdf")), error))
+        return -1;
+    return timer.elapsed();
+}
+
+// The salary browser over the month's root against the bare read of its rows, and the salary map
+// against the employees main list over as many rows.
+int browse()
+{
+    BasSecurity::UserRights = {int(Right::FinanceReports)};
+    BasSecurity::UserRightsLoaded = true;
+    BasMain::WorkDate = QDate(Year, Month, 20);
+    FrmSalary browser;
+    if (!browser.Prepare())
+        return fail(QStringLiteral("the salary browser does not open"));
+    browser.resize(1400, 800);
+    browser.show();
+    QCoreApplication::processEvents();
+    // One untimed read first, so that neither timing pays for a cold cache.
+    Db::Recordset rs;
+    QString err;
+    if (!Db::query(SalaryBrowserLogic::rowsQuery(QStringLiteral("ROOT"), Month, Year), rs, &err))
+        return fail(err);
+    QElapsedTimer timer;
+    timer.start();
+    browser.TV_NodeClick(browser.TV->topLevelItem(0));
+    QCoreApplication::processEvents();
+    const qint64 fill = timer.elapsed();
+    timer.restart();
+    if (!Db::query(SalaryBrowserLogic::rowsQuery(QStringLiteral("ROOT"), Month, Year), rs, &err))
+        return fail(err);
+    const qint64 read = timer.elapsed();
+    const qint64 map = timeRender(QStringLiteral("Salary.fr3"), rs, &err);
+    if (map < 0)
+        return fail(err);
+    Db::Recordset employees;
+    if (!Db::query(QStringLiteral("SELECT * FROM VwEmp ORDER BY ID") + Db::dialect().limit(rs.rowCount()), employees, &err))
+        return fail(err);
+    const qint64 list = timeRender(QStringLiteral("Employees main list.fr3"), employees, &err);
+    if (list < 0)
+        return fail(err);
+    std::printf("salary_browser rows=%d listed=%d employees=%d\n", rs.rowCount(), browser.rows()->rowCount(),
+                employees.rowCount());
+    std::printf("salary_browser: fill_ms=%lld read_ms=%lld map_ms=%lld list_ms=%lld\n", qlonglong(fill), qlonglong(read),
+                qlonglong(map), qlonglong(list));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    Settings::useOffscreenPlatformUnlessSet();
+    QApplication app(argc, argv);
     Db::ServerObjects::install();
     int employees = 10000;
     QString database;
-    bool hold = false;
+    bool hold = false, browser = false;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--employees") && i + 1 < args.size())
@@ -110,8 +183,10 @@ int main(int argc, char **argv)
             database = args[++i];
         else if (args[i] == QLatin1String("--hold-midway"))
             hold = true;
+        else if (args[i] == QLatin1String("--browser"))
+            browser = true;
         else {
-            std::fprintf(stderr, "usage: salary_bench [--employees N] [--db DATABASE] [--hold-midway]\n");
+            std::fprintf(stderr, "usage: salary_bench [--employees N] [--db DATABASE] [--hold-midway] [--browser]\n");
             return 2;
         }
     }
@@ -172,5 +247,6 @@ int main(int argc, char **argv)
     std::printf("salary_bench: engine=%s employees=%lld run_ms=%lld rerun_ms=%lld insert_ms=%lld ratio=%.2f\n",
                 target.engine == Db::Engine::PostgreSQL ? "postgresql" : "sqlite", qlonglong(ids.size()), qlonglong(run),
                 qlonglong(rerun), qlonglong(insert), double(std::max(run, rerun)) / double(std::max<qint64>(insert, 1)));
-    return 0;
+    std::fflush(stdout);
+    return browser ? browse() : 0;
 }

@@ -71,10 +71,15 @@ private:
     }
     QVariantList month() const { return {m_year, m_month}; }
 
+    // The caller has filled TblIDs; the server learns how many rows it holds (a temporary table
+    // has no statistics of its own) before the run joins it.
     bool prepareIds()
     {
         QString err;
-        return Scratch::prepare(QStringLiteral("TblIDs"), &err) || fail(err);
+        if (!Scratch::prepare(QStringLiteral("TblIDs"), &err))
+            return fail(err);
+        const QString analyse = dialect().refreshStatistics(QStringLiteral("TblIDs"));
+        return analyse.isEmpty() || step(exec(analyse), "count the employees");
     }
 
     // The instalments that this month's rows of these employees paid are due again.
@@ -114,7 +119,7 @@ private:
                   rs))
             return false;
         for (int r = 0; r < rs.rowCount(); ++r) {
-            PayrollRules::IrtBracket b;
+            PayrollRules::TaxBracket b;
             b.id = rs.value(r, 0).toInt();
             if (!rs.value(r, 1).isNull())
                 b.from = Money::fromDb(rs.value(r, 1));
@@ -227,7 +232,7 @@ private:
         for (const QVariantList &row : rs.rows()) {
             if (SalaryInputs *in = inputsOf(row.at(1))) {
                 in->instalments << DueInstalment{row.at(2).isNull() ? 1 : row.at(2).toInt(), Money::fromDb(row.at(3))};
-                m_deducted << row.at(0).toInt();
+                m_deducted << Deducted{row.at(0).toInt(), row.at(1).toInt()};
             }
         }
         return true;
@@ -268,17 +273,36 @@ private:
         return progress(written);
     }
 
-    // The deducted instalments are paid by the new row of their employee.
+    // The deducted instalments are paid by the new row of their employee: the new rows' keys are
+    // read back once, then each block of instalments is marked by its keys alone, so that no plan
+    // depends on statistics of rows this transaction has just written.
     bool mark()
     {
+        if (m_deducted.isEmpty())
+            return true;
+        Recordset rs;
+        if (!read(SqlText(QStringLiteral("SELECT EmployeeID, ID FROM Salary WHERE YearID = ? AND MonthID = ? AND EmployeeID") +
+                              kInRun,
+                          month()),
+                  rs))
+            return false;
+        QHash<int, int> salaryOf;
+        salaryOf.reserve(rs.rowCount());
+        for (const QVariantList &row : rs.rows())
+            salaryOf.insert(row.at(0).toInt(), row.at(1).toInt());
         for (qsizetype from = 0; from < m_deducted.size(); from += IdsPerUpdate) {
-            const QList<int> ids = m_deducted.mid(from, IdsPerUpdate);
-            if (!step(exec(SqlText(QStringLiteral("UPDATE FaltaDetails SET Paid = 1, SalaryID = (SELECT s.ID FROM Salary s "
-                                                  "JOIN Falta f ON f.EmployeeID = s.EmployeeID WHERE f.ID = FaltaDetails.FaltaID "
-                                                  "AND s.YearID = ? AND s.MonthID = ?) WHERE ID IN ") +
-                                       intList(ids),
-                                   month())),
-                      "mark the instalments paid"))
+            const QList<Deducted> block = m_deducted.mid(from, IdsPerUpdate);
+            SqlText sql(QStringLiteral("UPDATE FaltaDetails SET Paid = 1, SalaryID = CASE ID"));
+            QList<int> ids;
+            for (const Deducted &d : block) {
+                const auto salary = salaryOf.constFind(d.employee);
+                if (salary == salaryOf.constEnd())
+                    return fail(QStringLiteral("the salary of employee %1 is missing").arg(d.employee));
+                sql += SqlText(QStringLiteral(" WHEN ? THEN CAST(? AS INTEGER)"), {d.instalment, *salary});
+                ids << d.instalment;
+            }
+            sql += QStringLiteral(" END WHERE ID IN ") + intList(ids);
+            if (!step(exec(sql), "mark the instalments paid"))
                 return false;
         }
         return true;
@@ -291,7 +315,11 @@ private:
     SalarySettings m_settings;
     QList<Employee> m_employees;
     QHash<int, int> m_index; // employee number to its place in m_employees
-    QList<int> m_deducted;   // FaltaDetails.ID
+    struct Deducted {
+        int instalment; // FaltaDetails.ID
+        int employee;
+    };
+    QList<Deducted> m_deducted;
 };
 
 } // namespace

@@ -8,10 +8,13 @@ namespace {
 struct Definition {
     const char *name;
     const char *columns;
+    const char *index = nullptr; // the column the table is looked up by, when it has one
 };
 
 const Definition kTables[] = {
-    {"TblIDs", "ID {int} NOT NULL"},
+    // Runs look their employees up in TblIDs: an index keeps every plan a probe per row, however
+    // the server misjudges the other side of the join.
+    {"TblIDs", "ID {int} NOT NULL", "ID"},
     {"TmpRecord", "EmployeeID {int} NOT NULL, Date {date} NOT NULL, Periodo {smallint}, RequiredHours {real}, Note {text}, "
                   "In1 {text}, Out1 {text}, In2 {text}, Out2 {text}, D1 {date}, D2 {date}, DoneTime {real}, TimeDiff {real}"},
     {"TmpAbsence", "EmployeeID {int} NOT NULL, MonthID {int} NOT NULL, YearID {int} NOT NULL, Valor {real}"},
@@ -64,6 +67,10 @@ bool prepare(const QString &table, QString *error)
     }
     const QString name = QString::fromLatin1(d->name);
     if (!run(QStringLiteral("CREATE TEMPORARY TABLE IF NOT EXISTS %1 (%2)").arg(name, QString::fromLatin1(d->columns)), error))
+        return false;
+    // An index of a temporary table is temporary too, on both engines.
+    if (d->index &&
+        !run(QStringLiteral("CREATE INDEX IF NOT EXISTS IX_%1_%2 ON %1 (%2)").arg(name, QString::fromLatin1(d->index)), error))
         return false;
     if (name == QLatin1String("TmpRecord")) {
         if (!run(dialect().createTempView(QStringLiteral("VwTmp"), QString::fromLatin1(kVwTmp)), error))

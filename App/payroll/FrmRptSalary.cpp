@@ -2,12 +2,14 @@
 #include "BasData.h"
 #include "BasDataWidgets.h"
 #include "BasMain.h"
+#include "BasReportRun.h"
 #include "BasSecurity.h"
 #include "Clock.h"
 #include "Edition.h"
 #include "GenerateSalary.h"
 #include "Prompter.h"
 #include "Rights.h"
+#include "SalaryPrintouts.h"
 #include "TextChoice.h"
 #include "WaitCursor.h"
 
@@ -163,9 +165,8 @@ FrmRptSalary::FrmRptSalary(QWidget *parent) : QDialog(parent)
     });
     connect(ChkPonto, &QCheckBox::clicked, this, &FrmRptSalary::ChkPonto_Click);
     connect(CmdGenerate, &QPushButton::clicked, this, &FrmRptSalary::CmdGenerate_Click);
-    // The printouts of these choices are added to this window by the salary printouts.
-    for (QPushButton *b : {CmdPreview, CmdBankAccNum})
-        connect(b, &QPushButton::clicked, this, [] { MsgBox(QStringLiteral("Not ready."), MsgIcon::Exclamation); });
+    connect(CmdPreview, &QPushButton::clicked, this, &FrmRptSalary::CmdPreview_Click);
+    connect(CmdBankAccNum, &QPushButton::clicked, this, &FrmRptSalary::CmdBankAccNum_Click);
     connect(CboMonth, &QComboBox::currentIndexChanged, this, &FrmRptSalary::updateGenerate);
     connect(CboYear, &QComboBox::currentIndexChanged, this, &FrmRptSalary::updateGenerate);
 }
@@ -305,4 +306,61 @@ void FrmRptSalary::GenerateSalaryFor(const QList<int> &employees)
             MsgIcon::Information);
     else
         MsgBox(chooseText({.pelmora = "Generate salary failed.", .corlanth = "Gerar salário falhou."}), MsgIcon::Critical);
+}
+
+bool FrmRptSalary::printableMonth(QList<int> *branches, int *month, int *year)
+{
+    if (!BasSecurity::HasRight(Right::FinanceReports)) {
+        MsgBox(chooseText({.portuguese = "Nao ten autorisacao.", .english = "Permission denied."}), MsgIcon::Critical);
+        return false;
+    }
+    *branches = TickedIDs(LvPonto);
+    if (branches->isEmpty()) {
+        MsgBox(chooseText({.pelmora = "Select at least one branch.", .corlanth = "Selecione pelo menos um Filial."}),
+               MsgIcon::Information);
+        return false;
+    }
+    // Without a month or a year there is nothing to count: the month has no data.
+    int records = 0;
+    if (CboMonth->currentIndex() >= 0 && CboYear->currentIndex() >= 0) {
+        *month = CboMonth->currentData().toInt();
+        *year = CboYear->currentData().toInt();
+        Recordset rs;
+        if (!BasData::OpenRecordset(rs, SalaryPrintouts::countQuery(*branches, *month, *year)))
+            return false; // the data layer has said why; nothing is printed from an unread count
+        records = rs.isEmpty() ? 0 : rs.value(0, QStringLiteral("MyRecords")).toInt();
+    }
+    if (records == 0) {
+        MsgBox(chooseText({.pelmora = "No existing data!", .corlanth = "Não existem dados existente!"}), MsgIcon::Exclamation);
+        return false;
+    }
+    return true;
+}
+
+void FrmRptSalary::CmdPreview_Click()
+{
+    QList<int> branches;
+    int month = 0, year = 0;
+    if (!printableMonth(&branches, &month, &year))
+        return;
+    using SalaryPrintouts::Payment;
+    const Payment payment = OptCash->isChecked() ? Payment::Cash : OptBanco->isChecked() ? Payment::Banco : Payment::All;
+    const Db::SqlText where = SalaryPrintouts::mapCondition(branches, month, year, payment);
+    BasReport::RunReport(QString::fromLatin1(SalaryPrintouts::MapTemplate), QStringLiteral("SELECT * "),
+                         QStringLiteral(" VwSalary "), where);
+    // The payslips follow the map, even one that failed, with the same rows.
+    if (ChkRecive->isChecked())
+        BasReport::RunReport(QString::fromLatin1(SalaryPrintouts::PayslipTemplate), QStringLiteral("SELECT * "),
+                             QStringLiteral("VwSalary"), where);
+}
+
+void FrmRptSalary::CmdBankAccNum_Click()
+{
+    QList<int> branches;
+    int month = 0, year = 0;
+    if (!printableMonth(&branches, &month, &year))
+        return;
+    BasReport::RunReport(QString::fromLatin1(SalaryPrintouts::BankListTemplate), QStringLiteral("SELECT * "),
+                         QStringLiteral(" VwSalary "),
+                         SalaryPrintouts::bankListCondition(branches, month, year, edition() == Edition::Corlanth));
 }

@@ -14,8 +14,10 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 // The salary printing options: the operator ticks branches, then employees of those branches,
-// chooses the month and year, and starts the salary run for the ticked employees (Generate). The
-// printouts of the same choices (Preview, bank accounts) are built on this window elsewhere.
+// chooses the month and year, and starts the salary run for the ticked employees (Generate), or
+// prints the month's salaries of the ticked branches (Preview: the salary map, then the payslips
+// when "Monstrar recibo" is ticked; Contas Bancarias: the employees paid through a bank). The
+// printouts ignore the employee ticks.
 class FrmRptSalary : public QDialog {
     Q_OBJECT
 public:
@@ -59,10 +61,14 @@ public slots:
     void LvPonto_ItemCheck(QTreeWidgetItem *Item);
     void ChkPonto_Click();
     void CmdGenerate_Click();
+    void CmdPreview_Click();
+    void CmdBankAccNum_Click();
 
 private:
     void LoadEmployees();
     void GenerateSalaryFor(const QList<int> &employees);
     void updateGenerate();
+    // The printouts' first steps: a branch ticked, a month and a year chosen, salaries in them.
+    bool printableMonth(QList<int> *branches, int *month, int *year);
     bool m_filling = false;
 };

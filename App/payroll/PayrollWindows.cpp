@@ -1,5 +1,7 @@
 #include "PayrollWindows.h"
+#include "FrmPontoSale.h"
 #include "FrmRptSalary.h"
+#include "FrmSalary.h"
 #include "ShellCommands.h"
 #include "WindowRegistry.h"
 
@@ -15,4 +17,12 @@ void registerPayrollWindows()
             window = new FrmRptSalary(QApplication::activeWindow());
         window->ShowDialog();
     });
+    // One shared salary browser inside the main window (closing it only hides it).
+    WindowRegistry::registerCommand(QString(Cmd::SalaryShowDialog), [](const QVariantList &) {
+        static QPointer<FrmSalary> window;
+        if (!window)
+            window = new FrmSalary;
+        window->ShowDialog();
+    });
+    WindowRegistry::registerListWindow(QString(Cmd::FrmPontoSale), [] { return new FrmPontoSale; });
 }

@@ -165,7 +165,7 @@ private:
                          m_error))
             return false;
         for (const PayrollRules::TaxBracket &b : kBrackets)
-            if (!ins.run({b.from, b.to, b.percentage.toDouble(), b.fixed}, m_error))
+            if (!ins.run({*b.from, *b.to, b.percentage.toDouble(), b.fixed}, m_error))
                 return false;
         return true;
     }

@@ -60,13 +60,13 @@ TEST(PayrollRulesTest, IncomeTaxIsTheFixedPartPlusAPercentageOfTheExcess)
         {"100001.50", "0.20"},        // 0.195
         {"5000001", "1117249.24"},    // 24.5 % of 1.00 is 0.245
         {"1000000000", "249842248"},
-        {"2000000000", "0"}, // above every bracket
+        {"2000000000", "499842248"}, // above every upper bound the highest bracket goes on
     };
     for (const auto &c : cases)
         EXPECT_EQ(incomeTax(kz(c.taxable), kBrackets), kz(c.tax)) << c.taxable;
 }
 
-TEST(PayrollRulesTest, IncomeTaxTakesTheFirstBracketThatHoldsTheAmount)
+TEST(PayrollRulesTest, IncomeTaxOfOverlappingBracketsTakesTheGreatestLowerBound)
 {
     // Brackets as the office typed them: out of order and overlapping, which the editor allows.
     const QList<TaxBracket> typed = {
@@ -76,6 +76,8 @@ TEST(PayrollRulesTest, IncomeTaxTakesTheFirstBracketThatHoldsTheAmount)
     };
     EXPECT_EQ(incomeTax(kz("250000"), typed), kz("40250"));
     EXPECT_EQ(incomeTax(kz("150000"), typed), kz("5000"));
+    // Whatever comes first in the list: 220 000 lies in both, the later bracket starts higher.
+    EXPECT_EQ(incomeTax(kz("220000"), {typed[2], typed[0]}), kz("34850"));
     EXPECT_EQ(incomeTax(kz("150000"), {}), Money());
 }
 

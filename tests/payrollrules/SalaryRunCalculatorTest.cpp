@@ -14,9 +14,9 @@ Money kz(const char *text)
     return Money::fromDecimal(QString::fromLatin1(text)).value();
 }
 
-IrtBracket bracket(int id, const char *from, const char *to, Decimal percentage, const char *fixed)
+TaxBracket bracket(int id, const char *from, const char *to, Decimal percentage, const char *fixed)
 {
-    IrtBracket b;
+    TaxBracket b;
     b.id = id;
     if (from)
         b.from = kz(from);
@@ -28,7 +28,7 @@ IrtBracket bracket(int id, const char *from, const char *to, Decimal percentage,
 }
 
 // The office's monthly table, as the demonstration data writes it.
-QList<IrtBracket> officeBrackets()
+QList<TaxBracket> officeBrackets()
 {
     return {bracket(1, "0", "100000", 0, "0"),
             bracket(2, "100000", "150000", 13, "0"),
@@ -175,14 +175,14 @@ TEST(SalaryRunCalculator, InstalmentsGoToTheirColumnsByType)
 
 TEST(SalaryRunCalculator, IncomeTaxChoosesTheBracket)
 {
-    const QList<IrtBracket> office = officeBrackets();
-    const QList<IrtBracket> gap = {bracket(1, "0", "100000", 10, "0"), bracket(2, "150000", "200000", 16, "12500")};
-    const QList<IrtBracket> overlap = {bracket(3, "100000", "300000", 30, "0"), bracket(1, "0", "200000", 10, "0"),
+    const QList<TaxBracket> office = officeBrackets();
+    const QList<TaxBracket> gap = {bracket(1, "0", "100000", 10, "0"), bracket(2, "150000", "200000", 16, "12500")};
+    const QList<TaxBracket> overlap = {bracket(3, "100000", "300000", 30, "0"), bracket(1, "0", "200000", 10, "0"),
                                        bracket(2, "100000", "300000", 20, "10000")};
-    const QList<IrtBracket> open = {bracket(1, nullptr, "100000", 10, "0"), bracket(2, "100000", nullptr, 20, "10000")};
+    const QList<TaxBracket> open = {bracket(1, nullptr, "100000", 10, "0"), bracket(2, "100000", nullptr, 20, "10000")};
     const struct {
         const char *name;
-        const QList<IrtBracket> &brackets;
+        const QList<TaxBracket> &brackets;
         const char *x, *tax;
     } cases[] = {
         {"an upper bound belongs to its bracket", office, "100000", "0"},
@@ -201,7 +201,7 @@ TEST(SalaryRunCalculator, IncomeTaxChoosesTheBracket)
         {"no brackets", {}, "500000", "0"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(salaryIncomeTax(kz(c.x), c.brackets), kz(c.tax)) << c.name;
+        EXPECT_EQ(incomeTax(kz(c.x), c.brackets), kz(c.tax)) << c.name;
 }
 
 TEST(SalaryRunCalculator, StoredFactorsAreReadAsTheRunReadsThem)

@@ -34,29 +34,6 @@ int minutesFromHours(double hours)
     return int(divideHalfEven(nanos * 60, Decimal::Scale));
 }
 
-Money salaryIncomeTax(Money x, const QList<IrtBracket> &brackets)
-{
-    if (x <= Money())
-        return Money();
-    const IrtBracket *best = nullptr;
-    auto better = [](const IrtBracket &a, const IrtBracket *b) {
-        if (!b)
-            return true;
-        const Money fa = a.from.value_or(Money()), fb = b->from.value_or(Money());
-        return fa > fb || (fa == fb && a.id < b->id);
-    };
-    for (const IrtBracket &b : brackets)
-        if (b.from.value_or(Money()) < x && (!b.to || x <= *b.to) && better(b, best))
-            best = &b;
-    if (!best)
-        for (const IrtBracket &b : brackets)
-            if (b.from.value_or(Money()) < x && better(b, best))
-                best = &b;
-    if (!best)
-        return Money();
-    return best->fixed + (x - best->from.value_or(Money())).percent(best->percentage);
-}
-
 SalaryLine computeSalary(const SalaryInputs &in, const SalarySettings &settings)
 {
     SalaryLine l;
@@ -78,7 +55,7 @@ SalaryLine computeSalary(const SalaryInputs &in, const SalarySettings &settings)
     if (in.taxable || in.applySs)
         l.ss = (settings.ssOnBase ? l.base : total).percent(settings.ssPercentage);
     if (in.taxable || in.applyIrt)
-        l.irt = salaryIncomeTax((settings.irtOnBase ? l.base : total) - l.ss, settings.brackets);
+        l.irt = incomeTax((settings.irtOnBase ? l.base : total) - l.ss, settings.brackets);
 
     // Missing hours (a negative absence value) cost the hour's pay, never more than the base;
     // hours beyond those due are not paid.

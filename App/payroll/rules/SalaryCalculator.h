@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IncomeTax.h"
 #include "Money.h"
 
 #include <QList>
@@ -9,16 +10,6 @@
 // rounded half to even to the cent where it is computed, once, from the exact product.
 namespace PayrollRules {
 
-// One row of the IRT table as the salary run applies it: no lower bound counts as 0, no upper
-// bound leaves the bracket open.
-struct IrtBracket {
-    int id = 0;
-    std::optional<Money> from;
-    std::optional<Money> to;
-    Decimal percentage;
-    Money fixed;
-};
-
 // The payroll settings of the month: Config.IRT and Config.SS ('B' exactly: the base salary,
 // anything else the total salary), Config.Child, the social-security percentage of the lowest-ID
 // SS row and the IRT table.
@@ -27,7 +18,7 @@ struct SalarySettings {
     bool ssOnBase = false;
     Money childAllowance;
     Decimal ssPercentage;
-    QList<IrtBracket> brackets;
+    QList<TaxBracket> brackets;
 };
 
 // An instalment of a debt that falls due in the month: FaltaType 2 is a product shortage, 3 a cash
@@ -62,11 +53,6 @@ struct SalaryLine {
 
 // The hours of a month's work: an hour of overtime or of absence is the base salary / 176.
 inline constexpr int MonthHours = 176;
-
-// The income tax of x by the IRT table: among the brackets with from < x <= to, else among those
-// with from < x, the one with the greatest lower bound (the lowest id on a tie) gives
-// fixed + (x - from) × percentage / 100. No tax for x <= 0 or when no bracket lies below x.
-Money salaryIncomeTax(Money x, const QList<IrtBracket> &brackets);
 
 SalaryLine computeSalary(const SalaryInputs &in, const SalarySettings &settings);
 

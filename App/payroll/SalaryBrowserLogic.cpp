@@ -1,0 +1,80 @@
+#include "SalaryBrowserLogic.h"
+#include "Format.h"
+
+namespace SalaryBrowserLogic {
+
+namespace {
+
+const QColor kAdded(0, 0, 255);
+const QColor kDeducted(255, 0, 0);
+const QColor kNet(0, 192, 0);
+
+const Column kColumns[ColumnCount] = {
+    {"Pass", 700, "EmployeeID", false, QColor()}, {"Nome", 2000, "Name", false, QColor()},
+    {"Filial", 1200, "Ponto", false, QColor()},   {"Categoria", 1200, "Category", false, QColor()},
+    {"Base", 800, "Base", true, kAdded},          {"Subsido", 800, "Subido", true, kAdded},
+    {"Bonus", 800, "Bonus", true, kAdded},        {"Bono", 800, "Family", true, kAdded},
+    {"IRT", 800, "IRT", true, kDeducted},         {"SS", 800, "SS", true, kDeducted},
+    {"F P", 800, "FaltaP", true, kDeducted},      {"F C", 800, "FaltaC", true, kDeducted},
+    {"ABS", 800, "Absence", true, kDeducted},     {"EMP", 800, "Emprestimo", true, kDeducted},
+    {"Liquido", 1200, "NETUSD", true, kNet},
+};
+
+} // namespace
+
+QString branchKey(int branch)
+{
+    return QStringLiteral("P%1").arg(branch);
+}
+
+QString categoryKey(int category, const QString &branchKey)
+{
+    return QStringLiteral("C%1").arg(category) + branchKey;
+}
+
+NodeFilter nodeFilter(const QString &key)
+{
+    NodeFilter f;
+    bool ok = false;
+    if (key.startsWith(QLatin1Char('C'))) {
+        const qsizetype p = key.indexOf(QLatin1Char('P'));
+        if (p < 0)
+            return f;
+        const int category = key.mid(1, p - 1).toInt(&ok);
+        bool okBranch = false;
+        const int branch = key.mid(p + 1).toInt(&okBranch);
+        if (ok && okBranch) {
+            f.category = category;
+            f.branch = branch;
+        }
+    } else if (key.startsWith(QLatin1Char('P'))) {
+        const int branch = key.mid(1).toInt(&ok);
+        if (ok)
+            f.branch = branch;
+    }
+    return f;
+}
+
+Db::SqlText rowsQuery(const QString &key, int month, int year)
+{
+    const NodeFilter f = nodeFilter(key);
+    Db::SqlText sql(QStringLiteral("SELECT * FROM VwSalary WHERE "));
+    if (f.branch)
+        sql += Db::SqlText(QStringLiteral("PontoID = ? AND "), {*f.branch});
+    if (f.category)
+        sql += Db::SqlText(QStringLiteral("CategoryID = ? AND "), {*f.category});
+    // Neither engine keeps a view's order of its own: the rows come as the salary run wrote them.
+    return sql + Db::SqlText(QStringLiteral("MonthID = ? AND YearID = ? ORDER BY ID"), {month, year});
+}
+
+const Column &column(int index)
+{
+    return kColumns[index];
+}
+
+QString money(const QVariant &value)
+{
+    return Reports::formatNumber(Reports::toNumber(value), QStringLiteral("#,###.00"));
+}
+
+} // namespace SalaryBrowserLogic

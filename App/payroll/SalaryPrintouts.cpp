@@ -1,0 +1,50 @@
+#include "SalaryPrintouts.h"
+
+namespace SalaryPrintouts {
+
+namespace {
+
+Db::SqlText monthOfBranches(const QList<int> &branches, int month, int year)
+{
+    return Db::SqlText(QStringLiteral(" WHERE PontoID IN ") + Db::intList(branches) +
+                           QStringLiteral(" AND MonthID = ? AND YearID = ?"),
+                       {month, year});
+}
+
+} // namespace
+
+Db::SqlText countQuery(const QList<int> &branches, int month, int year)
+{
+    return Db::SqlText(
+        QStringLiteral("SELECT Count(ID) AS MyRecords FROM Salary WHERE MonthID = ? AND YearID = ? AND PontoID IN ") +
+            Db::intList(branches),
+        {month, year});
+}
+
+QString paymentFilter(Payment payment)
+{
+    switch (payment) {
+    case Payment::Cash:
+        return QStringLiteral("  AND BancoID = 0");
+    case Payment::Banco:
+        return QStringLiteral("  AND BancoID <> 0");
+    case Payment::All:
+        break;
+    }
+    return QString();
+}
+
+Db::SqlText mapCondition(const QList<int> &branches, int month, int year, Payment payment)
+{
+    return monthOfBranches(branches, month, year) + paymentFilter(payment);
+}
+
+Db::SqlText bankListCondition(const QList<int> &branches, int month, int year, bool byBankAndName)
+{
+    Db::SqlText where = monthOfBranches(branches, month, year) + " AND COALESCE(Banco, '') <> ''";
+    if (byBankAndName)
+        where += " ORDER BY Banco, Name";
+    return where;
+}
+
+} // namespace SalaryPrintouts

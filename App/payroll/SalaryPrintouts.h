@@ -1,0 +1,32 @@
+#pragma once
+
+#include "SqlText.h"
+
+#include <QList>
+
+// What the salary printing window hands the report runner: the count of a month's salaries of
+// some branches and the conditions over VwSalary of the salary map, the payslips and the list of
+// employees paid through a bank. Branch lists are numbers (Db::intList), every other value bound.
+namespace SalaryPrintouts {
+
+// The window's payment option: every salary, those paid in cash (no bank) or through a bank.
+enum class Payment { All, Cash, Banco };
+
+inline constexpr char MapTemplate[] = "Salary.fr3";
+inline constexpr char PayslipTemplate[] = "Recibo de salario.fr3";
+inline constexpr char BankListTemplate[] = "EmpBankAccNum.fr3";
+
+// The salary rows of the month in the branches, whatever the payment: SELECT Count(ID) AS MyRecords ...
+Db::SqlText countQuery(const QList<int> &branches, int month, int year);
+
+// " AND BancoID = 0" for cash, " AND BancoID <> 0" for a bank, nothing for all.
+QString paymentFilter(Payment payment);
+
+// The salary map's and the payslips' condition: the branches, the month and the payment.
+Db::SqlText mapCondition(const QList<int> &branches, int month, int year, Payment payment);
+
+// The bank list's condition: the rows of the month whose bank name is neither NULL nor empty,
+// whatever the payment option; Corlanth orders them by bank and name.
+Db::SqlText bankListCondition(const QList<int> &branches, int month, int year, bool byBankAndName);
+
+} // namespace SalaryPrintouts

@@ -1,0 +1,258 @@
+// The branch sales window: its figures, the one-row update, the printout and the search.
+#include "BasData.h"
+#include "BasMain.h"
+#include "BasSecurity.h"
+#include "Db.h"
+#include "Edition.h"
+#include "FrmMain.h"
+#include "FrmPontoSale.h"
+#include "PontoSaleLogic.h"
+#include "RecordingEngine.h"
+#include "Rights.h"
+#include "TestDatabase.h"
+#include "TestPrompter.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QThread>
+#include <QTreeWidget>
+#include <atomic>
+#include <memory>
+
+using namespace Db;
+
+namespace {
+
+class PontoSaleTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        setEdition(Edition::Pelmora);
+        BasSecurity::ResetLoginState();
+        BasSecurity::CurrentUserID = 1;
+        BasSecurity::UserRights = {int(Right::FinanceReports)};
+        BasSecurity::UserRightsLoaded = true;
+        BasMain::CurrentLanguageID = 1;
+        BasMain::WorkDate = QDate(2024, 9, 10);
+        BasData::ReportPath = QStringLiteral(HR_REPORT_FOLDER);
+        run("INSERT INTO Ponto (ID, Name, IsHeadOffice) VALUES (1, 'Sede', 1), (3, 'Lobito', 0), (4, 'Huambo', 0)");
+        run("INSERT INTO User_Ponto (UserID, PontoID) VALUES (1, 3), (1, 4)");
+        run("INSERT INTO Category (ID, Name, BaseSalary) VALUES (1, 'Gerente', 240000)");
+        run("INSERT INTO Employee (ID, Name, PontoID, CategoryID) VALUES (12, 'Ana Paula', 3, 1), (112, 'Bruno', 3, 1), "
+            "(120, 'Joana', 3, 1), (7, 'Mariana', 3, 1), (8, 'Rui', 3, 1)");
+        run("INSERT INTO Salary (ID, EmployeeID, MonthID, YearID, PontoID, CategoryID, NetUSD) VALUES "
+            "(1, 12, 9, 2024, 3, 1, 200000), (2, 112, 9, 2024, 3, 1, 100000), (3, 120, 9, 2024, 3, 1, 150000.25), "
+            "(4, 7, 9, 2024, 3, 1, 50000), (5, 8, 9, 2024, 3, 1, 0.75), (6, 12, 8, 2024, 3, 1, 190000)");
+        m_window = std::make_unique<FrmPontoSale>();
+        ASSERT_TRUE(m_window->LoadLookups());
+    }
+    void TearDown() override
+    {
+        m_window.reset();
+        BasSecurity::ResetLoginState();
+        DbTest::TearDown();
+    }
+
+    static void run(const char *sql)
+    {
+        const Result r = exec(sql);
+        ASSERT_TRUE(r.ok) << qPrintable(r.error);
+    }
+    void choose(int branch, int month, int year)
+    {
+        FrmPontoSale &w = *m_window;
+        w.CboPonto->setCurrentIndex(w.CboPonto->findData(branch));
+        w.CboMonth->setCurrentIndex(w.CboMonth->findData(month));
+        w.CboYear->setCurrentIndex(w.CboYear->findData(year));
+    }
+    QList<QStringList> listed() const
+    {
+        QList<QStringList> out;
+        for (int i = 0; i < m_window->LV->topLevelItemCount(); ++i) {
+            QStringList row;
+            for (int c = 0; c < 5; ++c)
+                row << m_window->LV->topLevelItem(i)->text(c);
+            out << row;
+        }
+        return out;
+    }
+
+    std::unique_ptr<FrmPontoSale> m_window;
+};
+
+TEST_P(PontoSaleTest, OpensEmptyWithOnlyTheOperatorsBranches)
+{
+    FrmPontoSale &w = *m_window;
+    EXPECT_EQ(w.windowName(), QStringLiteral("FrmPontoSale"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Branch monthly sale and bonus"));
+    ASSERT_EQ(w.CboPonto->count(), 2);
+    EXPECT_EQ(w.CboPonto->itemText(0), QStringLiteral("Lobito"));
+    EXPECT_EQ(w.CboPonto->itemText(1), QStringLiteral("Huambo"));
+    EXPECT_EQ(w.CboMonth->count(), 12);
+    for (QComboBox *c : {w.CboPonto, w.CboMonth, w.CboYear})
+        EXPECT_EQ(c->currentIndex(), -1);
+    // Until all three are chosen nothing is shown.
+    w.CboPonto->setCurrentIndex(0);
+    w.CboMonth->setCurrentIndex(w.CboMonth->findData(9));
+    EXPECT_TRUE(w.TxtTotalSalary->text().isEmpty());
+    EXPECT_EQ(w.LV->topLevelItemCount(), 0);
+    TestPrompter p;
+    w.CmdSave->click(); // nothing happens yet
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Sales").toInt(), 0);
+}
+
+TEST_P(PontoSaleTest, TheFirstUpdateAddsTheRowAndTheNextChangesIt)
+{
+    FrmPontoSale &w = *m_window;
+    choose(3, 9, 2024);
+    EXPECT_EQ(w.TxtTotalSalary->text(), QStringLiteral("500001"));
+    EXPECT_TRUE(w.TxtSale->text().isEmpty());
+    EXPECT_TRUE(w.TxtAmount->text().isEmpty());
+    EXPECT_EQ(w.LV->topLevelItemCount(), 5);
+
+    w.TxtSale->setText(QStringLiteral("750000"));
+    w.TxtPercentage->setText(QStringLiteral("2.5"));
+    w.CmdSave->click();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Sales").toInt(), 1);
+    EXPECT_EQ(w.TxtPercentage->text(), QStringLiteral("2.5 %"));
+    EXPECT_EQ(w.TxtAmount->text(), QStringLiteral("18750"));
+    // 18,750.00 shared in proportion to the net pay, each share to the cent.
+    EXPECT_EQ(listed().at(0), (QStringList{"12", "Ana Paula", "Gerente", "200,000.00", "7,499.99"}));
+    EXPECT_EQ(listed().at(4), (QStringList{"8", "Rui", "Gerente", ".75", ".03"}));
+
+    // "5 %" saved unchanged stays 5; an empty sale value stores 0.
+    w.TxtPercentage->setText(QStringLiteral("5 %"));
+    w.TxtSale->setText(QString());
+    w.CmdSave->click();
+    w.CmdSave->click();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Sales").toInt(), 1);
+    EXPECT_EQ(w.TxtPercentage->text(), QStringLiteral("5 %"));
+    EXPECT_EQ(w.TxtSale->text(), QStringLiteral("0"));
+    EXPECT_EQ(scalar("SELECT Percentage FROM Sales").toDouble(), 5.0);
+    EXPECT_EQ(listed().at(0).at(4), QStringLiteral(".00"));
+
+    // A month without salaries shows 0 and no rows.
+    choose(3, 10, 2024);
+    EXPECT_EQ(w.TxtTotalSalary->text(), QStringLiteral("0"));
+    EXPECT_EQ(w.LV->topLevelItemCount(), 0);
+}
+
+TEST_P(PontoSaleTest, TheBonusIsSharedInProportionToTheNetPay)
+{
+    run("INSERT INTO Salary (ID, EmployeeID, MonthID, YearID, PontoID, CategoryID, NetUSD) VALUES "
+        "(10, 7, 10, 2024, 4, 1, 200000), (11, 8, 10, 2024, 4, 1, 100000)");
+    FrmPontoSale &w = *m_window;
+    choose(4, 10, 2024);
+    w.TxtSale->setText(QStringLiteral("750000"));
+    w.TxtPercentage->setText(QStringLiteral("2.5 %"));
+    w.CmdSave->click();
+    EXPECT_EQ(w.TxtAmount->text(), QStringLiteral("18750"));
+    EXPECT_EQ(w.TxtTotalSalary->text(), QStringLiteral("300000"));
+    EXPECT_EQ(listed(), (QList<QStringList>{{"7", "Mariana", "Gerente", "200,000.00", "12,500.00"},
+                                            {"8", "Rui", "Gerente", "100,000.00", "6,250.00"}}));
+}
+
+TEST_P(PontoSaleTest, TwoFirstUpdatesAtOnceLeaveOneRow)
+{
+    std::atomic<int> failures = 0;
+    auto worker = [&](qint64 value) {
+        return QThread::create([&, value] {
+            if (!BasData::ExecuteSql(PontoSaleLogic::saveSale(3, 2024, 9, Money::fromUnits(value), 2), true))
+                ++failures;
+            closeAllConnections();
+        });
+    };
+    TestPrompter p;
+    std::unique_ptr<QThread> a(worker(100)), b(worker(200));
+    a->start();
+    b->start();
+    a->wait();
+    b->wait();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Sales WHERE PontoID = 3 AND YearID = 2024 AND MonthID = 9").toInt(), 1);
+}
+
+TEST_P(PontoSaleTest, PrintsTheSharesOfTheChosenMonth)
+{
+    FrmPontoSale &w = *m_window;
+    RecordingEngine engine;
+    w.PrintData(); // nothing chosen
+    EXPECT_TRUE(engine.previews().isEmpty());
+    choose(3, 9, 2024);
+    w.PrintData();
+    ASSERT_EQ(engine.previews().size(), 1);
+    EXPECT_EQ(QFileInfo(engine.previews()[0].templatePath).fileName(), QStringLiteral("Bonus of monthly sale.FR3"));
+    EXPECT_EQ(engine.previews()[0].rows.rows.size(), 5);
+    EXPECT_TRUE(engine.previews()[0].hasLogo);
+}
+
+TEST_P(PontoSaleTest, FindDataMarksNumbersOrNamesAndReportsInTheSearchBox)
+{
+    FrmPontoSale &w = *m_window;
+    choose(3, 9, 2024);
+    FrmMain &frame = FrmMain::shared();
+    auto marked = [&] {
+        QStringList out;
+        for (QTreeWidgetItem *i : w.LV->selectedItems())
+            out << i->text(0);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    frame.TXT->setText(QStringLiteral("12"));
+    w.FindData(QStringLiteral("12"));
+    EXPECT_EQ(marked(), (QStringList{"112", "12", "120"}));
+    EXPECT_EQ(frame.TXT->text(), QStringLiteral("3 entry found for 12"));
+    EXPECT_EQ(frame.TXT->selectedText(), frame.TXT->text());
+
+    frame.TXT->setText(QStringLiteral("ana"));
+    w.FindData(QStringLiteral("ana"));
+    EXPECT_EQ(marked(), (QStringList{"12", "120", "7"})); // Ana Paula, Joana, Mariana
+    EXPECT_EQ(frame.TXT->text(), QStringLiteral("3 entry found for ana"));
+
+    frame.TXT->setText(QStringLiteral("zzz"));
+    w.FindData(QStringLiteral("zzz"));
+    EXPECT_TRUE(marked().isEmpty());
+    EXPECT_EQ(frame.TXT->text(), QStringLiteral("zzz"));
+    w.FindData(QStringLiteral("  "));
+    EXPECT_TRUE(marked().isEmpty());
+    if (const QString dir = qEnvironmentVariable("HR_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        w.FindData(QStringLiteral("12"));
+        w.resize(1000, 480);
+        w.show();
+        w.grab().save(dir + QStringLiteral("/FrmPontoSale.png"));
+    }
+}
+
+TEST_P(PontoSaleTest, WithoutTheRightItDoesNotOpen)
+{
+    BasSecurity::UserRights = {};
+    FrmPontoSale w;
+    TestPrompter p;
+    EXPECT_FALSE(w.LoadLookups());
+    EXPECT_TRUE(p.sawText(QStringLiteral("Permission denied.")));
+}
+
+TEST(PontoSaleLogic, NumbersAsTheFieldsReadThem)
+{
+    using namespace PontoSaleLogic;
+    const struct {
+        const char *text, *number;
+    } cases[] = {{"5 %", "5"}, {"  2.5%", "2.5"}, {"", "0"},  {"abc", "0"}, {"750000.50 Kz", "750000.50"},
+                 {"-3", "-3"}, {".5", ".5"},      {"7.", "7"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(leadingNumber(QString::fromLatin1(c.text)), QString::fromLatin1(c.number)) << c.text;
+    EXPECT_EQ(bonusAmount(Money::fromUnits(750000), Decimal::fromParts(25, 1)), Money::fromUnits(18750));
+    // Half to even on the cent: 12.5 % of 1 kwanza is 0.125, of 3 kwanza 0.375.
+    EXPECT_EQ(bonusAmount(Money::fromUnits(1), Decimal::fromParts(125, 1)), Money::fromCents(12));
+    EXPECT_EQ(bonusAmount(Money::fromUnits(3), Decimal::fromParts(125, 1)), Money::fromCents(38));
+    EXPECT_EQ(foundText(3, QStringLiteral("maria")), QStringLiteral("3 entry found for maria"));
+}
+
+} // namespace
+
+HR_INSTANTIATE_ENGINES(PontoSaleTest);
