@@ -5,6 +5,7 @@
 #include "PayrollWindows.h"
 #include "Program.h"
 #include "ScheduleWindows.h"
+#include "TemplateDesigner.h"
 
 int main(int argc, char **argv)
 {
@@ -14,5 +15,6 @@ int main(int argc, char **argv)
     registerAttendanceWindows();
     registerScheduleWindows();
     registerPayrollWindows();
+    Reports::installTemplateDesigner();
     return RunProgram(argc, argv, Edition::Corlanth);
 }
