@@ -60,7 +60,7 @@ QString printedText(const QString &templatePath, const QString &pdf)
         QVariantList row;
         for (const QString &f : ds.fields)
             row << (f.compare(QLatin1String("BaseSalary"), Qt::CaseInsensitive) == 0 ? QVariant(385000.0 + i * 1250.5)
-                                                                                      : QVariant(f + QString::number(i)));
+                                                                                     : QVariant(f + QString::number(i)));
         ds.rows << row;
     }
     r.setData(QStringLiteral("HRDB"), ds);
@@ -104,10 +104,7 @@ public:
         return {};
     }
     const Element &title() { return *TemplateDocument::element(current(), find(QStringLiteral("Title"))); }
-    template <class W> W *editor(const char *name)
-    {
-        return m_designer->properties()->findChild<W *>(QLatin1String(name));
-    }
+    template <class W> W *editor(const char *name) { return m_designer->properties()->findChild<W *>(QLatin1String(name)); }
     void typeText(const QString &text)
     {
         auto *edit = editor<QPlainTextEdit>("text");
@@ -214,7 +211,8 @@ TEST_F(TemplateDesignerWindow, TheCaptionOfABandChoosesTheBandAndTheTreeFollows)
     // The engine drew the title on the page: dark letters inside its frame.
     const DesignerSelection at = find(QStringLiteral("Title"));
     const QImage page = view->grab().toImage();
-    const QRect r(view->toWidget(at.band, title().rect.topLeft()).toPoint(), view->toWidget(at.band, title().rect.bottomRight()).toPoint());
+    const QRect r(view->toWidget(at.band, title().rect.topLeft()).toPoint(),
+                  view->toWidget(at.band, title().rect.bottomRight()).toPoint());
     int dark = 0;
     for (int y = r.top() + 2; y < r.bottom() - 2; ++y)
         for (int x = r.left() + 2; x < r.right() - 2; ++x)
@@ -284,15 +282,22 @@ TEST_F(TemplateDesignerWindow, PropertiesChangeTheTemplateOrAreRefused)
              e->setText(QStringLiteral("#,##0"));
              emit e->editingFinished();
          },
-         [&](const Template &t) { return elementAt(t, {detail, 5}).source == QStringLiteral("[BaseSalary|#,##0]"); }, nullptr},
+         [&](const Template &t) {
+             return elementAt(t, {detail, 5}).source == QStringLiteral("[BaseSalary|#,##0]");
+         },
+         nullptr},
         {"name in use", DesignerSelection{detail, 1},
          [](auto &w) {
              QLineEdit *e = w.template editor<QLineEdit>("name");
              e->setText(QStringLiteral("title"));
              emit e->editingFinished();
          },
-         [&](const Template &t) { return elementAt(t, {detail, 1}).name.isEmpty(); }, "Another element is already named \"title\"."},
-        {"band height", DesignerSelection{detail, -1}, [](auto &w) { w.template editor<QDoubleSpinBox>("height")->setValue(7.5); },
+         [&](const Template &t) {
+             return elementAt(t, {detail, 1}).name.isEmpty();
+         },
+         "Another element is already named \"title\"."},
+        {"band height", DesignerSelection{detail, -1},
+         [](auto &w) { w.template editor<QDoubleSpinBox>("height")->setValue(7.5); },
          [](const Template &t) { return t.detail->height == 7.5; }, nullptr},
         {"group key", DesignerSelection{groupHeader, -1},
          [](auto &w) {
@@ -332,7 +337,8 @@ TEST_F(TemplateDesignerWindow, EachKindOfElementIsAddedSavedAndRemoved)
 {
     const int detail = bandIndex(BandKind::Detail);
     const qsizetype before = current().detail->elements.size();
-    const ElementKind kinds[] = {ElementKind::Text, ElementKind::Line, ElementKind::Box, ElementKind::Picture, ElementKind::BarChart};
+    const ElementKind kinds[] = {ElementKind::Text, ElementKind::Line, ElementKind::Box, ElementKind::Picture,
+                                 ElementKind::BarChart};
     m_designer->select({detail, -1});
     for (ElementKind kind : kinds) {
         m_designer->addElement(kind);
@@ -453,8 +459,9 @@ TEST_F(TemplateDesignerWindow, ClosingWithChangesAsksWhetherToSaveThem)
         bool staysOpen;
         bool saved;
     };
-    for (const Case &c : {Case{"no changes", false, std::nullopt, false, false}, Case{"cancel", true, MsgAnswer::Cancel, true, false},
-                          Case{"no", true, MsgAnswer::No, false, false}, Case{"yes", true, MsgAnswer::Yes, false, true}}) {
+    for (const Case &c :
+         {Case{"no changes", false, std::nullopt, false, false}, Case{"cancel", true, MsgAnswer::Cancel, true, false},
+          Case{"no", true, MsgAnswer::No, false, false}, Case{"yes", true, MsgAnswer::Yes, false, true}}) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(QFile::remove(m_path));
         ASSERT_TRUE(QFile::copy(QStringLiteral(HR_REPORT_FOLDER "/") + kList, m_path));

@@ -65,7 +65,8 @@ QStringList allTemplates()
     QStringList out;
     const QDir shipped(QStringLiteral(HR_REPORT_FOLDER));
     for (const QString &name : shipped.entryList(QDir::Files, QDir::Name))
-        if (name.endsWith(QLatin1String(".fr3"), Qt::CaseInsensitive) || name.endsWith(QLatin1String(".fr4"), Qt::CaseInsensitive))
+        if (name.endsWith(QLatin1String(".fr3"), Qt::CaseInsensitive) ||
+            name.endsWith(QLatin1String(".fr4"), Qt::CaseInsensitive))
             out << shipped.filePath(name);
     out << QStringLiteral(HR_ENGINE_FIXTURES "/Fixture.fr3");
     return out;

@@ -59,7 +59,8 @@ QPointF DesignerPageView::toWidget(int band, const QPointF &mmPoint) const
 
 QSize DesignerPageView::sizeHint() const
 {
-    return QSize(int(std::ceil(px(m_doc.current().page.size.width()) + 2 * kFrame)), int(std::ceil(px(m_pageHeight) + 2 * kFrame)));
+    return QSize(int(std::ceil(px(m_doc.current().page.size.width()) + 2 * kFrame)),
+                 int(std::ceil(px(m_pageHeight) + 2 * kFrame)));
 }
 
 void DesignerPageView::refresh()
@@ -103,7 +104,13 @@ void DesignerPageView::render()
             }
     Report r;
     r.setTemplate(shown);
-    const DataSet sample = TemplateDocument::sampleRows(t);
+    // The sample rows hold each field's name; a chart's value gets numbers, so that its bar shows.
+    DataSet sample = TemplateDocument::sampleRows(t);
+    for (const Band *b : bands)
+        for (const Element &e : b->elements)
+            if (e.kind == ElementKind::BarChart && sample.indexOf(e.value) >= 0)
+                for (int i = 0; i < sample.rows.size(); ++i)
+                    sample.rows[i][sample.indexOf(e.value)] = 1000 * (i + 1);
     if (!shown.dataNames.isEmpty())
         r.setData(shown.dataNames.first(), sample);
 
@@ -297,6 +304,7 @@ void DesignerPageView::moveSelected(double dx, double dy, bool newStep)
         m_doc.amend(edit);
 }
 
+// An arrow key moves the chosen element 0.5 mm; held down, its repeats make one step of undo.
 void DesignerPageView::keyPressEvent(QKeyEvent *event)
 {
     if (!m_selection.isElement()) {
@@ -305,16 +313,16 @@ void DesignerPageView::keyPressEvent(QKeyEvent *event)
     }
     switch (event->key()) {
     case Qt::Key_Left:
-        moveSelected(-kStep, 0, true);
+        moveSelected(-kStep, 0, !event->isAutoRepeat());
         break;
     case Qt::Key_Right:
-        moveSelected(kStep, 0, true);
+        moveSelected(kStep, 0, !event->isAutoRepeat());
         break;
     case Qt::Key_Up:
-        moveSelected(0, -kStep, true);
+        moveSelected(0, -kStep, !event->isAutoRepeat());
         break;
     case Qt::Key_Down:
-        moveSelected(0, kStep, true);
+        moveSelected(0, kStep, !event->isAutoRepeat());
         break;
     case Qt::Key_Delete:
         emit removeRequested();

@@ -30,8 +30,8 @@ public:
 
     QSize sizeHint() const override;
 
-    static constexpr double kStep = 0.5;     // millimetres per arrow key and per step of a drag
-    static constexpr double kCaption = 5.0;  // millimetres of the caption strip above each band
+    static constexpr double kStep = 0.5;    // millimetres per arrow key and per step of a drag
+    static constexpr double kCaption = 5.0; // millimetres of the caption strip above each band
 
 signals:
     void selectionChanged(const DesignerSelection &s);

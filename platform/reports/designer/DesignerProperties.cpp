@@ -100,8 +100,11 @@ Qt::PenStyle styleOf(const QString &s)
 DesignerProperties::DesignerProperties(TemplateDocument &doc, QWidget *parent) : QWidget(parent), m_doc(doc)
 {
     setObjectName(QStringLiteral("Properties"));
-    m_form = new QFormLayout(this);
+    auto *outer = new QVBoxLayout(this);
+    m_form = new QFormLayout;
     m_form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    outer->addLayout(m_form);
+    outer->addStretch(1); // the rows keep their height; the room left stays below them
     rebuild();
 }
 
@@ -286,7 +289,8 @@ DesignerProperties::Getter DesignerProperties::elementValue(std::function<QVaria
     };
 }
 
-DesignerProperties::Setter DesignerProperties::elementSetter(std::function<bool(Element &, const QVariant &, QString *)> set) const
+DesignerProperties::Setter
+DesignerProperties::elementSetter(std::function<bool(Element &, const QVariant &, QString *)> set) const
 {
     return [this, set](Template &t, const QVariant &v, QString *why) {
         Element *e = TemplateDocument::element(t, m_selection);
@@ -295,30 +299,28 @@ DesignerProperties::Setter DesignerProperties::elementSetter(std::function<bool(
 }
 
 // A field of the element read and written without checks beyond the editor's own range.
-#define HR_FIELD(expr, type)                                                                                                   \
-    elementValue([](const Element &e) { return QVariant::fromValue(expr); }),                                                \
-        elementSetter([](Element &e, const QVariant &v, QString *) {                                                         \
-            expr = v.value<type>();                                                                                           \
-            return true;                                                                                                      \
+#define HR_FIELD(expr, type)                                                                                                     \
+    elementValue([](const Element &e) { return QVariant::fromValue(expr); }),                                                    \
+        elementSetter([](Element &e, const QVariant &v, QString *) {                                                             \
+            expr = v.value<type>();                                                                                              \
+            return true;                                                                                                         \
         })
 
 void DesignerProperties::addGeometry(const Element &e)
 {
     if (e.kind == ElementKind::Line) {
         auto point = [this](const char *key, const QString &label, bool first, bool xAxis) {
-            addNumber(
-                key, label,
-                elementValue([first, xAxis](const Element &e) {
-                    const QPointF p = first ? e.p1 : e.p2;
-                    return xAxis ? p.x() : p.y();
-                }),
-                elementSetter([first, xAxis](Element &e, const QVariant &v, QString *) {
-                    QPointF &p = first ? e.p1 : e.p2;
-                    (xAxis ? p.rx() : p.ry()) = v.toDouble();
-                    e.rect = QRectF(e.p1, e.p2).normalized();
-                    return true;
-                }),
-                0, 2000);
+            addNumber(key, label, elementValue([first, xAxis](const Element &e) {
+                          const QPointF p = first ? e.p1 : e.p2;
+                          return xAxis ? p.x() : p.y();
+                      }),
+                      elementSetter([first, xAxis](Element &e, const QVariant &v, QString *) {
+                          QPointF &p = first ? e.p1 : e.p2;
+                          (xAxis ? p.rx() : p.ry()) = v.toDouble();
+                          e.rect = QRectF(e.p1, e.p2).normalized();
+                          return true;
+                      }),
+                      0, 2000);
         };
         point("x1", QStringLiteral("x1 (mm)"), true, true);
         point("y1", QStringLiteral("y1 (mm)"), true, false);
@@ -338,15 +340,13 @@ void DesignerProperties::addGeometry(const Element &e)
                   return true;
               }),
               0, 2000);
-    addNumber("w", QStringLiteral("w (mm)"),
-              elementValue([](const Element &e) { return e.rect.width(); }),
+    addNumber("w", QStringLiteral("w (mm)"), elementValue([](const Element &e) { return e.rect.width(); }),
               elementSetter([](Element &e, const QVariant &v, QString *) {
                   e.rect.setWidth(v.toDouble());
                   return true;
               }),
               0, 2000);
-    addNumber("h", QStringLiteral("h (mm)"),
-              elementValue([](const Element &e) { return e.rect.height(); }),
+    addNumber("h", QStringLiteral("h (mm)"), elementValue([](const Element &e) { return e.rect.height(); }),
               elementSetter([](Element &e, const QVariant &v, QString *) {
                   e.rect.setHeight(v.toDouble());
                   return true;
@@ -386,7 +386,8 @@ void DesignerProperties::buildElement(const Element &el)
                       e.align = alignOf(v.toString(), valignName(e.align));
                       return true;
                   }));
-        addChoice("valign", QStringLiteral("Vertical"), {QStringLiteral("top"), QStringLiteral("middle"), QStringLiteral("bottom")},
+        addChoice("valign", QStringLiteral("Vertical"),
+                  {QStringLiteral("top"), QStringLiteral("middle"), QStringLiteral("bottom")},
                   elementValue([](const Element &e) { return valignName(e.align); }),
                   elementSetter([](Element &e, const QVariant &v, QString *) {
                       e.align = alignOf(alignName(e.align), v.toString());
@@ -429,7 +430,8 @@ void DesignerProperties::buildElement(const Element &el)
                     }
                     QImage img;
                     if (!file.isEmpty() && !img.load(QDir(m_doc.baseDir()).filePath(file))) {
-                        *why = QStringLiteral("The picture \"%1\" cannot be read from %2.").arg(file, QDir::toNativeSeparators(m_doc.baseDir()));
+                        *why = QStringLiteral("The picture \"%1\" cannot be read from %2.")
+                                   .arg(file, QDir::toNativeSeparators(m_doc.baseDir()));
                         return false;
                     }
                     e->file = file;
@@ -453,8 +455,8 @@ void DesignerProperties::buildElement(const Element &el)
                     return true;
                 }));
         addLine("value", QStringLiteral("Value field"), HR_FIELD(e.value, QString));
-        addChoice("aggregate", QStringLiteral("Aggregate"), {QStringLiteral("sum"), QStringLiteral("count"), QStringLiteral("avg")},
-                  HR_FIELD(e.aggregate, QString));
+        addChoice("aggregate", QStringLiteral("Aggregate"),
+                  {QStringLiteral("sum"), QStringLiteral("count"), QStringLiteral("avg")}, HR_FIELD(e.aggregate, QString));
         addLine("title", QStringLiteral("Title"), HR_FIELD(e.title, QString));
         addLine("format", QStringLiteral("Format"), HR_FIELD(e.format, QString));
         addNumber("size", QStringLiteral("Size (pt)"), HR_FIELD(e.fontSize, double), 1, 72);
@@ -491,15 +493,15 @@ void DesignerProperties::addText()
     });
 
     // The format of the text's one placeholder ([BaseSalary|#,##0.00]).
-    addLine("format", QStringLiteral("Format"),
-            elementValue([](const Element &e) {
+    addLine("format", QStringLiteral("Format"), elementValue([](const Element &e) {
                 int at = -1;
                 return placeholderCount(e, &at) == 1 ? e.parts[at].format : QString();
             }),
             elementSetter([](Element &e, const QVariant &v, QString *why) {
                 int at = -1;
                 if (placeholderCount(e, &at) != 1) {
-                    *why = QStringLiteral("A format belongs to a text with one placeholder; write it in the text as [Field|format].");
+                    *why = QStringLiteral(
+                        "A format belongs to a text with one placeholder; write it in the text as [Field|format].");
                     return false;
                 }
                 QList<TextPart> parts = e.parts;
@@ -625,7 +627,8 @@ void DesignerProperties::buildBand()
     };
     const Template &t = m_doc.current();
     const Band *band = TemplateDocument::band(t, m_selection.band);
-    m_form->addRow(new QLabel(QStringLiteral("<b>%1</b>").arg(TemplateDocument::bandCaption(t, m_selection.band).toHtmlEscaped())));
+    m_form->addRow(
+        new QLabel(QStringLiteral("<b>%1</b>").arg(TemplateDocument::bandCaption(t, m_selection.band).toHtmlEscaped())));
     addNumber("height", QStringLiteral("Height (mm)"), bandValue([](const Band &b) { return b.height; }),
               bandSetter([](Band &b, const QVariant &v) { b.height = v.toDouble(); }), 0, 1000);
     addColor("fill", QStringLiteral("Fill"), bandValue([](const Band &b) { return b.fill; }),
@@ -684,18 +687,20 @@ void DesignerProperties::buildBand()
 void DesignerProperties::buildReport()
 {
     m_form->addRow(new QLabel(QStringLiteral("<b>Report</b>")));
-    addLine("title", QStringLiteral("Title"), [](const Template &t) { return t.title; },
+    addLine(
+        "title", QStringLiteral("Title"), [](const Template &t) { return t.title; },
+        [](Template &t, const QVariant &v, QString *) {
+            t.title = v.toString().trimmed();
+            return true;
+        });
+    if (!m_doc.current().dataNames.isEmpty())
+        addLine(
+            "sort", QStringLiteral("Print order"), [](const Template &t) { return t.dataSorts.value(0); },
             [](Template &t, const QVariant &v, QString *) {
-                t.title = v.toString().trimmed();
+                if (!t.dataSorts.isEmpty())
+                    t.dataSorts[0] = v.toString().simplified();
                 return true;
             });
-    if (!m_doc.current().dataNames.isEmpty())
-        addLine("sort", QStringLiteral("Print order"), [](const Template &t) { return t.dataSorts.value(0); },
-                [](Template &t, const QVariant &v, QString *) {
-                    if (!t.dataSorts.isEmpty())
-                        t.dataSorts[0] = v.toString().simplified();
-                    return true;
-                });
     m_form->addRow(new QLabel(QStringLiteral("Choose an element on the page or in the tree to edit it.")));
 }
 

@@ -44,7 +44,8 @@ TemplateDesigner::TemplateDesigner(Report &report, QWidget *parent) : QDialog(pa
     setObjectName(QStringLiteral("TemplateDesigner"));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     const QString path = report.fileName();
-    m_doc = new TemplateDocument(report.reportTemplate(), path, path.isEmpty() ? QString() : QFileInfo(path).absolutePath(), this);
+    m_doc =
+        new TemplateDocument(report.reportTemplate(), path, path.isEmpty() ? QString() : QFileInfo(path).absolutePath(), this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
