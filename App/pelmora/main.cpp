@@ -6,6 +6,7 @@
 #include "PayrollWindows.h"
 #include "Program.h"
 #include "ScheduleWindows.h"
+#include "TemplateDesigner.h"
 
 int main(int argc, char **argv)
 {
@@ -16,5 +17,6 @@ int main(int argc, char **argv)
     registerAttendanceWindows();
     registerScheduleWindows();
     registerPayrollWindows();
+    Reports::installTemplateDesigner();
     return RunProgram(argc, argv, Edition::Pelmora);
 }

@@ -8,6 +8,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 #include <algorithm>
 #include <numeric>
 
@@ -51,18 +52,38 @@ bool Report::loadFromData(const QByteArray &xml, const QString &baseDir, QString
         return false;
     }
     m_template = std::move(*t);
-    for (Band *b : m_template.bands())
-        for (Element &e : b->elements)
-            if (e.kind == ElementKind::Text) {
-                // The text as written, without the indentation of the XML around it.
-                QString s = e.source.trimmed();
-                QList<TextPart> parts;
-                parseText(s, parts, nullptr);
-                e.parts = parts;
-            }
     m_data = QList<DataSet>(m_template.dataNames.size());
     m_fileName.clear();
     m_loaded = true;
+    return true;
+}
+
+void Report::setTemplate(Template t)
+{
+    QList<DataSet> data(t.dataNames.size());
+    for (int i = 0; i < t.dataNames.size(); ++i)
+        if (const DataSet *old = findData(t.dataNames[i]))
+            data[i] = *old;
+    m_template = std::move(t);
+    m_data = std::move(data);
+    m_loaded = true;
+}
+
+bool Report::saveToFile(const QString &path, QString *error)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(path, f.errorString());
+        return false;
+    }
+    const QByteArray xml = m_template.toXml();
+    if (f.write(xml) != xml.size() || !f.commit()) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(path, f.errorString());
+        return false;
+    }
+    m_fileName = path;
     return true;
 }
 

@@ -59,6 +59,12 @@ public:
     bool isLoaded() const { return m_loaded; }
     QString fileName() const { return m_fileName; }
     const Template &reportTemplate() const { return m_template; }
+    // Puts another template in place (the designer's edits); rows already handed to a data
+    // component of the same name stay with it.
+    void setTemplate(Template t);
+    // Writes the template to a file: a temporary file beside it, then renamed over it, so that
+    // a failure leaves the old file whole. False with the reason when it cannot be written.
+    bool saveToFile(const QString &path, QString *error = nullptr);
 
     // A named element of the template, or nullptr.
     Element *findElement(const QString &name);

@@ -254,7 +254,8 @@ private:
             e.grow = attrBool(a, "grow", false);
             e.wrap = attrBool(a, "wrap", e.grow);
             e.hideZero = attrBool(a, "hideZero", false);
-            e.source = m_xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+            // The text as written, without the indentation of the XML around it.
+            e.source = m_xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement).trimmed();
             QString why;
             if (!parseText(e.source, e.parts, &why))
                 fail(why);
@@ -272,10 +273,10 @@ private:
             e.kind = ElementKind::Picture;
             e.field = a.value(QLatin1String("field")).toString().trimmed();
             e.keepAspect = attrBool(a, "keepAspect", true);
-            const QString file = a.value(QLatin1String("file")).toString().trimmed();
-            if (!file.isEmpty() && !m_baseDir.isEmpty()) {
+            e.file = a.value(QLatin1String("file")).toString().trimmed();
+            if (!e.file.isEmpty() && !m_baseDir.isEmpty()) {
                 // Only a plain file name inside the template's folder: a template never reaches elsewhere.
-                const QString plain = QFileInfo(file).fileName();
+                const QString plain = QFileInfo(e.file).fileName();
                 e.image.load(QDir(m_baseDir).filePath(plain));
             }
         } else if (tag == QLatin1String("barChart")) {
@@ -465,6 +466,14 @@ QList<Band *> Template::bands()
     for (auto *b : {&summary, &pageFooter})
         if (*b)
             out << &**b;
+    return out;
+}
+
+QList<const Band *> Template::bands() const
+{
+    QList<const Band *> out;
+    for (Band *b : const_cast<Template *>(this)->bands())
+        out << b;
     return out;
 }
 

@@ -23,6 +23,7 @@ struct TextPart {
     QString function; // Sum, Count, Avg, Min, Max
     Scope scope = Scope::Default;
     QString format;
+    bool operator==(const TextPart &) const = default;
 };
 
 enum class ElementKind { Text, Line, Box, Picture, BarChart };
@@ -56,12 +57,15 @@ struct Element {
 
     // Picture
     QString field; // a field holding the picture's bytes
+    QString file;  // a picture file next to the template, as the template names it
     QImage image;  // set by the program (Report::setPicture) or read from the template's folder
     bool keepAspect = true;
 
     // Bar chart
     QString category, value, aggregate = QStringLiteral("sum"), title, format;
     QColor barColor = QColor(0x2f, 0x5d, 0x8a);
+
+    bool operator==(const Element &) const = default;
 };
 
 enum class BandKind { ReportHeader, PageHeader, GroupHeader, Detail, GroupFooter, Summary, PageFooter };
@@ -75,6 +79,7 @@ struct Band {
     bool onLastPage = true;  // page footer
     QList<Element> elements;
     bool canGrow() const;
+    bool operator==(const Band &) const = default;
 };
 
 struct Group {
@@ -83,6 +88,7 @@ struct Group {
     bool repeatHeader = true; // print the header again at the top of a page where the group goes on
     bool newPage = false;     // start every group on a new page
     std::optional<Band> header, footer;
+    bool operator==(const Group &) const = default;
 };
 
 struct PageSetup {
@@ -90,6 +96,7 @@ struct PageSetup {
     QMarginsF margins = QMarginsF(15, 12, 15, 12);
     bool landscape = false;
     QString fontFamily = QStringLiteral("DejaVu Sans");
+    bool operator==(const PageSetup &) const = default;
 };
 
 // A report template: page setup, data components and bands.
@@ -103,12 +110,23 @@ struct Template {
 
     // Reads the XML form. Pictures named by file are looked up in baseDir.
     static std::optional<Template> parse(const QByteArray &xml, const QString &baseDir, QString *error);
+    // Writes the XML form that parse reads back into an equal template (TemplateWriter.cpp).
+    // Pictures set by the program are not written; a picture read from a file keeps its file name.
+    QByteArray toXml() const;
 
     QList<Band *> bands();
+    QList<const Band *> bands() const;
     Element *findElement(const QString &name);
+    // The fields the template reads (placeholders, group keys, sort orders, charts, pictures),
+    // each once, in the order they first appear.
+    QStringList fields() const;
+
+    bool operator==(const Template &) const = default;
 };
 
 // Splits an element's text into literals and placeholders; false with error on a bad placeholder.
 bool parseText(const QString &text, QList<TextPart> &parts, QString *error);
+// The text of parts as a template writes it: brackets of literals doubled, placeholders in [].
+QString textSource(const QList<TextPart> &parts);
 
 } // namespace Reports
