@@ -31,7 +31,7 @@ FrmNormalize::FrmNormalize(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("FrmNormalize"));
     setWindowTitle(QStringLiteral("Attendance normalizer"));
     setModal(true);
-    resize(820, 520);
+    resize(900, 520);
 
     LblNote =
         new QLabel(QStringLiteral("This tool will help you to view and eliminate dupplicate signs. Please be carful!"), this);
@@ -52,12 +52,12 @@ FrmNormalize::FrmNormalize(QWidget *parent) : QDialog(parent)
     LV->setRootIsDecorated(false);
     LV->setHeaderLabels({QStringLiteral("Pass"), QStringLiteral("Nome"), QStringLiteral("Ponto"), QStringLiteral("Data"),
                          QStringLiteral("Sign1"), QStringLiteral("Sign2"), QStringLiteral("Sign3"), QStringLiteral("Sign4")});
-    const int widths[] = {50, 170, 100, 85, 55, 55, 55, 55};
+    const int widths[] = {45, 160, 95, 80, 50, 50, 50, 50};
     for (int i = 0; i < 8; ++i)
         LV->setColumnWidth(i, widths[i]);
     Lst = new QListWidget(this);
     Lst->setObjectName(QStringLiteral("Lst"));
-    Lst->setMinimumWidth(170);
+    Lst->setFixedWidth(190);
 
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Find within (min.)"), this));

@@ -336,8 +336,9 @@ TEST_P(RptAttendanceTest, TheFourSelectionsPickTheirDays)
             shown.insert({r[0].toInt(), Db::toDate(r[1])});
         for (const Day &d : days)
             EXPECT_EQ(shown.contains({d.employee, d.day}), d.shownUnder.contains(opt)) << d.label << ", OPT " << opt;
-        if (opt == 0)
+        if (opt == 0) {
             EXPECT_EQ(rs.rowCount(), 3 * 4);
+        }
         EXPECT_EQ(shown.contains({13, QDate(2011, 9, 4)}), opt == 0);
     }
 }
@@ -412,8 +413,9 @@ TEST_P(RptAttendanceTest, PrintDataPrintsTheChosenDaysAndReopensWithTheDefaults)
             EXPECT_TRUE(out.contains(QStringLiteral("Central"))) << name;
             for (const char *time : {"08:00", "12:00", "14:00", "18:00"})
                 EXPECT_TRUE(out.contains(QString::fromLatin1(time))) << name << " " << time;
-            if (rows.rows.size() == 4)
+            if (rows.rows.size() == 4) {
                 EXPECT_TRUE(out.contains(QStringLiteral("Mariana Costa"))) << name;
+            }
         }
     }
 }
