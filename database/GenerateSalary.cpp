@@ -345,14 +345,8 @@ bool GenerateSalary(const QList<int> &employees, int month, int year, const Sala
     if (!lock.ok)
         return fail(lock.error);
     QString err;
-    if (!Scratch::clear(QStringLiteral("TblIDs"), &err))
+    if (!Scratch::setEmployees(employees, &err))
         return fail(err);
-    for (qsizetype from = 0; from < employees.size(); from += IdsPerUpdate) {
-        const Result r = exec(QStringLiteral("INSERT INTO TblIDs (ID) SELECT ID FROM Employee WHERE ID IN ") +
-                              intList(employees.mid(from, IdsPerUpdate)));
-        if (!r.ok)
-            return fail(r.error);
-    }
     if (!GenerateSalary(month, year, options, error))
         return false;
     return t.commit() || fail(t.error());

@@ -86,4 +86,21 @@ bool clear(const QString &table, QString *error)
     return run(QStringLiteral("DELETE FROM ") + QString::fromLatin1(find(table)->name), error);
 }
 
+bool setEmployees(const QList<int> &employees, QString *error)
+{
+    constexpr qsizetype IdsPerInsert = 500;
+    if (!clear(QStringLiteral("TblIDs"), error))
+        return false;
+    for (qsizetype from = 0; from < employees.size(); from += IdsPerInsert) {
+        const Result r = exec(QStringLiteral("INSERT INTO TblIDs (ID) SELECT ID FROM Employee WHERE ID IN ") +
+                              intList(employees.mid(from, IdsPerInsert)));
+        if (!r.ok) {
+            if (error)
+                *error = r.error;
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace Db::Scratch

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -18,5 +19,9 @@ bool prepare(const QString &table, QString *error = nullptr);
 
 // prepare(), then removes every row.
 bool clear(const QString &table, QString *error = nullptr);
+
+// Refills TblIDs with those of the employee numbers that Employee holds (others are left out),
+// in blocks of bound IN lists. The salary run and the attendance analysis both start this way.
+bool setEmployees(const QList<int> &employees, QString *error = nullptr);
 
 } // namespace Db::Scratch

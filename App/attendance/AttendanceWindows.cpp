@@ -23,4 +23,12 @@ void registerAttendanceWindows()
         if (FrmAttendanceViewer *v = viewer())
             v->ReadFromFile();
     });
+    WindowRegistry::registerCommand(QString(Cmd::AttendanceGenerateDiscount), [](const QVariantList &) {
+        if (FrmAttendanceViewer *v = viewer())
+            v->GenerateDiscount();
+    });
+    WindowRegistry::registerCommand(QString(Cmd::AttendanceNormalizeRecord), [](const QVariantList &) {
+        if (FrmAttendanceViewer *v = viewer())
+            v->NormalizeRecord();
+    });
 }

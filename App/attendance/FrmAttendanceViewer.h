@@ -9,6 +9,8 @@
 
 class AttendanceRecordModel;
 class FrmAttendanceEditor;
+class FrmNormalize;
+class FrmRptAttendance;
 class QComboBox;
 class QDateEdit;
 class QListWidget;
@@ -50,6 +52,24 @@ public:
     // "From a data file" (right 23): the operator picks a record file, which is imported into
     // Attendance (RecordImport).
     void ReadFromFile();
+
+    // The analysis of the interval for the selected employees into this connection's TmpRecord
+    // (VwTmp), in one transaction. ok is false when nobody is selected (the edition's message)
+    // or the analysis failed (its messages shown).
+    void GenerateRecords(bool &ok);
+    // The month's absence discounts of the selected employees from the analysis of the interval
+    // (right 22): the analysis, the sums and the replacement of Absence in one transaction.
+    void GenerateDiscount();
+    // The analysis, then the attendance report dialog; "Con not proceed with your request." when
+    // the analysis did not run.
+    bool hasPrintData() const override { return true; }
+    void PrintData() override;
+    // The normalisation window for the interval while the record list has rows (right 21); the
+    // record list is shown anew when it closes.
+    void NormalizeRecord();
+    // The dialogs, made on first use and kept (one shared instance each).
+    FrmRptAttendance *reportDialog();
+    FrmNormalize *normalizer();
 
     // For the attendance operations: the interval, the chosen employees and the record list.
     // The selected rows of LV in list order; with showMessage, none selected shows "You have to
@@ -115,6 +135,8 @@ private:
     void setPressedColour(QPushButton *button, bool pressed);
 
     AttendanceRecordModel *m_records = nullptr;
+    FrmRptAttendance *m_reportDialog = nullptr;
+    FrmNormalize *m_normalizer = nullptr;
     bool m_sortAscending = false;
     bool m_programTicks = false; // ticks set by the program reload nothing
     int m_employeeReads = 0;

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "SqlText.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// What the attendance viewer's analysis, discounts, attendance reports and normalisation decide
+// without a window.
+namespace AttendanceAnalysis {
+
+// In the caller's transaction: TblIDs takes the employees (those Employee holds), then
+// AnalyseAttendace refills TmpRecord for first..last. False with error on a failure.
+bool analyse(const QList<int> &employees, const QDate &first, const QDate &last, QString *error);
+
+// ---- Discounts
+
+// One employee's absence value of a discount run.
+struct Discount {
+    int employeeId = 0;
+    double valor = 0; // hours, two decimals
+    bool operator==(const Discount &) const = default;
+};
+
+// A number of minutes in hours rounded half to even to two decimals: -843 gives -14.05.
+double hoursOf(qint64 minutes);
+
+// The analysis result summed per employee, in employee order: the sum of TimeDiff in whole
+// minutes, in hours (hoursOf). False with error on a failed read.
+bool readDiscounts(QList<Discount> &out, QString *error);
+
+// In the caller's transaction: TmpAbsence takes the discounts of the month, the selected
+// employees' Absence rows of the month go, and TmpAbsence's rows take their place. False with
+// error on the first failure (the caller rolls back).
+bool replaceAbsence(const QList<int> &selected, int month, int year, const QList<Discount> &discounts, QString *error);
+
+// ---- Attendance reports
+
+// The day selections of the report dialog (OPT 0 to 3): every day, complete days, days without
+// any sign or note, incomplete days. Fixed texts; an index outside 0..3 is taken as 0.
+Db::SqlText reportCondition(int opt);
+// "Attendance by Date.fr4" for the arrangement by date, else "Attendance by Name.fr4".
+QString reportTemplate(bool byDate);
+
+// ---- Normalisation
+
+// The minutes of the search box: the text read as a number and rounded; 0, blank, not a number or
+// outside 1..32767 gives 10.
+int threshold(const QString &text);
+
+// The analysed days of first..last on which two consecutive signs (In1-Out1, Out1-In2 or
+// In2-Out2) lie 0 to minutes apart, both ends included.
+Db::SqlText duplicateQuery(const QDate &first, const QDate &last, int minutes);
+
+// Every record of the employee on the day, in time order.
+Db::SqlText dayRecordsQuery(int employee, const QDate &day);
+
+// The column among the row's four signs ("HH:mm", in order Sign1 to Sign4) that shows a deleted
+// record's time: the first equal one, -1 when none is.
+int markedSign(const QStringList &signs, const QString &hhmm);
+
+} // namespace AttendanceAnalysis

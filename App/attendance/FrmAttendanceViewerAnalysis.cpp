@@ -1,0 +1,163 @@
+// The attendance viewer's analysis, discounts, printout and normalisation entry.
+#include "AttendanceAnalysis.h"
+#include "AttendanceRecordModel.h"
+#include "BasData.h"
+#include "BasSecurity.h"
+#include "Db.h"
+#include "Edition.h"
+#include "FrmAttendanceViewer.h"
+#include "FrmNormalize.h"
+#include "FrmRptAttendance.h"
+#include "Pickers.h"
+#include "Prompter.h"
+#include "TextChoice.h"
+#include "WaitCursor.h"
+
+#include <QDateEdit>
+#include <QProgressBar>
+#include <cstdio>
+#include <optional>
+
+void FrmAttendanceViewer::GenerateRecords(bool &ok)
+{
+    ok = false;
+    std::optional<WaitCursor> wait; // the hourglass in Pelmora
+    if (!isCorlanth())
+        wait.emplace();
+    const QList<int> ids = AttendanceViewerLogic::employeeIds(selectedEmployees());
+    if (ids.isEmpty()) {
+        wait.reset();
+        MsgBox(chooseText({.pelmora = "You have to select one employee at least.",
+                           .corlanth = "Você tem que selecionar um funcionário, pelo menos,."}),
+               MsgIcon::Information);
+        return;
+    }
+    const QDate first = Dt1->date(), last = Dt2->date();
+    ok = BasData::ExecuteProcedure([&](QString *e) { return AttendanceAnalysis::analyse(ids, first, last, e); }, true);
+}
+
+void FrmAttendanceViewer::GenerateDiscount()
+{
+    if (!BasSecurity::HasRight(Right::GenerateDiscounts)) {
+        std::fprintf(stderr, "discount run: the operator lacks the right\n");
+        return;
+    }
+    if (MsgBox(chooseText({.pelmora = "Are you sure that you want to generate discounts for this interval of time?",
+                           .corlanth = "Tem certeza que você deseja gerar descontos para este intervalo de tempo?"}),
+               MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
+        return;
+    if (Dt2->date() < Dt1->date()) {
+        MsgBox(chooseText({.pelmora = "Please verify the date interval", .corlanth = "Por favor, verifique o intervalo de data"}),
+               MsgIcon::Exclamation);
+        return;
+    }
+    const QList<int> ids = AttendanceViewerLogic::employeeIds(selectedEmployees());
+    if (ids.isEmpty()) {
+        MsgBox(chooseText({.pelmora = "You have to select one employee at least.",
+                           .corlanth = "Você tem que selecionar pelo menos um empregado."}),
+               MsgIcon::Information);
+        return;
+    }
+    int month = 0, year = 0;
+    if (!pickers().monthYear(month, year))
+        return;
+
+    const QString critical = chooseText({.pelmora = "Your reques encountred a critical error.",
+                                         .corlanth = "O seu pedido encontrou um erro crítico."}) +
+                             QStringLiteral("\nThe transaction has been canceled.");
+    const QDate first = Dt1->date(), last = Dt2->date();
+    QString error;
+    bool analysed = false;
+    QList<AttendanceAnalysis::Discount> discounts;
+    bool replaced = false;
+    {
+        // The analysis, the read of its sums and the replacement of the month's rows are one
+        // transaction; every message waits until it has ended.
+        std::optional<WaitCursor> wait;
+        if (!isCorlanth())
+            wait.emplace();
+        Db::Transaction tx;
+        if (!tx.isActive()) {
+            error = tx.error();
+        } else if ((analysed = AttendanceAnalysis::analyse(ids, first, last, &error))) {
+            if (!AttendanceAnalysis::readDiscounts(discounts, &error)) {
+                tx.rollback();
+            } else if (!discounts.isEmpty()) {
+                PB->setRange(0, int(discounts.size()) + 10);
+                PB->setValue(0);
+                PB->show();
+                for (qsizetype i = 0; i < discounts.size(); ++i)
+                    PB->setValue(int(i) + 1);
+                replaced = AttendanceAnalysis::replaceAbsence(ids, month, year, discounts, &error) && tx.commit();
+                if (!replaced && error.isEmpty())
+                    error = tx.error();
+                PB->setValue(PB->maximum());
+                PB->hide();
+            }
+        }
+    }
+    if (!analysed) {
+        // As a failed analysis of GenerateRecords: its messages, nothing more.
+        std::fprintf(stderr, "discount run: analysis: %s\n", qPrintable(error));
+        BasData::ShowSqlFailure(error);
+        return;
+    }
+    if (!error.isEmpty() && !replaced) {
+        std::fprintf(stderr, "discount run: %s\n", qPrintable(error));
+        BasData::ShowSqlFailure(error);
+        MsgBox(critical, MsgIcon::Critical);
+        return;
+    }
+    if (discounts.isEmpty()) {
+        MsgBox(chooseText({.pelmora = "Your selection did not effet any record.",
+                           .corlanth = "Sua seleção não afetou qualquer registro."}),
+               MsgIcon::Exclamation);
+        return;
+    }
+    MsgBox(chooseText({.pelmora = "Operation succeed!", .corlanth = "Operação bem sucedida!"}), MsgIcon::Information);
+}
+
+void FrmAttendanceViewer::PrintData()
+{
+    bool ok = false;
+    GenerateRecords(ok);
+    if (!ok) {
+        MsgBox(chooseText(
+                   {.pelmora = "Con not proceed with your request.", .corlanth = "Não é possível continuar com o seu pedido."}),
+               MsgIcon::Exclamation);
+        return;
+    }
+    reportDialog()->ShowDialog();
+}
+
+void FrmAttendanceViewer::NormalizeRecord()
+{
+    if (!BasSecurity::HasRight(Right::NormaliseAttendance)) {
+        std::fprintf(stderr, "normalisation: the operator lacks the right\n");
+        return;
+    }
+    if (recordModel()->rowCount() == 0)
+        return;
+    normalizer()->ShowDialog(Dt1->date(), Dt2->date());
+    ShowRecords();
+}
+
+FrmRptAttendance *FrmAttendanceViewer::reportDialog()
+{
+    if (!m_reportDialog)
+        m_reportDialog = new FrmRptAttendance(this);
+    return m_reportDialog;
+}
+
+FrmNormalize *FrmAttendanceViewer::normalizer()
+{
+    if (!m_normalizer) {
+        m_normalizer = new FrmNormalize(this);
+        m_normalizer->setAnalysis([this] {
+            bool ok = false;
+            GenerateRecords(ok);
+            return ok;
+        });
+    }
+    return m_normalizer;
+}

@@ -1,0 +1,180 @@
+// attendance_analysis_bench: times the attendance viewer's analysis over the demonstration company.
+//   attendance_analysis_bench [--employees N] [--days D] [--db DATABASE] [--csv FILE]
+// Fills DATABASE (default: a new SQLite file in a temporary folder) with the demonstration data
+// of N employees (1,000) unless it has employees already, selects every active employee in the
+// attendance viewer (offscreen) for the D days (31) before the demonstration's reference date, and
+// times in one run, after a warm-up of each:
+//   - X: the read of the same Attendance rows into memory (Db::query of the analysis's own read);
+//   - Y: GenerateRecords, the viewer's analysis in one transaction.
+// The last line reads  read X ms, analysis Y ms, ratio R  (R = Y / X).
+// --csv FILE writes the analysis result (VwTmp) as CSV, for hr-report --csv.
+#include "Admin.h"
+#include "AttendanceAnalysis.h"
+#include "BasMain.h"
+#include "BasSecurity.h"
+#include "Db.h"
+#include "Demo.h"
+#include "FrmAttendanceViewer.h"
+#include "Migrations.h"
+#include "Scratch.h"
+#include "ServerObjects.h"
+#include "Settings.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <cstdio>
+
+namespace {
+
+const QDate Today(2024, 6, 20);
+
+int fail(const QString &what)
+{
+    std::fprintf(stderr, "attendance_analysis_bench: %s\n", qPrintable(what));
+    return 1;
+}
+
+double ms(const QElapsedTimer &t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+QString csvField(const QVariant &v)
+{
+    QString s = v.isNull() ? QString() : v.toString();
+    if (s.contains(QLatin1Char(',')) || s.contains(QLatin1Char('"')) || s.contains(QLatin1Char('\n')))
+        s = QLatin1Char('"') + s.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+    return s;
+}
+
+bool writeCsv(const QString &path, QString *error)
+{
+    Db::Recordset rs;
+    if (!Db::query(QStringLiteral("SELECT * FROM VwTmp ORDER BY EmployeeID, Date"), rs, error))
+        return false;
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        *error = f.errorString();
+        return false;
+    }
+    QStringList line = rs.fields();
+    f.write(line.join(QLatin1Char(',')).toUtf8() + '\n');
+    for (const QVariantList &row : rs.rows()) {
+        line.clear();
+        for (const QVariant &v : row)
+            line << csvField(v);
+        f.write(line.join(QLatin1Char(',')).toUtf8() + '\n');
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Db::ServerObjects::install();
+    int employees = 1000, days = 31;
+    QString database, csv;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--employees") && i + 1 < args.size())
+            employees = std::max(1, args[++i].toInt());
+        else if (args[i] == QLatin1String("--days") && i + 1 < args.size())
+            days = std::clamp(args[++i].toInt(), 1, 366);
+        else if (args[i] == QLatin1String("--db") && i + 1 < args.size())
+            database = args[++i];
+        else if (args[i] == QLatin1String("--csv") && i + 1 < args.size())
+            csv = args[++i];
+        else {
+            std::fprintf(stderr, "usage: attendance_analysis_bench [--employees N] [--days D] [--db DATABASE] [--csv FILE]\n");
+            return 2;
+        }
+    }
+    QTemporaryDir dir;
+    if (database.isEmpty())
+        database = dir.filePath(QStringLiteral("attendance_analysis_bench.db"));
+    Db::DbTarget target = Db::DbTarget::parse(database, Settings::defaultDbUser());
+    target.mayCreate = true; // the benchmark builds its own demonstration database
+    if (!target.isValid())
+        return fail(QStringLiteral("no database in %1").arg(database));
+    Db::setTarget(target);
+    QString err;
+    if (!Db::migrate(&err))
+        return fail(err);
+    if (!Db::Admin::hasAdministrator() &&
+        !Db::Admin::createAdministrator(QString::number(QRandomGenerator::system()->generate64(), 36), &err))
+        return fail(err);
+    if (Db::scalar(QStringLiteral("SELECT COUNT(*) FROM Employee")).toInt() == 0) {
+        Db::Demo::Options demo;
+        demo.employees = employees;
+        demo.today = Today;
+        if (!Db::Demo::generate(demo, &err))
+            return fail(err);
+    }
+    // User 1 sees every branch in the viewer.
+    if (!Db::exec(QStringLiteral("INSERT INTO User_Ponto (UserID, PontoID) SELECT 1, ID FROM Ponto WHERE ID NOT IN "
+                                 "(SELECT PontoID FROM User_Ponto WHERE UserID = 1)"))
+             .ok)
+        return fail(QStringLiteral("cannot give user 1 the branches"));
+    BasSecurity::CurrentUserID = 1;
+    BasMain::WorkDate = Today;
+    const QDate first = Today.addDays(-days), last = Today.addDays(-1);
+
+    FrmAttendanceViewer viewer;
+    viewer.resize(1200, 800);
+    viewer.LoadLists();
+    viewer.CmdCheckPonto_Click();
+    viewer.CmdCheck_Click(1);
+    viewer.Dt1->setDate(first);
+    viewer.Dt2->setDate(last);
+    const QList<int> ids = AttendanceViewerLogic::employeeIds(viewer.selectedEmployees());
+    if (ids.isEmpty())
+        return fail(QStringLiteral("no employee to analyse"));
+
+    // X: the analysis's read of the records, into memory.
+    const auto read = [&](Db::Recordset &rs) {
+        Db::Transaction t;
+        return Db::Scratch::setEmployees(ids, &err) &&
+               Db::query(Db::SqlText(QStringLiteral("SELECT EmployeeID, Time FROM Attendance WHERE EmployeeID IN (SELECT ID "
+                                                    "FROM TblIDs) AND Time >= ? AND Time < ? ORDER BY EmployeeID, Time, ID"),
+                                     {first, last.addDays(1)}),
+                         rs, &err) &&
+               t.commit();
+    };
+    Db::Recordset rs;
+    if (!read(rs)) // warm-up
+        return fail(err);
+    QElapsedTimer t;
+    t.start();
+    if (!read(rs))
+        return fail(err);
+    const double x = ms(t);
+
+    // Y: GenerateRecords.
+    bool ok = false;
+    viewer.GenerateRecords(ok); // warm-up
+    t.restart();
+    viewer.GenerateRecords(ok);
+    const double y = ms(t);
+    if (!ok)
+        return fail(QStringLiteral("the analysis failed"));
+    const int rows = Db::scalar(QStringLiteral("SELECT COUNT(*) FROM TmpRecord")).toInt();
+    if (rows != ids.size() * days)
+        return fail(QStringLiteral("%1 rows for %2 employees and %3 days").arg(rows).arg(ids.size()).arg(days));
+    if (!csv.isEmpty() && !writeCsv(csv, &err))
+        return fail(err);
+
+    std::printf("%s: %lld employees, %d days, %d records, %d analysis rows\n",
+                target.engine == Db::Engine::PostgreSQL ? "PostgreSQL" : "SQLite", qlonglong(ids.size()), days,
+                int(rs.rowCount()), rows);
+    std::printf("read %.0f ms, analysis %.0f ms, ratio %.2f\n", x, y, y / std::max(x, 0.001));
+    return 0;
+}

@@ -1,0 +1,312 @@
+// The attendance analysis: the records of the employees in TblIDs, day by day, against their
+// group's weekly schedule, the holidays and their justified leave.
+#include "AnalyseAttendace.h"
+#include "BulkInsert.h"
+#include "Db.h"
+#include "Scratch.h"
+
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <array>
+#include <vector>
+
+namespace Db::Procedures {
+
+namespace {
+
+constexpr int SignsPerDay = 4;
+constexpr int RowsPerStatement = 200;
+
+// Restricts a query to the employees of the analysis.
+const char kInRun[] = " IN (SELECT ID FROM TblIDs)";
+
+struct ScheduleDay {
+    int periodo = 0;
+    double requiredHours = 0;
+};
+
+// The day's first records: minutes after midnight, in time order.
+struct DaySigns {
+    std::array<short, SignsPerDay> minute{};
+    int count = 0;
+};
+
+int digits(const QString &s, int at, int n)
+{
+    int v = 0;
+    for (int i = at; i < at + n; ++i) {
+        const int d = s.at(i).unicode() - '0';
+        if (d < 0 || d > 9)
+            return -1;
+        v = v * 10 + d;
+    }
+    return v;
+}
+
+// The day and the minute of the day of a stored instant: "yyyy-MM-dd HH:mm[:ss]" text on SQLite,
+// a date and time on PostgreSQL. The text is read by hand: a month holds a great many records.
+bool instant(const QVariant &v, QDate &day, int &minute)
+{
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString();
+        if (s.size() >= 16 && s.at(4) == QLatin1Char('-') && s.at(7) == QLatin1Char('-') && s.at(13) == QLatin1Char(':')) {
+            const int h = digits(s, 11, 2), m = digits(s, 14, 2);
+            day = QDate(digits(s, 0, 4), digits(s, 5, 2), digits(s, 8, 2));
+            if (day.isValid() && h >= 0 && h < 24 && m >= 0 && m < 60) {
+                minute = h * 60 + m;
+                return true;
+            }
+        }
+    }
+    const QDateTime t = toDateTime(v);
+    if (!t.isValid())
+        return false;
+    day = t.date();
+    minute = t.time().hour() * 60 + t.time().minute();
+    return true;
+}
+
+QString hhmm(int minute)
+{
+    return QStringLiteral("%1:%2").arg(minute / 60, 2, 10, QLatin1Char('0')).arg(minute % 60, 2, 10, QLatin1Char('0'));
+}
+
+class Analysis {
+public:
+    Analysis(const QDate &first, const QDate &last) : m_first(first), m_last(last), m_days(int(first.daysTo(last)) + 1) {}
+
+    bool run(QString *error)
+    {
+        m_error = error;
+        QString err;
+        if (!Scratch::prepare(QStringLiteral("TblIDs"), &err) || !Scratch::clear(QStringLiteral("TmpRecord"), &err))
+            return fail(err);
+        if (m_days <= 0)
+            return true;
+        return readEmployees() && readSchedule() && readHolidays() && readLeave() && readAttendance() && write();
+    }
+
+private:
+    bool fail(const QString &what)
+    {
+        if (m_error && m_error->isEmpty())
+            *m_error = what;
+        return false;
+    }
+    bool read(const SqlText &sql, Recordset &rs)
+    {
+        QString err;
+        return query(sql, rs, &err) || fail(err);
+    }
+    int dayIndex(const QDate &day) const { return int(m_first.daysTo(day)); }
+    bool inInterval(int index) const { return index >= 0 && index < m_days; }
+
+    bool readEmployees()
+    {
+        Recordset rs;
+        if (!read(QStringLiteral("SELECT ID, GroupID FROM Employee WHERE ID") + kInRun + QStringLiteral(" ORDER BY ID"), rs))
+            return false;
+        for (const QVariantList &row : rs.rows()) {
+            m_index.insert(row.at(0).toInt(), int(m_employees.size()));
+            m_employees.push_back({row.at(0).toInt(), row.at(1).isNull() ? 0 : row.at(1).toInt()});
+        }
+        m_signs.assign(m_employees.size() * size_t(m_days), DaySigns{});
+        m_leave.assign(m_employees.size() * size_t(m_days), QString());
+        return true;
+    }
+
+    bool readSchedule()
+    {
+        Recordset rs;
+        if (!read(QStringLiteral("SELECT GroupID, DayID, Periodo, WorkingTimes FROM Schedule ORDER BY GroupID, DayID, ID"), rs))
+            return false;
+        for (const QVariantList &row : rs.rows()) {
+            const int group = row.at(0).toInt(), day = row.at(1).toInt();
+            if (day < 1 || day > 7 || m_schedule.contains(group * 8 + day))
+                continue; // the first row of a weekday counts
+            m_schedule.insert(group * 8 + day, ScheduleDay{row.at(2).toInt(), row.at(3).toDouble()});
+        }
+        return true;
+    }
+
+    bool readHolidays()
+    {
+        Recordset rs;
+        if (!read(SqlText(QStringLiteral("SELECT Date, Note FROM Holiday WHERE Date >= ? AND Date < ? ORDER BY Date, ID"),
+                          {m_first, m_last.addDays(1)}),
+                  rs))
+            return false;
+        m_holidays.assign(size_t(m_days), QString());
+        m_isHoliday.assign(size_t(m_days), false);
+        for (const QVariantList &row : rs.rows()) {
+            const QDate day = toDate(row.at(0));
+            const int d = day.isValid() ? dayIndex(day) : -1;
+            if (!inInterval(d) || m_isHoliday[d])
+                continue;
+            const QString note = row.at(1).toString().trimmed();
+            m_isHoliday[d] = true;
+            m_holidays[d] = note.isEmpty() ? QStringLiteral("Holiday") : note;
+        }
+        return true;
+    }
+
+    // A justified leave excuses a day when the day's midnight lies within FromDate..ToDate.
+    bool readLeave()
+    {
+        Recordset rs;
+        if (!read(SqlText(QStringLiteral("SELECT EmployeeID, FromDate, ToDate, FeriaType FROM VwFerias WHERE Done = 1 AND "
+                                         "EmployeeID") +
+                              kInRun + QStringLiteral(" AND FromDate <= ? AND ToDate >= ? ORDER BY EmployeeID, FromDate, ID"),
+                          {m_last.startOfDay(), m_first.startOfDay()}),
+                  rs))
+            return false;
+        QList<QDateTime> midnights;
+        for (int d = 0; !rs.isEmpty() && d < m_days; ++d)
+            midnights << m_first.addDays(d).startOfDay();
+        for (const QVariantList &row : rs.rows()) {
+            const auto e = m_index.constFind(row.at(0).toInt());
+            const QDateTime from = toDateTime(row.at(1)), to = toDateTime(row.at(2));
+            if (e == m_index.constEnd() || !from.isValid() || !to.isValid())
+                continue;
+            const QString type = row.at(3).toString().trimmed();
+            for (int d = 0; d < m_days; ++d) {
+                const QDateTime &midnight = midnights[d];
+                QString &note = m_leave[size_t(*e) * m_days + d];
+                if (note.isEmpty() && from <= midnight && midnight <= to)
+                    note = type.isEmpty() ? QStringLiteral("Leave") : type;
+            }
+        }
+        return true;
+    }
+
+    // Every record of the interval once, in time order with the ID breaking ties; each day keeps
+    // its first four.
+    bool readAttendance()
+    {
+        QString err;
+        QSqlDatabase db = connection(&err);
+        if (!db.isValid())
+            return fail(err);
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.prepare(QStringLiteral("SELECT EmployeeID, Time FROM Attendance WHERE EmployeeID") + kInRun +
+                       QStringLiteral(" AND Time >= ? AND Time < ? ORDER BY EmployeeID, Time, ID")))
+            return fail(q.lastError().text());
+        q.addBindValue(toDbValue(m_first.startOfDay()));
+        q.addBindValue(toDbValue(m_last.addDays(1).startOfDay()));
+        if (!q.exec())
+            return fail(q.lastError().text());
+        int lastEmployee = -1, slot = -1;
+        while (q.next()) {
+            const int employee = q.value(0).toInt();
+            if (employee != lastEmployee) {
+                lastEmployee = employee;
+                const auto e = m_index.constFind(employee);
+                slot = e == m_index.constEnd() ? -1 : *e;
+            }
+            QDate day;
+            int minute = 0;
+            if (slot < 0 || !instant(q.value(1), day, minute))
+                continue;
+            const int d = dayIndex(day);
+            if (!inInterval(d))
+                continue;
+            DaySigns &s = m_signs[size_t(slot) * m_days + d];
+            if (s.count < SignsPerDay)
+                s.minute[s.count++] = short(minute);
+        }
+        if (q.lastError().isValid())
+            return fail(q.lastError().text());
+        return true;
+    }
+
+    bool write()
+    {
+        BulkInsert ins(
+            QStringLiteral("TmpRecord"),
+            QString::fromLatin1("EmployeeID, Date, Periodo, RequiredHours, Note, In1, Out1, In2, Out2, D1, D2, DoneTime, "
+                                "TimeDiff")
+                .split(QStringLiteral(", ")),
+            RowsPerStatement,
+            QString::fromLatin1("int date smallint real text text text text text date date real real").split(u' '));
+        // The texts that repeat, made once.
+        QStringList dayTexts;
+        for (int d = 0; d < m_days; ++d)
+            dayTexts << m_first.addDays(d).toString(QStringLiteral("yyyy-MM-dd"));
+        QStringList times;
+        for (int m = 0; m < 24 * 60; ++m)
+            times << hhmm(m);
+        const QVariant d1 = dayTexts.first(), d2 = dayTexts.last();
+        const QVariant noText{QMetaType(QMetaType::QString)};
+        QString err;
+        for (size_t e = 0; e < m_employees.size(); ++e) {
+            const Employee &emp = m_employees[e];
+            for (int d = 0; d < m_days; ++d) {
+                const int weekday = m_first.addDays(d).dayOfWeek() % 7 + 1;
+                const ScheduleDay due = emp.group == 0 ? ScheduleDay{} : m_schedule.value(emp.group * 8 + weekday);
+                const QString &leave = m_leave[e * m_days + d];
+                const QVariant note = m_isHoliday[d] ? QVariant(m_holidays[d]) : leave.isEmpty() ? noText : QVariant(leave);
+                const DaySigns &s = m_signs[e * m_days + d];
+                QVariantList row{emp.id, dayTexts[d], due.periodo, due.requiredHours, note};
+                for (int k = 0; k < SignsPerDay; ++k)
+                    row << (k < s.count ? QVariant(times[s.minute[k]]) : noText);
+                int done = 0;
+                for (int k = 0; k + 1 < s.count; k += 2)
+                    done += s.minute[k + 1] - s.minute[k];
+                // Whole minutes on both sides, so that a day of 475 of 480 minutes is exactly -5/60.
+                const qint64 required = qRound64(due.requiredHours * 60);
+                const double diff = note.isNull() ? double(done - required) / 60.0 : 0.0;
+                row << d1 << d2 << double(done) / 60.0 << diff;
+                if (!ins.add(row, &err))
+                    return fail(err);
+            }
+        }
+        return ins.flush(&err) || fail(err);
+    }
+
+    struct Employee {
+        int id = 0;
+        int group = 0;
+    };
+
+    const QDate m_first;
+    const QDate m_last;
+    const int m_days;
+    QString *m_error = nullptr;
+    std::vector<Employee> m_employees;  // by number
+    QHash<int, int> m_index;            // employee number to its place in m_employees
+    QHash<int, ScheduleDay> m_schedule; // group * 8 + weekday
+    std::vector<QString> m_holidays;    // per day: the holiday's note
+    std::vector<bool> m_isHoliday;
+    std::vector<QString> m_leave;  // per employee and day: the leave's type, empty for none
+    std::vector<DaySigns> m_signs; // per employee and day
+};
+
+} // namespace
+
+bool AnalyseAttendace(const QDate &first, const QDate &last, QString *error)
+{
+    if (!first.isValid() || !last.isValid()) {
+        if (error)
+            *error = QStringLiteral("The interval of the attendance analysis is not valid.");
+        return false;
+    }
+    Transaction t;
+    if (!t.isActive()) {
+        if (error)
+            *error = t.error();
+        return false;
+    }
+    Analysis a(first, last);
+    if (!a.run(error))
+        return false;
+    if (!t.commit()) {
+        if (error)
+            *error = t.error();
+        return false;
+    }
+    return true;
+}
+
+} // namespace Db::Procedures
