@@ -1,5 +1,6 @@
 #include "AttendanceWindows.h"
 #include "FrmAttendanceViewer.h"
+#include "FrmTessip.h"
 #include "ShellCommands.h"
 #include "WindowRegistry.h"
 
@@ -19,4 +20,9 @@ void registerAttendanceWindows()
         if (FrmAttendanceViewer *v = viewer())
             v->Reset();
     });
+    WindowRegistry::registerCommand(QString(Cmd::AttendanceReadDevice), [](const QVariantList &) {
+        if (FrmAttendanceViewer *v = viewer())
+            v->ReadDevice();
+    });
+    WindowRegistry::registerCommand(QString(Cmd::TessipShowDialog), [](const QVariantList &) { FrmTessip::shared().ShowDialog(); });
 }

@@ -9,6 +9,7 @@
 
 class AttendanceRecordModel;
 class FrmAttendanceEditor;
+class FrmReader;
 class QComboBox;
 class QDateEdit;
 class QListWidget;
@@ -47,6 +48,9 @@ public:
 
     // Replaces the interval's records of the selected employees by their schedules (right 20).
     void Reset();
+    // Opens the terminal reading dialog (right 23), made on first use and kept with its read-all
+    // flag. The record list is not refreshed after a reading.
+    void ReadDevice();
 
     // For the attendance operations: the interval, the chosen employees and the record list.
     // The selected rows of LV in list order; with showMessage, none selected shows "You have to
@@ -81,6 +85,8 @@ public:
     QProgressBar *PB = nullptr;
     // The manual record editor, made on first use and kept.
     FrmAttendanceEditor *ObjSigna = nullptr;
+    // The terminal reading dialog, made on first use and kept.
+    FrmReader *ObjReader = nullptr;
 
 public slots:
     void CmdShowData_Click();
