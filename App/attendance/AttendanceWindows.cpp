@@ -19,4 +19,8 @@ void registerAttendanceWindows()
         if (FrmAttendanceViewer *v = viewer())
             v->Reset();
     });
+    WindowRegistry::registerCommand(QString(Cmd::AttendanceReadFromFile), [](const QVariantList &) {
+        if (FrmAttendanceViewer *v = viewer())
+            v->ReadFromFile();
+    });
 }

@@ -47,6 +47,9 @@ public:
 
     // Replaces the interval's records of the selected employees by their schedules (right 20).
     void Reset();
+    // "From a data file" (right 23): the operator picks a record file, which is imported into
+    // Attendance (RecordImport).
+    void ReadFromFile();
 
     // For the attendance operations: the interval, the chosen employees and the record list.
     // The selected rows of LV in list order; with showMessage, none selected shows "You have to
@@ -100,6 +103,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // Imports one record file, with the progress bar PB following the write.
+    void ImportRecordFile(const QString &path);
     void buildControls();
     void closeWindow();
     void applyMenus(bool active);
