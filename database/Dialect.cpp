@@ -161,6 +161,13 @@ QVariant Dialect::insertedKey(QSqlQuery &ranInsert) const
     return key;
 }
 
+QString Dialect::onConflictDoNothing() const
+{
+    // Both engines take the same clause (SQLite since 3.24); kept here so that an engine that
+    // spells it otherwise changes one place.
+    return QStringLiteral(" ON CONFLICT DO NOTHING");
+}
+
 SqlText Dialect::tableExists(const QString &table) const
 {
     if (isPostgres())

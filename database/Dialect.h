@@ -60,6 +60,9 @@ public:
     // back, and after running it the key.
     SqlText insertReturningKey(const SqlText &insert, const QString &keyColumn) const;
     QVariant insertedKey(QSqlQuery &ranInsert) const;
+    // The clause that ends an INSERT whose rows are dropped quietly where a unique index already
+    // holds them (" ON CONFLICT DO NOTHING").
+    QString onConflictDoNothing() const;
 
     // Queries that give a row when the table (or view) exists, when the table has the column.
     // Names match without regard to case.

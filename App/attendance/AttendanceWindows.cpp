@@ -25,4 +25,8 @@ void registerAttendanceWindows()
             v->ReadDevice();
     });
     WindowRegistry::registerCommand(QString(Cmd::TessipShowDialog), [](const QVariantList &) { FrmTessip::shared().ShowDialog(); });
+    WindowRegistry::registerCommand(QString(Cmd::AttendanceReadFromFile), [](const QVariantList &) {
+        if (FrmAttendanceViewer *v = viewer())
+            v->ReadFromFile();
+    });
 }

@@ -51,6 +51,9 @@ public:
     // Opens the terminal reading dialog (right 23), made on first use and kept with its read-all
     // flag. The record list is not refreshed after a reading.
     void ReadDevice();
+    // "From a data file" (right 23): the operator picks a record file, which is imported into
+    // Attendance (RecordImport).
+    void ReadFromFile();
 
     // For the attendance operations: the interval, the chosen employees and the record list.
     // The selected rows of LV in list order; with showMessage, none selected shows "You have to
@@ -106,6 +109,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // Imports one record file, with the progress bar PB following the write.
+    void ImportRecordFile(const QString &path);
     void buildControls();
     void closeWindow();
     void applyMenus(bool active);

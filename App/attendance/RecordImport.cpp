@@ -1,0 +1,119 @@
+#include "RecordImport.h"
+#include "BasData.h"
+#include "Prompter.h"
+#include "RecordFile.h"
+#include "TextChoice.h"
+#include "WaitCursor.h"
+
+#include <QDir>
+#include <optional>
+
+namespace RecordImport {
+
+namespace {
+
+QString successText()
+{
+    return QStringLiteral("Lendo operaçao completada prosperamente!");
+}
+
+QString cannotReadText()
+{
+    return chooseText({.pelmora = "Can not read the selected file.", .corlanth = "Não é possível ler o Ficheiro selecionado."});
+}
+
+// A file that cannot be reached, read, deleted or rewritten: its reason and the protection text.
+void showProtected(const QString &reason)
+{
+    MsgBox(reason + QLatin1Char('\n') + QStringLiteral("The selected file is protected."), MsgIcon::Exclamation);
+    MsgBox(cannotReadText(), MsgIcon::Information);
+}
+
+void showInvalid()
+{
+    MsgBox(chooseText({.pelmora = "The selected file is invalid format or corrupted.",
+                       .corlanth = "O Ficheiro selecionado é o formato inválido ou corrompido."}),
+           MsgIcon::Critical);
+    MsgBox(cannotReadText(), MsgIcon::Information);
+}
+
+void showNoDatabase()
+{
+    MsgBox(chooseText({.pelmora = "Can not connect to the data base.", .corlanth = "Não é possível ligar à base de dados."}),
+           MsgIcon::Exclamation);
+}
+
+} // namespace
+
+QString openTitle()
+{
+    return QStringLiteral("Pelmora - Attendancia - importar dados de ficheiro:");
+}
+
+Result importFile(const QString &path, const AttendanceWriter::Progress &progress)
+{
+    Result result;
+    std::optional<WaitCursor> wait;
+    if (edition() == Edition::Pelmora)
+        wait.emplace();
+
+    const RecordFile::ReadResult file = RecordFile::read(path);
+    if (file.error == RecordFile::Error::AccessError) {
+        wait.reset();
+        showProtected(file.errorText);
+        return result;
+    }
+    if (file.error == RecordFile::Error::FormatError) {
+        qWarning("Attendance import of %s: %s", qPrintable(path), qPrintable(file.errorText));
+        wait.reset();
+        showInvalid();
+        return result;
+    }
+    if (file.table.isEmpty()) {
+        wait.reset();
+        MsgBox(chooseText({.pelmora = "Noa a dados.", .corlanth = "Noa ha dados."}), MsgIcon::Information);
+        result.outcome = Outcome::NoRows;
+        return result;
+    }
+
+    // Reach the database first, with the data layer's retry question; Cancel ends the import
+    // before anything is written.
+    Db::Recordset probe;
+    if (!BasData::OpenRecordset(probe, SqlText(QStringLiteral("SELECT ID FROM Attendance WHERE ID = 0")))) {
+        wait.reset();
+        showNoDatabase();
+        result.outcome = Outcome::NoDatabase;
+        return result;
+    }
+
+    AttendanceWriter writer;
+    writer.setProgress(progress);
+    result.write = writer.write(file.table);
+    if (!result.write.ok) {
+        // One transaction: nothing was stored, and the file on disk was not touched.
+        wait.reset();
+        showNoDatabase();
+        result.outcome = Outcome::NoDatabase;
+        return result;
+    }
+
+    // Every row is in Attendance (or was there before, or did not read): the file goes, unless
+    // it holds rows of unknown employees, which stay in it alone.
+    QString error;
+    const bool keepUnknown = !result.write.unknown.isEmpty();
+    const bool done = keepUnknown ? RecordFile::write(path, result.write.unknown, &error) : RecordFile::remove(path, &error);
+    wait.reset();
+    if (!done) {
+        showProtected(error);
+        return result;
+    }
+    result.outcome = Outcome::Imported;
+    MsgBox(successText(), MsgIcon::Information);
+    if (keepUnknown)
+        MsgBox(QStringLiteral("Registros de funcionários desconhecidos foram guardados em:") + QLatin1Char('\n')
+                   + QDir::toNativeSeparators(path),
+               MsgIcon::Information);
+    return result;
+}
+
+} // namespace RecordImport

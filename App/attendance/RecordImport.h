@@ -1,0 +1,33 @@
+#pragma once
+
+#include "AttendanceWriter.h"
+
+#include <QString>
+
+// The import of a record file into Attendance (the attendance viewer's "From a data file"), with
+// the operator's messages. The file is read whole and written in one transaction; after the
+// write it is deleted, or, when it held rows of employee numbers missing from Employee, rewritten
+// with only those rows. A database lost on the way stores nothing and leaves the file whole, so
+// the import can simply be run again; a second import of the same rows stores nothing new.
+namespace RecordImport {
+
+enum class Outcome {
+    Imported,   // written; the file deleted, or rewritten with the unknown employees' rows
+    NoRows,     // the file holds no row: "Noa a dados.", the file stays
+    NoDatabase, // "Can not connect to the data base.": nothing stored, the file stays whole
+    FileError,  // the file could not be read, deleted or rewritten (the messages said which)
+};
+
+struct Result {
+    Outcome outcome = Outcome::FileError;
+    AttendanceWriteResult write; // what the write did (Imported, and FileError after the write)
+};
+
+// Title of the file dialog of ReadFromFile.
+QString openTitle();
+
+// Imports the file at path for the current operator, showing the messages of each outcome.
+// progress follows the write row by row.
+Result importFile(const QString &path, const AttendanceWriter::Progress &progress = {});
+
+} // namespace RecordImport

@@ -1,0 +1,231 @@
+#include "RecordFile.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QtEndian>
+
+namespace RecordFile {
+
+namespace {
+
+constexpr char Magic[] = "\x89HRL\r\n\x1a\n";
+constexpr qsizetype MagicSize = 8;
+constexpr qsizetype HeaderSize = MagicSize + 4 + 4;
+constexpr qsizetype DigestSize = 32;
+constexpr qsizetype MinRowSize = 4 + 4 + 1 + 1;
+// A terminal holds some hundred thousand records; a file far beyond that is no record file, and
+// refusing it keeps a wrong file from filling the memory.
+constexpr qint64 MaxFileSize = 256 * 1024 * 1024;
+
+void putUInt32(QByteArray &out, quint32 v)
+{
+    char b[4];
+    qToBigEndian(v, b);
+    out.append(b, 4);
+}
+
+void putText(QByteArray &out, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    // LogTable keeps texts within their columns (at most 10 characters, 4 bytes each).
+    Q_ASSERT(utf8.size() <= 255);
+    out.append(char(quint8(utf8.size())));
+    out.append(utf8);
+}
+
+ReadResult formatError(const QString &why)
+{
+    ReadResult r;
+    r.error = Error::FormatError;
+    r.errorText = QStringLiteral("Not a valid record file: %1.").arg(why);
+    return r;
+}
+
+// Reads the bytes of one file past the header, checking each length against what is left.
+class Reader {
+public:
+    Reader(const char *data, qsizetype size) : m_data(data), m_left(size) {}
+    qsizetype left() const { return m_left; }
+    bool uint32(quint32 &v)
+    {
+        if (m_left < 4)
+            return false;
+        v = qFromBigEndian<quint32>(m_data);
+        skip(4);
+        return true;
+    }
+    bool text(QString &out, int width)
+    {
+        if (m_left < 1)
+            return false;
+        const int bytes = quint8(*m_data);
+        skip(1);
+        if (bytes > m_left || bytes > width * 4)
+            return false;
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        out = utf8.decode(QByteArrayView(m_data, bytes));
+        skip(bytes);
+        return !utf8.hasError() && out.size() <= width;
+    }
+
+private:
+    void skip(qsizetype n)
+    {
+        m_data += n;
+        m_left -= n;
+    }
+    const char *m_data;
+    qsizetype m_left;
+};
+
+} // namespace
+
+QByteArray encode(const LogTable &table)
+{
+    QByteArray out;
+    out.reserve(HeaderSize + table.size() * (MinRowSize + 12) + DigestSize);
+    out.append(Magic, MagicSize);
+    putUInt32(out, Version);
+    putUInt32(out, quint32(table.size()));
+    for (const LogRow &row : table) {
+        putUInt32(out, quint32(row.EmployeeID));
+        putUInt32(out, quint32(row.MaquinaID));
+        putText(out, row.Date);
+        putText(out, row.Time);
+    }
+    out.append(QCryptographicHash::hash(out, QCryptographicHash::Sha256));
+    return out;
+}
+
+ReadResult decode(const QByteArray &bytes)
+{
+    if (bytes.size() < MagicSize || QByteArrayView(bytes.constData(), MagicSize) != QByteArrayView(Magic, MagicSize))
+        return formatError(QStringLiteral("it does not start as one"));
+    if (bytes.size() > MaxFileSize)
+        return formatError(QStringLiteral("it is far larger than any record file"));
+    if (bytes.size() < HeaderSize + DigestSize)
+        return formatError(QStringLiteral("the file is cut short"));
+    const quint32 version = qFromBigEndian<quint32>(bytes.constData() + MagicSize);
+    if (version > quint32(Version))
+        return formatError(QStringLiteral("it was written by a newer version of the program (format %1)").arg(version));
+    if (version == 0)
+        return formatError(QStringLiteral("unknown format 0"));
+    const qsizetype bodySize = bytes.size() - DigestSize;
+    const QByteArray digest = QCryptographicHash::hash(QByteArrayView(bytes.constData(), bodySize), QCryptographicHash::Sha256);
+    if (QByteArrayView(bytes.constData() + bodySize, DigestSize) != QByteArrayView(digest))
+        return formatError(QStringLiteral("the checksum does not match (the file is damaged or cut short)"));
+
+    Reader in(bytes.constData() + MagicSize + 4, bodySize - MagicSize - 4);
+    quint32 count = 0;
+    in.uint32(count);
+    if (count > quint64(in.left()) / MinRowSize)
+        return formatError(QStringLiteral("it counts %1 rows, more than it holds").arg(count));
+    ReadResult result;
+    result.table.reserve(count);
+    for (quint32 i = 0; i < count; ++i) {
+        quint32 employee = 0;
+        quint32 machine = 0;
+        LogRow row;
+        if (!in.uint32(employee) || !in.uint32(machine) || !in.text(row.Date, LogTable::DateWidth)
+            || !in.text(row.Time, LogTable::TimeWidth))
+            return formatError(QStringLiteral("row %1 is damaged").arg(i + 1));
+        row.EmployeeID = qint32(employee);
+        row.MaquinaID = qint32(machine);
+        result.table.append(row);
+    }
+    if (in.left() != 0)
+        return formatError(QStringLiteral("it holds more than its %1 rows").arg(count));
+    return result;
+}
+
+ReadResult read(const QString &path)
+{
+    QByteArray bytes;
+    QString error;
+    if (!fileAccess().readAll(path, bytes, &error)) {
+        ReadResult r;
+        r.error = Error::AccessError;
+        r.errorText = error;
+        return r;
+    }
+    return decode(bytes);
+}
+
+bool write(const QString &path, const LogTable &table, QString *error)
+{
+    return fileAccess().writeAll(path, encode(table), error);
+}
+
+bool remove(const QString &path, QString *error)
+{
+    return fileAccess().remove(path, error);
+}
+
+bool FileAccess::readAll(const QString &path, QByteArray &bytes, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+        return false;
+    }
+    // One byte past the largest file tells decode that the file is too large.
+    bytes = file.read(MaxFileSize + 1);
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool FileAccess::writeAll(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    if (error)
+        *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+    file.cancelWriting();
+    return false;
+}
+
+bool FileAccess::createNew(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return true;
+    if (error)
+        *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+    return false;
+}
+
+bool FileAccess::remove(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (file.remove())
+        return true;
+    if (error)
+        *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+    return false;
+}
+
+namespace {
+FileAccess g_realAccess;
+FileAccess *g_access = nullptr;
+} // namespace
+
+FileAccess &fileAccess()
+{
+    return g_access ? *g_access : g_realAccess;
+}
+
+void setFileAccess(FileAccess *access)
+{
+    g_access = access;
+}
+
+} // namespace RecordFile

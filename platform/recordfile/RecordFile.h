@@ -1,0 +1,65 @@
+#pragma once
+
+#include "LogTable.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Record files: a LogTable kept on disk until it can be stored in the database.
+//
+// Layout (integers big-endian):
+//   8 bytes   magic "\x89HRL\r\n\x1a\n" (a text file or a file cut by a text transfer never matches)
+//   uint32    format version (1)
+//   uint32    row count
+//   rows      int32 EmployeeID, int32 MaquinaID, uint8 byte length + UTF-8 Date,
+//             uint8 byte length + UTF-8 Time
+//   32 bytes  SHA-256 of every byte before it
+// Files are written through QSaveFile: a reader sees the old file or the new one, never half.
+namespace RecordFile {
+
+inline constexpr int Version = 1;
+
+enum class Error {
+    None,
+    AccessError, // the file cannot be opened, read, written or removed (missing, locked, no right)
+    FormatError, // the bytes are no record file of a version this program reads
+};
+
+struct ReadResult {
+    LogTable table;
+    Error error = Error::None;
+    QString errorText; // the reason, for the operator; empty when the read worked
+
+    bool ok() const { return error == Error::None; }
+};
+
+// The file's bytes for a table, and the table back from them (FormatError with the reason when
+// they are not a valid file: wrong magic, newer or unknown version, truncation, a text longer
+// than its column, a count that does not match the rows, trailing bytes, a wrong checksum).
+QByteArray encode(const LogTable &table);
+ReadResult decode(const QByteArray &bytes);
+
+// Reads a record file (AccessError when it cannot be read, FormatError as decode).
+ReadResult read(const QString &path);
+// Writes the table to path, replacing the file there at once and whole; false with the reason.
+bool write(const QString &path, const LogTable &table, QString *error = nullptr);
+// Removes a record file; false with the reason.
+bool remove(const QString &path, QString *error = nullptr);
+
+// How record files reach the disk. Tests replace it to make a file unreadable, unwritable or
+// undeletable whoever runs them (the superuser ignores file permissions).
+class FileAccess {
+public:
+    virtual ~FileAccess() = default;
+    virtual bool readAll(const QString &path, QByteArray &bytes, QString *error);
+    // Replaces the file through QSaveFile.
+    virtual bool writeAll(const QString &path, const QByteArray &bytes, QString *error);
+    // Creates an empty file, failing when the name is taken (reserves a name).
+    virtual bool createNew(const QString &path, QString *error);
+    virtual bool remove(const QString &path, QString *error);
+};
+
+FileAccess &fileAccess();
+void setFileAccess(FileAccess *access); // nullptr restores the real one
+
+} // namespace RecordFile
