@@ -44,6 +44,9 @@ public:
     QPushButton *CmdOK = nullptr;
     QProgressBar *PB = nullptr;
 
+    // Closes the window unless a terminal is being read or tested.
+    void reject() override;
+
 signals:
     // The rows of a read were written to Attendance.
     void ReadComplete();
@@ -51,7 +54,6 @@ signals:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void reject() override;
 
 private:
     struct Source {

@@ -37,12 +37,14 @@ public slots:
     void CmdSave_Click();
     void CmdTest_Click();
 
+    // Closes the window unless a terminal is being read or tested.
+    void reject() override;
+
 signals:
     void SaveComplete(qint32 MaquinaID, const QString &IPAddress, const QString &Ponto, const QString &Note, bool IsNewMaquina);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void reject() override;
 
 private:
     bool m_isNew = true;

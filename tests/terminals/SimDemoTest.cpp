@@ -142,10 +142,12 @@ TEST(TerminalSimTool, CreatesEnrolsPunchesSwitchesShowsAndServes)
         SCOPED_TRACE(qPrintable(s.args.join(QLatin1Char(' '))));
         const ToolRun run = runTool(sim, s.args);
         EXPECT_EQ(run.exitCode, s.exitCode) << qPrintable(run.err);
-        if (s.out)
+        if (s.out) {
             EXPECT_EQ(run.out, QString::fromUtf8(s.out));
-        if (s.exitCode != 0)
+        }
+        if (s.exitCode != 0) {
             EXPECT_FALSE(run.err.isEmpty());
+        }
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("escape.json"))));
 

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
+#include <QJsonArray>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

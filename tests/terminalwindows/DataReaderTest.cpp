@@ -129,8 +129,9 @@ TEST_P(DataReaderOverDrivers, CaseTable)
         const bool result = c.all ? rig.reader.GetData(rows, connected) : rig.reader.ReadSuperData(rows, connected);
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(connected, c.connected);
-        if (c.connected || c.result)
+        if (c.connected || c.result) {
             EXPECT_EQ(employees(rows), c.rows);
+        }
         int disable = 0;
         int giveBack = 0;
         for (const QString &call : t->callLog()) {

@@ -318,10 +318,11 @@ TEST_P(FrmReaderTest, TheUnlockReadsAllOnceWithTheRightPasswordOnly)
         EXPECT_EQ(p.secretPrompts, QStringList{QStringLiteral("Enter the admin password:")});
         EXPECT_EQ(sim->callCount(Op::ReadAllGLogData), c.readsAll ? 1 : 0);
         EXPECT_EQ(sim->callCount(Op::ReadGeneralLogData), 0);
-        if (!c.readsAll)
+        if (!c.readsAll) {
             EXPECT_TRUE(p.shown.isEmpty());
-        else
+        } else {
             EXPECT_EQ(p.texts(), QStringList{Success}); // the twelve rows were stored already: nothing new
+        }
     }
     // The read after it takes new records only.
     sim->resetCounts();
