@@ -24,7 +24,8 @@ void registerAttendanceWindows()
         if (FrmAttendanceViewer *v = viewer())
             v->ReadDevice();
     });
-    WindowRegistry::registerCommand(QString(Cmd::TessipShowDialog), [](const QVariantList &) { FrmTessip::shared().ShowDialog(); });
+    WindowRegistry::registerCommand(QString(Cmd::TessipShowDialog),
+                                    [](const QVariantList &) { FrmTessip::shared().ShowDialog(); });
     WindowRegistry::registerCommand(QString(Cmd::AttendanceReadFromFile), [](const QVariantList &) {
         if (FrmAttendanceViewer *v = viewer())
             v->ReadFromFile();

@@ -37,13 +37,12 @@ FrmTessip::FrmTessip(QWidget *parent) : QDialog(parent)
     LvTessip = new QTreeWidget;
     LvTessip->setObjectName(QStringLiteral("LvTessip"));
     LvTessip->setRootIsDecorated(false);
-    LvTessip->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Ponto"), QStringLiteral("IP Endreco"),
-                               QString::fromUtf8("Descriçao")});
-    LvTessip->setColumnWidth(0, 90);
+    LvTessip->setHeaderLabels(
+        {QStringLiteral("ID"), QStringLiteral("Ponto"), QStringLiteral("IP Endreco"), QString::fromUtf8("Descriçao")});
+    LvTessip->setColumnWidth(0, 100);
     LvTessip->setColumnWidth(1, 150);
     LvTessip->setColumnWidth(2, 150);
     LvTessip->header()->setStretchLastSection(true);
-    LvTessip->headerItem()->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
     CmdAdd = new QPushButton(QStringLiteral("Nova maquina"));
     CmdAdd->setObjectName(QStringLiteral("CmdAdd"));
 
@@ -85,7 +84,6 @@ void FrmTessip::Load()
         return; // the data layer has said why; the list stays empty
     for (int r = 0; r < rs.rowCount(); ++r) {
         auto *item = new QTreeWidgetItem(LvTessip);
-        item->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
         // A missing branch or note shows as an empty cell.
         setRow(item, rs.value(r, QStringLiteral("ID")).toInt(), rs.value(r, QStringLiteral("PontoName")).toString(),
                rs.value(r, QStringLiteral("IP")).toString(), rs.value(r, QStringLiteral("Note")).toString());
@@ -127,7 +125,6 @@ void FrmTessip::ObjEditor_SaveComplete(qint32 MaquinaID, const QString &IPAddres
     QTreeWidgetItem *item = nullptr;
     if (IsNewMaquina) {
         item = new QTreeWidgetItem(LvTessip); // at the end until the list is filled again
-        item->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
     } else {
         item = m_edited ? m_edited : LvTessip->currentItem();
     }

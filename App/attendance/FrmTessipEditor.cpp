@@ -175,7 +175,8 @@ void FrmTessipEditor::CmdTest_Click()
     }
     MsgBox(QStringLiteral("Conexao tem sucesso."), MsgIcon::Information);
     if (!back.isTrue())
-        MsgBox(QStringLiteral("The terminal %1 could not be given back: %2").arg(*machine).arg(back.toString()), MsgIcon::Critical);
+        MsgBox(QStringLiteral("The terminal %1 could not be given back: %2").arg(*machine).arg(back.toString()),
+               MsgIcon::Critical);
 }
 
 void FrmTessipEditor::closeEvent(QCloseEvent *event)

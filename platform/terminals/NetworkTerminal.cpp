@@ -66,8 +66,10 @@ bool NetworkTerminal::ensureConnected(QString *error)
     m_socket->connectToHost(m_host, m_port);
     if (!m_socket->waitForConnected(m_timeouts.connectMs)) {
         *error = m_socket->error() == QAbstractSocket::SocketTimeoutError
-                     ? QStringLiteral("%1:%2 did not accept the connection within %3 ms").arg(m_host).arg(m_port).arg(
-                           m_timeouts.connectMs)
+                     ? QStringLiteral("%1:%2 did not accept the connection within %3 ms")
+                           .arg(m_host)
+                           .arg(m_port)
+                           .arg(m_timeouts.connectMs)
                      : QStringLiteral("%1:%2: %3").arg(m_host).arg(m_port).arg(m_socket->errorString());
         drop();
         return false;

@@ -57,8 +57,10 @@ QJsonObject SimulatedTerminal::toJson() const
         logs.append(QJsonObject{{QStringLiteral("number"), l.number},
                                 {QStringLiteral("time"), l.time.toString(QLatin1String(TimeFormat))},
                                 {QStringLiteral("verify"), l.verifyMode}});
-    QJsonObject o{{QStringLiteral("machine"), m_machine}, {QStringLiteral("online"), m_online},
-                  {QStringLiteral("users"), users},   {QStringLiteral("logs"), logs},
+    QJsonObject o{{QStringLiteral("machine"), m_machine},
+                  {QStringLiteral("online"), m_online},
+                  {QStringLiteral("users"), users},
+                  {QStringLiteral("logs"), logs},
                   {QStringLiteral("mark"), m_mark}};
     if (!m_extra.isEmpty())
         o.insert(QStringLiteral("extra"), m_extra);

@@ -148,9 +148,7 @@ Reply serve(TerminalDriver &driver, const Request &request)
 {
     const QList<qint64> &a = request.arguments;
     const bool ints = std::all_of(a.cbegin(), a.cend(), fitsInt32);
-    auto wrongArguments = [&] {
-        return Reply{Answer::failed(QStringLiteral("wrong arguments for ") + request.operation), {}};
-    };
+    auto wrongArguments = [&] { return Reply{Answer::failed(QStringLiteral("wrong arguments for ") + request.operation), {}}; };
     if (request.operation == Op::EnableDevice) {
         if (a.size() != 2 || !ints || (a[1] != 0 && a[1] != 1))
             return wrongArguments();

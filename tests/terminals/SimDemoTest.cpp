@@ -1,9 +1,9 @@
 // The demonstration's terminals (hr-terminal-sim demo) and the tool itself as a user runs it.
+#include "SimDemo.h"
 #include "Db.h"
 #include "Demo.h"
 #include "NetworkTerminal.h"
 #include "OpenTerminal.h"
-#include "SimDemo.h"
 #include "SimulatedTerminal.h"
 #include "TestDatabase.h"
 
@@ -156,8 +156,8 @@ TEST(TerminalSimTool, CreatesEnrolsPunchesSwitchesShowsAndServes)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HR_TERMINAL_SIM_DIR"), sim);
     server.setProcessEnvironment(env);
-    server.start(QStringLiteral(HR_TERMINAL_SIM_TOOL), {QStringLiteral("serve"), QStringLiteral("gate"), QStringLiteral("--port"),
-                                                         QStringLiteral("0")});
+    server.start(QStringLiteral(HR_TERMINAL_SIM_TOOL),
+                 {QStringLiteral("serve"), QStringLiteral("gate"), QStringLiteral("--port"), QStringLiteral("0")});
     ASSERT_TRUE(server.waitForReadyRead(10000));
     const QString line = QString::fromUtf8(server.readLine()).trimmed();
     ASSERT_TRUE(line.startsWith(QStringLiteral("serving gate on 127.0.0.1:"))) << qPrintable(line);

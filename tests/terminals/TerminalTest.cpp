@@ -201,8 +201,7 @@ TEST(TerminalSimulator, AFileKeepsTheTerminalAndTakesTheMarkWhenItMoves)
     // Files that are no terminal are refused with a reason.
     for (const QByteArray &bad : {QByteArray("not json"), QByteArray("[1,2]"), QByteArray(R"({"users":[]})"),
                                   QByteArray(R"({"machine":1,"logs":[{"number":3,"time":"yesterday"}]})"),
-                                  QByteArray(R"({"machine":1,"logs":[],"mark":4})"),
-                                  QByteArray(R"({"machine":1e12})")}) {
+                                  QByteArray(R"({"machine":1,"logs":[],"mark":4})"), QByteArray(R"({"machine":1e12})")}) {
         SCOPED_TRACE(bad.constData());
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -319,9 +318,9 @@ TEST(TerminalCodec, LinesRoundTripAndBrokenLinesAreRefused)
 TEST(TerminalCodec, TheServerSideRefusesUnknownOperationsAndWrongArguments)
 {
     auto t = officeTerminal();
-    for (const Request &r : {Request{QStringLiteral("FormatDisk"), {}}, Request{QStringLiteral("EnableDevice"), {1}},
-                             Request{QStringLiteral("EnableDevice"), {1, 7}},
-                             Request{QStringLiteral("ReadGeneralLogData"), {1LL << 40}}})
+    for (const Request &r :
+         {Request{QStringLiteral("FormatDisk"), {}}, Request{QStringLiteral("EnableDevice"), {1}},
+          Request{QStringLiteral("EnableDevice"), {1, 7}}, Request{QStringLiteral("ReadGeneralLogData"), {1LL << 40}}})
         EXPECT_TRUE(Wire::serve(*t, r).answer.isFailed()) << qPrintable(r.operation);
     EXPECT_EQ(t->callCount(Op::EnableDevice), 0);
 }

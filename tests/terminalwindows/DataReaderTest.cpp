@@ -6,8 +6,8 @@
 #include "SimulatedTerminal.h"
 #include "SimulatorServer.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
 using namespace Terminals;
 
@@ -79,9 +79,9 @@ TEST_P(DataReaderOverDrivers, CaseTable)
         bool result;
         bool connected;
         QList<qint32> rows;
-        int disableCalls;   // EnableDevice(m, False)
-        int giveBackCalls;  // EnableDevice(m, True)
-        int startCalls;     // ReadGeneralLogData / ReadAllGLogData
+        int disableCalls;  // EnableDevice(m, False)
+        int giveBackCalls; // EnableDevice(m, True)
+        int startCalls;    // ReadGeneralLogData / ReadAllGLogData
         int markAfter;
     };
     auto refuse = [](QLatin1StringView op, int calls) {
@@ -101,7 +101,16 @@ TEST_P(DataReaderOverDrivers, CaseTable)
     };
     const QList<qint32> all5 = {12, 112, 120, 12, 112};
     const Case cases[] = {
-        {"new: the terminal never answers", [](SimulatedTerminal &t) { t.setOnline(false); }, false, false, false, {}, 6, 0, 0, 0},
+        {"new: the terminal never answers",
+         [](SimulatedTerminal &t) { t.setOnline(false); },
+         false,
+         false,
+         false,
+         {},
+         6,
+         0,
+         0,
+         0},
         {"all: the terminal never answers", [](SimulatedTerminal &t) { t.setOnline(false); }, true, false, false, {}, 5, 0, 0, 0},
         {"new: the terminal refuses to be taken", refuse(Op::EnableDevice, 6), false, false, false, {}, 6, 0, 0, 0},
         {"new: taken at the sixth try", refuse(Op::EnableDevice, 5), false, true, true, all5, 6, 1, 1, 5},
@@ -113,10 +122,17 @@ TEST_P(DataReaderOverDrivers, CaseTable)
         {"all: after everything was read", readBefore, true, true, true, all5, 1, 1, 1, 5},
         {"new: the link breaks at the third record",
          [](SimulatedTerminal &t) { t.scriptCall(Op::GetGeneralLogData, 3, Answer::failed(QStringLiteral("link lost"))); },
-         false, false, true, {}, 1, 1, 1, 0},
+         false,
+         false,
+         true,
+         {},
+         1,
+         1,
+         1,
+         0},
         {"new: the give-back fails",
-         [](SimulatedTerminal &t) { t.scriptCall(Op::EnableDevice, 2, Answer::failed(QStringLiteral("link lost"))); },
-         false, true, true, all5, 1, 1, 1, 0},
+         [](SimulatedTerminal &t) { t.scriptCall(Op::EnableDevice, 2, Answer::failed(QStringLiteral("link lost"))); }, false,
+         true, true, all5, 1, 1, 1, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,17 +1,25 @@
 // The terminal reading dialog: the list, reads into Attendance or a file, the fallback file when
 // the database fails, the unknown employees' file, the read-all unlock, the worker thread, and
 // a demonstration terminal.
+#include "FrmReader.h"
+#include "AttendanceWindows.h"
 #include "AttendanceWriter.h"
 #include "Demo.h"
-#include "FrmReader.h"
+#include "FrmAttendanceViewer.h"
+#include "FrmMain.h"
 #include "RecordFile.h"
 #include "RecordImport.h"
+#include "ShellCommands.h"
 #include "SimDemo.h"
 #include "TerminalWindowFixture.h"
+#include "TestDisplay.h"
+#include "WindowRegistry.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSemaphore>
@@ -19,6 +27,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <functional>
 
 using namespace Terminals;
 
@@ -29,8 +38,8 @@ const QString NoData = QStringLiteral("Nao ha nenhum dados no maquina especifica
 const QString Success = QStringLiteral("Lendo operaçao completada prosperamente!");
 const QString SavedIn = QStringLiteral("Você registros foram economizados em:\n");
 const QString CannotReach = QStringLiteral("Nao pode alcançar o banco de dados.");
-const QString MustSave =
-    QStringLiteral("Você tem que guardar seus registros em um arquivo local para ler isto depois quando a conexao estiver pronta.");
+const QString MustSave = QStringLiteral(
+    "Você tem que guardar seus registros em um arquivo local para ler isto depois quando a conexao estiver pronta.");
 const QString Unknown = QStringLiteral("Registros de funcionários desconhecidos foram guardados em:\n");
 
 // Passes every call on, but holds the first EnableDevice until the test lets it go.
@@ -306,7 +315,9 @@ TEST_P(FrmReaderTest, TheUnlockReadsAllOnceWithTheRightPasswordOnly)
         std::optional<QString> answer;
         bool readsAll;
     };
-    const Case cases[] = {{QStringLiteral("wrong"), false}, {std::nullopt, false}, {QStringLiteral("rbe240813"), false},
+    const Case cases[] = {{QStringLiteral("wrong"), false},
+                          {std::nullopt, false},
+                          {QStringLiteral("rbe240813"), false},
                           {QStringLiteral("Rbe240813"), true}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.answer.value_or(QStringLiteral("(cancelled)")).toStdString());
@@ -414,3 +425,68 @@ TEST_P(FrmReaderTest, ADemoTerminalsReadStoresRowsAndASecondReadFindsNone)
 }
 
 HR_INSTANTIATE_ENGINES(FrmReaderTest);
+
+class FrmReaderEntryTest : public TerminalWindowFixture {
+protected:
+    void TearDown() override
+    {
+        WindowRegistry::clear();
+        m_frame.reset();
+        m_display.reset();
+        FrmMain::setProgramEnd({});
+        TerminalWindowFixture::TearDown();
+    }
+    // Runs a call that may open a modal window, closes that window once it shows, and gives it
+    // (nullptr when none opened).
+    QPointer<QWidget> runClosingModal(const std::function<void()> &call)
+    {
+        auto seen = std::make_shared<QPointer<QWidget>>();
+        QTimer::singleShot(0, [seen] {
+            if (QWidget *w = QApplication::activeModalWidget()) {
+                *seen = w;
+                w->close();
+            }
+        });
+        call();
+        QCoreApplication::processEvents(); // a call that opened nothing lets the timer run here
+        return *seen;
+    }
+
+    std::unique_ptr<TestDisplay> m_display;
+    std::unique_ptr<FrmMain> m_frame;
+};
+
+TEST_P(FrmReaderEntryTest, TheViewersReadDeviceOpensOneKeptReaderForTheRightOnly)
+{
+    WindowRegistry::clear();
+    registerAttendanceWindows();
+    FrmMain::setProgramEnd([] {});
+    m_display = std::make_unique<TestDisplay>(QSize(1280, 1024));
+    m_frame = std::make_unique<FrmMain>();
+    auto *viewer = static_cast<FrmAttendanceViewer *>(WindowRegistry::listWindow(QStringLiteral("FrmAttendanceViewer")));
+    ASSERT_TRUE(viewer);
+
+    auto readDevice = [] { EXPECT_TRUE(WindowRegistry::run(QString(Cmd::AttendanceReadDevice))); };
+    logIn({5});
+    EXPECT_EQ(runClosingModal(readDevice), nullptr);
+    EXPECT_EQ(viewer->ObjReader, nullptr);
+
+    logIn({23});
+    EXPECT_EQ(runClosingModal(readDevice), viewer->ObjReader);
+    ASSERT_TRUE(viewer->ObjReader);
+    EXPECT_EQ(viewer->ObjReader->LV->topLevelItemCount(), 2);
+    FrmReader *first = viewer->ObjReader;
+    EXPECT_EQ(runClosingModal(readDevice), first);
+    EXPECT_EQ(viewer->ObjReader, first);
+
+    // The terminal manager behind Tools > "Device manager", for right 5 only.
+    auto manager = [] { EXPECT_TRUE(WindowRegistry::run(QString(Cmd::TessipShowDialog))); };
+    logIn({23});
+    EXPECT_EQ(runClosingModal(manager), nullptr);
+    logIn({5});
+    const QPointer<QWidget> shown = runClosingModal(manager);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->objectName(), QStringLiteral("FrmTessip"));
+}
+
+HR_INSTANTIATE_ENGINES(FrmReaderEntryTest);

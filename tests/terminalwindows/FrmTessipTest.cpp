@@ -7,8 +7,8 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QTest>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 using namespace Terminals;
@@ -149,8 +149,8 @@ TEST_P(FrmTessipTest, ValuesThatDoNotCheckWriteNothing)
         int ponto; // 0: none chosen
     };
     const Case cases[] = {
-        {"12", "   ", 1},          {"12a", "10.0.0.12", 1}, {"12", "10.0.0.12", 0},          {"0", "10.0.0.12", 1},
-        {"-3", "10.0.0.12", 1},    {"", "10.0.0.12", 1},    {"2147483648", "10.0.0.12", 1}, {"1 2", "10.0.0.12", 1},
+        {"12", "   ", 1},        {"12a", "10.0.0.12", 1}, {"12", "10.0.0.12", 0},         {"0", "10.0.0.12", 1},
+        {"-3", "10.0.0.12", 1},  {"", "10.0.0.12", 1},    {"2147483648", "10.0.0.12", 1}, {"1 2", "10.0.0.12", 1},
         {"99999999999", "x", 1},
     };
     for (const Edition ed : {Edition::Pelmora, Edition::Corlanth}) {
@@ -161,8 +161,8 @@ TEST_P(FrmTessipTest, ValuesThatDoNotCheckWriteNothing)
             FrmTessipEditor &e = openEditor(true);
             fill(e, QString::fromUtf8(c.id), QString::fromUtf8(c.ip), c.ponto, QString());
             e.CmdSave_Click();
-            EXPECT_EQ(p.texts(), QStringList{ed == Edition::Pelmora ? CheckValues
-                                                                    : QStringLiteral("Por favor confirma cada valor...")});
+            EXPECT_EQ(p.texts(),
+                      QStringList{ed == Edition::Pelmora ? CheckValues : QStringLiteral("Por favor confirma cada valor...")});
             EXPECT_EQ(p.shown[0].icon, MsgIcon::Information);
             EXPECT_TRUE(e.isVisible());
             EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Maquina")), 3);
@@ -192,7 +192,8 @@ TEST_P(FrmTessipTest, TheConnectionTestSaysWhetherTheTerminalAnswersAndGivesItBa
     p.clear();
     e.CmdTest_Click();
     EXPECT_EQ(p.texts(), QStringList{QStringLiteral("Conexao tem sucesso.")});
-    EXPECT_EQ(on->callLog(), (QStringList{"SetIPAddress(sim:gate-12, 5005)", "EnableDevice(12, False)", "EnableDevice(12, True)"}));
+    EXPECT_EQ(on->callLog(),
+              (QStringList{"SetIPAddress(sim:gate-12, 5005)", "EnableDevice(12, False)", "EnableDevice(12, True)"}));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Maquina")), 3);
 
     // No saved terminal is needed, but a machine number is.

@@ -79,11 +79,10 @@ bool fillTerminals(const QString &simDir, const QDate &day, Result *result, QStr
     const QString dayKey = day.toString(Qt::ISODate);
     for (auto it = byBranch.cbegin(); it != byBranch.cend(); ++it) {
         Db::Recordset people;
-        const Db::SqlText sql(
-            QStringLiteral("SELECT e.ID, e.Name, s.Periodo, s.In1, s.Out1, s.In2, s.Out2 FROM Employee e "
-                           "LEFT JOIN Schedule s ON s.GroupID = e.GroupID AND s.DayID = ? "
-                           "WHERE e.PontoID = ? AND e.Active = 1 AND e.Despedido = 0 ORDER BY e.ID"),
-            {dayId, it.key()});
+        const Db::SqlText sql(QStringLiteral("SELECT e.ID, e.Name, s.Periodo, s.In1, s.Out1, s.In2, s.Out2 FROM Employee e "
+                                             "LEFT JOIN Schedule s ON s.GroupID = e.GroupID AND s.DayID = ? "
+                                             "WHERE e.PontoID = ? AND e.Active = 1 AND e.Despedido = 0 ORDER BY e.ID"),
+                              {dayId, it.key()});
         if (!Db::query(sql, people, error))
             return false;
         const QList<std::pair<int, QString>> &here = it.value();
@@ -99,7 +98,8 @@ bool fillTerminals(const QString &simDir, const QDate &day, Result *result, QStr
                 terminal = std::make_unique<Terminals::SimulatedTerminal>(machine);
             }
             for (int p = 0; p < people.rowCount(); ++p)
-                if (terminal->enrol(people.value(p, QStringLiteral("ID")).toInt(), people.value(p, QStringLiteral("Name")).toString()))
+                if (terminal->enrol(people.value(p, QStringLiteral("ID")).toInt(),
+                                    people.value(p, QStringLiteral("Name")).toString()))
                     ++r.enrolled;
             QJsonObject extra = terminal->extra();
             QJsonArray days = extra.value(QStringLiteral("demoDays")).toArray();

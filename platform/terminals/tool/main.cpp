@@ -179,7 +179,10 @@ class FileTerminal : public Terminals::TerminalDriver {
 public:
     explicit FileTerminal(std::unique_ptr<SimulatedTerminal> t) : m_t(std::move(t)) {}
 
-    Terminals::Answer SetIPAddress(const QString &address, qint32 port) override { return terminal()->SetIPAddress(address, port); }
+    Terminals::Answer SetIPAddress(const QString &address, qint32 port) override
+    {
+        return terminal()->SetIPAddress(address, port);
+    }
     Terminals::Answer EnableDevice(qint32 m, bool enable) override
     {
         if (!enable)
@@ -188,7 +191,10 @@ public:
     }
     Terminals::Answer ReadGeneralLogData(qint32 m) override { return terminal()->ReadGeneralLogData(m); }
     Terminals::Answer ReadAllGLogData(qint32 m) override { return terminal()->ReadAllGLogData(m); }
-    Terminals::Answer GetGeneralLogData(qint32 m, Terminals::LogRecord &r) override { return terminal()->GetGeneralLogData(m, r); }
+    Terminals::Answer GetGeneralLogData(qint32 m, Terminals::LogRecord &r) override
+    {
+        return terminal()->GetGeneralLogData(m, r);
+    }
     Terminals::Answer GetAllGLogData(qint32 m, Terminals::LogRecord &r) override { return terminal()->GetAllGLogData(m, r); }
 
 private:
