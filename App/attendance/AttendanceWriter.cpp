@@ -109,8 +109,8 @@ AttendanceWriteResult AttendanceWriter::write(const LogTable &rows) const
         return fail(error);
     QSqlQuery insert(db);
     insert.setForwardOnly(true);
-    if (!insert.prepare(QStringLiteral("INSERT INTO Attendance (EmployeeID, MaquinaID, Time, UserID) VALUES (?, ?, ?, ?)")
-                        + Db::dialect().onConflictDoNothing()))
+    if (!insert.prepare(QStringLiteral("INSERT INTO Attendance (EmployeeID, MaquinaID, Time, UserID) VALUES (?, ?, ?, ?)") +
+                        Db::dialect().onConflictDoNothing()))
         return fail(insert.lastError().text());
 
     const int faultRow = g_faultBeforeRow;

@@ -52,8 +52,9 @@ std::optional<QString> TestPrompter::input(const QString &prompt, const QString 
     return text;
 }
 
-QString TestPrompter::openFileName(const QString &, const QString &, const QString &)
+QString TestPrompter::openFileName(const QString &title, const QString &, const QString &)
 {
+    fileTitles << title;
     if (m_files.empty())
         return {};
     QString f = m_files.front();

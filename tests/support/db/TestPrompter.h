@@ -30,6 +30,7 @@ public:
     QList<Shown> shown;
     QStringList inputPrompts;
     QStringList colorTitles;
+    QStringList fileTitles; // titles of the file dialogs asked, open and save alike
     QStringList texts() const;
     bool sawText(const QString &text) const { return texts().contains(text); }
     void clear()
@@ -37,6 +38,7 @@ public:
         shown.clear();
         inputPrompts.clear();
         colorTitles.clear();
+        fileTitles.clear();
     }
 
     MsgAnswer message(const QString &text, MsgIcon icon, MsgButtons buttons, const QString &title) override;
