@@ -173,6 +173,7 @@ int main(int argc, char **argv)
     if (!pg.isEmpty()) {
         // A database of its own on the server, dropped afterwards.
         Db::DbTarget server = Db::DbTarget::parse(pg, QStringLiteral("postgres"));
+        server.mayCreate = true; // the server's own database holds no HR schema
         const QString name = QStringLiteral("hr_import_bench_%1").arg(QCoreApplication::applicationPid());
         Db::setTarget(server);
         if (!Db::exec(Db::SqlText(QStringLiteral("CREATE DATABASE ") + name)).ok) {
