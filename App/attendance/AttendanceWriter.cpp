@@ -11,18 +11,52 @@ namespace {
 
 std::atomic<int> g_faultBeforeRow{-1};
 
-// A number of one to maxDigits decimal digits, nothing else.
-std::optional<int> number(QStringView text, int maxDigits)
+// The parts of a record's instant, to the minute.
+struct Minute {
+    int year, month, day, hour, minute;
+};
+
+// Reads minCount to maxCount numbers separated by sep that fill text: each of one or two digits,
+// except that the last of maxCount has exactly lastDigits digits when lastDigits is not 0.
+bool fields(QStringView text, QChar sep, int *out, int minCount, int maxCount, int lastDigits, int *count)
 {
-    if (text.isEmpty() || text.size() > maxDigits)
-        return std::nullopt;
-    int value = 0;
-    for (QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
-        value = value * 10 + (c.unicode() - '0');
+    int n = 0;
+    qsizetype i = 0;
+    for (;;) {
+        if (n == maxCount)
+            return false;
+        int value = 0;
+        int digits = 0;
+        for (; i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9') && digits <= 4; ++i, ++digits)
+            value = value * 10 + (text[i].unicode() - '0');
+        const bool wide = lastDigits > 0 && n == maxCount - 1;
+        if (wide ? digits != lastDigits : (digits < 1 || digits > 2))
+            return false;
+        out[n++] = value;
+        if (i == text.size())
+            break;
+        if (text[i] != sep)
+            return false;
+        ++i;
     }
-    return value;
+    *count = n;
+    return n >= minCount;
+}
+
+// Date "d/M/yyyy" and Time "H:m" or "H:m:s" read by hand rather than through a locale, so that
+// "5/3/2011" is 5 March everywhere; no allocation, as a read of a whole terminal log calls it for
+// every row.
+std::optional<Minute> readMinute(QStringView date, QStringView time)
+{
+    int d[3];
+    int t[3];
+    int dn = 0;
+    int tn = 0;
+    if (!fields(date.trimmed(), QLatin1Char('/'), d, 3, 3, 4, &dn) || !fields(time.trimmed(), QLatin1Char(':'), t, 2, 3, 0, &tn))
+        return std::nullopt;
+    if (!QDate::isValid(d[2], d[1], d[0]) || t[0] > 23 || t[1] > 59 || (tn == 3 && t[2] > 59))
+        return std::nullopt;
+    return Minute{d[2], d[1], d[0], t[0], t[1]};
 }
 
 // The employee numbers of ids that Employee holds, asked for in slices so that no statement
@@ -50,20 +84,10 @@ AttendanceWriter::AttendanceWriter(int userId) : m_userId(userId) {}
 
 std::optional<QDateTime> AttendanceWriter::recordTime(const QString &date, const QString &time)
 {
-    // Read by hand rather than through a locale, so that "5/3/2011" is 5 March everywhere.
-    const QList<QStringView> d = QStringView(date).trimmed().split(QLatin1Char('/'));
-    const QList<QStringView> t = QStringView(time).trimmed().split(QLatin1Char(':'));
-    if (d.size() != 3 || d[2].size() != 4 || t.size() < 2 || t.size() > 3)
+    const std::optional<Minute> m = readMinute(date, time);
+    if (!m)
         return std::nullopt;
-    const std::optional<int> day = number(d[0], 2), month = number(d[1], 2), year = number(d[2], 4);
-    const std::optional<int> hour = number(t[0], 2), minute = number(t[1], 2);
-    const std::optional<int> second = t.size() == 3 ? number(t[2], 2) : std::optional<int>(0);
-    if (!day || !month || !year || !hour || !minute || !second)
-        return std::nullopt;
-    const QDate onDay(*year, *month, *day);
-    if (!onDay.isValid() || *hour > 23 || *minute > 59 || *second > 59)
-        return std::nullopt;
-    return QDateTime(onDay, QTime(*hour, *minute));
+    return QDateTime(QDate(m->year, m->month, m->day), QTime(m->hour, m->minute));
 }
 
 QString AttendanceWriter::boundTime(const QDateTime &at)
@@ -84,8 +108,9 @@ AttendanceWriteResult AttendanceWriter::write(const LogTable &rows) const
     QList<QString> times(total);
     QSet<int> employees;
     for (int i = 0; i < total; ++i) {
-        if (const std::optional<QDateTime> at = recordTime(rows.at(i))) {
-            times[i] = boundTime(*at);
+        if (const std::optional<Minute> m = readMinute(rows.at(i).Date, rows.at(i).Time)) {
+            // The bound text built from the parts: no time zone is looked up for each row.
+            times[i] = QString::asprintf("%04d-%02d-%02d %02d:%02d:00", m->year, m->month, m->day, m->hour, m->minute);
             employees.insert(rows.at(i).EmployeeID);
         }
     }
@@ -109,8 +134,8 @@ AttendanceWriteResult AttendanceWriter::write(const LogTable &rows) const
         return fail(error);
     QSqlQuery insert(db);
     insert.setForwardOnly(true);
-    if (!insert.prepare(QStringLiteral("INSERT INTO Attendance (EmployeeID, MaquinaID, Time, UserID) VALUES (?, ?, ?, ?)")
-                        + Db::dialect().onConflictDoNothing()))
+    if (!insert.prepare(QStringLiteral("INSERT INTO Attendance (EmployeeID, MaquinaID, Time, UserID) VALUES (?, ?, ?, ?)") +
+                        Db::dialect().onConflictDoNothing()))
         return fail(insert.lastError().text());
 
     const int faultRow = g_faultBeforeRow;

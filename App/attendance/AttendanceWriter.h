@@ -10,8 +10,8 @@
 // What one write of terminal rows did. Every row of the table is counted in exactly one of
 // stored, alreadyStored, skipped and unknown.
 struct AttendanceWriteResult {
-    bool ok = false;   // false: nothing was stored (the database refused or was lost)
-    QString error;     // the database's reason when not ok
+    bool ok = false;       // false: nothing was stored (the database refused or was lost)
+    QString error;         // the database's reason when not ok
     int stored = 0;        // new Attendance rows
     int alreadyStored = 0; // rows Attendance held already (the same employee, minute and terminal)
     int skipped = 0;       // rows whose date or time does not read

@@ -110,8 +110,8 @@ Result importFile(const QString &path, const AttendanceWriter::Progress &progres
     result.outcome = Outcome::Imported;
     MsgBox(successText(), MsgIcon::Information);
     if (keepUnknown)
-        MsgBox(QStringLiteral("Registros de funcionários desconhecidos foram guardados em:") + QLatin1Char('\n')
-                   + QDir::toNativeSeparators(path),
+        MsgBox(QStringLiteral("Registros de funcionários desconhecidos foram guardados em:") + QLatin1Char('\n') +
+                   QDir::toNativeSeparators(path),
                MsgIcon::Information);
     return result;
 }

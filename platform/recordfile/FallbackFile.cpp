@@ -37,8 +37,8 @@ QString recordsFolder()
 
 QString fallbackName(const QString &ip, const QString &branch, const QDateTime &when)
 {
-    return safePart(ip) + QLatin1Char('-') + safePart(branch) + QLatin1Char('-')
-           + when.toString(QStringLiteral("ddMMyyyyHHmmss")) + QLatin1String(FallbackSuffix);
+    return safePart(ip) + QLatin1Char('-') + safePart(branch) + QLatin1Char('-') +
+           when.toString(QStringLiteral("ddMMyyyyHHmmss")) + QLatin1String(FallbackSuffix);
 }
 
 QString saveToNewFile(const QString &folder, const QString &name, const LogTable &table, QString *error)
@@ -78,8 +78,7 @@ QString saveToNewFile(const QString &folder, const QString &name, const LogTable
     return QString();
 }
 
-QString saveFallbackFile(const QString &ip, const QString &branch, const QDateTime &when, const LogTable &table,
-                         QString *error)
+QString saveFallbackFile(const QString &ip, const QString &branch, const QDateTime &when, const LogTable &table, QString *error)
 {
     return saveToNewFile(recordsFolder(), fallbackName(ip, branch, when), table, error);
 }

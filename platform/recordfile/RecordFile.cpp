@@ -44,41 +44,38 @@ ReadResult formatError(const QString &why)
     return r;
 }
 
-// Reads the bytes of one file past the header, checking each length against what is left.
+// Reads the bytes of a file from a position up to an end, checking each length against what is
+// left before it reads.
 class Reader {
 public:
-    Reader(const char *data, qsizetype size) : m_data(data), m_left(size) {}
-    qsizetype left() const { return m_left; }
+    Reader(const QByteArray &bytes, qsizetype from, qsizetype end) : m_bytes(bytes), m_pos(from), m_end(end) {}
+    qsizetype left() const { return m_end - m_pos; }
     bool uint32(quint32 &v)
     {
-        if (m_left < 4)
+        if (left() < 4)
             return false;
-        v = qFromBigEndian<quint32>(m_data);
-        skip(4);
+        v = qFromBigEndian<quint32>(m_bytes.constData() + m_pos);
+        m_pos += 4;
         return true;
     }
     bool text(QString &out, int width)
     {
-        if (m_left < 1)
+        if (left() < 1)
             return false;
-        const int bytes = quint8(*m_data);
-        skip(1);
-        if (bytes > m_left || bytes > width * 4)
+        const int bytes = quint8(m_bytes.at(m_pos));
+        ++m_pos;
+        if (bytes > left() || bytes > width * 4)
             return false;
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        out = utf8.decode(QByteArrayView(m_data, bytes));
-        skip(bytes);
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        out = utf8.decode(QByteArrayView(m_bytes).sliced(m_pos, bytes));
+        m_pos += bytes;
         return !utf8.hasError() && out.size() <= width;
     }
 
 private:
-    void skip(qsizetype n)
-    {
-        m_data += n;
-        m_left -= n;
-    }
-    const char *m_data;
-    qsizetype m_left;
+    const QByteArray &m_bytes;
+    qsizetype m_pos;
+    qsizetype m_end;
 };
 
 } // namespace
@@ -118,7 +115,7 @@ ReadResult decode(const QByteArray &bytes)
     if (QByteArrayView(bytes.constData() + bodySize, DigestSize) != QByteArrayView(digest))
         return formatError(QStringLiteral("the checksum does not match (the file is damaged or cut short)"));
 
-    Reader in(bytes.constData() + MagicSize + 4, bodySize - MagicSize - 4);
+    Reader in(bytes, MagicSize + 4, bodySize);
     quint32 count = 0;
     in.uint32(count);
     if (count > quint64(in.left()) / MinRowSize)
@@ -129,8 +126,8 @@ ReadResult decode(const QByteArray &bytes)
         quint32 employee = 0;
         quint32 machine = 0;
         LogRow row;
-        if (!in.uint32(employee) || !in.uint32(machine) || !in.text(row.Date, LogTable::DateWidth)
-            || !in.text(row.Time, LogTable::TimeWidth))
+        if (!in.uint32(employee) || !in.uint32(machine) || !in.text(row.Date, LogTable::DateWidth) ||
+            !in.text(row.Time, LogTable::TimeWidth))
             return formatError(QStringLiteral("row %1 is damaged").arg(i + 1));
         row.EmployeeID = qint32(employee);
         row.MaquinaID = qint32(machine);

@@ -62,8 +62,9 @@ std::optional<QString> TestPrompter::secretInput(const QString &prompt, const QS
     return input(prompt, title, QString());
 }
 
-QString TestPrompter::openFileName(const QString &, const QString &, const QString &)
+QString TestPrompter::openFileName(const QString &title, const QString &, const QString &)
 {
+    fileTitles << title;
     if (m_files.empty())
         return {};
     QString f = m_files.front();

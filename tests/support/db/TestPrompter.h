@@ -33,6 +33,7 @@ public:
     QStringList inputPrompts;
     QStringList secretPrompts; // the prompts of the hidden input boxes (also in inputPrompts)
     QStringList colorTitles;
+    QStringList fileTitles; // titles of the file dialogs asked, open and save alike
     QStringList texts() const;
     bool sawText(const QString &text) const { return texts().contains(text); }
     void clear()
@@ -41,6 +42,7 @@ public:
         inputPrompts.clear();
         secretPrompts.clear();
         colorTitles.clear();
+        fileTitles.clear();
     }
 
     MsgAnswer message(const QString &text, MsgIcon icon, MsgButtons buttons, const QString &title) override;

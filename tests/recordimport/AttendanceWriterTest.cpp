@@ -1,0 +1,216 @@
+#include "AttendanceWriter.h"
+#include "AttendanceFixture.h"
+
+#include <QLocale>
+
+namespace {
+
+struct LocaleGuard {
+    explicit LocaleGuard(const QLocale &l) : m_old(QLocale()) { QLocale::setDefault(l); }
+    ~LocaleGuard() { QLocale::setDefault(m_old); }
+    QLocale m_old;
+};
+
+LogRow row(int employee, const char *date, const char *time, int maquina = 5)
+{
+    return LogRow{employee, maquina, QString::fromUtf8(date), QString::fromUtf8(time)};
+}
+
+} // namespace
+
+TEST(RecordImportTimeTest, DatesReadDayFirstInEveryLocale)
+{
+    struct Case {
+        const char *date;
+        const char *time;
+        QDateTime expected; // invalid: does not read
+    };
+    const QList<Case> cases{
+        {"5/3/2011", "8:5", QDateTime(QDate(2011, 3, 5), QTime(8, 5))},
+        {"05/03/2011", "08:05", QDateTime(QDate(2011, 3, 5), QTime(8, 5))},
+        {"25/12/2011", "23:59", QDateTime(QDate(2011, 12, 25), QTime(23, 59))},
+        {"1/1/2024", "0:0", QDateTime(QDate(2024, 1, 1), QTime(0, 0))},
+        {"29/2/2024", "12:30:45", QDateTime(QDate(2024, 2, 29), QTime(12, 30))}, // seconds dropped
+        {" 5/3/2011 ", " 8:5 ", QDateTime(QDate(2011, 3, 5), QTime(8, 5))},
+        {"29/2/2023", "8:5", {}},
+        {"31/4/2011", "8:5", {}},
+        {"5/13/2011", "8:5", {}},
+        {"0/3/2011", "8:5", {}},
+        {"5/3/11", "8:5", {}},
+        {"5-3-2011", "8:5", {}},
+        {"2011/3/5", "8:5", {}},
+        {"5/3/2011/1", "8:5", {}},
+        {"+5/3/2011", "8:5", {}},
+        {"٥/3/2011", "8:5", {}}, // other digits than 0-9
+        {"", "8:5", {}},
+        {"5/3/2011", "", {}},
+        {"5/3/2011", "24:00", {}},
+        {"5/3/2011", "8:60", {}},
+        {"5/3/2011", "8:5:60", {}},
+        {"5/3/2011", "8", {}},
+        {"5/3/2011", "8:5:0:0", {}},
+        {"5/3/2011", "8.05", {}},
+        {"5/3/2011", "-1:5", {}},
+    };
+    for (const QLocale &locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::Portuguese, QLocale::Angola),
+                                  QLocale(QLocale::Japanese, QLocale::Japan)}) {
+        LocaleGuard guard(locale);
+        for (const Case &c : cases) {
+            const std::optional<QDateTime> at =
+                AttendanceWriter::recordTime(QString::fromUtf8(c.date), QString::fromUtf8(c.time));
+            EXPECT_EQ(at.has_value(), c.expected.isValid()) << c.date << " " << c.time << " in " << qPrintable(locale.name());
+            if (at && c.expected.isValid()) {
+                EXPECT_EQ(*at, c.expected) << c.date << " " << c.time;
+            }
+        }
+    }
+    EXPECT_EQ(AttendanceWriter::boundTime(QDateTime(QDate(2011, 3, 5), QTime(8, 5))), QStringLiteral("2011-03-05 08:05:00"));
+}
+
+class RecordImportWriterTest : public AttendanceFixture {
+protected:
+    struct Stored {
+        int employee;
+        QVariant maquina;
+        QDateTime time;
+        int user;
+        bool operator==(const Stored &) const = default;
+    };
+
+    QList<Stored> stored()
+    {
+        Db::Recordset rs;
+        EXPECT_TRUE(Db::query(
+            Db::SqlText(QStringLiteral("SELECT EmployeeID, MaquinaID, Time, UserID FROM Attendance ORDER BY EmployeeID, Time")),
+            rs));
+        QList<Stored> out;
+        for (int r = 0; r < rs.rowCount(); ++r)
+            out << Stored{rs.value(r, 0).toInt(), rs.value(r, 1).isNull() ? QVariant() : QVariant(rs.value(r, 1).toInt()),
+                          Db::toDateTime(rs.value(r, 2)), rs.value(r, 3).toInt()};
+        return out;
+    }
+
+    // Time as the engine keeps it, as text: the minute with ":00" seconds.
+    QStringList storedTimeTexts()
+    {
+        Db::Recordset rs;
+        const QString text =
+            Db::dialect().isPostgres() ? QStringLiteral("to_char(Time, 'YYYY-MM-DD HH24:MI:SS')") : QStringLiteral("Time");
+        EXPECT_TRUE(
+            Db::query(Db::SqlText(QStringLiteral("SELECT ") + text + QStringLiteral(" FROM Attendance ORDER BY Time")), rs));
+        QStringList out;
+        for (int r = 0; r < rs.rowCount(); ++r)
+            out << rs.value(r, 0).toString();
+        return out;
+    }
+
+    void TearDown() override
+    {
+        AttendanceWriter::setFaultBeforeRow(-1);
+        AttendanceFixture::TearDown();
+    }
+};
+
+TEST_P(RecordImportWriterTest, RowsAreStoredSkippedOrKeptAndEachCountedOnce)
+{
+    LocaleGuard guard(QLocale(QLocale::English, QLocale::UnitedStates)); // month first: must not matter
+    LogTable rows;
+    rows.append(row(12, "5/3/2011", "8:5"));
+    rows.append(row(112, "25/12/2011", "23:59:41"));
+    rows.append(row(999, "5/3/2011", "8:6"));   // no such employee: kept
+    rows.append(row(12, "31/2/2011", "8:5"));   // no such day: skipped
+    rows.append(row(120, "5/3/2011", "25:00")); // no such time: skipped
+    rows.append(row(12, "5/3/2011", "8:5:59")); // the same minute and terminal as the first: adds nothing
+    rows.append(row(12, "5/3/2011", "8:5", 6)); // another terminal, the same minute: a record of its own
+    rows.append(row(-4, "5/3/2011", "8:7"));    // kept as well
+    rows.append(row(13, "6/3/2011", "17:00", 2147483647));
+
+    QList<std::pair<int, int>> progress;
+    AttendanceWriter writer(41);
+    writer.setProgress([&](int done, int total) { progress.append({done, total}); });
+    const AttendanceWriteResult r = writer.write(rows);
+    ASSERT_TRUE(r.ok) << qPrintable(r.error);
+    EXPECT_EQ(r.stored, 4);
+    EXPECT_EQ(r.alreadyStored, 1);
+    EXPECT_EQ(r.skipped, 2);
+    LogTable unknown;
+    unknown.append(row(999, "5/3/2011", "8:6"));
+    unknown.append(row(-4, "5/3/2011", "8:7"));
+    EXPECT_EQ(r.unknown, unknown);
+    EXPECT_EQ(progress.size(), rows.size());
+    for (int i = 0; i < progress.size(); ++i)
+        EXPECT_EQ(progress[i], std::make_pair(i + 1, int(rows.size())));
+
+    const QList<Stored> expected{
+        {12, 5, QDateTime(QDate(2011, 3, 5), QTime(8, 5)), 41},
+        {12, 6, QDateTime(QDate(2011, 3, 5), QTime(8, 5)), 41},
+        {13, 2147483647, QDateTime(QDate(2011, 3, 6), QTime(17, 0)), 41},
+        {112, 5, QDateTime(QDate(2011, 12, 25), QTime(23, 59)), 41},
+    };
+    QList<Stored> got = stored();
+    std::sort(got.begin(), got.end(), [](const Stored &a, const Stored &b) {
+        return std::pair(a.employee, a.maquina.toInt()) < std::pair(b.employee, b.maquina.toInt());
+    });
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(storedTimeTexts(),
+              (QStringList{"2011-03-05 08:05:00", "2011-03-05 08:05:00", "2011-03-06 17:00:00", "2011-12-25 23:59:00"}));
+}
+
+TEST_P(RecordImportWriterTest, AWriteOfRowsStoredBeforeAddsNothing)
+{
+    LogTable rows;
+    for (int m = 0; m < 30; ++m)
+        rows.append(LogTable::record(112, 5, 2011, 9, 1 + m % 7, 8 + m / 7, m));
+    // A record typed by an operator at the same minute stays apart from the terminal's.
+    addRecord(112, QDateTime(QDate(2011, 9, 1), QTime(8, 0)));
+    const AttendanceWriteResult first = AttendanceWriter(Operator).write(rows);
+    ASSERT_TRUE(first.ok) << qPrintable(first.error);
+    EXPECT_EQ(first.stored, 30);
+    const AttendanceWriteResult second = AttendanceWriter(Operator).write(rows);
+    ASSERT_TRUE(second.ok) << qPrintable(second.error);
+    EXPECT_EQ(second.stored, 0);
+    EXPECT_EQ(second.alreadyStored, 30);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Attendance")), 31);
+}
+
+TEST_P(RecordImportWriterTest, AWriteThatFailsAnywhereStoresNothing)
+{
+    LogTable rows;
+    for (int m = 0; m < 6; ++m)
+        rows.append(LogTable::record(12, 5, 2011, 9, 1, 8, m));
+    for (int k = 0; k < 6; ++k) {
+        AttendanceWriter::setFaultBeforeRow(k);
+        const AttendanceWriteResult r = AttendanceWriter(Operator).write(rows);
+        EXPECT_FALSE(r.ok) << "fault at " << k;
+        EXPECT_FALSE(r.error.isEmpty());
+        EXPECT_EQ(r.stored, 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Attendance")), 0) << "fault at " << k;
+    }
+    AttendanceWriter::setFaultBeforeRow(-1);
+    const AttendanceWriteResult clean = AttendanceWriter(Operator).write(rows);
+    EXPECT_TRUE(clean.ok) << qPrintable(clean.error);
+    EXPECT_EQ(clean.stored, 6);
+
+    // A database that cannot be reached at all: the write says so and stores nothing.
+    Db::DbTarget gone;
+    gone.path = QStringLiteral("/nonexistent-folder/hr.db");
+    Db::setTarget(gone);
+    const AttendanceWriteResult lost = AttendanceWriter(Operator).write(rows);
+    Db::setTarget(m_target);
+    EXPECT_FALSE(lost.ok);
+    EXPECT_FALSE(lost.error.isEmpty());
+}
+
+TEST_P(RecordImportWriterTest, TheCurrentOperatorSignsTheRows)
+{
+    LogTable rows;
+    rows.append(row(12, "5/3/2011", "8:5"));
+    BasSecurity::CurrentUserID = 44;
+    AttendanceWriter writer;
+    BasSecurity::CurrentUserID = Operator;
+    EXPECT_EQ(writer.userId(), 44);
+    ASSERT_TRUE(writer.write(rows).ok);
+    EXPECT_EQ(count(QStringLiteral("SELECT UserID FROM Attendance")), 44);
+}
+
+HR_INSTANTIATE_ENGINES(RecordImportWriterTest);
