@@ -2,6 +2,7 @@
 #include "BasData.h"
 #include "BasSecurity.h"
 #include "Edition.h"
+#include "EmployeeActions.h"
 #include "EmployeeListLogic.h"
 #include "EmployeeListModel.h"
 #include "EmployeePrint.h"
@@ -40,6 +41,7 @@ FrmEmployee::FrmEmployee(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("FrmEmployee"));
     setWindowTitle(QStringLiteral("Employees manager"));
     m_model = new EmployeeListModel(this);
+    m_actions = new EmployeeActions(*this);
     LV = new QTableView(this);
     LV->setObjectName(QStringLiteral("LV"));
     LV->setModel(m_model);
