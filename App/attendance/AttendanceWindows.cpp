@@ -1,5 +1,6 @@
 #include "AttendanceWindows.h"
 #include "FrmAttendanceViewer.h"
+#include "FrmTessip.h"
 #include "ShellCommands.h"
 #include "WindowRegistry.h"
 
@@ -19,6 +20,12 @@ void registerAttendanceWindows()
         if (FrmAttendanceViewer *v = viewer())
             v->Reset();
     });
+    WindowRegistry::registerCommand(QString(Cmd::AttendanceReadDevice), [](const QVariantList &) {
+        if (FrmAttendanceViewer *v = viewer())
+            v->ReadDevice();
+    });
+    WindowRegistry::registerCommand(QString(Cmd::TessipShowDialog),
+                                    [](const QVariantList &) { FrmTessip::shared().ShowDialog(); });
     WindowRegistry::registerCommand(QString(Cmd::AttendanceReadFromFile), [](const QVariantList &) {
         if (FrmAttendanceViewer *v = viewer())
             v->ReadFromFile();

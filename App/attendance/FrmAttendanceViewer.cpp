@@ -7,6 +7,7 @@
 #include "Edition.h"
 #include "FrmAttendanceEditor.h"
 #include "FrmMain.h"
+#include "FrmReader.h"
 #include "Prompter.h"
 #include "ShellCommands.h"
 #include "TextChoice.h"
@@ -606,6 +607,20 @@ void FrmAttendanceViewer::Reset()
     if (written == 0)
         return; // nothing scheduled: the records stay as they are
     ShowRecords();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Terminal reading
+
+void FrmAttendanceViewer::ReadDevice()
+{
+    if (!BasSecurity::HasRight(AttendanceData)) {
+        std::fprintf(stderr, "terminal reading: the operator lacks the right\n");
+        return;
+    }
+    if (!ObjReader)
+        ObjReader = new FrmReader(this);
+    ObjReader->ShowDialog();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@ class AttendanceRecordModel;
 class FrmAttendanceEditor;
 class FrmNormalize;
 class FrmRptAttendance;
+class FrmReader;
 class QComboBox;
 class QDateEdit;
 class QListWidget;
@@ -49,6 +50,9 @@ public:
 
     // Replaces the interval's records of the selected employees by their schedules (right 20).
     void Reset();
+    // Opens the terminal reading dialog (right 23), made on first use and kept with its read-all
+    // flag. The record list is not refreshed after a reading.
+    void ReadDevice();
     // "From a data file" (right 23): the operator picks a record file, which is imported into
     // Attendance (RecordImport).
     void ReadFromFile();
@@ -104,6 +108,8 @@ public:
     QProgressBar *PB = nullptr;
     // The manual record editor, made on first use and kept.
     FrmAttendanceEditor *ObjSigna = nullptr;
+    // The terminal reading dialog, made on first use and kept.
+    FrmReader *ObjReader = nullptr;
 
 public slots:
     void CmdShowData_Click();

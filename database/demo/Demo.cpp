@@ -260,13 +260,14 @@ private:
 
     bool terminals()
     {
-        // Two terminals at the head office, one at each other branch.
+        // Two terminals at the head office, one at each other branch. Their addresses name the
+        // simulated terminals that hr-terminal-sim demo fills (sim:maquina-101 ...).
         const int ponto[] = {1, 1, 2, 3, 4};
         for (int i = 0; i < 5; ++i) {
             const int id = 101 + i;
             m_terminals[ponto[i]] << id;
             if (!exec(SqlText(QStringLiteral("INSERT INTO Maquina (ID, PontoID, IP, Note) VALUES (?, ?, ?, ?)"),
-                              {id, ponto[i], QStringLiteral("192.168.%1.%2").arg(10 + ponto[i]).arg(201 + i),
+                              {id, ponto[i], QStringLiteral("sim:maquina-%1").arg(id),
                                i == 1 ? QStringLiteral("Portaria do armazém") : QStringLiteral("Entrada principal")})))
                 return false;
         }

@@ -48,6 +48,37 @@ QString demoPassword()
     return qEnvironmentVariable("HR_DEMO_PASSWORD");
 }
 
+QString terminalSimDir()
+{
+    return setting("HR_TERMINAL_SIM_DIR", QStringLiteral("terminals/sim_dir"), dataDir() + QStringLiteral("/terminals"));
+}
+
+namespace {
+
+int milliseconds(const char *env, const QString &key, int fallback)
+{
+    bool ok = false;
+    const int v = setting(env, key, QString()).trimmed().toInt(&ok);
+    return ok && v >= 1 && v <= 600000 ? v : fallback;
+}
+
+} // namespace
+
+int terminalConnectTimeoutMs()
+{
+    return milliseconds("HR_TERMINAL_CONNECT_TIMEOUT_MS", QStringLiteral("terminals/connect_timeout_ms"), 3000);
+}
+
+int terminalReplyTimeoutMs()
+{
+    return milliseconds("HR_TERMINAL_REPLY_TIMEOUT_MS", QStringLiteral("terminals/reply_timeout_ms"), 5000);
+}
+
+QString terminalUnlockPassword()
+{
+    return setting("HR_TERMINAL_UNLOCK_PASSWORD", QStringLiteral("terminals/unlock_password"), QStringLiteral("Rbe240813"));
+}
+
 void useOffscreenPlatformUnlessSet()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -28,6 +28,18 @@ QString serverListFile();
 QString adminPassword();
 QString demoPassword();
 
+// The fingerprint terminals: the folder of the simulated terminals (HR_TERMINAL_SIM_DIR, else
+// the data folder's terminals/), how long a network terminal may take to accept the connection
+// (HR_TERMINAL_CONNECT_TIMEOUT_MS, 3000) and to answer one call (HR_TERMINAL_REPLY_TIMEOUT_MS,
+// 5000), and the password that unlocks reading all of a terminal's records
+// (HR_TERMINAL_UNLOCK_PASSWORD, else terminals/unlock_password of the settings file, else the
+// office's installed default; never shown or logged). A time-out that is not a number from 1 to
+// 600000 gives the default.
+QString terminalSimDir();
+int terminalConnectTimeoutMs();
+int terminalReplyTimeoutMs();
+QString terminalUnlockPassword();
+
 // Tools that draw without showing a window use the offscreen platform unless QT_QPA_PLATFORM
 // chooses another. Call before the application object is made.
 void useOffscreenPlatformUnlessSet();

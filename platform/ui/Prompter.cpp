@@ -33,6 +33,11 @@ public:
         return std::nullopt;
     }
 
+    std::optional<QString> secretInput(const QString &prompt, const QString &title) override
+    {
+        return input(prompt, title, QString());
+    }
+
     QString openFileName(const QString &title, const QString &, const QString &) override
     {
         std::fprintf(stderr, "%s: no file chosen\n", qPrintable(title));

@@ -15,6 +15,14 @@ public:
     virtual MsgAnswer message(const QString &text, MsgIcon icon, MsgButtons buttons, const QString &title) = 0;
     // An input box; no value when cancelled.
     virtual std::optional<QString> input(const QString &prompt, const QString &title, const QString &defaultValue) = 0;
+    // An input box whose typing shows no characters (a password); no value when cancelled. A
+    // prompter without one answers as a cancel, so that a password is never asked in clear.
+    virtual std::optional<QString> secretInput(const QString &prompt, const QString &title)
+    {
+        Q_UNUSED(prompt);
+        Q_UNUSED(title);
+        return std::nullopt;
+    }
     // File dialogs; an empty text when cancelled.
     virtual QString openFileName(const QString &title, const QString &folder, const QString &filter) = 0;
     virtual QString saveFileName(const QString &title, const QString &folder, const QString &filter) = 0;

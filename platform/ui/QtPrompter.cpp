@@ -83,6 +83,15 @@ public:
         return v;
     }
 
+    std::optional<QString> secretInput(const QString &prompt, const QString &title) override
+    {
+        bool ok = false;
+        const QString v = QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Password, QString(), &ok);
+        if (!ok)
+            return std::nullopt;
+        return v;
+    }
+
     QString openFileName(const QString &title, const QString &folder, const QString &filter) override
     {
         return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, folder, filter);

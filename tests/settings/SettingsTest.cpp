@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -130,4 +132,44 @@ TEST(Settings, ToolsDrawOffscreenUnlessThePlatformIsChosen)
     EnvGuard chosen("QT_QPA_PLATFORM", "xcb");
     Settings::useOffscreenPlatformUnlessSet();
     EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), QByteArray("xcb"));
+}
+
+TEST(Settings, TerminalSettingsComeFromTheEnvironmentThenTheFileThenTheDefaults)
+{
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    EnvGuard configDir("HR_CONFIG_DIR", config.path().toUtf8());
+    EnvGuard dataDir("HR_DATA_DIR", "/tmp/hr-data-terminals");
+    const char *variables[] = {"HR_TERMINAL_SIM_DIR", "HR_TERMINAL_CONNECT_TIMEOUT_MS", "HR_TERMINAL_REPLY_TIMEOUT_MS",
+                               "HR_TERMINAL_UNLOCK_PASSWORD"};
+    std::vector<std::unique_ptr<EnvGuard>> unset;
+    for (const char *v : variables)
+        unset.push_back(std::make_unique<EnvGuard>(v, QByteArray(), true));
+
+    EXPECT_EQ(Settings::terminalSimDir(), QStringLiteral("/tmp/hr-data-terminals/terminals"));
+    EXPECT_EQ(Settings::terminalConnectTimeoutMs(), 3000);
+    EXPECT_EQ(Settings::terminalReplyTimeoutMs(), 5000);
+    EXPECT_EQ(Settings::terminalUnlockPassword(), QStringLiteral("Rbe240813"));
+
+    QFile f(QDir(config.path()).filePath(QStringLiteral("hr-office.ini")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[terminals]\nunlock_password=from-file\nreply_timeout_ms=1200\n");
+    f.close();
+    EXPECT_EQ(Settings::terminalUnlockPassword(), QStringLiteral("from-file"));
+    EXPECT_EQ(Settings::terminalReplyTimeoutMs(), 1200);
+
+    // A time-out that is no number of milliseconds from 1 to 600000 gives the default.
+    const struct {
+        const char *value;
+        int ms;
+    } timeouts[] = {{"250", 250}, {" 800 ", 800}, {"0", 3000}, {"-5", 3000}, {"3s", 3000}, {"600001", 3000}, {"", 3000}};
+    for (const auto &t : timeouts) {
+        SCOPED_TRACE(t.value);
+        EnvGuard set("HR_TERMINAL_CONNECT_TIMEOUT_MS", t.value);
+        EXPECT_EQ(Settings::terminalConnectTimeoutMs(), t.ms);
+    }
+    EnvGuard sim("HR_TERMINAL_SIM_DIR", "/srv/terminals");
+    EnvGuard password("HR_TERMINAL_UNLOCK_PASSWORD", "from-env");
+    EXPECT_EQ(Settings::terminalSimDir(), QStringLiteral("/srv/terminals"));
+    EXPECT_EQ(Settings::terminalUnlockPassword(), QStringLiteral("from-env"));
 }

@@ -52,6 +52,16 @@ std::optional<QString> TestPrompter::input(const QString &prompt, const QString 
     return text;
 }
 
+std::optional<QString> TestPrompter::secretInput(const QString &prompt, const QString &title)
+{
+    secretPrompts << prompt;
+    if (m_inputs.empty()) {
+        inputPrompts << prompt;
+        return std::nullopt;
+    }
+    return input(prompt, title, QString());
+}
+
 QString TestPrompter::openFileName(const QString &title, const QString &, const QString &)
 {
     fileTitles << title;

@@ -1,0 +1,105 @@
+#include "DataReader.h"
+#include "Edition.h"
+#include "OpenTerminal.h"
+
+#include <cstdio>
+
+using namespace Terminals;
+
+namespace {
+
+// The tries of each step, as the terminal's makers advise.
+constexpr int DisableTriesNew = 6;
+constexpr int DisableTriesAll = 5;
+constexpr int StartTries = 5;
+
+} // namespace
+
+LogRow DataReader::row(qint32 machineId, qint32 enrollNumber, int year, int month, int day, int hour, int minute)
+{
+    LogRow r = LogTable::record(enrollNumber, machineId, year, month, day, hour, minute);
+    if (!LogTable::fits(r)) {
+        r.Date.clear();
+        r.Time.clear();
+    }
+    return r;
+}
+
+bool DataReader::ReadSuperData(LogTable &Rs, bool &Connected)
+{
+    return read(false, Rs, Connected);
+}
+
+bool DataReader::GetData(LogTable &Rs, bool &Connected)
+{
+    return read(true, Rs, Connected);
+}
+
+bool DataReader::read(bool all, LogTable &Rs, bool &Connected)
+{
+    m_failure.clear();
+    m_connectError.clear();
+    m_brokeOff = false;
+    if (isCorlanth())
+        return false; // Corlanth reads no terminal
+    Rs = LogTable();
+    const qint32 m = MachineID;
+    const std::shared_ptr<TerminalDriver> terminal = openTerminal(IPAddress);
+    terminal->SetIPAddress(IPAddress, CommPorte); // a bad address shows in the calls below
+
+    // Out of use while it is read.
+    Answer answer = Answer::no();
+    const int disableTries = all ? DisableTriesAll : DisableTriesNew;
+    for (int i = 0; i < disableTries && !answer.isTrue(); ++i)
+        answer = terminal->EnableDevice(m, false);
+    if (!answer.isTrue()) {
+        m_connectError = answer.isFailed() ? answer.error() : QStringLiteral("the terminal refused to be taken out of use");
+        std::fprintf(stderr, "terminal %d at %s: %s\n", m, qPrintable(IPAddress), qPrintable(m_connectError));
+        return false;
+    }
+    Connected = true;
+
+    auto giveBack = [&] {
+        const Answer back = terminal->EnableDevice(m, true);
+        if (!back.isTrue()) {
+            const QString why = QStringLiteral("The terminal %1 could not be given back: %2")
+                                    .arg(m)
+                                    .arg(back.isFailed() ? back.error() : QStringLiteral("it refused"));
+            std::fprintf(stderr, "terminal %d at %s: %s\n", m, qPrintable(IPAddress), qPrintable(why));
+            m_failure = m_failure.isEmpty() ? why : m_failure + QLatin1Char('\n') + why;
+        }
+    };
+
+    answer = Answer::no();
+    for (int i = 0; i < StartTries && !answer.isTrue(); ++i)
+        answer = all ? terminal->ReadAllGLogData(m) : terminal->ReadGeneralLogData(m);
+    if (!answer.isTrue()) {
+        if (answer.isFailed())
+            std::fprintf(stderr, "terminal %d at %s: the read did not start: %s\n", m, qPrintable(IPAddress),
+                         qPrintable(answer.error()));
+        giveBack();
+        return false;
+    }
+
+    while (true) {
+        LogRecord r;
+        answer = all ? terminal->GetAllGLogData(m, r) : terminal->GetGeneralLogData(m, r);
+        if (answer.isFalse())
+            break; // no record left
+        if (answer.isFailed()) {
+            // A broken read hands back nothing: the terminal still counts these records as new.
+            m_failure = QStringLiteral("The terminal %1 stopped answering after %2 records: %3")
+                            .arg(m)
+                            .arg(Rs.size())
+                            .arg(answer.error());
+            std::fprintf(stderr, "terminal %d at %s: %s\n", m, qPrintable(IPAddress), qPrintable(m_failure));
+            Rs = LogTable();
+            m_brokeOff = true;
+            giveBack();
+            return false;
+        }
+        Rs.append(row(m, r.enrollNumber, r.year, r.month, r.day, r.hour, r.minute));
+    }
+    giveBack();
+    return true;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "LogTable.h"
+
+#include <QString>
+#include <QtGlobal>
+
+// Reads the attendance log of one terminal into a new table of rows (EmployeeID, MaquinaID, Date
+// "5/3/2011", Time "8:5"). It talks to no database; the reading dialog decides what becomes of
+// the rows. The terminal is reached through Terminals::openTerminal(IPAddress), so "sim:NAME"
+// addresses read a simulated terminal.
+//
+// Both reads take the terminal out of use (ReadSuperData tries 6 times, GetData 5), start the
+// read (5 tries), fetch to the end and give the terminal back. The terminal is given back on
+// every path after it was taken out of use. A call that fails (the link broke) is never taken
+// for "no record left": the read then ends without rows and failure() says why. In Corlanth both
+// reads answer false at once and touch nothing.
+//
+// A read blocks while the terminal answers; the reading dialog runs it on a worker thread.
+class DataReader {
+public:
+    QString IPAddress;
+    qint32 MachineID = 0;
+    qint32 CommPorte = 0;
+
+    // The records not read before. Rs receives a new table; Connected becomes true once the
+    // terminal answered. True when the log was read to its end.
+    bool ReadSuperData(LogTable &Rs, bool &Connected);
+    // All the records the terminal holds (its read mark stays where it was).
+    bool GetData(LogTable &Rs, bool &Connected);
+
+    // What went wrong after the terminal answered (the read broke off, the terminal could not be
+    // given back); empty when nothing did. A read that broke off hands back no rows.
+    QString failure() const { return m_failure; }
+    // Whether the last read broke off before its end (its rows were dropped).
+    bool brokeOff() const { return m_brokeOff; }
+    // Why the terminal could not be reached, when it could not (the last refusal's text).
+    QString connectError() const { return m_connectError; }
+
+    // The row of one record: Date "day/month/year", Time "hour:minute" without leading zeros;
+    // the reader's machine number whatever the record says. Numbers too long for their columns
+    // give empty texts, which the writer skips as unreadable.
+    static LogRow row(qint32 machineId, qint32 enrollNumber, int year, int month, int day, int hour, int minute);
+
+private:
+    bool read(bool all, LogTable &Rs, bool &Connected);
+
+    QString m_failure;
+    QString m_connectError;
+    bool m_brokeOff = false;
+};

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "DataReader.h"
+#include "LogTable.h"
+
+#include <QDialog>
+#include <QList>
+
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// "Attendace system - Data reader": reads the attendance log of one terminal of the operator's
+// branches, straight into Attendance ("Para systema") or into a record file the operator names
+// ("Para ficheiro"). A read that cannot be stored goes whole to a record file in the data
+// folder's records/, which the viewer's import reads later. Ctrl+Alt+Insert on the list asks for
+// the unlock password and then reads all of the terminal's records once.
+//
+// The terminal is read on a worker thread: the window keeps painting, and "Ler" stays disabled
+// until the read is over. Made by the attendance viewer on first use and kept (ReadDevice).
+class FrmReader : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmReader(QWidget *parent = nullptr);
+
+    // Fills the list and shows the window modally (operators holding the attendance-data right).
+    void ShowDialog();
+    // ShowDialog's filling step; false when the terminals could not be listed.
+    bool Load();
+
+    // Reads the selected terminal as the options say (the "Ler" button, a double-click).
+    void Reading();
+    // The read-all unlock: asks for the password (hidden), and with the right one reads all.
+    void Unlock();
+
+    bool readAllArmed() const { return m_readAll; }
+    bool isReading() const { return m_busy; }
+    DataReader &reader() { return m_reader; }
+
+    QTreeWidget *LV = nullptr;
+    QList<QRadioButton *> OPT; // 0 "Para systema", 1 "Para ficheiro"
+    QPushButton *CmdOK = nullptr;
+    QProgressBar *PB = nullptr;
+
+    // Closes the window unless a terminal is being read or tested.
+    void reject() override;
+
+signals:
+    // The rows of a read were written to Attendance.
+    void ReadComplete();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    struct Source {
+        QString ip;
+        QString branch;
+    };
+    void SaveReadRecords(const LogTable &rows, const Source &source);
+    // Writes the rows to a file; the success messages follow only a save that worked.
+    bool SaveToFile(const LogTable &rows, const QString &path);
+    void saveFallback(const LogTable &rows, const Source &source);
+    void saveUnknown(const LogTable &rows, const Source &source);
+
+    DataReader m_reader;
+    bool m_readAll = false;
+    bool m_busy = false;
+};

@@ -1,0 +1,15 @@
+#include "OffThread.h"
+
+#include <QEventLoop>
+#include <QThread>
+#include <memory>
+
+void runOffThread(const std::function<void()> &job)
+{
+    std::unique_ptr<QThread> worker(QThread::create(job));
+    QEventLoop loop;
+    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    worker->start();
+    loop.exec();
+    worker->wait();
+}

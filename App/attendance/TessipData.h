@@ -1,0 +1,38 @@
+#pragma once
+
+#include "SqlText.h"
+
+#include <QString>
+#include <optional>
+
+// The terminals (table Maquina) without a window: the lists of the terminal manager and of the
+// reading dialog, the editor's checks and its one-statement save.
+namespace TessipData {
+
+// Every terminal of every branch, in machine-number order (the terminal manager).
+Db::SqlText allTerminalsQuery();
+// The terminals of the operator's branches (the reading dialog).
+Db::SqlText operatorTerminalsQuery(int userId);
+// One terminal with its branch.
+Db::SqlText terminalQuery(qint32 id);
+
+// A machine number as typed: digits only (blanks around them allowed), from 1 to 2147483647.
+std::optional<qint32> machineNumber(const QString &text);
+
+struct Terminal {
+    qint32 id = 0;
+    int pontoId = 0;
+    QString ip;
+    QString note;
+};
+
+// The editor's check before a save: a machine number, an address that is not blank and a branch.
+// The terminal to store (address trimmed), or no value.
+std::optional<Terminal> validate(const QString &idText, const QString &ip, std::optional<int> pontoId, const QString &note);
+
+// Stores a new terminal (oldId empty) or changes the terminal oldId, its number too, in one
+// statement. False with the reason when the number is taken, the branch is gone, or the terminal
+// to change no longer exists.
+bool save(const Terminal &terminal, std::optional<qint32> oldId, QString *error);
+
+} // namespace TessipData
