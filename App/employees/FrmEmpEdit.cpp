@@ -137,6 +137,20 @@ void FrmEmpEdit::LoadLookups()
 
 void FrmEmpEdit::setNewDefaults()
 {
+    // Every showing for a new employee starts from the design values.
+    for (QLineEdit *box :
+         {TxtPass, TxtName, TxtBilhete, TxtApresentator, TxtTel1, TxtTel2, TxtAddress, TxtFixednote, TxtVarNote, TxtConta})
+        if (box)
+            box->clear();
+    for (QLineEdit *box : {TxtTransport, TxtExtraTime, TxtOtherBonus})
+        box->setText(QStringLiteral("0"));
+    for (QCheckBox *box : {ChkActive, ChkEnglish, ChkFrensh, ChkTax, ChkIRT, ChkSS})
+        if (box)
+            box->setChecked(false);
+    if (LblEndDate)
+        LblEndDate->clear();
+    m_apresentatorTag.clear();
+    Family1->setEmployeeID(0);
     const QDate today = appClock().today();
     DtBirth->setDate(today.addDays(-6570));
     DtApplication->setDate(today.addDays(-10));

@@ -41,6 +41,9 @@ protected:
         exec(QStringLiteral("INSERT INTO Profession (ID, Name) VALUES (1, 'CONTABILISTA'), (2, NULL)"));
         exec(QStringLiteral("INSERT INTO {q:Group} (ID, Name) VALUES (1, 'Turno A')"));
         exec(QStringLiteral("UPDATE Employee SET Bilhete = ?"), {QStringLiteral("000123LA045")});
+        // The rows above were written with their keys: new rows must get the next ones.
+        for (const char *table : {"Nationality", "Banco", "Profession", "Category", "Department", "Ponto", "Group"})
+            ASSERT_TRUE(Db::resyncIdentity(QLatin1String(table))) << table;
     }
     void TearDown() override
     {

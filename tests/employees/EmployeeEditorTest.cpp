@@ -82,6 +82,19 @@ TEST_P(EmployeeEditorTest, CreatingAnEmployeeStoresTheHouseRulesAndAddsTheRowThe
     EXPECT_EQ(m_frame->panelText(6), listed);
     // Closing the editor enables NEW for right 1.
     EXPECT_TRUE(m_frame->toolButton(QStringLiteral("NEW"))->isEnabled());
+
+    // The list keeps its editor for the next new employee, which starts from the design values.
+    QPointer<FrmEmpEdit> first = list.ObjEdit;
+    whileModal(
+        [&](QWidget *) {
+            EXPECT_EQ(list.ObjEdit, first);
+            EXPECT_TRUE(list.ObjEdit->IsNew());
+            EXPECT_EQ(list.ObjEdit->TxtPass->text(), QString());
+            EXPECT_EQ(list.ObjEdit->TxtName->text(), QString());
+            EXPECT_EQ(list.ObjEdit->CboDepartment->currentIndex(), -1);
+            EXPECT_EQ(list.ObjEdit->Family1->EmployeeID(), 0);
+        },
+        [&] { list.AddNew(); });
 }
 
 TEST_P(EmployeeEditorTest, RefusedNumbersAndCardsShowTheirMessagesAndStoreNothing)
