@@ -1,3 +1,4 @@
+#include "AdminWindows.h"
 #include "AttendanceWindows.h"
 #include "FrmEmployee.h"
 #include "MainWindowCommands.h"
@@ -8,6 +9,7 @@
 int main(int argc, char **argv)
 {
     registerMainWindowCommands();
+    registerAdminWindows();
     registerEmployeeWindows();
     registerAttendanceWindows();
     registerScheduleWindows();

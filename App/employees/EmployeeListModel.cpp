@@ -88,6 +88,44 @@ int EmployeeListModel::rowOf(int employeeId) const
     return -1;
 }
 
+void EmployeeListModel::setValue(int row, int column, const QVariant &value)
+{
+    if (row < 0 || row >= int(m_rows.size()))
+        return;
+    const int i = m_fieldIndex.value(column, -1);
+    Row &r = m_rows[size_t(row)];
+    if (i < 0 || i >= r.values.size())
+        return;
+    r.values[i] = value;
+    emit dataChanged(index(row, column), index(row, column));
+}
+
+void EmployeeListModel::refreshRow(int row, const Db::Recordset &record)
+{
+    if (row < 0 || row >= int(m_rows.size()) || record.isEmpty())
+        return;
+    Row &r = m_rows[size_t(row)];
+    for (int c = 0; c < ColumnCount; ++c) {
+        const int i = m_fieldIndex.value(c, -1);
+        const int from = columns().at(c).field.isEmpty() ? -1 : record.indexOf(columns().at(c).field);
+        if (i >= 0 && i < r.values.size() && from >= 0)
+            r.values[i] = record.value(0, from);
+    }
+    const RowLook look = rowLook(record.value(0, QStringLiteral("Active")), record.value(0, QStringLiteral("Despedido")));
+    r.dismissed = look.checked;
+    r.active = look.activeMarker == QLatin1String("+");
+    emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+}
+
+void EmployeeListModel::removeEmployeeRow(int row)
+{
+    if (row < 0 || row >= int(m_rows.size()))
+        return;
+    beginRemoveRows(QModelIndex(), row, row);
+    m_rows.erase(m_rows.begin() + row);
+    endRemoveRows();
+}
+
 QString EmployeeListModel::text(int row, int column) const
 {
     if (row < 0 || row >= int(m_rows.size()) || column < 0 || column >= ColumnCount)

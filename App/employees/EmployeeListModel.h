@@ -30,6 +30,13 @@ public:
     // The row showing an employee number, or -1.
     int rowOf(int employeeId) const;
 
+    // In-place changes after an action on the list. setValue: the value a column shows (as the
+    // load's value would be shown). refreshRow: the row's values from the first row of a record
+    // read with the list's fields (EmployeeList::fields()). removeEmployeeRow: the row goes.
+    void setValue(int row, int column, const QVariant &value);
+    void refreshRow(int row, const Db::Recordset &record);
+    void removeEmployeeRow(int row);
+
     // Sorts the rows by the text shown in a column, as text.
     void sortByText(int column, Qt::SortOrder order);
 

@@ -3,6 +3,7 @@
 #include "BasSecurity.h"
 #include "Db.h"
 #include "Edition.h"
+#include "EmployeeActions.h"
 #include "EmployeeListLogic.h"
 #include "EmployeeListModel.h"
 #include "EmployeePrint.h"
@@ -42,6 +43,7 @@ FrmEmployee::FrmEmployee(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("FrmEmployee"));
     setWindowTitle(QStringLiteral("Employees manager"));
     m_model = new EmployeeListModel(this);
+    m_actions = new EmployeeActions(*this);
     LV = new QTableView(this);
     LV->setObjectName(QStringLiteral("LV"));
     LV->setModel(m_model);

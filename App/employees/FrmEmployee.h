@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <functional>
 
+class EmployeeActions;
 class EmployeeListModel;
 class FrmEmpEdit;
 class QTableView;
@@ -66,6 +67,9 @@ public:
     int currentEmployee() const;
     bool selectEmployee(int employeeId);
 
+    // The actions on employees and their dialogs (EmployeeActions.h).
+    EmployeeActions *actions() const { return m_actions; }
+
     // What Esc does (ends the program at once); tests replace it.
     static void setProgramEnd(std::function<void()> end);
 
@@ -80,6 +84,7 @@ private:
     void applyFont();
 
     EmployeeListModel *m_model = nullptr;
+    EmployeeActions *m_actions = nullptr;
     Db::SqlText m_filter;
     bool m_descending = false;      // the header-click flag, kept for the window's life
     bool m_localDescending = false; // the list's own sort direction, reset by every load

@@ -1,3 +1,4 @@
+#include "EmployeeActions.h"
 #include "FrmEmpFilter.h"
 #include "FrmEmployee.h"
 #include "ShellCommands.h"
@@ -32,4 +33,5 @@ void registerEmployeeWindows()
            [](FrmEmployee &w, const QVariantList &a) { w.SetFontSize(a.value(0).toInt(), a.value(1).toBool()); });
     onList(QString(Cmd::EmployeePrintPass), [](FrmEmployee &w, const QVariantList &) { w.PrintPass(); });
     WindowRegistry::registerClauseDialog(QString(Cmd::EmpFilterGetFilter), [] { return FrmEmpFilter::GetFilter(); });
+    registerEmployeeActions();
 }

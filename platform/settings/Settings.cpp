@@ -28,6 +28,11 @@ QString defaultDbPassword()
     return setting("HR_DB_PASSWORD", QStringLiteral("database/password"), QStringLiteral("Quolt73915"));
 }
 
+QString defaultPasswordPrefix()
+{
+    return setting("HR_DEFAULT_PASSWORD_PREFIX", QStringLiteral("security/defaultPasswordPrefix"), QStringLiteral("Kivrunel#"));
+}
+
 QString serverListFile()
 {
     return qEnvironmentVariable(ServerListVariable);

@@ -13,6 +13,11 @@ namespace Settings {
 QString defaultDbUser();
 QString defaultDbPassword();
 
+// What a new operator's first password starts with (the operators window adds the name):
+// HR_DEFAULT_PASSWORD_PREFIX, else security/defaultPasswordPrefix of the settings file, else
+// "Kivrunel#". Never logged.
+QString defaultPasswordPrefix();
+
 // The environment variable that names the server-list file in place of the usual place (tests,
 // and offices that keep one list per machine), and the file it names; empty when it is not set.
 inline constexpr const char *ServerListVariable = "HR_SERVER_LIST";

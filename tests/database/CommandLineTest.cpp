@@ -143,6 +143,25 @@ TEST(HrdbInit, AnUpToDateReadOnlyFileIsLeftAsItIs)
     EXPECT_LE(QFileInfo(db + QStringLiteral("-wal")).size(), 0);
 }
 
+TEST(HrdbInit, AFreshDatabaseRefusesASecondOperatorNamedAdmin)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString db = dir.filePath(QStringLiteral("hr.db"));
+    const ToolRun made = runTool(QStringLiteral(HR_DB_TOOL), {QStringLiteral("init"), db}, "a-long-password\n");
+    ASSERT_EQ(made.exitCode, 0) << qPrintable(made.err);
+    DbTarget t;
+    t.engine = Engine::SQLite;
+    t.path = db;
+    setTarget(t);
+    const QString insertUser = QStringLiteral("INSERT INTO ") + dialect().quote(QStringLiteral("User")) +
+                               QStringLiteral(" (Name, Pass) VALUES (?, 'x')");
+    const Result admin = insert(SqlText(insertUser, {QStringLiteral("ADMIN")}));
+    EXPECT_FALSE(admin.ok);
+    EXPECT_TRUE(insert(SqlText(insertUser, {QStringLiteral("ADMIN 2")})).ok);
+    closeAllConnections();
+}
+
 TEST(ReportTool, AMissingDatabaseFileIsNamedAndNotMade)
 {
     QTemporaryDir dir;

@@ -230,6 +230,30 @@ TEST_P(MigrationTest, TheCatalogHoldsWhatTheMigrationsCreate)
     EXPECT_EQ(view->columns[3].name, QStringLiteral("ponto"));
 }
 
+TEST_P(MigrationTest, OperatorNamesAreUniqueWhateverTheirLetterCase)
+{
+    const QString user = dialect().quote(QStringLiteral("User"));
+    struct Case {
+        const char *name;
+        bool stored;
+    };
+    // user 1 is "admin"
+    for (const Case &c : {Case{"ADMIN", false}, Case{"Admin", false}, Case{"admin", false}, Case{"admin2", true},
+                          Case{"Clerk", true}, Case{"CLERK", false}}) {
+        const Result r = insert(SqlText(QStringLiteral("INSERT INTO ") + user + QStringLiteral(" (Name, Pass) VALUES (?, 'x')"),
+                                        {QString::fromLatin1(c.name)}));
+        EXPECT_EQ(r.ok, c.stored) << c.name << ": " << qPrintable(r.error);
+    }
+    // A rename into another operator's name is refused the same way.
+    EXPECT_FALSE(
+        exec(SqlText(QStringLiteral("UPDATE ") + user + QStringLiteral(" SET Name = 'clerk' WHERE Name = 'admin2'"))).ok);
+    const SchemaSnapshot s = schema();
+    const auto it = std::find_if(s.indexes.begin(), s.indexes.end(),
+                                 [](const CatalogIndex &i) { return i.name == QLatin1String("ux_user_name"); });
+    ASSERT_NE(it, s.indexes.end());
+    EXPECT_EQ(it->describe().toStdString(), "unique index ux_user_name on user (lower(name))");
+}
+
 TEST_P(MigrationTest, EveryOperationTheProgramsCheckHasItsRow)
 {
     for (int op : {1, 2, 3, 5, 17, 19, 30, 35, 39, 40})

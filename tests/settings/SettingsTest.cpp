@@ -50,6 +50,33 @@ TEST(Settings, DatabaseLoginComesFromTheEnvironmentThenTheFileThenTheDefault)
     }
 }
 
+TEST(Settings, NewOperatorsPasswordPrefixComesFromTheEnvironmentThenTheFileThenTheDefault)
+{
+    struct Case {
+        const char *what;
+        const char *env; // nullptr: not set
+        QByteArray fileLines;
+        const char *prefix;
+    };
+    const Case cases[] = {
+        {"default", nullptr, "", "Kivrunel#"},
+        {"file", nullptr, "defaultPasswordPrefix=Office-", "Office-"},
+        {"environment over file", "Env!", "defaultPasswordPrefix=Office-", "Env!"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir config;
+        ASSERT_TRUE(config.isValid());
+        QFile f(QDir(config.path()).filePath(QStringLiteral("hr-office.ini")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[security]\n" + c.fileLines + "\n");
+        f.close();
+        EnvGuard configDir("HR_CONFIG_DIR", config.path().toUtf8());
+        EnvGuard env("HR_DEFAULT_PASSWORD_PREFIX", c.env ? QByteArray(c.env) : QByteArray(), c.env == nullptr);
+        EXPECT_EQ(Settings::defaultPasswordPrefix(), QString::fromUtf8(c.prefix));
+    }
+}
+
 TEST(Settings, FoldersFollowTheirVariables)
 {
     {

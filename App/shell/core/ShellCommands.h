@@ -69,6 +69,10 @@ inline constexpr Key SalaryShowDialog{"FrmSalary.ShowDialog"};
 inline constexpr Key RptSalaryShowDialog{"FrmRptSalary.ShowDialog"};
 inline constexpr Key PrintEmprestimoRun{"FrmPrintEmprestimo.Run"};
 inline constexpr Key SubsidoViewerRun{"FrmSubsidoViewer.Run"};
+// The shared leave list and history window of one employee (EmployeeDialogs.h).
+// args: employee number (int), name
+inline constexpr Key EmpFeriaShowDialog{"FrmEmpFeria.ShowDialog"};
+inline constexpr Key EmpHistoryShowDialog{"FrmEmpHistory.ShowDialog"};
 // Registered by the frame itself (the shell's password dialog and Harnloft's start).
 inline constexpr Key ChangePasswordShowDialog{"FrmChangePassword.ShowDialog"};
 inline constexpr Key SecurityManagerShowDialog{"FrmSecurityManager.ShowDialog"};
@@ -127,7 +131,7 @@ inline constexpr Key all[] = {
     FrmMainReadReportsLocally, MnuCambio, MnuAnnuleExtraTime, MnuBkpRecords, MnuRestoreRecords, MnuAppendReport,
     MnuUpdateApplication, MnuTopics, MnuMailTo, MnuAbout, MnuLanguage, MnuEmploymentTrendOption, MnuEmprestimo_Modelo_A,
     MnuEmprestimo_Modelo_B, MnuMapaEfectividade, MnuImposto, MnuRptStatment, MnuChartByBranch, MnuChartByCategorySummary,
-    MnyHolidayHistory, MnuPrintActiveEmp, MnuPrintInactiveEmp,
+    MnyHolidayHistory, MnuPrintActiveEmp, MnuPrintInactiveEmp, EmpFeriaShowDialog, EmpHistoryShowDialog,
 };
 // clang-format on
 

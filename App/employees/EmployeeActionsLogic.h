@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Edition.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// What the employee list's bulk actions decide and write without a window.
+namespace EmployeeActionsLogic {
+
+// The history type of a transfer.
+inline constexpr int TransferHistoryType = 5;
+
+// A politine date as an operator types it: dd/MM/yyyy (or d/M/yyyy) or yyyy-MM-dd, blanks
+// around ignored; nothing for any other text or a day that does not exist (31/02/2024).
+std::optional<QDate> parsePolitineDate(const QString &text);
+
+struct TransferResult {
+    QList<int> moved;       // the employees moved, in list order
+    QList<int> transferIds; // their new Transferancia rows, in the same order
+};
+
+// Moves each listed employee whose own branch is not the destination into it, in list order:
+// his PontoID, a Transferancia row (FromPontoID his former branch, NULL when he had none; Date
+// today) and a history entry of type 5 "TRASNFERANCIA DE <former> PARA <destination name>", where
+// <former> is the former branch's name (Corlanth: its number, 0 for none). Employees already in
+// the destination, and numbers without an employee, are left alone. The destination must be one
+// of the operator's branches (User_Ponto of operatorId), as the move menu lists them. Runs inside
+// the caller's transaction; false with the reason in error (the caller then rolls everything back).
+bool transferEmployees(const QList<int> &employees, int toPontoId, const QString &toPontoName, const QDate &today,
+                       Edition edition, int operatorId, TransferResult &result, QString *error);
+
+// An employee's branch (0 for none, or for no such employee).
+int branchOf(int employeeId);
+
+} // namespace EmployeeActionsLogic

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The one company record (the first row of Company) and the logo file that the report runner
+// prints, without a window.
+namespace CompanyData {
+
+struct Company {
+    QString Name, Suffix, Tel1, Tel2, Fax1, Fax2, EMail, URL, Address;
+    QByteArray Logo; // the stored picture (JPEG); empty: none
+};
+
+// Reads the first row (a missing text reads as empty). False with the engine's text on failure.
+bool load(Company &company, QString *error);
+
+struct SaveOutcome {
+    bool saved = false;       // the texts and the logo are in the database
+    bool fileWritten = false; // LOGO.JPG of the report folder follows the logo
+    QString error;            // why not, when one of them failed
+};
+// In one transaction writes the nine texts and Logo (NULL, with Img NULL, when there is none) into
+// the first row (making row 1 when the table is empty); then writes the logo as LOGO.JPG into the
+// report folder (the file of that name in any letter case, replaced atomically), or removes that
+// file when there is no logo.
+SaveOutcome save(const Company &company, const QString &reportFolder);
+
+} // namespace CompanyData

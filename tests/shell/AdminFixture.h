@@ -1,0 +1,76 @@
+#pragma once
+
+#include "BasData.h"
+#include "BasMain.h"
+#include "BasSecurity.h"
+#include "Db.h"
+#include "Edition.h"
+#include "TestDatabase.h"
+#include "TestPrompter.h"
+#include "WindowRegistry.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+// A fresh database on each engine with user 1 logged in as the administrator holding right 35,
+// and helpers to write and read rows directly.
+class AdminFixture : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        setEdition(Edition::Pelmora);
+        loginAs(1, true, {35});
+        m_oldReportPath = BasData::ReportPath;
+    }
+    void TearDown() override
+    {
+        BasData::ReportPath = m_oldReportPath;
+        WindowRegistry::clear();
+        BasSecurity::ResetLoginState();
+        BasMain::CurrentLanguageID = 1;
+        setEdition(Edition::Pelmora);
+        DbTest::TearDown();
+    }
+    static void loginAs(int id, bool admin, const QList<int> &rights)
+    {
+        BasSecurity::CurrentUserID = id;
+        BasSecurity::CurrentUserIsAdmin = admin;
+        BasSecurity::UserRights = rights;
+        BasSecurity::UserRightsLoaded = true;
+        BasMain::CurrentLanguageID = 1;
+    }
+    void exec(const QString &sql, const QVariantList &params = {})
+    {
+        const Db::Result r = Db::exec(Db::SqlText(Db::dialect().expandDdl(sql), params));
+        ASSERT_TRUE(r.ok) << qPrintable(sql) << ": " << qPrintable(r.error);
+    }
+    QVariant scalar(const QString &sql, const QVariantList &params = {})
+    {
+        QString error;
+        const QVariant v = Db::scalar(Db::SqlText(Db::dialect().expandDdl(sql), params), &error);
+        EXPECT_TRUE(error.isEmpty()) << qPrintable(sql) << ": " << qPrintable(error);
+        return v;
+    }
+    int count(const QString &sql, const QVariantList &params = {}) { return scalar(sql, params).toInt(); }
+
+    // Runs check on the next modal dialog that opens (then closes it if still open), so that a
+    // test never waits on one; gives whether one opened.
+    static void onNextModal(std::function<void(QWidget *)> check, bool *opened)
+    {
+        *opened = false;
+        QTimer::singleShot(0, [check = std::move(check), opened] {
+            QWidget *w = QApplication::activeModalWidget();
+            if (!w)
+                return;
+            *opened = true;
+            check(w);
+            if (QWidget *still = QApplication::activeModalWidget())
+                still->close();
+        });
+    }
+
+    QString m_oldReportPath;
+};
