@@ -1,5 +1,9 @@
 #include "PayrollWindows.h"
+#include "BonusEditor.h"
+#include "EmployeeDialogs.h"
+#include "FrmFinanceEffect.h"
 #include "FrmRptSalary.h"
+#include "PremioEditor.h"
 #include "ShellCommands.h"
 #include "WindowRegistry.h"
 
@@ -15,4 +19,14 @@ void registerPayrollWindows()
             window = new FrmRptSalary(QApplication::activeWindow());
         window->ShowDialog();
     });
+    // One shared payroll settings window, made on first use.
+    WindowRegistry::registerCommand(QString(Cmd::FinanceEffectShowDilaog), [](const QVariantList &) {
+        static QPointer<FrmFinanceEffect> window;
+        if (!window)
+            window = new FrmFinanceEffect(QApplication::activeWindow());
+        window->ShowDilaog();
+    });
+    // The employee list's bonus and premium editors: one of each per list, made on first use.
+    EmployeeDialogs::registerDialog<FrmBonus>([](QWidget *owner) { return new BonusEditor(owner); });
+    EmployeeDialogs::registerDialog<FrmPremio>([](QWidget *owner) { return new PremioEditor(owner); });
 }
