@@ -13,7 +13,6 @@
 #include "TextChoice.h"
 
 #include <QComboBox>
-#include <algorithm>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -21,6 +20,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -31,7 +31,6 @@ QComboBox *periodList(const char *name, QWidget *parent, int width)
     c->setMinimumWidth(width);
     return c;
 }
-
 
 } // namespace
 
@@ -148,8 +147,8 @@ bool BonusEditor::Prepare(const QString &EmpName)
     Db::Recordset months, years, bonus;
     if (!BasData::OpenRecordset(months, Db::SqlText(QStringLiteral("SELECT ID, Name FROM Month ORDER BY ID"))) ||
         !BasData::OpenRecordset(years, Db::SqlText(QStringLiteral("SELECT ID FROM Year ORDER BY ID"))) ||
-        !BasData::OpenRecordset(bonus, Db::SqlText(QStringLiteral("SELECT * FROM VwBonusHistory WHERE EmployeeID = ? ORDER BY ID"),
-                                                   {m_employeeId})))
+        !BasData::OpenRecordset(
+            bonus, Db::SqlText(QStringLiteral("SELECT * FROM VwBonusHistory WHERE EmployeeID = ? ORDER BY ID"), {m_employeeId})))
         return false;
     for (QComboBox *c : {CboBonusFromMonth, CboBonusToMonth}) {
         c->clear();
@@ -228,7 +227,8 @@ void BonusEditor::CmdSave_Click()
                MsgIcon::Information);
         return;
     }
-    const QString trueValue = chooseText({.pelmora = "Please specify a true value.", .corlanth = "Por favor, especifique um valor verdadeiro."});
+    const QString trueValue =
+        chooseText({.pelmora = "Please specify a true value.", .corlanth = "Por favor, especifique um valor verdadeiro."});
     const std::optional<Money> value = PayrollSettings::readAmount(TxtBonusValue->text());
     const QList<QComboBox *> period{CboBonusFromMonth, CboBonusFromYear, CboBonusToMonth, CboBonusToYear};
     if (!value || std::any_of(period.begin(), period.end(), [](const QComboBox *c) { return c->currentIndex() < 0; })) {

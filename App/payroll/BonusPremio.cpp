@@ -22,7 +22,8 @@ namespace {
 
 QString byWhom(const QString &userName, const QString &ownerName)
 {
-    return QStringLiteral(", Operador '") + userName.trimmed() + QStringLiteral("' A ORDEM DE  '") + ownerName + QLatin1Char('\'');
+    return QStringLiteral(", Operador '") + userName.trimmed() + QStringLiteral("' A ORDEM DE  '") + ownerName +
+           QLatin1Char('\'');
 }
 
 bool inOneTransaction(const Db::SqlText &upsert, int employeeId, const QStringList &notes, QString *error)
@@ -55,8 +56,8 @@ bool inOneTransaction(const Db::SqlText &upsert, int employeeId, const QStringLi
 QString bonusNote(const QString &amountText, const QString &fromMonth, const QString &fromYear, const QString &toMonth,
                   const QString &toYear, const QString &userName, const QString &ownerName)
 {
-    return amountText + QStringLiteral(" $ BONUS DE ") + fromMonth + QLatin1Char('/') + fromYear + QStringLiteral(" ATE ") + toMonth +
-           QLatin1Char('/') + toYear + byWhom(userName, ownerName);
+    return amountText + QStringLiteral(" $ BONUS DE ") + fromMonth + QLatin1Char('/') + fromYear + QStringLiteral(" ATE ") +
+           toMonth + QLatin1Char('/') + toYear + byWhom(userName, ownerName);
 }
 
 QString premioValueNote(const Money &openingValue, const QString &amountText, const QString &userName, const QString &ownerName)
@@ -67,7 +68,8 @@ QString premioValueNote(const Money &openingValue, const QString &amountText, co
 
 QString premioActiveNote(bool active, const QString &userName, const QString &ownerName)
 {
-    return (active ? QStringLiteral(" ACTIVAR O PREMIO ") : QStringLiteral(" De-ACTIVAR O PREMIO ")) + byWhom(userName, ownerName);
+    return (active ? QStringLiteral(" ACTIVAR O PREMIO ") : QStringLiteral(" De-ACTIVAR O PREMIO ")) +
+           byWhom(userName, ownerName);
 }
 
 bool saveBonus(const BonusRow &row, const QStringList &historyNotes, QString *error)

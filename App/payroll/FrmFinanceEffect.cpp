@@ -122,7 +122,8 @@ FrmFinanceEffect::FrmFinanceEffect(QWidget *parent) : QDialog(parent)
     DGBase->verticalHeader()->setDefaultSectionSize(22);
     DGBase->setSelectionBehavior(QAbstractItemView::SelectItems);
     DGBase->setItemDelegateForColumn(1, new PlainAmountDelegate(DGBase));
-    DGBase->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    DGBase->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::AnyKeyPressed);
     CmdPrintCat = new QPushButton(QStringLiteral("Print"), base);
     CmdPrintCat->setObjectName(QStringLiteral("CmdPrintCat"));
     BaseButtons = new QHBoxLayout;
@@ -143,8 +144,8 @@ FrmFinanceEffect::FrmFinanceEffect(QWidget *parent) : QDialog(parent)
     Picture1 = panel("Picture1", ss);
     TxtSSPercentage = valueBox("TxtSSPercentage", Picture1);
     auto *ssRow = new QHBoxLayout(Picture1);
-    ssRow->addWidget(
-        new QLabel(chooseText({.pelmora = "Percentagem de seguro social", .corlanth = "Percentagem de Seguro Social"}), Picture1));
+    ssRow->addWidget(new QLabel(
+        chooseText({.pelmora = "Percentagem de seguro social", .corlanth = "Percentagem de Seguro Social"}), Picture1));
     ssRow->addWidget(TxtSSPercentage);
     ssRow->addWidget(new QLabel(QStringLiteral("%"), Picture1));
     ssRow->addStretch();
@@ -168,16 +169,16 @@ FrmFinanceEffect::FrmFinanceEffect(QWidget *parent) : QDialog(parent)
     LV->setUniformRowHeights(true);
     LV->setAllColumnsShowFocus(true);
     LV->setSelectionMode(QAbstractItemView::SingleSelection);
-    LV->setHeaderLabels({QString(), QStringLiteral("From"), QStringLiteral("Coma"), QStringLiteral("To"), QStringLiteral("Percent"),
-                         QStringLiteral("Coma"), QStringLiteral("Plus"), QStringLiteral("Valor")});
+    LV->setHeaderLabels({QString(), QStringLiteral("From"), QStringLiteral("Coma"), QStringLiteral("To"),
+                         QStringLiteral("Percent"), QStringLiteral("Coma"), QStringLiteral("Plus"), QStringLiteral("Valor")});
     // The widths of the office's list, widened where amounts of hundreds of thousands must fit.
     const QList<int> widths{0, 1300, 350, 1300, 900, 300, 300, 1200};
     for (int c = 0; c < widths.size(); ++c)
         LV->setColumnWidth(c, px(widths[c]));
     LV->setColumnHidden(0, true);
     LV->header()->setStretchLastSection(false);
-    const QList<Qt::Alignment> headerAlign{Qt::AlignLeft,   Qt::AlignRight, Qt::AlignHCenter, Qt::AlignRight,
-                                           Qt::AlignRight,  Qt::AlignLeft,  Qt::AlignRight,   Qt::AlignRight};
+    const QList<Qt::Alignment> headerAlign{Qt::AlignLeft,  Qt::AlignRight, Qt::AlignHCenter, Qt::AlignRight,
+                                           Qt::AlignRight, Qt::AlignLeft,  Qt::AlignRight,   Qt::AlignRight};
     for (int c = 0; c < headerAlign.size(); ++c)
         LV->headerItem()->setTextAlignment(c, headerAlign[c] | Qt::AlignVCenter);
     LV->installEventFilter(this);
@@ -465,8 +466,8 @@ void FrmFinanceEffect::fillBracketRow(QTreeWidgetItem *item, int id, const Money
 {
     item->setData(0, KeyRole, id);
     item->setText(0, QString());
-    const QStringList texts{QString(), from.toPlain(), QStringLiteral("to"), to.toPlain(), percentage.toString(),
-                            QStringLiteral("%"),  QStringLiteral("+"), valor.toPlain()};
+    const QStringList texts{QString(),           from.toPlain(),      QStringLiteral("to"), to.toPlain(), percentage.toString(),
+                            QStringLiteral("%"), QStringLiteral("+"), valor.toPlain()};
     const QList<Qt::Alignment> align{Qt::AlignLeft,  Qt::AlignRight, Qt::AlignHCenter, Qt::AlignRight,
                                      Qt::AlignRight, Qt::AlignLeft,  Qt::AlignRight,   Qt::AlignRight};
     for (int c = 1; c < texts.size(); ++c) {
@@ -498,6 +499,7 @@ void FrmFinanceEffect::ObjIrt_SaveComplete(int IrtID, Money FromValor, Money ToV
 
 void FrmFinanceEffect::CmdPrintCat_Click()
 {
-    BasReport::RunReport(QString::fromLatin1(PayrollSettings::CategoryTemplate), QString::fromLatin1(PayrollSettings::CategorySelect),
+    BasReport::RunReport(QString::fromLatin1(PayrollSettings::CategoryTemplate),
+                         QString::fromLatin1(PayrollSettings::CategorySelect),
                          QString::fromLatin1(PayrollSettings::CategorySource), PayrollSettings::categoryCondition());
 }

@@ -79,7 +79,8 @@ private:
     void enterBox(QLineEdit *box, QFrame *panel);
     void optionChosen(QRadioButton *option);
     void openEditor(bool isNew, QTreeWidgetItem *item);
-    void fillBracketRow(QTreeWidgetItem *item, int id, const Money &from, const Money &to, Decimal percentage, const Money &valor);
+    void fillBracketRow(QTreeWidgetItem *item, int id, const Money &from, const Money &to, Decimal percentage,
+                        const Money &valor);
     void DGBase_Changed(QTableWidgetItem *item);
 
     bool m_loading = false;

@@ -148,7 +148,8 @@ bool saveBracket(Bracket &bracket, QString *error)
     const Db::Dialect &d = Db::dialect();
     const QString from = d.quote(QStringLiteral("From"));
     const QString to = d.quote(QStringLiteral("To"));
-    const QVariantList values{QVariant(bracket.from), QVariant(bracket.to), bracket.percentage.toDouble(), QVariant(bracket.valor)};
+    const QVariantList values{QVariant(bracket.from), QVariant(bracket.to), bracket.percentage.toDouble(),
+                              QVariant(bracket.valor)};
     if (bracket.id == 0) {
         const Db::Result r = Db::insert(Db::SqlText(QStringLiteral("INSERT INTO IRT (") + from + QStringLiteral(", ") + to +
                                                         QStringLiteral(", Percentage, Valor) VALUES (?, ?, ?, ?)"),

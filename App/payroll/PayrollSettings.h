@@ -25,8 +25,8 @@ bool isFromBase(const QVariant &configValue);
 struct Config {
     bool ssFromBase = false;
     bool irtFromBase = false;
-    Money child;        // family allowance per child; zero: none
-    QString bonoText;   // TxtBono's text: empty for zero, else the amount's plain form
+    Money child;          // family allowance per child; zero: none
+    QString bonoText;     // TxtBono's text: empty for zero, else the amount's plain form
     QString ssPercentage; // the first SS row's percentage as plain text (empty without a row)
 };
 // Reads Config and the first SS row; false with the error when a read fails.

@@ -1,8 +1,8 @@
 // The bonus and premium editors: their period rule, history notes and one-row saves.
+#include "BonusPremio.h"
 #include "BasMain.h"
 #include "BasSecurity.h"
 #include "BonusEditor.h"
-#include "BonusPremio.h"
 #include "Db.h"
 #include "Edition.h"
 #include "EmployeeDialogs.h"
@@ -35,9 +35,9 @@ void run(const QString &sql)
 QStringList historyNotes(int employee)
 {
     Recordset rs;
-    EXPECT_TRUE(query(SqlText(QStringLiteral("SELECT Note, HistoryTypeID FROM EmployeeHistory WHERE EmployeeID = ? ORDER BY ID"),
-                              {employee}),
-                      rs));
+    EXPECT_TRUE(query(
+        SqlText(QStringLiteral("SELECT Note, HistoryTypeID FROM EmployeeHistory WHERE EmployeeID = ? ORDER BY ID"), {employee}),
+        rs));
     QStringList out;
     for (int r = 0; r < rs.rowCount(); ++r) {
         EXPECT_EQ(rs.value(r, QStringLiteral("HistoryTypeID")).toInt(), 4);
@@ -48,25 +48,29 @@ QStringList historyNotes(int employee)
 
 int rows(const char *table, int employee)
 {
-    return scalar(SqlText(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE EmployeeID = ?").arg(QString::fromLatin1(table)), {employee}))
+    return scalar(SqlText(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE EmployeeID = ?").arg(QString::fromLatin1(table)),
+                          {employee}))
         .toInt();
 }
 
 Money value(const char *table, int employee)
 {
-    return Money::fromDb(scalar(SqlText(QStringLiteral("SELECT Value FROM %1 WHERE EmployeeID = ?").arg(QString::fromLatin1(table)),
-                                        {employee}),
-                                nullptr, Numbers::Exact));
+    return Money::fromDb(
+        scalar(SqlText(QStringLiteral("SELECT Value FROM %1 WHERE EmployeeID = ?").arg(QString::fromLatin1(table)), {employee}),
+               nullptr, Numbers::Exact));
 }
 
 void failHistoryInserts(Engine engine)
 {
     if (engine == Engine::Sqlite) {
-        run(QStringLiteral("CREATE TRIGGER refuse_history BEFORE INSERT ON EmployeeHistory BEGIN SELECT RAISE(ABORT, 'history refused'); END"));
+        run(QStringLiteral(
+            "CREATE TRIGGER refuse_history BEFORE INSERT ON EmployeeHistory BEGIN SELECT RAISE(ABORT, 'history refused'); END"));
     } else {
-        run(QStringLiteral("CREATE FUNCTION refuse_history() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'history refused'; END $$ "
-                           "LANGUAGE plpgsql"));
-        run(QStringLiteral("CREATE TRIGGER refuse_history BEFORE INSERT ON EmployeeHistory FOR EACH ROW EXECUTE FUNCTION refuse_history()"));
+        run(QStringLiteral(
+            "CREATE FUNCTION refuse_history() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'history refused'; END $$ "
+            "LANGUAGE plpgsql"));
+        run(QStringLiteral(
+            "CREATE TRIGGER refuse_history BEFORE INSERT ON EmployeeHistory FOR EACH ROW EXECUTE FUNCTION refuse_history()"));
     }
 }
 
@@ -130,11 +134,13 @@ protected:
     }
     void existingBonus(const char *amount, int fromMonth, int fromYear, int toMonth, int toYear)
     {
-        ASSERT_TRUE(exec(SqlText(QStringLiteral("INSERT INTO BonusHistory (EmployeeID, Date, Value, Note, OrderOf, UserID, "
-                                                "StartMonthID, StartYearID, EndMonthID, EndYearID) VALUES (12, ?, ?, 'antes', 40, 1, ?, ?, ?, ?)"),
-                                 {QDate(2024, 1, 5), QVariant(*Money::fromDecimal(QString::fromLatin1(amount))), fromMonth, fromYear,
-                                  toMonth, toYear}))
-                        .ok);
+        ASSERT_TRUE(
+            exec(SqlText(QStringLiteral(
+                             "INSERT INTO BonusHistory (EmployeeID, Date, Value, Note, OrderOf, UserID, "
+                             "StartMonthID, StartYearID, EndMonthID, EndYearID) VALUES (12, ?, ?, 'antes', 40, 1, ?, ?, ?, ?)"),
+                         {QDate(2024, 1, 5), QVariant(*Money::fromDecimal(QString::fromLatin1(amount))), fromMonth, fromYear,
+                          toMonth, toYear}))
+                .ok);
     }
 };
 
@@ -152,10 +158,11 @@ protected:
     }
     void existingPremio(const char *amount, bool active)
     {
-        ASSERT_TRUE(exec(SqlText(QStringLiteral("INSERT INTO PremioHistory (EmployeeID, Date, Value, Note, Active, OrderOf, UserID) "
-                                                "VALUES (12, ?, ?, 'antes', ?, 40, 1)"),
-                                 {QDate(2024, 1, 5), QVariant(*Money::fromDecimal(QString::fromLatin1(amount))), active ? 1 : 0}))
-                        .ok);
+        ASSERT_TRUE(
+            exec(SqlText(QStringLiteral("INSERT INTO PremioHistory (EmployeeID, Date, Value, Note, Active, OrderOf, UserID) "
+                                        "VALUES (12, ?, ?, 'antes', ?, 40, 1)"),
+                         {QDate(2024, 1, 5), QVariant(*Money::fromDecimal(QString::fromLatin1(amount))), active ? 1 : 0}))
+                .ok);
     }
 };
 
@@ -167,20 +174,21 @@ TEST(IsBonusActive, ComparesYearAndMonthTogetherWithBothEndsIncluded)
         bool active;
     };
     const QList<Case> cases{
-        {11, 2024, 2, 2025, QDate(2024, 12, 1), true},  // across the year end: December
-        {11, 2024, 2, 2025, QDate(2025, 1, 31), true},  // and January
-        {11, 2024, 2, 2025, QDate(2025, 3, 1), false},  // not March
+        {11, 2024, 2, 2025, QDate(2024, 12, 1), true},   // across the year end: December
+        {11, 2024, 2, 2025, QDate(2025, 1, 31), true},   // and January
+        {11, 2024, 2, 2025, QDate(2025, 3, 1), false},   // not March
         {11, 2024, 2, 2025, QDate(2024, 10, 31), false}, // nor the month before
-        {11, 2024, 2, 2025, QDate(2024, 11, 1), true},  // first month included
-        {11, 2024, 2, 2025, QDate(2025, 2, 28), true},  // last month included
-        {6, 2024, 6, 2024, QDate(2024, 6, 15), true},   // a single month
+        {11, 2024, 2, 2025, QDate(2024, 11, 1), true},   // first month included
+        {11, 2024, 2, 2025, QDate(2025, 2, 28), true},   // last month included
+        {6, 2024, 6, 2024, QDate(2024, 6, 15), true},    // a single month
         {6, 2024, 6, 2024, QDate(2024, 7, 1), false},
-        {8, 2024, 3, 2024, QDate(2024, 5, 1), false},   // an end before the start is never active
+        {8, 2024, 3, 2024, QDate(2024, 5, 1), false}, // an end before the start is never active
         {8, 2024, 3, 2024, QDate(2024, 8, 1), false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(BonusPremio::IsBonusActive(c.fromMonth, c.fromYear, c.toMonth, c.toYear, c.work), c.active)
-            << c.fromMonth << "/" << c.fromYear << "-" << c.toMonth << "/" << c.toYear << " at " << qPrintable(c.work.toString(Qt::ISODate));
+            << c.fromMonth << "/" << c.fromYear << "-" << c.toMonth << "/" << c.toYear << " at "
+            << qPrintable(c.work.toString(Qt::ISODate));
 }
 
 TEST_P(BonusEditorTest, AFirstBonusOpensOnTheWorkMonthAndAlwaysWritesItsHistory)
@@ -215,8 +223,9 @@ TEST_P(BonusEditorTest, AFirstBonusOpensOnTheWorkMonthAndAlwaysWritesItsHistory)
     EXPECT_EQ(saved.value, Money::fromUnits(250000));
     EXPECT_FALSE(saved.active);
     EXPECT_EQ(rows("BonusHistory", 12), 1);
-    EXPECT_EQ(historyNotes(12), QStringList{QStringLiteral(
-                                    "250000 $ BONUS DE Janeiro/2025 ATE Março/2025, Operador 'Marta' A ORDEM DE  'Dona Amélia'")});
+    EXPECT_EQ(
+        historyNotes(12),
+        QStringList{QStringLiteral("250000 $ BONUS DE Janeiro/2025 ATE Março/2025, Operador 'Marta' A ORDEM DE  'Dona Amélia'")});
     Recordset rs;
     ASSERT_TRUE(query(SqlText("SELECT * FROM BonusHistory WHERE EmployeeID = 12"), rs));
     EXPECT_EQ(rs.value(0, QStringLiteral("OrderOf")).toInt(), 40);
@@ -235,9 +244,21 @@ TEST_P(BonusEditorTest, HistoryIsWrittenWhenActiveOrTheAmountChanged)
         QStringList notes;
     };
     const QList<Case> cases{
-        {"active, same amount", "180000", 11, 2024, 2, 2025, true,
+        {"active, same amount",
+         "180000",
+         11,
+         2024,
+         2,
+         2025,
+         true,
          {QStringLiteral("180000 $ BONUS DE Novembro/2024 ATE Fevereiro/2025, Operador 'Marta' A ORDEM DE  'Dona Amélia'")}},
-        {"inactive, amount changed", "200000.50", 1, 2024, 3, 2024, false,
+        {"inactive, amount changed",
+         "200000.50",
+         1,
+         2024,
+         3,
+         2024,
+         false,
          {QStringLiteral("200000.50 $ BONUS DE Janeiro/2024 ATE Março/2024, Operador 'Marta' A ORDEM DE  'Dona Amélia'")}},
         {"inactive, only the note changed", "180000", 1, 2024, 3, 2024, false, {}},
     };
@@ -294,7 +315,9 @@ TEST_P(BonusEditorTest, RefusalsComeAfterTheQuestionAndWriteNothing)
         if (c.clearPeriod)
             e.CboBonusToYear->setCurrentIndex(-1);
         e.CmdSave->click();
-        EXPECT_EQ(p.texts(), (QStringList{QStringLiteral("Are you sure that you want to modify this employee's bonus informations?"), c.message}));
+        EXPECT_EQ(
+            p.texts(),
+            (QStringList{QStringLiteral("Are you sure that you want to modify this employee's bonus informations?"), c.message}));
         EXPECT_EQ(saved.count, 0);
         EXPECT_EQ(rows("BonusHistory", 12), 0);
     }
@@ -313,8 +336,9 @@ TEST_P(BonusEditorTest, RefusalsComeAfterTheQuestionAndWriteNothing)
     open(ce, saved);
     EXPECT_EQ(ce.Form->windowTitle(), QStringLiteral("Bonus Editor"));
     ce.CmdSave->click();
-    EXPECT_EQ(c.texts(), (QStringList{QStringLiteral("Tem certeza que você deseja modificar a informação de bônus este empregado?"),
-                                      QStringLiteral("Você tem que dizer como ter Ordem para atualizar o bônus.")}));
+    EXPECT_EQ(c.texts(),
+              (QStringList{QStringLiteral("Tem certeza que você deseja modificar a informação de bônus este empregado?"),
+                           QStringLiteral("Você tem que dizer como ter Ordem para atualizar o bônus.")}));
     ce.Form->show();
     saveScreenshot(ce.Form, QStringLiteral("FrmBonus-corlanth"));
 }
@@ -383,12 +407,14 @@ TEST_P(PremioEditorTest, AFirstTickedPremiumWritesTheChangeThenTheActivation)
     e.ChkPremio->click();
     e.OBjOwner_SelectComplete(40, QStringLiteral("Dona Amélia"));
     e.CmdSave->click();
-    EXPECT_EQ(p.texts(), QStringList{QStringLiteral("Are you sure that you want to modify this employee's promotion informations?")});
+    EXPECT_EQ(p.texts(),
+              QStringList{QStringLiteral("Are you sure that you want to modify this employee's promotion informations?")});
     EXPECT_EQ(saved.count, 1);
     EXPECT_EQ(saved.value, Money::fromUnits(150));
     EXPECT_TRUE(saved.active);
-    EXPECT_EQ(historyNotes(12), (QStringList{QStringLiteral("MODAR O PREMIO DE 0 PARA 150 , Operador 'Marta' A ORDEM DE  'Dona Amélia'"),
-                                             QStringLiteral(" ACTIVAR O PREMIO , Operador 'Marta' A ORDEM DE  'Dona Amélia'")}));
+    EXPECT_EQ(historyNotes(12),
+              (QStringList{QStringLiteral("MODAR O PREMIO DE 0 PARA 150 , Operador 'Marta' A ORDEM DE  'Dona Amélia'"),
+                           QStringLiteral(" ACTIVAR O PREMIO , Operador 'Marta' A ORDEM DE  'Dona Amélia'")}));
     EXPECT_EQ(scalar(SqlText("SELECT Active FROM PremioHistory WHERE EmployeeID = 12")).toInt(), 1);
 }
 
@@ -406,8 +432,11 @@ TEST_P(PremioEditorTest, HistoryEntriesFollowTheAmountAndTheFlag)
         {"320000", false, {}, Money::fromUnits(320000), true},
         {"350000", false, {QStringLiteral("MODAR O PREMIO DE 320000 PARA 350000 ") + by}, Money::fromUnits(350000), true},
         {"320000", true, {QStringLiteral(" De-ACTIVAR O PREMIO ") + by}, Money::fromUnits(320000), false},
-        {"abc", true,
-         {QStringLiteral("MODAR O PREMIO DE 320000 PARA abc ") + by, QStringLiteral(" De-ACTIVAR O PREMIO ") + by}, Money(), false},
+        {"abc",
+         true,
+         {QStringLiteral("MODAR O PREMIO DE 320000 PARA abc ") + by, QStringLiteral(" De-ACTIVAR O PREMIO ") + by},
+         Money(),
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);

@@ -1,4 +1,5 @@
 // The payroll settings window and the income-tax bracket editor.
+#include "PayrollSettings.h"
 #include "BasData.h"
 #include "BasMain.h"
 #include "BasSecurity.h"
@@ -6,7 +7,6 @@
 #include "Edition.h"
 #include "FrmFinanceEffect.h"
 #include "FrmIRT.h"
-#include "PayrollSettings.h"
 #include "RecordingEngine.h"
 #include "Rights.h"
 #include "TestDatabase.h"
@@ -117,7 +117,8 @@ TEST_P(FinanceEffectTest, OpensOnWhatConfigHoldsAndWritesNothing)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.irt ? c.irt : "NULL");
         ASSERT_TRUE(exec(SqlText(QStringLiteral("UPDATE Config SET IRT = ?, SS = ?, Child = ?"),
-                                 {c.irt ? QVariant(QString::fromLatin1(c.irt)) : QVariant(), c.ss ? QVariant(QString::fromLatin1(c.ss)) : QVariant(),
+                                 {c.irt ? QVariant(QString::fromLatin1(c.irt)) : QVariant(),
+                                  c.ss ? QVariant(QString::fromLatin1(c.ss)) : QVariant(),
                                   QVariant(*Money::fromDecimal(QString::fromLatin1(c.child)))}))
                         .ok);
         FrmFinanceEffect w;
