@@ -62,7 +62,7 @@ Money value(const char *table, int employee)
 
 void failHistoryInserts(Engine engine)
 {
-    if (engine == Engine::Sqlite) {
+    if (engine == Engine::SQLite) {
         run(QStringLiteral(
             "CREATE TRIGGER refuse_history BEFORE INSERT ON EmployeeHistory BEGIN SELECT RAISE(ABORT, 'history refused'); END"));
     } else {
@@ -327,6 +327,7 @@ TEST_P(BonusEditorTest, RefusalsComeAfterTheQuestionAndWriteNothing)
     BonusEditor e;
     Saved saved;
     open(e, saved);
+    e.TxtBonusValue->setText(QStringLiteral("1000"));
     e.CmdSave->click();
     EXPECT_EQ(p.shown.size(), 1);
 
@@ -335,6 +336,7 @@ TEST_P(BonusEditorTest, RefusalsComeAfterTheQuestionAndWriteNothing)
     BonusEditor ce;
     open(ce, saved);
     EXPECT_EQ(ce.Form->windowTitle(), QStringLiteral("Bonus Editor"));
+    ce.TxtBonusValue->setText(QStringLiteral("1000"));
     ce.CmdSave->click();
     EXPECT_EQ(c.texts(),
               (QStringList{QStringLiteral("Tem certeza que você deseja modificar a informação de bônus este empregado?"),
@@ -452,6 +454,7 @@ TEST_P(PremioEditorTest, HistoryEntriesFollowTheAmountAndTheFlag)
         EXPECT_EQ(e.OpeningValue(), Money::fromUnits(320000));
         EXPECT_FALSE(e.CmdSave->isEnabled());
         e.TxtValue->setText(QString::fromLatin1(c.typed));
+        e.TxtNote->setPlainText(QStringLiteral("revisto")); // an edit, so that Save is enabled
         if (c.tick)
             e.ChkPremio->click();
         e.CmdSave->click();
