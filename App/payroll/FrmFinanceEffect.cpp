@@ -166,13 +166,14 @@ FrmFinanceEffect::FrmFinanceEffect(QWidget *parent) : QDialog(parent)
     LV = new QTreeWidget(irt);
     LV->setObjectName(QStringLiteral("LV"));
     LV->setRootIsDecorated(false);
+    LV->setIndentation(0);
     LV->setUniformRowHeights(true);
     LV->setAllColumnsShowFocus(true);
     LV->setSelectionMode(QAbstractItemView::SingleSelection);
     LV->setHeaderLabels({QString(), QStringLiteral("From"), QStringLiteral("Coma"), QStringLiteral("To"),
                          QStringLiteral("Percent"), QStringLiteral("Coma"), QStringLiteral("Plus"), QStringLiteral("Valor")});
-    // The widths of the office's list, widened where amounts of hundreds of thousands must fit.
-    const QList<int> widths{0, 1300, 350, 1300, 900, 300, 300, 1200};
+    // The widths of the office's list, widened where amounts of hundreds of thousands and the headers must fit.
+    const QList<int> widths{0, 1300, 750, 1300, 1000, 750, 650, 1200};
     for (int c = 0; c < widths.size(); ++c)
         LV->setColumnWidth(c, px(widths[c]));
     LV->setColumnHidden(0, true);
