@@ -1,7 +1,11 @@
 #include "PayrollWindows.h"
+#include "BonusEditor.h"
+#include "EmployeeDialogs.h"
+#include "FrmFinanceEffect.h"
 #include "FrmPontoSale.h"
 #include "FrmRptSalary.h"
 #include "FrmSalary.h"
+#include "PremioEditor.h"
 #include "ShellCommands.h"
 #include "WindowRegistry.h"
 
@@ -25,4 +29,14 @@ void registerPayrollWindows()
         window->ShowDialog();
     });
     WindowRegistry::registerListWindow(QString(Cmd::FrmPontoSale), [] { return new FrmPontoSale; });
+    // One shared payroll settings window, made on first use.
+    WindowRegistry::registerCommand(QString(Cmd::FinanceEffectShowDilaog), [](const QVariantList &) {
+        static QPointer<FrmFinanceEffect> window;
+        if (!window)
+            window = new FrmFinanceEffect(QApplication::activeWindow());
+        window->ShowDilaog();
+    });
+    // The employee list's bonus and premium editors: one of each per list, made on first use.
+    EmployeeDialogs::registerDialog<FrmBonus>([](QWidget *owner) { return new BonusEditor(owner); });
+    EmployeeDialogs::registerDialog<FrmPremio>([](QWidget *owner) { return new PremioEditor(owner); });
 }

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Money.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+// The bonus and premium editors' decisions and their one-transaction saves, without a window.
+// Each employee has at most one bonus row and one premium row (unique on EmployeeID): a save
+// writes the row (inserted or overwritten in one statement, so that two first saves at once still
+// leave one row) and its history entries of type 4 together, or nothing.
+namespace BonusPremio {
+
+inline constexpr int HistoryType = 4;
+
+// Whether the work month lies within the period, both ends included; months count as
+// year × 12 + month, so that November to February covers December and January.
+bool IsBonusActive(int startMonth, int startYear, int endMonth, int endYear, const QDate &workDate);
+
+// The number an amount text begins with ("." the decimal point; blanks skipped; no number gives
+// zero), rounded half to even to the cent: "150abc" is 150, "abc" 0, "1,000" 1.
+Money leadingAmount(const QString &text);
+
+// The history notes, as the office reads them in the employee's history.
+QString bonusNote(const QString &amountText, const QString &fromMonth, const QString &fromYear, const QString &toMonth,
+                  const QString &toYear, const QString &userName, const QString &ownerName);
+QString premioValueNote(const Money &openingValue, const QString &amountText, const QString &userName, const QString &ownerName);
+QString premioActiveNote(bool active, const QString &userName, const QString &ownerName);
+
+struct BonusRow {
+    int employeeId = 0;
+    QDate date;
+    Money value;
+    QString note;
+    int orderOf = 0;
+    int userId = 0;
+    int startMonth = 0, startYear = 0, endMonth = 0, endYear = 0;
+};
+struct PremioRow {
+    int employeeId = 0;
+    QDate date;
+    Money value;
+    QString note;
+    bool active = false;
+    int orderOf = 0;
+    int userId = 0;
+};
+
+// Writes the row and, when historyNotes are given, one history entry per note, in one
+// transaction; false with the error (and nothing written) on any failure.
+bool saveBonus(const BonusRow &row, const QStringList &historyNotes, QString *error);
+bool savePremio(const PremioRow &row, const QStringList &historyNotes, QString *error);
+
+} // namespace BonusPremio

@@ -1,0 +1,231 @@
+#include "PayrollSettings.h"
+#include "Db.h"
+
+#include <QRegularExpression>
+
+namespace PayrollSettings {
+
+namespace {
+
+QString plainDecimal(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?)\\s*(\\d+(\\.\\d*)?|\\.\\d+)\\s*$"));
+    const QRegularExpressionMatch m = number.match(text);
+    if (!m.hasMatch())
+        return QString();
+    QString digits = m.captured(2);
+    if (digits.endsWith(QLatin1Char('.')))
+        digits.chop(1);
+    if (digits.startsWith(QLatin1Char('.')))
+        digits.prepend(QLatin1Char('0'));
+    return m.captured(1) + digits;
+}
+
+Money amountOf(const QVariant &v)
+{
+    return Money::fromDb(v);
+}
+
+} // namespace
+
+std::optional<Decimal> readNumber(const QString &text)
+{
+    const QString plain = plainDecimal(text);
+    if (plain.isEmpty())
+        return std::nullopt;
+    return Decimal::fromString(plain);
+}
+
+std::optional<Money> readAmount(const QString &text)
+{
+    const QString plain = plainDecimal(text);
+    if (plain.isEmpty())
+        return std::nullopt;
+    return Money::fromDecimal(plain);
+}
+
+bool isFromBase(const QVariant &configValue)
+{
+    return !configValue.isNull() && configValue.toString() == QLatin1String("B");
+}
+
+bool readConfig(Config &config, QString *error)
+{
+    Db::Recordset rs;
+    if (!Db::query(Db::SqlText(QStringLiteral("SELECT IRT, SS, Child FROM Config")), rs, error, Db::Numbers::Exact))
+        return false;
+    config = Config();
+    if (!rs.isEmpty()) {
+        config.ssFromBase = isFromBase(rs.value(0, QStringLiteral("SS")));
+        config.irtFromBase = isFromBase(rs.value(0, QStringLiteral("IRT")));
+        config.child = amountOf(rs.value(0, QStringLiteral("Child")));
+        config.bonoText = config.child.isZero() ? QString() : config.child.toPlain();
+    }
+    Db::Recordset ss;
+    if (!Db::query(Db::SqlText(QStringLiteral("SELECT Percentage FROM SS ORDER BY ID")), ss, error))
+        return false;
+    if (!ss.isEmpty())
+        config.ssPercentage = Decimal::fromDouble(ss.value(0, QStringLiteral("Percentage")).toDouble()).toString();
+    return true;
+}
+
+Db::SqlText setIrtStatement(bool fromBase)
+{
+    return Db::SqlText(QStringLiteral("UPDATE Config SET IRT = ?"), {fromBase ? QStringLiteral("B") : QStringLiteral("T")});
+}
+
+Db::SqlText setSsStatement(bool fromBase)
+{
+    return Db::SqlText(QStringLiteral("UPDATE Config SET SS = ?"), {fromBase ? QStringLiteral("B") : QStringLiteral("T")});
+}
+
+Db::SqlText setChildStatement(const Money &perChild)
+{
+    return Db::SqlText(QStringLiteral("UPDATE Config SET Child = ?"), {QVariant(perChild)});
+}
+
+Db::SqlText setSsPercentageStatement(Decimal percentage)
+{
+    return Db::SqlText(QStringLiteral("UPDATE SS SET Percentage = ?"), {percentage.toDouble()});
+}
+
+Db::SqlText deleteBracketStatement(int id)
+{
+    return Db::SqlText(QStringLiteral("DELETE FROM IRT WHERE ID = ?"), {id});
+}
+
+Db::SqlText updateBaseSalaryStatement(int categoryId, const Money &baseSalary)
+{
+    return Db::SqlText(QStringLiteral("UPDATE Category SET BaseSalary = ? WHERE ID = ?"), {QVariant(baseSalary), categoryId});
+}
+
+namespace {
+
+QString bracketColumns()
+{
+    const Db::Dialect &d = Db::dialect();
+    return QStringLiteral("ID, ") + d.quote(QStringLiteral("From")) + QStringLiteral(" AS FromValor, ") +
+           d.quote(QStringLiteral("To")) + QStringLiteral(" AS ToValor, Percentage, Valor");
+}
+
+Bracket bracketOf(const Db::Recordset &rs, int r)
+{
+    Bracket b;
+    b.id = rs.value(r, QStringLiteral("ID")).toInt();
+    b.from = amountOf(rs.value(r, QStringLiteral("FromValor")));
+    b.to = amountOf(rs.value(r, QStringLiteral("ToValor")));
+    b.percentage = Decimal::fromDouble(rs.value(r, QStringLiteral("Percentage")).toDouble());
+    b.valor = amountOf(rs.value(r, QStringLiteral("Valor")));
+    return b;
+}
+
+} // namespace
+
+bool readBrackets(QList<Bracket> &brackets, QString *error)
+{
+    Db::Recordset rs;
+    if (!Db::query(Db::SqlText(QStringLiteral("SELECT ") + bracketColumns() + QStringLiteral(" FROM IRT ORDER BY ID")), rs, error,
+                   Db::Numbers::Exact))
+        return false;
+    brackets.clear();
+    for (int r = 0; r < rs.rowCount(); ++r)
+        brackets << bracketOf(rs, r);
+    return true;
+}
+
+std::optional<Bracket> readBracket(int id, QString *error)
+{
+    Db::Recordset rs;
+    if (!Db::query(Db::SqlText(QStringLiteral("SELECT ") + bracketColumns() + QStringLiteral(" FROM IRT WHERE ID = ?"), {id}), rs,
+                   error, Db::Numbers::Exact) ||
+        rs.isEmpty())
+        return std::nullopt;
+    return bracketOf(rs, 0);
+}
+
+bool saveBracket(Bracket &bracket, QString *error)
+{
+    const Db::Dialect &d = Db::dialect();
+    const QString from = d.quote(QStringLiteral("From"));
+    const QString to = d.quote(QStringLiteral("To"));
+    const QVariantList values{QVariant(bracket.from), QVariant(bracket.to), bracket.percentage.toDouble(),
+                              QVariant(bracket.valor)};
+    if (bracket.id == 0) {
+        const Db::Result r = Db::insert(Db::SqlText(QStringLiteral("INSERT INTO IRT (") + from + QStringLiteral(", ") + to +
+                                                        QStringLiteral(", Percentage, Valor) VALUES (?, ?, ?, ?)"),
+                                                    values));
+        if (!r.ok) {
+            if (error)
+                *error = r.error;
+            return false;
+        }
+        bracket.id = r.newId.toInt();
+        return true;
+    }
+    QVariantList params = values;
+    params << bracket.id;
+    const Db::Result r = Db::exec(Db::SqlText(QStringLiteral("UPDATE IRT SET ") + from + QStringLiteral(" = ?, ") + to +
+                                                  QStringLiteral(" = ?, Percentage = ?, Valor = ? WHERE ID = ?"),
+                                              params));
+    if (!r.ok) {
+        if (error)
+            *error = r.error;
+        return false;
+    }
+    if (r.rowsAffected != 1) {
+        if (error)
+            *error = QStringLiteral("The income-tax bracket %1 is no longer in the database.").arg(bracket.id);
+        return false;
+    }
+    return true;
+}
+
+bool readCategories(QList<Category> &categories, QString *error)
+{
+    Db::Recordset rs;
+    if (!Db::query(Db::SqlText(QStringLiteral("SELECT ID, Name, BaseSalary FROM Category ORDER BY Name")), rs, error,
+                   Db::Numbers::Exact))
+        return false;
+    categories.clear();
+    for (int r = 0; r < rs.rowCount(); ++r)
+        categories << Category{rs.value(r, QStringLiteral("ID")).toInt(), rs.value(r, QStringLiteral("Name")).toString(),
+                               amountOf(rs.value(r, QStringLiteral("BaseSalary")))};
+    return true;
+}
+
+Db::SqlText categoryCondition()
+{
+    return Db::SqlText(QStringLiteral(" WHERE BaseSalary > ? ORDER BY Name"), {0});
+}
+
+QString currencyCode()
+{
+    if (!Db::columnExists(QStringLiteral("Config"), QStringLiteral("CurrencyCode")))
+        return QString();
+    return Db::scalar(Db::SqlText(QStringLiteral("SELECT CurrencyCode FROM Config"))).toString().trimmed();
+}
+
+QString groupedAmount(const Money &amount)
+{
+    const qint64 cents = amount.cents();
+    const quint64 abs = cents < 0 ? quint64(-(cents + 1)) + 1 : quint64(cents);
+    const quint64 units = abs / 100;
+    const QString decimals = QStringLiteral("%1").arg(abs % 100, 2, 10, QLatin1Char('0'));
+    QString whole;
+    if (units > 0) {
+        const QString digits = QString::number(units);
+        for (int i = 0; i < digits.size(); ++i) {
+            if (i > 0 && (digits.size() - i) % 3 == 0)
+                whole += QLatin1Char(',');
+            whole += digits[i];
+        }
+    }
+    return (cents < 0 ? QStringLiteral("-") : QString()) + whole + QLatin1Char('.') + decimals;
+}
+
+QString baseSalaryText(const Money &amount, bool corlanth, const QString &code)
+{
+    return groupedAmount(amount) + (corlanth ? QStringLiteral(" ") + code : QStringLiteral(" $"));
+}
+
+} // namespace PayrollSettings

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "Money.h"
+#include "SqlText.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+// The payroll settings' reads, checks and statements without a window: the IRT and SS bases and
+// the family allowance of Config, the social-security percentage, the income-tax brackets and the
+// categories' base salaries. Every statement binds its values.
+namespace PayrollSettings {
+
+// A number as the settings' boxes take it: optional blanks and sign, digits with an optional
+// "." and decimals. A text the number check would take only in part (letters after the number,
+// "1,000", an exponent) is refused, since its leading number is not what the operator typed.
+std::optional<Decimal> readNumber(const QString &text);
+std::optional<Money> readAmount(const QString &text);
+
+// 'B' exactly is the base salary; anything else ('b', 'X', NULL) the total salary.
+bool isFromBase(const QVariant &configValue);
+
+struct Config {
+    bool ssFromBase = false;
+    bool irtFromBase = false;
+    Money child;          // family allowance per child; zero: none
+    QString bonoText;     // TxtBono's text: empty for zero, else the amount's plain form
+    QString ssPercentage; // the first SS row's percentage as plain text (empty without a row)
+};
+// Reads Config and the first SS row; false with the error when a read fails.
+bool readConfig(Config &config, QString *error);
+
+// The statements of the window's controls.
+Db::SqlText setIrtStatement(bool fromBase);
+Db::SqlText setSsStatement(bool fromBase);
+Db::SqlText setChildStatement(const Money &perChild);
+Db::SqlText setSsPercentageStatement(Decimal percentage);
+Db::SqlText deleteBracketStatement(int id);
+Db::SqlText updateBaseSalaryStatement(int categoryId, const Money &baseSalary);
+
+struct Bracket {
+    int id = 0;
+    Money from;
+    Money to;
+    Decimal percentage;
+    Money valor;
+};
+// Every bracket, in ID order; false with the error when the read fails.
+bool readBrackets(QList<Bracket> &brackets, QString *error);
+// One bracket; nothing when it is not there (or the read failed: error says so).
+std::optional<Bracket> readBracket(int id, QString *error);
+// Writes a bracket: a new one (id 0) gets its key from the database; an existing one that is
+// gone (deleted on another workstation) is an error and nothing is written.
+bool saveBracket(Bracket &bracket, QString *error);
+
+struct Category {
+    int id = 0;
+    QString name;
+    Money baseSalary;
+};
+// Every category by name; false with the error when the read fails.
+bool readCategories(QList<Category> &categories, QString *error);
+
+// The category printout's pieces for the report runner.
+inline constexpr const char *CategoryTemplate = "Category.fr3";
+inline constexpr const char *CategorySelect = "SELECT Name AS Categoria, BaseSalary AS Basico ";
+inline constexpr const char *CategorySource = " Category ";
+Db::SqlText categoryCondition();
+
+// Corlanth's currency code from Config (empty when the column is not there yet or holds none).
+QString currencyCode();
+
+// "#,###.00": thousands grouped with ",", two decimals with ".", zero as ".00".
+QString groupedAmount(const Money &amount);
+// The base-salary column's text: the grouped amount followed by " $" (Pelmora) or by a blank and
+// the currency code (Corlanth).
+QString baseSalaryText(const Money &amount, bool corlanth, const QString &code);
+
+} // namespace PayrollSettings
