@@ -37,8 +37,7 @@ bool UP_Fill_Dismissed_Data(const QList<int> &branches, const QDate &from, const
     Recordset rs;
     const SqlText select(QStringLiteral("SELECT ID, EmployeeID, Name, PontoID, Ponto, Category, Date, Law, Note, ByAdminName "
                                         "FROM VwDespedidos WHERE PontoID IN ") +
-                             intList(branches) +
-                             QStringLiteral(" AND Date >= ? AND Date <= ? ORDER BY Ponto, PontoID, Date, ID"),
+                             intList(branches) + QStringLiteral(" AND Date >= ? AND Date <= ? ORDER BY Ponto, PontoID, Date, ID"),
                          {from, to});
     if (!query(select, rs, error))
         return false;

@@ -125,8 +125,9 @@ bool ChangeCategoryDialog::load(int EmployeeID)
     CboCategory->setCurrentIndex(-1);
 
     Db::Recordset emp;
-    if (!Db::query(Db::SqlText(QStringLiteral("SELECT ID, Name, Category, CategoryID, PontoID FROM VwEmp WHERE ID = ?"), {EmployeeID}),
-                   emp, &error) ||
+    if (!Db::query(
+            Db::SqlText(QStringLiteral("SELECT ID, Name, Category, CategoryID, PontoID FROM VwEmp WHERE ID = ?"), {EmployeeID}),
+            emp, &error) ||
         emp.isEmpty()) {
         if (!error.isEmpty())
             MsgBox(error, MsgIcon::Critical);

@@ -74,7 +74,7 @@ void DespedirDialog::build(QWidget *owner)
     TxtNote->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     TxtNote->setMinimumHeight(120);
 
-    form->addRow(QStringLiteral("Pass & Nome"), TxtName);
+    form->addRow(QStringLiteral("Pass && Nome"), TxtName);
     form->addRow(chooseText({.pelmora = "Data de despedimento", .corlanth = "Data de Despedimento"}), DtDate);
     form->addRow(chooseText({.pelmora = "Despedir a ordem de sr", .corlanth = "Despedir a Ordem de Sr"}), responsible);
     form->addRow(chooseText({.pelmora = "Capitulo e artigo", .corlanth = "Capitulo e Artigo"}), TxtLaw);
@@ -149,7 +149,8 @@ void DespedirDialog::ObjResponsable_SelectComplete(int EmpID, const QString &Emp
 void DespedirDialog::CmdSave_Click()
 {
     if (m_responsibleId == 0) {
-        MsgBox(chooseText({.pelmora = "Please verify who made this order.", .corlanth = "Por favor, especifique quem deu essa ordem."}),
+        MsgBox(chooseText(
+                   {.pelmora = "Please verify who made this order.", .corlanth = "Por favor, especifique quem deu essa ordem."}),
                MsgIcon::Exclamation);
         return;
     }
@@ -170,8 +171,8 @@ void DespedirDialog::CmdSave_Click()
     }
     m_window->hide();
     emit SaveComplete();
-    BasReport::RunReport(QStringLiteral("Nota de despedimento.fr3"), QStringLiteral(" SELECT * "), QStringLiteral(" VwDespedidos  "),
-              Db::SqlText(QStringLiteral(" WHERE ID = ?"), {id}));
+    BasReport::RunReport(QStringLiteral("Nota de despedimento.fr3"), QStringLiteral(" SELECT * "),
+                         QStringLiteral(" VwDespedidos  "), Db::SqlText(QStringLiteral(" WHERE ID = ?"), {id}));
     m_window->accept();
 }
 

@@ -26,8 +26,8 @@ FrmDespedidosViewer::OwnerPicker &ownerPicker()
 }
 
 const QList<ListColumn> Columns = {
-    {"Ref", 700, "ID"},           {"Date", 1200, "Date", true},         {"Pass", 900, "EmployeeID"}, {"Name", 3000, "Name"},
-    {"Ponto", 1500, "Ponto"},     {"Category", 1200, "Category"}, {"Law", 2000, "Law"},        {"Note", 4000, "Note"},
+    {"Ref", 700, "ID"},       {"Date", 1200, "Date", true},   {"Pass", 900, "EmployeeID"}, {"Name", 3000, "Name"},
+    {"Ponto", 1500, "Ponto"}, {"Category", 1200, "Category"}, {"Law", 2000, "Law"},        {"Note", 4000, "Note"},
 };
 
 } // namespace
@@ -84,8 +84,8 @@ void FrmDespedidosViewer::ImprimirDespensa()
     const int row = selectedRow();
     if (row < 0)
         return;
-    BasReport::RunReport(QStringLiteral("Nota de despedimento.fr3"), QStringLiteral(" SELECT * "), QStringLiteral(" VwDespedidos  "),
-              Db::SqlText(QStringLiteral(" WHERE ID = ?"), {rowId(row)}));
+    BasReport::RunReport(QStringLiteral("Nota de despedimento.fr3"), QStringLiteral(" SELECT * "),
+                         QStringLiteral(" VwDespedidos  "), Db::SqlText(QStringLiteral(" WHERE ID = ?"), {rowId(row)}));
 }
 
 void FrmDespedidosViewer::ShowHistory()
@@ -93,7 +93,8 @@ void FrmDespedidosViewer::ShowHistory()
     const int row = selectedRow();
     if (row < 0)
         return;
-    EmployeeDialogs::ShowHistory(rowValue(row, QStringLiteral("EmployeeID")).toInt(), rowValue(row, QStringLiteral("Name")).toString());
+    EmployeeDialogs::ShowHistory(rowValue(row, QStringLiteral("EmployeeID")).toInt(),
+                                 rowValue(row, QStringLiteral("Name")).toString());
 }
 
 std::optional<std::pair<int, QString>> FrmDespedidosViewer::pickOwner()
@@ -104,7 +105,9 @@ std::optional<std::pair<int, QString>> FrmDespedidosViewer::pickOwner()
         OBjOwner = new FrmSelectEmp(this);
     std::optional<std::pair<int, QString>> chosen;
     const QMetaObject::Connection c =
-        connect(OBjOwner, &FrmSelectEmp::SelectComplete, this, [&chosen](int id, const QString &name) { chosen = {id, name}; });
+        connect(OBjOwner, &FrmSelectEmp::SelectComplete, this, [&chosen](int id, const QString &name) {
+            chosen = {id, name};
+        });
     OBjOwner->ShowDialog();
     disconnect(c);
     return chosen;
@@ -151,9 +154,11 @@ void FrmDespedidosViewer::PrintData()
         return;
     QString error;
     if (!Db::Procedures::UP_Fill_Dismissed_Data(branches, from, to, &error)) {
-        MsgBox(chooseText({.pelmora = "Can not generate requested data.", .corlanth = "Não é possível gerar dados solicitados.."}),
-               MsgIcon::Information);
+        MsgBox(
+            chooseText({.pelmora = "Can not generate requested data.", .corlanth = "Não é possível gerar dados solicitados.."}),
+            MsgIcon::Information);
         return;
     }
-    BasReport::RunReport(QStringLiteral("Lista de Despedidos.Fr3"), QStringLiteral(" select * "), QStringLiteral(" Tmp_Demitidos_Data "));
+    BasReport::RunReport(QStringLiteral("Lista de Despedidos.Fr3"), QStringLiteral(" select * "),
+                         QStringLiteral(" Tmp_Demitidos_Data "));
 }

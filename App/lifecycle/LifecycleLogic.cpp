@@ -141,11 +141,10 @@ int saveCategoryChange(const CategoryChange &c, QString *error)
         return failed(error, moved.error);
     if (moved.rowsAffected != 1)
         return failed(error, QStringLiteral("The employee %1 no longer exists.").arg(c.employeeId));
-    const Db::Result row = Db::insert(
-        Db::SqlText(QStringLiteral("INSERT INTO ModarCategoria (Date, EmployeeID, PontoID, FromCategoryID, ToCategoryID, "
-                                   "OrderOf, Note) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                    {c.date, c.employeeId, keyOrNull(c.pontoId), keyOrNull(c.fromCategoryId), c.toCategoryId,
-                     keyOrNull(c.orderOf), c.note}));
+    const Db::Result row = Db::insert(Db::SqlText(
+        QStringLiteral("INSERT INTO ModarCategoria (Date, EmployeeID, PontoID, FromCategoryID, ToCategoryID, "
+                       "OrderOf, Note) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+        {c.date, c.employeeId, keyOrNull(c.pontoId), keyOrNull(c.fromCategoryId), c.toCategoryId, keyOrNull(c.orderOf), c.note}));
     if (!row.ok)
         return failed(error, row.error);
     if (!BasMain::AddHistory(c.employeeId, BasMain::WorkDate, HistCategoryChange, categoryHistoryNote(c), error))

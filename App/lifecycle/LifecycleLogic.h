@@ -48,7 +48,7 @@ QString categoryItemText(const QString &name, const QVariant &baseSalary);
 struct CategoryChange {
     int employeeId = 0;
     QString employeeName;
-    int pontoId = 0;       // the employee's branch; 0 for none
+    int pontoId = 0;        // the employee's branch; 0 for none
     int fromCategoryId = 0; // 0 for none
     QString fromCategoryName;
     int toCategoryId = 0;

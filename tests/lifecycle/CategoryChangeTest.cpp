@@ -57,8 +57,7 @@ TEST_P(FrmChangeCategoryTest, SavesTheChangeWithItsRowAndHistory)
     };
     const QVariant none;
     const Case cases[] = {
-        {12, "Técnico", 112, 1, 1, 112,
-         "MODAR O CATEGORIA DE Ana Silva : Caixa para Técnico de Recursos Humanos Pr185000.5"},
+        {12, "Técnico", 112, 1, 1, 112, "MODAR O CATEGORIA DE Ana Silva : Caixa para Técnico de Recursos Humanos Pr185000.5"},
         // No category before, no branch, nobody ordering: NULLs (Pelmora accepts it).
         {7, "Gerente", 0, 2, none, none, "MODAR O CATEGORIA DE Helena Dias :  para Gerente                       450000"},
         {9, "Caixa", 0, none, 1, none, "MODAR O CATEGORIA DE Ivo Matos : Caixa para Caixa                         180000"},

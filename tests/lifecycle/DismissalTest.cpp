@@ -62,8 +62,8 @@ TEST_P(FrmDespedirTest, SavesNewAndEditedDismissalsWithFlagsHistoryAndNote)
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Despedidos")).toInt(), before + (c.isNew ? 1 : 0));
 
         const int id = c.isNew ? scalar(QStringLiteral("SELECT MAX(ID) FROM Despedidos")).toInt() : c.recordId;
-        const auto row = rows(QStringLiteral("SELECT EmployeeID, Date, ByAdminID, Law, Note, UserID FROM Despedidos WHERE ID = ?"),
-                              {id});
+        const auto row =
+            rows(QStringLiteral("SELECT EmployeeID, Date, ByAdminID, Law, Note, UserID FROM Despedidos WHERE ID = ?"), {id});
         ASSERT_EQ(row.size(), 1);
         EXPECT_EQ(row[0][0].toInt(), c.employee);
         EXPECT_EQ(Db::toDate(row[0][1]), QDate(2024, 6, 18));

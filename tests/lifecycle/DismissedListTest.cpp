@@ -106,7 +106,8 @@ TEST_P(FrmDespedidosViewerTest, SendBackDeletesEveryDismissalOfTheEmployee)
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Despedidos WHERE EmployeeID = 120")).toInt(), 2);
         EXPECT_TRUE(history(120).isEmpty());
         EXPECT_EQ(w.rowCount(), 3);
-        exec(QStringLiteral("DROP TRIGGER refuse") + (engine() == Db::Engine::PostgreSQL ? QStringLiteral(" ON Employee") : QString()));
+        exec(QStringLiteral("DROP TRIGGER refuse") +
+             (engine() == Db::Engine::PostgreSQL ? QStringLiteral(" ON Employee") : QString()));
     }
     TestPrompter prompter;
     prompter.answer(MsgAnswer::Yes);
@@ -144,7 +145,8 @@ TEST_P(FrmDespedidosViewerTest, PrintDataForAdministratorsOverThePeriod)
     }
     BasSecurity::CurrentUserIsAdmin = true;
     // Another branch's dismissal in the period, one of the list's branches just after it.
-    exec(QStringLiteral("INSERT INTO Despedidos (EmployeeID, Date, ByAdminID, Law) VALUES (12, ?, 7, 'x')"), {QDate(2024, 3, 20)});
+    exec(QStringLiteral("INSERT INTO Despedidos (EmployeeID, Date, ByAdminID, Law) VALUES (12, ?, 7, 'x')"),
+         {QDate(2024, 3, 20)});
     exec(QStringLiteral("UPDATE Employee SET PontoID = 3 WHERE ID = 12"));
     TestPrompter prompter;
     RecordingEngine engine;
@@ -173,7 +175,8 @@ TEST_P(FrmDespedidosViewerTest, PrintDataForAdministratorsOverThePeriod)
 TEST_P(FrmDespedidosViewerTest, ProcedureRowsAreTheConnectionsOwn)
 {
     QString error;
-    ASSERT_TRUE(Db::Procedures::UP_Fill_Dismissed_Data({1, 2}, QDate(2024, 3, 1), QDate(2024, 3, 31), &error)) << qPrintable(error);
+    ASSERT_TRUE(Db::Procedures::UP_Fill_Dismissed_Data({1, 2}, QDate(2024, 3, 1), QDate(2024, 3, 31), &error))
+        << qPrintable(error);
     const auto got = rows(QStringLiteral("SELECT Seq, ID, Ponto FROM Tmp_Demitidos_Data ORDER BY Seq"));
     ASSERT_EQ(got.size(), 2);
     EXPECT_EQ(got[0][1].toInt(), 1);

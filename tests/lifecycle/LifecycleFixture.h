@@ -88,8 +88,8 @@ protected:
         const QVariant none(QMetaType(QMetaType::Int));
         exec(QStringLiteral("INSERT INTO Employee (ID, Name, PontoID, CategoryID, Active, Despedido, StartDate) "
                             "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-             {id, QString::fromUtf8(name), branch ? QVariant(branch) : none, category ? QVariant(category) : none, active, dismissed,
-              QDate(2019, 3, 1)});
+             {id, QString::fromUtf8(name), branch ? QVariant(branch) : none, category ? QVariant(category) : none, active,
+              dismissed, QDate(2019, 3, 1)});
     }
     // Makes every change of an employee's dismissal flag to 1 (or, with the send-back, the delete of
     // his dismissals) fail, as a lost connection would.
