@@ -24,8 +24,8 @@ enum Column { Pass, Nome, Tipo, De, Ate, Status, TypeId, ColumnCount };
 
 } // namespace
 
-FrmEmpFeria::FrmEmpFeria(QWidget *owner) : QWidget(owner, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                                                              Qt::WindowCloseButtonHint)
+FrmEmpFeria::FrmEmpFeria(QWidget *owner)
+    : QWidget(owner, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("FrmEmpFeria"));
     setWindowTitle(QStringLiteral("Ferias"));
@@ -37,8 +37,8 @@ FrmEmpFeria::FrmEmpFeria(QWidget *owner) : QWidget(owner, Qt::Window | Qt::MSWin
     LV->setObjectName(QStringLiteral("LV"));
     LV->setRootIsDecorated(false);
     LV->setColumnCount(ColumnCount);
-    LV->setHeaderLabels({QStringLiteral("Pass"), QStringLiteral("Nome"), QStringLiteral("tipo de feria"), QStringLiteral("De data"),
-                         QStringLiteral("Ate data"), QStringLiteral("Status"), QString()});
+    LV->setHeaderLabels({QStringLiteral("Pass"), QStringLiteral("Nome"), QStringLiteral("tipo de feria"),
+                         QStringLiteral("De data"), QStringLiteral("Ate data"), QStringLiteral("Status"), QString()});
     const int widths[] = {650, 1500, 1440, 1600, 1600, 1440};
     for (int c = 0; c < TypeId; ++c)
         LV->setColumnWidth(c, widths[c] / TwipsPerPixel);
@@ -79,7 +79,8 @@ void FrmEmpFeria::load(const QString &EmpName)
     LV->clear();
     Db::Recordset rs;
     QString error;
-    if (!Db::query(Db::SqlText(QStringLiteral("SELECT * FROM VwFerias WHERE EmployeeID = ? ORDER BY ID"), {m_employeeId}), rs, &error)) {
+    if (!Db::query(Db::SqlText(QStringLiteral("SELECT * FROM VwFerias WHERE EmployeeID = ? ORDER BY ID"), {m_employeeId}), rs,
+                   &error)) {
         MsgBox(error, MsgIcon::Critical);
         return;
     }
@@ -89,8 +90,8 @@ void FrmEmpFeria::load(const QString &EmpName)
             const QVariant v = value(f);
             return v.isNull() ? QString() : Leave::dateTimeText(Db::toDateTime(v));
         };
-        auto *item = new QTreeWidgetItem(LV, {value("EmployeeID").toString(), value("Name").toString(), value("FeriaType").toString(),
-                                              when("FromDate"), when("ToDate"),
+        auto *item = new QTreeWidgetItem(LV, {value("EmployeeID").toString(), value("Name").toString(),
+                                              value("FeriaType").toString(), when("FromDate"), when("ToDate"),
                                               value("Done").toInt() != 0 ? QStringLiteral("Done") : QStringLiteral("Pending"),
                                               value("FeriaTypeID").toString()});
         item->setData(0, Qt::UserRole, value("ID").toInt());
@@ -139,8 +140,9 @@ void FrmEmpFeria::ObjEditor_SaveComplete(int FeriaID, int EmpID, const QString &
     QTreeWidgetItem *item = IsNew ? new QTreeWidgetItem(LV) : selectedItem();
     if (!item)
         return;
-    const QStringList texts{QString::number(EmpID), EmpName, FeriaType, FromDate, ToDate,
-                            Done ? QStringLiteral("Paid") : QString(), QString::number(TypeID)};
+    const QStringList texts{
+        QString::number(EmpID), EmpName, FeriaType, FromDate, ToDate, Done ? QStringLiteral("Paid") : QString(),
+        QString::number(TypeID)};
     for (int c = 0; c < ColumnCount; ++c)
         item->setText(c, texts[c]);
     item->setData(0, Qt::UserRole, FeriaID);

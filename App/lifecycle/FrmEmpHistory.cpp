@@ -175,7 +175,8 @@ void FrmEmpHistory::showEntry(QTreeWidgetItem *item)
     if (!item)
         return;
     Db::Recordset rs;
-    if (Db::query(Db::SqlText(QStringLiteral("SELECT Note FROM EmployeeHistory WHERE ID = ?"), {item->data(0, Qt::UserRole)}), rs) &&
+    if (Db::query(Db::SqlText(QStringLiteral("SELECT Note FROM EmployeeHistory WHERE ID = ?"), {item->data(0, Qt::UserRole)}),
+                  rs) &&
         !rs.isEmpty())
         TXT->setPlainText(rs.value(0, QStringLiteral("Note")).toString());
     CboType->setCurrentIndex(CboType->findText(item->text(1)));

@@ -213,7 +213,7 @@ void FrmFeriaEditor::CmdOK_Click()
     }
     if (m_isNew)
         m_feriaId = id;
-    emit SaveComplete(id, r.employeeId, TxtName->text(), Leave::dateTimeText(r.from), Leave::dateTimeText(r.to), CboType->currentText(),
-                      r.done, r.feriaTypeId, m_isNew);
+    emit SaveComplete(id, r.employeeId, TxtName->text(), Leave::dateTimeText(r.from), Leave::dateTimeText(r.to),
+                      CboType->currentText(), r.done, r.feriaTypeId, m_isNew);
     accept();
 }

@@ -36,9 +36,10 @@ int addEntry(int employeeId, int typeId, const QDate &date, QString *error)
     Db::Transaction tx;
     if (!tx.isActive())
         return fail(error, tx.error()), 0;
-    const Db::Result r = Db::insert(Db::SqlText(QStringLiteral("INSERT INTO EmployeeHistory (EmployeeID, Date, HistoryTypeID, "
-                                                               "UserID, Note) VALUES (?, ?, ?, ?, ?)"),
-                                                {employeeId, date, typeId, BasSecurity::CurrentUserID, QStringLiteral("NO COMMENT")}));
+    const Db::Result r =
+        Db::insert(Db::SqlText(QStringLiteral("INSERT INTO EmployeeHistory (EmployeeID, Date, HistoryTypeID, "
+                                              "UserID, Note) VALUES (?, ?, ?, ?, ?)"),
+                               {employeeId, date, typeId, BasSecurity::CurrentUserID, QStringLiteral("NO COMMENT")}));
     if (!r.ok)
         return fail(error, r.error), 0;
     if (!tx.commit())
@@ -55,7 +56,8 @@ bool setEntryType(int entryId, int typeId, QString *error)
 
 bool setEntryNote(int entryId, const QString &note, QString *error)
 {
-    const Db::Result r = Db::exec(Db::SqlText(QStringLiteral("UPDATE EmployeeHistory SET Note = ? WHERE ID = ?"), {note, entryId}));
+    const Db::Result r =
+        Db::exec(Db::SqlText(QStringLiteral("UPDATE EmployeeHistory SET Note = ? WHERE ID = ?"), {note, entryId}));
     return r.ok || fail(error, r.error);
 }
 
@@ -63,7 +65,8 @@ PeriodQuery transferPeriod(const QDate &from, const QDate &to)
 {
     const Db::Dialect &d = Db::dialect();
     PeriodQuery q;
-    q.selectList = QStringLiteral("SELECT %1 AS FromDate, %2 AS ToDate, *").arg(d.dateOf(QStringLiteral("?")), d.dateOf(QStringLiteral("?")));
+    q.selectList = QStringLiteral("SELECT %1 AS FromDate, %2 AS ToDate, *")
+                       .arg(d.dateOf(QStringLiteral("?")), d.dateOf(QStringLiteral("?")));
     q.where = Db::SqlText(QStringLiteral(" WHERE TransDate >= ? AND TransDate < ? AND"), {from, to, from, to.addDays(1)}) +
               ListFilters::BranchCondition(ListFilters::BranchColumns::Transfer, ListFilters::AllSitesTag) +
               Db::SqlText(QStringLiteral(" ORDER BY TransDate, ID"));

@@ -7,12 +7,13 @@
 namespace {
 
 const QList<ListColumn> HistoryColumns = {
-    {"Ref", 700, "ID"},        {"Date", 1200, "Date", true}, {"Pass", 900, "EmployeeID"}, {"Nome", 3000, "Name"},
-    {"Ponto", 1000, "Ponto"}, {"Tipo da historia", 1440, "HistoryType"}, {"Notas", 7000, "Note"}, {"Operator", 1200, "UserName"},
+    {"Ref", 700, "ID"},      {"Date", 1200, "Date", true},   {"Pass", 900, "EmployeeID"},
+    {"Nome", 3000, "Name"},  {"Ponto", 1000, "Ponto"},       {"Tipo da historia", 1440, "HistoryType"},
+    {"Notas", 7000, "Note"}, {"Operator", 1200, "UserName"},
 };
 
 const QList<ListColumn> TransferColumns = {
-    {"Ref", 700, "ID"},    {"Data", 1200, "TransDate", true},  {"Pass", 900, "EmpID"},
+    {"Ref", 700, "ID"},     {"Data", 1200, "TransDate", true},   {"Pass", 900, "EmpID"},
     {"Nome", 3000, "Name"}, {"De ponto", 2000, "FromPontoName"}, {"Para ponto", 2000, "ToPontoName"},
 };
 
@@ -44,8 +45,8 @@ void FrmTransferancia::PrintNote()
     const int row = selectedRow();
     if (row < 0)
         return;
-    BasReport::RunReport(QStringLiteral("Nota de transferancia.fr3"), QStringLiteral(" SELECT * "), QStringLiteral(" VwTransferancia "),
-                         Db::SqlText(QStringLiteral(" WHERE ID = ?"), {rowId(row)}));
+    BasReport::RunReport(QStringLiteral("Nota de transferancia.fr3"), QStringLiteral(" SELECT * "),
+                         QStringLiteral(" VwTransferancia "), Db::SqlText(QStringLiteral(" WHERE ID = ?"), {rowId(row)}));
 }
 
 void FrmTransferancia::PrintData()

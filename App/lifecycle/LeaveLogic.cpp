@@ -88,32 +88,40 @@ int save(const Record &leave, bool isNew, const QDate &workDate, QString *error)
     Db::Transaction tx;
     if (!tx.isActive())
         return failed(error, tx.error());
-    const QVariantList values{leave.employeeId,           leave.done ? 1 : 0,          withoutSeconds(leave.from),
-                              withoutSeconds(leave.to),   leave.feriaTypeId,          BasSecurity::CurrentUserID,
-                              leave.note,                 leave.days};
+    const QVariantList values{leave.employeeId,
+                              leave.done ? 1 : 0,
+                              withoutSeconds(leave.from),
+                              withoutSeconds(leave.to),
+                              leave.feriaTypeId,
+                              BasSecurity::CurrentUserID,
+                              leave.note,
+                              leave.days};
     int id = leave.id;
     if (isNew) {
-        const Db::Result r = Db::insert(Db::SqlText(QStringLiteral("INSERT INTO Ferias (EmployeeID, Done, FromDate, ToDate, FeriaTypeID, "
-                                                                   "UserID, Note, Days) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                                                    values));
+        const Db::Result r =
+            Db::insert(Db::SqlText(QStringLiteral("INSERT INTO Ferias (EmployeeID, Done, FromDate, ToDate, FeriaTypeID, "
+                                                  "UserID, Note, Days) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                                   values));
         if (!r.ok)
             return failed(error, r.error);
         id = r.newId.toInt();
     } else {
-        const Db::Result r = Db::exec(Db::SqlText(QStringLiteral("UPDATE Ferias SET EmployeeID = ?, Done = ?, FromDate = ?, ToDate = ?, "
-                                                                 "FeriaTypeID = ?, UserID = ?, Note = ?, Days = ? WHERE ID = ?"),
-                                                  values + QVariantList{id}));
+        const Db::Result r =
+            Db::exec(Db::SqlText(QStringLiteral("UPDATE Ferias SET EmployeeID = ?, Done = ?, FromDate = ?, ToDate = ?, "
+                                                "FeriaTypeID = ?, UserID = ?, Note = ?, Days = ? WHERE ID = ?"),
+                                 values + QVariantList{id}));
         if (!r.ok)
             return failed(error, r.error);
         if (r.rowsAffected == 0)
             return failed(error, QStringLiteral("The leave %1 no longer exists.").arg(id));
     }
     if (const int type = historyTypeFor(leave.feriaTypeId)) {
-        const QString note =
-            (isNew ? QStringLiteral("NOVA LANCAMENTO DE FERIA ") : QStringLiteral("EDITAR DADOS DE FERIA ")) + QString::number(id);
-        const Db::Result h = Db::exec(Db::SqlText(QStringLiteral("INSERT INTO EmployeeHistory (EmployeeID, Date, HistoryTypeID, UserID, "
-                                                                 "Note) VALUES (?, ?, ?, ?, ?)"),
-                                                  {leave.employeeId, workDate, type, BasSecurity::CurrentUserID, note}));
+        const QString note = (isNew ? QStringLiteral("NOVA LANCAMENTO DE FERIA ") : QStringLiteral("EDITAR DADOS DE FERIA ")) +
+                             QString::number(id);
+        const Db::Result h =
+            Db::exec(Db::SqlText(QStringLiteral("INSERT INTO EmployeeHistory (EmployeeID, Date, HistoryTypeID, UserID, "
+                                                "Note) VALUES (?, ?, ?, ?, ?)"),
+                                 {leave.employeeId, workDate, type, BasSecurity::CurrentUserID, note}));
         if (!h.ok)
             return failed(error, h.error);
     }

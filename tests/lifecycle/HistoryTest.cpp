@@ -87,7 +87,8 @@ TEST_P(FrmEmpHistoryTest, LoadsTheEntriesInIdOrderAndShowsTheFirst)
     d.load(12, QStringLiteral("Ana Silva"));
     EXPECT_EQ(d.TBS->tabText(0), QStringLiteral("Ana Silva"));
     EXPECT_EQ(d.TBS->tabData(0).toInt(), 12);
-    EXPECT_EQ(rowTexts(d), (QStringList{QStringLiteral("02/05/2024|Transferência"), QStringLiteral("09/01/2023|Mudança de categoria")}));
+    EXPECT_EQ(rowTexts(d),
+              (QStringList{QStringLiteral("02/05/2024|Transferência"), QStringLiteral("09/01/2023|Mudança de categoria")}));
     EXPECT_EQ(d.TXT->toPlainText(), QStringLiteral("Transferida para o Ponto Norte"));
     EXPECT_EQ(d.CboType->currentData().toInt(), 5);
     EXPECT_FALSE(d.CmdSaveNote->isEnabled()) << "text the dialog puts in is not typing";

@@ -12,8 +12,8 @@ TEST(LeaveLogicTest, ToDateIsFromPlusTheWholeDaysLessOne)
         const char *days;
         QDate to;
     } cases[] = {
-        {"5", QDate(2025, 3, 14)},  {"2.5", QDate(2025, 3, 11)}, {"", QDate(2025, 3, 9)},    {"0", QDate(2025, 3, 9)},
-        {"abc", QDate(2025, 3, 9)}, {"  30 dias", QDate(2025, 4, 8)}, {"1", QDate(2025, 3, 10)}, {"0.5", QDate(2025, 3, 9)},
+        {"5", QDate(2025, 3, 14)},   {"2.5", QDate(2025, 3, 11)},      {"", QDate(2025, 3, 9)},   {"0", QDate(2025, 3, 9)},
+        {"abc", QDate(2025, 3, 9)},  {"  30 dias", QDate(2025, 4, 8)}, {"1", QDate(2025, 3, 10)}, {"0.5", QDate(2025, 3, 9)},
         {"22.", QDate(2025, 3, 31)}, {"3,5", QDate(2025, 3, 12)},
     };
     for (const auto &c : cases)
@@ -71,9 +71,10 @@ TEST_P(LeaveSaveTest, StoresTimestampsAndTheHistoryOfItsType)
                      {QStringLiteral("2025-03-10 12:00:00"), QStringLiteral("2025-03-14 12:00:00")})
                   .toInt(),
               1);
-    const QList<QVariantList> f = rows(QStringLiteral("SELECT EmployeeID, FeriaTypeID, FromDate, ToDate, Days, Note, Done, UserID "
-                                                      "FROM Ferias WHERE ID = ?"),
-                                       {id});
+    const QList<QVariantList> f =
+        rows(QStringLiteral("SELECT EmployeeID, FeriaTypeID, FromDate, ToDate, Days, Note, Done, UserID "
+                            "FROM Ferias WHERE ID = ?"),
+             {id});
     ASSERT_EQ(f.size(), 1);
     EXPECT_EQ(Db::toDateTime(f[0][2]), QDateTime(QDate(2025, 3, 10), QTime(8, 0))) << "seconds are dropped";
     EXPECT_EQ(Db::toDateTime(f[0][3]), QDateTime(QDate(2025, 3, 14), QTime(18, 0)));
@@ -105,7 +106,8 @@ TEST_P(LeaveSaveTest, AFailedHistoryInsertKeepsNoLeave)
     if (engine() == Db::Engine::PostgreSQL) {
         exec(QStringLiteral("CREATE FUNCTION refuse_history() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
                             "RAISE EXCEPTION 'refused'; END $$"));
-        exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON EmployeeHistory FOR EACH ROW EXECUTE FUNCTION refuse_history()"));
+        exec(QStringLiteral(
+            "CREATE TRIGGER refuse BEFORE INSERT ON EmployeeHistory FOR EACH ROW EXECUTE FUNCTION refuse_history()"));
     } else {
         exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON EmployeeHistory BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     }
@@ -197,8 +199,10 @@ TEST_P(FrmFeriaEditorTest, ChecksInOrderAndSavesForTheChosenEmployee)
     d.load(QStringLiteral("Ana Silva"));
     QList<QVariantList> events;
     QObject::connect(&d, &FrmFeriaEditor::SaveComplete, &d,
-                     [&](int id, int emp, const QString &name, const QString &from, const QString &to, const QString &type, bool done,
-                         int typeId, bool isNew) { events.append({id, emp, name, from, to, type, done, typeId, isNew}); });
+                     [&](int id, int emp, const QString &name, const QString &from, const QString &to, const QString &type,
+                         bool done, int typeId, bool isNew) {
+                         events.append({id, emp, name, from, to, type, done, typeId, isNew});
+                     });
     d.CmdOK_Click();
     EXPECT_TRUE(prompter.shown.isEmpty()) << "no type: silent";
     fillValid(d, 2);
@@ -213,9 +217,11 @@ TEST_P(FrmFeriaEditorTest, ChecksInOrderAndSavesForTheChosenEmployee)
     d.CmdOK_Click();
     ASSERT_EQ(events.size(), 1);
     const int id = events[0][0].toInt();
-    EXPECT_EQ(events[0], (QVariantList{id, 112, QStringLiteral("Bruno Costa"), QStringLiteral("10/03/2025 08:00"),
-                                       QStringLiteral("14/03/2025 18:00"), d.CboType->itemText(d.CboType->findData(2)), true, 2, true}));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT EmployeeID FROM Ferias WHERE ID = ?"), {id}).toInt(), 112) << "# changes the employee";
+    EXPECT_EQ(events[0],
+              (QVariantList{id, 112, QStringLiteral("Bruno Costa"), QStringLiteral("10/03/2025 08:00"),
+                            QStringLiteral("14/03/2025 18:00"), d.CboType->itemText(d.CboType->findData(2)), true, 2, true}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT EmployeeID FROM Ferias WHERE ID = ?"), {id}).toInt(), 112)
+        << "# changes the employee";
     EXPECT_EQ(d.FeriaID(), id);
 }
 
