@@ -2,6 +2,9 @@
 #include "DespedirDialog.h"
 #include "EmployeeDialogs.h"
 #include "FrmDespedidosViewer.h"
+#include "FrmEmpFeria.h"
+#include "FrmEmpHistory.h"
+#include "HistoryViewers.h"
 #include "ShellCommands.h"
 #include "WindowRegistry.h"
 
@@ -23,6 +26,10 @@ void onViewer(void (FrmDespedidosViewer::*member)())
 void registerLifecycleWindows()
 {
     WindowRegistry::registerListWindow(QString(Cmd::FrmDespedidosViewer), [] { return new FrmDespedidosViewer; });
+    WindowRegistry::registerListWindow(QString(Cmd::FrmHistoryViewer), [] { return new FrmHistoryViewer; });
+    WindowRegistry::registerListWindow(QString(Cmd::FrmTransferancia), [] { return new FrmTransferancia; });
+    registerHistoryDialog();
+    registerLeaveWindows();
     WindowRegistry::registerCommand(QString(Cmd::DespedidosEditDespensa),
                                     [](const QVariantList &) { onViewer(&FrmDespedidosViewer::EditDespensa); });
     WindowRegistry::registerCommand(QString(Cmd::DespedidosShowHistory),

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Db.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+// The history dialog's writes and the transfers printout's rows, without a window.
+namespace History {
+
+// One entry as the history dialog lists it.
+struct Entry {
+    int id = 0;
+    QDate date;
+    QString type; // the type's name; empty for none
+};
+
+// The employee's entries in ID order; false (error set) when they cannot be read.
+bool loadEntries(int employeeId, QList<Entry> &entries, QString *error);
+
+// A new entry of that type, dated date, by the logged-in operator, with the note "NO COMMENT".
+// Its ID, or 0 with the reason in error (nothing written).
+int addEntry(int employeeId, int typeId, const QDate &date, QString *error);
+
+// Rewrites one entry's type or note; false with the reason in error.
+bool setEntryType(int entryId, int typeId, QString *error);
+bool setEntryNote(int entryId, const QString &note, QString *error);
+
+// The transfers printout of a period: the select list carrying the period as FromDate and ToDate
+// and the condition (the transfers from the first day through the whole of the last, of the
+// operator's branches), with their bound values in order.
+struct PeriodQuery {
+    QString selectList;
+    Db::SqlText where;
+};
+PeriodQuery transferPeriod(const QDate &from, const QDate &to);
+
+} // namespace History

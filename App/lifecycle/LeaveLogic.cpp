@@ -1,0 +1,133 @@
+#include "LeaveLogic.h"
+
+#include "BasGlobals.h"
+#include "Db.h"
+
+#include <cmath>
+
+namespace Leave {
+
+namespace {
+
+int failed(QString *error, const QString &why)
+{
+    if (error)
+        *error = why;
+    return 0;
+}
+
+QDateTime withoutSeconds(const QDateTime &t)
+{
+    return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute()));
+}
+
+} // namespace
+
+double leadingNumber(const QString &text)
+{
+    int i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    const int start = i;
+    while (i < text.size() && text[i].isDigit() && text[i].unicode() < 128)
+        ++i;
+    if (i < text.size() && text[i] == QLatin1Char('.')) {
+        ++i;
+        while (i < text.size() && text[i].isDigit() && text[i].unicode() < 128)
+            ++i;
+    }
+    bool ok = false;
+    const double v = text.mid(start, i - start).toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+QDate toDateFor(const QDate &from, const QString &days)
+{
+    return from.addDays(qint64(std::floor(leadingNumber(days) - 1.0)));
+}
+
+int historyTypeFor(int feriaTypeId)
+{
+    switch (feriaTypeId) {
+    case 1:
+        return HistLeaveDespensa;
+    case 2:
+        return HistLeaveFeria;
+    case 3:
+        return HistLeaveMedica;
+    default:
+        return 0;
+    }
+}
+
+QString templateFor(int feriaTypeId)
+{
+    switch (feriaTypeId) {
+    case 1:
+        return QStringLiteral("Despensa.fr3");
+    case 2:
+        return QStringLiteral("Guia de feria.fr3");
+    case 3:
+        return QStringLiteral("Guia medica.fr3");
+    case 4:
+        return QStringLiteral("DECLARACAO.fr3");
+    case 5:
+        return QStringLiteral("CERTIFICADO DE TRABALHO.fr3");
+    default:
+        return QString();
+    }
+}
+
+QString dateTimeText(const QDateTime &when)
+{
+    return when.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+}
+
+int save(const Record &leave, bool isNew, const QDate &workDate, QString *error)
+{
+    Db::Transaction tx;
+    if (!tx.isActive())
+        return failed(error, tx.error());
+    const QVariantList values{leave.employeeId,
+                              leave.done ? 1 : 0,
+                              withoutSeconds(leave.from),
+                              withoutSeconds(leave.to),
+                              leave.feriaTypeId,
+                              BasSecurity::CurrentUserID,
+                              leave.note,
+                              leave.days};
+    int id = leave.id;
+    if (isNew) {
+        const Db::Result r =
+            Db::insert(Db::SqlText(QStringLiteral("INSERT INTO Ferias (EmployeeID, Done, FromDate, ToDate, FeriaTypeID, "
+                                                  "UserID, Note, Days) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                                   values));
+        if (!r.ok)
+            return failed(error, r.error);
+        id = r.newId.toInt();
+    } else {
+        const Db::Result r =
+            Db::exec(Db::SqlText(QStringLiteral("UPDATE Ferias SET EmployeeID = ?, Done = ?, FromDate = ?, ToDate = ?, "
+                                                "FeriaTypeID = ?, UserID = ?, Note = ?, Days = ? WHERE ID = ?"),
+                                 values + QVariantList{id}));
+        if (!r.ok)
+            return failed(error, r.error);
+        if (r.rowsAffected == 0)
+            return failed(error, QStringLiteral("The leave %1 no longer exists.").arg(id));
+    }
+    if (const int type = historyTypeFor(leave.feriaTypeId)) {
+        const QString note = (isNew ? QStringLiteral("NOVA LANCAMENTO DE FERIA ") : QStringLiteral("EDITAR DADOS DE FERIA ")) +
+                             QString::number(id);
+        const Db::Result h =
+            Db::exec(Db::SqlText(QStringLiteral("INSERT INTO EmployeeHistory (EmployeeID, Date, HistoryTypeID, UserID, "
+                                                "Note) VALUES (?, ?, ?, ?, ?)"),
+                                 {leave.employeeId, workDate, type, BasSecurity::CurrentUserID, note}));
+        if (!h.ok)
+            return failed(error, h.error);
+    }
+    if (!tx.commit())
+        return failed(error, tx.error());
+    return id;
+}
+
+} // namespace Leave
