@@ -8,28 +8,59 @@ using namespace EmployeeList;
 
 EmployeeListModel::EmployeeListModel(QObject *parent) : QAbstractTableModel(parent) {}
 
+void EmployeeListModel::setFieldIndex(const Db::Recordset &rs)
+{
+    m_fieldIndex.clear();
+    for (const Column &c : columns())
+        m_fieldIndex << (c.field.isEmpty() ? -1 : rs.indexOf(c.field));
+}
+
+EmployeeListModel::Row EmployeeListModel::makeRow(const Db::Recordset &rs, const QVariantList &values) const
+{
+    const int idIndex = rs.indexOf(QStringLiteral("ID"));
+    const int activeIndex = rs.indexOf(QStringLiteral("Active"));
+    const int despedidoIndex = rs.indexOf(QStringLiteral("Despedido"));
+    Row r;
+    r.values = values;
+    r.id = idIndex >= 0 ? values.value(idIndex).toInt() : 0;
+    const RowLook look = rowLook(values.value(activeIndex), values.value(despedidoIndex));
+    r.dismissed = look.checked;
+    r.active = look.activeMarker == QLatin1String("+");
+    return r;
+}
+
 void EmployeeListModel::setRows(const Db::Recordset &rs, bool moneyShown)
 {
     beginResetModel();
     m_moneyShown = moneyShown;
-    m_fieldIndex.clear();
-    for (const Column &c : columns())
-        m_fieldIndex << (c.field.isEmpty() ? -1 : rs.indexOf(c.field));
-    const int idIndex = rs.indexOf(QStringLiteral("ID"));
-    const int activeIndex = rs.indexOf(QStringLiteral("Active"));
-    const int despedidoIndex = rs.indexOf(QStringLiteral("Despedido"));
+    setFieldIndex(rs);
     m_rows.clear();
     m_rows.reserve(size_t(rs.rowCount()));
-    for (const QVariantList &values : rs.rows()) {
-        Row r;
-        r.values = values;
-        r.id = idIndex >= 0 ? values.value(idIndex).toInt() : 0;
-        const RowLook look = rowLook(values.value(activeIndex), values.value(despedidoIndex));
-        r.dismissed = look.checked;
-        r.active = look.activeMarker == QLatin1String("+");
-        m_rows.push_back(std::move(r));
-    }
+    for (const QVariantList &values : rs.rows())
+        m_rows.push_back(makeRow(rs, values));
     endResetModel();
+}
+
+int EmployeeListModel::putRow(const Db::Recordset &rs, bool append)
+{
+    if (rs.isEmpty())
+        return -1;
+    if (m_rows.empty())
+        setFieldIndex(rs);
+    Row r = makeRow(rs, rs.rows().first());
+    int row = rowOf(r.id);
+    if (row >= 0) {
+        m_rows[size_t(row)] = std::move(r);
+        emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+        return row;
+    }
+    if (!append)
+        return -1;
+    row = int(m_rows.size());
+    beginInsertRows(QModelIndex(), row, row);
+    m_rows.push_back(std::move(r));
+    endInsertRows();
+    return row;
 }
 
 void EmployeeListModel::clear()

@@ -19,6 +19,10 @@ public:
     // columns are filled.
     void setRows(const Db::Recordset &rs, bool moneyShown);
     void clear();
+    // Puts the snapshot's first row (read with the list's own field list) in place of the row
+    // showing its employee number, or at the end when none does and append is set. Gives the
+    // row, -1 when nothing was put.
+    int putRow(const Db::Recordset &rs, bool append);
 
     // The employee number (the row's tag) and the dismissed mark of a row.
     int employeeId(int row) const;
@@ -46,6 +50,9 @@ public:
     QString text(int row, int column) const;
 
 private:
+    void setFieldIndex(const Db::Recordset &rs);
+    struct Row;
+    Row makeRow(const Db::Recordset &rs, const QVariantList &values) const;
     struct Row {
         QVariantList values; // in the order of m_fieldIndex
         int id = 0;

@@ -1,12 +1,14 @@
 #include "FrmEmployee.h"
 #include "BasData.h"
 #include "BasSecurity.h"
+#include "Db.h"
 #include "Edition.h"
 #include "EmployeeActions.h"
 #include "EmployeeListLogic.h"
 #include "EmployeeListModel.h"
 #include "EmployeePrint.h"
 #include "EndProgram.h"
+#include "FrmEmpEdit.h"
 #include "FrmMain.h"
 #include "ListFilters.h"
 #include "Prompter.h"
@@ -271,6 +273,53 @@ void FrmEmployee::Deactivated()
     if (FrmMain *frame = FrmMain::current())
         if (QAction *a = frame->toolButton(QStringLiteral("NEW")))
             a->setEnabled(false);
+}
+
+void FrmEmployee::AddNew()
+{
+    if (!ObjEdit) {
+        ObjEdit = new FrmEmpEdit(this);
+        connect(ObjEdit, &FrmEmpEdit::SaveComplete, this, &FrmEmployee::ObjEdit_SaveComplete);
+    }
+    ObjEdit->setIsNew(true);
+    ObjEdit->ShowDialog(QString());
+}
+
+void FrmEmployee::EditEmp()
+{
+    const QModelIndex current = LV->currentIndex();
+    if (!BasSecurity::HasRight(::Right::EditEmployee) || !current.isValid())
+        return;
+    if (m_model->isDismissed(current.row()) && !BasSecurity::HasRight(::Right::EditDismissedEmployee)) {
+        MsgBox(QStringLiteral("O funcionario selecionado esta dimitido e noa pode ser editado."), MsgIcon::Exclamation);
+        return;
+    }
+    delete ObjEdit;
+    ObjEdit = new FrmEmpEdit(this);
+    connect(ObjEdit, &FrmEmpEdit::SaveComplete, this, &FrmEmployee::ObjEdit_SaveComplete);
+    ObjEdit->setIsNew(false);
+    ObjEdit->setRecordID(m_model->employeeId(current.row()));
+    ObjEdit->ShowDialog(QString());
+}
+
+void FrmEmployee::ObjEdit_SaveComplete(int ID, bool IsNew)
+{
+    if (!Cmd::is(BasMain::ActiveViewName, Cmd::FrmEmployee))
+        return;
+    Db::Recordset rs;
+    QString error;
+    // Every failure is only written down: the row stays as it was.
+    if (!Db::query(listQuery(Db::SqlText(QStringLiteral(" WHERE ID = ?"), {ID}), QStringLiteral("ID")), rs, &error)) {
+        std::fprintf(stderr, "employee list: row %d not read again: %s\n", ID, qPrintable(error));
+        return;
+    }
+    const int row = m_model->putRow(rs, IsNew);
+    if (row < 0)
+        return;
+    LV->clearSelection();
+    LV->setCurrentIndex(m_model->index(row, 0));
+    LV->selectRow(row);
+    LV->scrollTo(m_model->index(row, 0));
 }
 
 void FrmEmployee::editCurrent()

@@ -4,11 +4,13 @@
 #include "SqlText.h"
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
 class EmployeeActions;
 class EmployeeListModel;
+class FrmEmpEdit;
 class QTableView;
 
 // The employee list, "Employees manager": one row per employee of the clause (the operator's
@@ -42,6 +44,15 @@ public:
     QList<int> SelectedEmp() const;
     QString SelectedEmpText() const;
     void PrintPass();
+
+    // The employee editor: a new employee (the toolbar's NEW), or the current row (right 2; a
+    // dismissed employee also needs right 36). ObjEdit holds the editor and receives its saves.
+    void AddNew();
+    void EditEmp();
+    QPointer<FrmEmpEdit> ObjEdit;
+    // A save of the editor: the employee's row is read again and put in place, or added at the
+    // end when new, and selected; only while the list is the active view.
+    void ObjEdit_SaveComplete(int ID, bool IsNew);
 
     // A click on a column header: the server sorts a tagged column, the list sorts any other.
     void LV_ColumnClick(int column);

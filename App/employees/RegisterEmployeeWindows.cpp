@@ -25,6 +25,8 @@ void onList(const QString &key, std::function<void(FrmEmployee &, const QVariant
 void registerEmployeeWindows()
 {
     WindowRegistry::registerListWindow(QString(Cmd::FrmEmployee), [] { return new FrmEmployee; });
+    onList(QString(Cmd::EmployeeAddNew), [](FrmEmployee &w, const QVariantList &) { w.AddNew(); });
+    onList(QString(Cmd::EmployeeEditEmp), [](FrmEmployee &w, const QVariantList &) { w.EditEmp(); });
     onList(QString(Cmd::EmployeeSelectAll), [](FrmEmployee &w, const QVariantList &) { w.SelectAll(); });
     onList(QString(Cmd::EmployeeBackGround), [](FrmEmployee &w, const QVariantList &) { w.BackGround(); });
     onList(QString(Cmd::EmployeeSetFontSize),

@@ -1,0 +1,287 @@
+#include "EmployeeEditorLogic.h"
+#include "Db.h"
+#include "TextChoice.h"
+
+namespace EmpEdit {
+
+const QList<LookupBox> &lookupBoxes()
+{
+    // clang-format off
+    static const QList<LookupBox> boxes{
+        {"CboDepartment",  "Department",      true,  true},
+        {"CboCategory",    "Category",        true,  true},
+        {"CboStatus",      "Status",          false, false},
+        {"CboGroup",       "Group",           false, true},
+        {"CboParent",      "ParentCompany",   false, false},
+        {"CboNationality", "Nationality",     true,  true},
+        {"CboProvince",    "Porovincia",      true,  true},
+        {"CboVillage",     "Village",         true,  true},
+        {"CboGender",      "Gender",          false, true},
+        {"CboEstadoCivil", "EstadoCivil",     false, true},
+        {"CboEducation",   "EducationStatus", true,  true},
+        {"CboProffession", "Profession",      true,  true},
+        {"CboBanco",       "Banco",           true,  true},
+    };
+    // clang-format on
+    return boxes;
+}
+
+const LookupBox *lookupBox(const QString &combo)
+{
+    for (const LookupBox &b : lookupBoxes())
+        if (combo == QLatin1String(b.combo))
+            return &b;
+    return nullptr;
+}
+
+Db::SqlText lookupQuery(const LookupBox &box)
+{
+    return Db::SqlText(QStringLiteral("SELECT ID, Name FROM %1 WHERE Name IS NOT NULL ORDER BY Name")
+                           .arg(Db::dialect().quote(QLatin1String(box.table))));
+}
+
+Db::SqlText branchQuery(int userId)
+{
+    return Db::SqlText(
+        QStringLiteral("SELECT ID, Name FROM Ponto WHERE ID IN (SELECT PontoID FROM User_Ponto WHERE UserID = ?) ORDER BY ID"),
+        {userId});
+}
+
+QString leadingNumber(const QString &text)
+{
+    QString s = text;
+    s.remove(QLatin1Char(' '));
+    s.remove(QLatin1Char('\t'));
+    int i = 0;
+    if (i < s.size() && (s[i] == QLatin1Char('-') || s[i] == QLatin1Char('+')))
+        ++i;
+    const int digitsFrom = i;
+    while (i < s.size() && s[i].isDigit() && s[i].unicode() < 128)
+        ++i;
+    int end = i;
+    if (i < s.size() && s[i] == QLatin1Char('.')) {
+        ++i;
+        while (i < s.size() && s[i].isDigit() && s[i].unicode() < 128)
+            ++i;
+        end = i;
+    }
+    QString number = s.left(end);
+    if (end == digitsFrom || number == QLatin1String(".") || number.endsWith(QLatin1String("-.")) ||
+        number.endsWith(QLatin1String("+.")))
+        return QStringLiteral("0");
+    if (number.startsWith(QLatin1Char('+')))
+        number.remove(0, 1);
+    if (number.endsWith(QLatin1Char('.')))
+        number.chop(1);
+    if (number.startsWith(QLatin1Char('.')) || number.startsWith(QLatin1String("-.")))
+        number.insert(number.indexOf(QLatin1Char('.')), QLatin1Char('0'));
+    return number;
+}
+
+Money moneyValue(const QString &text)
+{
+    return Money::fromDecimal(leadingNumber(text)).value_or(Money());
+}
+
+double numberValue(const QString &text)
+{
+    const std::optional<Decimal> d = Decimal::fromString(leadingNumber(text));
+    return d ? d->toDouble() : 0.0;
+}
+
+int maxEmployeeNumber(Edition e)
+{
+    return e == Edition::Corlanth ? 32000 : 32767;
+}
+
+int typedNumber(const QString &typed)
+{
+    bool ok = false;
+    const int n = typed.trimmed().toInt(&ok);
+    return ok && n > 0 ? n : 0;
+}
+
+namespace {
+
+// A text that VB would take for a number: optional sign, digits, an optional decimal part.
+bool isNumeric(const QString &typed)
+{
+    const QString t = typed.trimmed();
+    if (t.isEmpty())
+        return false;
+    bool ok = false;
+    t.toDouble(&ok);
+    return ok && !t.contains(QLatin1Char('e'), Qt::CaseInsensitive) && !t.contains(QLatin1String("inf"), Qt::CaseInsensitive) &&
+           !t.contains(QLatin1String("nan"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+Refusal corlanthNumberCheck(const QString &typed)
+{
+    if (!isNumeric(typed))
+        return {QStringLiteral("Confirma numero de funcionario."), MsgIcon::Exclamation};
+    if (typed.trimmed().toDouble() > maxEmployeeNumber(Edition::Corlanth))
+        return {QStringLiteral("O numero de funcionario noa pode ser mais de 32000."), MsgIcon::Exclamation};
+    return {};
+}
+
+Refusal validateNumber(Edition e, bool isNew, const QString &typed, int recordId, const std::optional<QString> &holder)
+{
+    const int languageId = 1; // the employee-number messages are chosen by edition alone
+    if (!isNew) {
+        if (typed.trimmed() == QString::number(recordId))
+            return {};
+        return {TextChoice{.pelmora = "The Employee number can not be changed.",
+                           .corlanth = "O número de funcionários não pode ser alterado."}
+                    .in(e, languageId),
+                MsgIcon::Critical};
+    }
+    if (typed.trimmed().isEmpty())
+        return {TextChoice{.pelmora = "The employee number is required.", .corlanth = "É necessário o número de funcionário."}.in(
+                    e, languageId),
+                MsgIcon::Information};
+    const int n = typedNumber(typed);
+    if (n < 1 || n > maxEmployeeNumber(e))
+        return {TextChoice{.pelmora = "Please verify the employee number.",
+                           .corlanth = "Por favor, especifique o número de funcionário."}
+                    .in(e, languageId),
+                MsgIcon::Information};
+    if (holder)
+        return {TextChoice{.pelmora = "The employee number that you typed already exists for the employee (",
+                           .corlanth = "O número de funcionário que você já digitou existe para o empregado ("}
+                        .in(e, languageId) +
+                    *holder + QLatin1Char(')'),
+                MsgIcon::Exclamation};
+    return {};
+}
+
+namespace {
+
+void key(Columns &c, const char *column, const std::optional<int> &value)
+{
+    if (value)
+        c.append({QLatin1String(column), *value});
+}
+
+QVariant nullableDate(const QDate &d)
+{
+    return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));
+}
+
+QVariant nullInt()
+{
+    return QVariant(QMetaType(QMetaType::Int));
+}
+
+QVariant nullText()
+{
+    return QVariant(QMetaType(QMetaType::QString));
+}
+
+} // namespace
+
+Columns rowColumns(const Form &f, const SaveContext &c)
+{
+    const bool corlanth = c.edition == Edition::Corlanth;
+    Columns cols;
+    if (c.isNew) {
+        cols.append({QStringLiteral("ID"), c.employeeId});
+        cols.append({QStringLiteral("PontoID"), corlanth && f.ponto ? *f.ponto : c.headOffice});
+        cols.append({QStringLiteral("Despedido"), 0});
+        if (!corlanth || !f.category)
+            cols.append({QStringLiteral("CategoryID"), nullInt()});
+    }
+    cols.append({QStringLiteral("Name"), f.name.trimmed()});
+    key(cols, "DepartmentID", f.department);
+    if (corlanth)
+        key(cols, "CategoryID", f.category);
+    cols.append({QStringLiteral("BirthDate"), nullableDate(f.birth)});
+    cols.append({QStringLiteral("StartDate"), nullableDate(f.start)});
+    if (!corlanth)
+        cols.append({QStringLiteral("Politine"), nullableDate(f.politine)});
+    cols.append({QStringLiteral("Bilhete"), f.bilhete.trimmed()});
+    cols.append({QStringLiteral("Tel1"), f.tel1});
+    cols.append({QStringLiteral("Tel2"), f.tel2});
+    if (!corlanth || c.moneyRight) {
+        cols.append({QStringLiteral("Transport"), QVariant(moneyValue(f.transport))});
+        cols.append({QStringLiteral("ExtraTime"), numberValue(f.extraTime)});
+        cols.append({QStringLiteral("OtherBonus"), QVariant(moneyValue(f.otherBonus))});
+    }
+    key(cols, "NationalityID", f.nationality);
+    key(cols, "OriginalStateID", f.province);
+    key(cols, "VillageID", f.village);
+    cols.append({QStringLiteral("Address"), f.address});
+    key(cols, "GenderID", f.gender);
+    if (!corlanth)
+        key(cols, "ParentID", f.parent);
+    key(cols, "EducationStatusID", f.education);
+    key(cols, "ProfessionID", f.profession);
+    // The bank and the account are NULL together: the salary is paid in cash.
+    if (f.bank && f.banco) {
+        cols.append({QStringLiteral("BancoID"), *f.banco});
+        cols.append({QStringLiteral("NoConta"), f.conta});
+    } else {
+        cols.append({QStringLiteral("BancoID"), nullInt()});
+        cols.append({QStringLiteral("NoConta"), nullText()});
+    }
+    key(cols, "EstadoCivilID", f.estadoCivil);
+    const QVariant state = f.estadoCivil ? QVariant(*f.estadoCivil) : c.storedEstadoCivil;
+    if (!state.isNull() && state.toInt() == Married) {
+        cols.append({QStringLiteral("RelationshipName"), f.partnerName});
+        const int spouse = typedNumber(f.partnerTag);
+        cols.append({QStringLiteral("RelationShipID"), f.partnerChecked && spouse > 0 ? QVariant(spouse) : nullInt()});
+    } else {
+        cols.append({QStringLiteral("RelationshipName"), nullText()});
+        cols.append({QStringLiteral("RelationShipID"), nullInt()});
+    }
+    if (!corlanth && !f.apresentatorTag.trimmed().isEmpty())
+        cols.append({QStringLiteral("ApresentatorID"), typedNumber(f.apresentatorTag)});
+    cols.append({QStringLiteral("FixedNote"), f.fixedNote});
+    cols.append({QStringLiteral("VarNote"), f.varNote});
+    cols.append({QStringLiteral("ApplicationDate"), nullableDate(f.application)});
+    key(cols, "GroupID", f.group);
+    if (!corlanth)
+        key(cols, "StatusID", f.status);
+    cols.append({QStringLiteral("Active"), f.active ? 1 : 0});
+    if (corlanth && f.active)
+        cols.append({QStringLiteral("EndDate"), nullableDate(QDate())});
+    cols.append({QStringLiteral("English"), f.english ? 1 : 0});
+    cols.append({QStringLiteral("Frensh"), f.frensh ? 1 : 0});
+    if (corlanth) {
+        cols.append({QStringLiteral("applyirt"), f.irt ? QVariant(1) : nullInt()});
+        cols.append({QStringLiteral("applyss"), f.ss ? QVariant(1) : nullInt()});
+    } else {
+        // Taxable is 1 or NULL, never 0.
+        cols.append({QStringLiteral("Taxable"), f.taxable ? QVariant(1) : nullInt()});
+    }
+    return cols;
+}
+
+Db::SqlText insertSql(const Columns &columns)
+{
+    QStringList names, marks;
+    QVariantList values;
+    for (const auto &[name, value] : columns) {
+        names << name;
+        marks << QStringLiteral("?");
+        values << value;
+    }
+    return Db::SqlText(
+        QStringLiteral("INSERT INTO Employee (%1) VALUES (%2)").arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+        values);
+}
+
+Db::SqlText updateSql(const Columns &columns, int employeeId)
+{
+    QStringList sets;
+    QVariantList values;
+    for (const auto &[name, value] : columns) {
+        sets << name + QStringLiteral(" = ?");
+        values << value;
+    }
+    values << employeeId;
+    return Db::SqlText(QStringLiteral("UPDATE Employee SET %1 WHERE ID = ?").arg(sets.join(QStringLiteral(", "))), values);
+}
+
+} // namespace EmpEdit

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "Edition.h"
+#include "Money.h"
+#include "Prompter.h"
+#include "SqlText.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <optional>
+#include <utility>
+
+// What the employee editor decides without a window: the lookup boxes and their tables, the
+// employee-number checks, and the row a save writes under the rules of the Employee table.
+namespace EmpEdit {
+
+// A lookup combo box, the table it lists (a fixed name, never a widget's text) and whether F11
+// and F12 may add to or rename entries of that table.
+struct LookupBox {
+    const char *combo;
+    const char *table;
+    bool maintained;
+    bool corlanth; // the box exists in Corlanth's editor too
+};
+const QList<LookupBox> &lookupBoxes();
+// The box of a combo name; nullptr for a name that is no lookup box.
+const LookupBox *lookupBox(const QString &combo);
+
+// "SELECT ID, Name FROM <table> ORDER BY Name" without the rows that have no name.
+Db::SqlText lookupQuery(const LookupBox &box);
+// The operator's branches, by ID.
+Db::SqlText branchQuery(int userId);
+
+// The number at the start of a typed text, as the boxes of numbers read it: blanks are skipped,
+// "." is the decimal point, a text that does not start with a number gives "0" ("12a" gives "12").
+QString leadingNumber(const QString &text);
+Money moneyValue(const QString &text);
+double numberValue(const QString &text);
+
+// The highest employee number each edition accepts: 32767 in Pelmora (16 bits), 32000 in Corlanth.
+int maxEmployeeNumber(Edition e);
+
+// A refusal: the text and its icon. Empty text: no refusal.
+struct Refusal {
+    QString text;
+    MsgIcon icon = MsgIcon::None;
+    bool refused() const { return !text.isEmpty(); }
+};
+
+// Corlanth's checks between the question and the card number, for new and existing employees:
+// a text that is not a number, and a number above 32000.
+Refusal corlanthNumberCheck(const QString &typed);
+
+// ValidateEmployeeNumber's decision. New: required, a whole number from 1 to the edition's
+// highest, not in use (the name of the employee who holds it, read by the caller, is passed as
+// holder). Existing: the typed text must still be recordId.
+Refusal validateNumber(Edition e, bool isNew, const QString &typed, int recordId, const std::optional<QString> &holder);
+// The number a valid typed text stands for (0 when it stands for none).
+int typedNumber(const QString &typed);
+
+// What the boxes hold when a save writes the row. A key that is not set stands for a box with no
+// selection: its column is left as it is.
+struct Form {
+    QString name;
+    std::optional<int> ponto, department, category, status, group, parent;
+    std::optional<int> nationality, province, village, gender, estadoCivil, education, profession, banco;
+    QString bilhete, tel1, tel2, address, fixedNote, varNote;
+    bool active = false, english = false, frensh = false, taxable = false, irt = false, ss = false;
+    QString apresentatorTag;
+    QString partnerName, partnerTag;
+    bool partnerChecked = false;
+    bool bank = false;
+    QString conta;
+    QString transport, extraTime, otherBonus;
+    QDate birth, application, start, politine; // null: the column is NULL
+};
+
+// How the save writes: the edition, new or existing, the operator's money right (Corlanth), the
+// head office (new employees), and the marital state the row held before (for the spouse rule
+// when no state is selected).
+struct SaveContext {
+    Edition edition = Edition::Pelmora;
+    bool isNew = true;
+    int employeeId = 0;
+    bool moneyRight = false;
+    int headOffice = 0;
+    QVariant storedEstadoCivil;
+};
+
+// The spouse rule: married (state 2) keeps the typed or picked name, and the picked employee's
+// number only when the spouse is an employee; any other state clears both.
+inline constexpr int Married = 2;
+
+using Columns = QList<std::pair<QString, QVariant>>;
+// The columns a save writes, in the order the editor writes them.
+Columns rowColumns(const Form &f, const SaveContext &c);
+// One INSERT of the columns, or one UPDATE of the employee's row.
+Db::SqlText insertSql(const Columns &columns);
+Db::SqlText updateSql(const Columns &columns, int employeeId);
+
+} // namespace EmpEdit

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QDate>
+#include <QGroupBox>
+#include <QList>
+#include <QString>
+
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QPlainTextEdit;
+class QPushButton;
+
+// "Filhos": the children of one employee, edited in place. Every change is written at once, one
+// bound statement each: a new child, a rename, a flag, the birth date and the note. A host sets
+// EmployeeID once it knows the employee; until then the list is empty and refuses children.
+class Family : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit Family(QWidget *parent = nullptr);
+
+    int EmployeeID() const { return m_employeeId; }
+    // Stores the number and reloads (ShowData).
+    void setEmployeeID(int id);
+    // Reloads the children of the stored employee; the first one becomes the current child.
+    void ShowData();
+
+    // The ID of the current child (0 for none).
+    int currentChild() const;
+
+    QListWidget *LV = nullptr;
+    QPushButton *CmdInsert = nullptr;
+    QLabel *LblDt = nullptr;
+    QDateEdit *Dt = nullptr;
+    QCheckBox *ChkSick = nullptr;
+    QCheckBox *ChkStudy = nullptr;
+    QCheckBox *ChkWork = nullptr;
+    QCheckBox *ChkBenifit = nullptr;
+    QPlainTextEdit *TxtNote = nullptr;
+
+public slots:
+    void CmdInsert_Click();
+    void AddMember();
+    // A double-click on an entry: asks for the corrected name.
+    void LV_DblClick(QListWidgetItem *item);
+    // The birth date and the note are written when their box loses the focus.
+    void Dt_LostFocus();
+    void TxtNote_LostFocus();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Child {
+        int id = 0;
+        QString name;
+        QDate birth;
+        bool sick = false, studying = false, working = false, beneficiary = false;
+        QString note;
+    };
+    Child *child(int id);
+    void showChild(QListWidgetItem *item);
+    void writeFlag(const char *column, QCheckBox *box, bool Child::*flag);
+    bool nameTaken(const QString &name, int exceptId) const;
+
+    int m_employeeId = 0;
+    QList<Child> m_children;
+    bool m_showing = false; // the boxes are being filled from a child, not edited
+};

@@ -1,0 +1,568 @@
+#include "FrmEmpEdit.h"
+#include "BasData.h"
+#include "BasDataWidgets.h"
+#include "BasLanguage.h"
+#include "BasSecurity.h"
+#include "Clock.h"
+#include "Db.h"
+#include "EmployeeListModel.h"
+#include "EmployeePhoto.h"
+#include "Family.h"
+#include "FrmEmployee.h"
+#include "FrmMain.h"
+#include "FrmSelectEmp.h"
+#include "LookupMaintenance.h"
+#include "Prompter.h"
+#include "ShellCommands.h"
+#include "TextChoice.h"
+#include "WindowRegistry.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableView>
+#include <cstdio>
+
+namespace {
+
+QString text(const char *pelmora, const char *corlanth)
+{
+    return chooseText({.pelmora = pelmora, .corlanth = corlanth});
+}
+
+QString moneyText(const QVariant &v)
+{
+    return Money::fromDb(v).toPlain();
+}
+
+QString numberText(const QVariant &v)
+{
+    return v.isNull() ? QStringLiteral("0") : QString::number(v.toDouble(), 'g', 15);
+}
+
+} // namespace
+
+FrmEmpEdit::FrmEmpEdit(QWidget *parent) : QDialog(parent)
+{
+    buildWindow();
+    connect(CmdSave, &QPushButton::clicked, this, &FrmEmpEdit::CmdSave_Click);
+    connect(CmdCancel, &QPushButton::clicked, this, &FrmEmpEdit::CmdCancel_Click);
+    connect(CmdNext, &QPushButton::clicked, this, &FrmEmpEdit::CmdNext_Click);
+    connect(CmdPrevious, &QPushButton::clicked, this, &FrmEmpEdit::CmdPrevious_Click);
+    connect(CmdPartner, &QPushButton::clicked, this, &FrmEmpEdit::CmdPartner_Click);
+    connect(CmdClearPic, &QPushButton::clicked, this, &FrmEmpEdit::CmdClearPic_Click);
+    // Only the operator's clicks and choices act (not the loading of a record).
+    connect(ChkPartner, &QCheckBox::clicked, this, &FrmEmpEdit::ChkPartner_Click);
+    connect(ChkBank, &QCheckBox::clicked, this, &FrmEmpEdit::ChkBank_Click);
+    connect(CboEstadoCivil, &QComboBox::activated, this, &FrmEmpEdit::CboEstadoCivil_Click);
+    connect(ChkStart, &QCheckBox::toggled, DtStart, [this](bool on) { DtStart->setEnabled(on && ChkStart->isEnabled()); });
+}
+
+FrmEmpEdit::~FrmEmpEdit() = default;
+
+std::optional<int> FrmEmpEdit::selectedKey(const QComboBox *combo)
+{
+    if (!combo || combo->currentIndex() < 0)
+        return std::nullopt;
+    return combo->currentData().toInt();
+}
+
+// ---- showing and loading ----------------------------------------------------------------------
+
+void FrmEmpEdit::ShowDialog(const QString &ponto)
+{
+    Prepare(ponto);
+    exec();
+}
+
+void FrmEmpEdit::Prepare(const QString &ponto)
+{
+    LoadLookups();
+    Details->verticalScrollBar()->setValue(0);
+    if (!ponto.isEmpty())
+        CboPonto->setCurrentIndex(CboPonto->findText(ponto));
+    if (m_isNew)
+        setNewDefaults();
+    else
+        LoadRecord();
+    // The start date is set by an administrator only (then it can be changed here).
+    ChkStart->setEnabled(BasSecurity::CurrentUserIsAdmin);
+    DtStart->setEnabled(BasSecurity::CurrentUserIsAdmin && ChkStart->isChecked());
+    m_locked.clear();
+    if (isCorlanth()) {
+        // Corlanth: the money boxes follow the operator's rights.
+        const bool money = BasSecurity::HasRight(Right::MoneyAndSalaryEffect);
+        const bool overtime = BasSecurity::HasRight(Right::Overtime);
+        for (auto [box, on] : {std::pair{TxtTransport, money}, {TxtOtherBonus, money}, {TxtExtraTime, overtime}}) {
+            box->setEnabled(on);
+            setBoxWhite(box, on);
+        }
+    } else {
+        // Branch moves and category changes are list actions.
+        m_locked = {CboPonto, CboCategory};
+    }
+}
+
+void FrmEmpEdit::LoadLookups()
+{
+    for (const EmpEdit::LookupBox &b : EmpEdit::lookupBoxes()) {
+        auto *combo = findChild<QComboBox *>(QLatin1String(b.combo));
+        if (!combo)
+            continue; // not in this edition
+        combo->clear();
+        Db::Recordset rs;
+        if (!BasData::OpenRecordset(rs, EmpEdit::lookupQuery(b)))
+            continue;
+        for (int r = 0; r < rs.rowCount(); ++r)
+            combo->addItem(rs.value(r, QStringLiteral("Name")).toString(), rs.value(r, QStringLiteral("ID")).toInt());
+        combo->setCurrentIndex(-1);
+    }
+    CboPonto->clear();
+    Db::Recordset rs;
+    if (!BasData::OpenRecordset(rs, EmpEdit::branchQuery(BasSecurity::CurrentUserID)))
+        return;
+    for (int r = 0; r < rs.rowCount(); ++r)
+        CboPonto->addItem(rs.value(r, QStringLiteral("Name")).toString(), rs.value(r, QStringLiteral("ID")).toInt());
+    CboPonto->setCurrentIndex(-1);
+}
+
+void FrmEmpEdit::setNewDefaults()
+{
+    // Every showing for a new employee starts from the design values.
+    for (QLineEdit *box :
+         {TxtPass, TxtName, TxtBilhete, TxtApresentator, TxtTel1, TxtTel2, TxtAddress, TxtFixednote, TxtVarNote, TxtConta})
+        if (box)
+            box->clear();
+    for (QLineEdit *box : {TxtTransport, TxtExtraTime, TxtOtherBonus})
+        box->setText(QStringLiteral("0"));
+    for (QCheckBox *box : {ChkActive, ChkEnglish, ChkFrensh, ChkTax, ChkIRT, ChkSS})
+        if (box)
+            box->setChecked(false);
+    if (LblEndDate)
+        LblEndDate->clear();
+    m_apresentatorTag.clear();
+    Family1->setEmployeeID(0);
+    const QDate today = appClock().today();
+    DtBirth->setDate(today.addDays(-6570));
+    DtApplication->setDate(today.addDays(-10));
+    setStartDate(today);
+    if (DtPolitine)
+        DtPolitine->setDate(today.addDays(180));
+    ChkPartner->setChecked(false);
+    ChkPartner->setEnabled(false);
+    TxtPartner->clear();
+    TxtPartner->setEnabled(false);
+    setBoxWhite(TxtPartner, false);
+    CmdPartner->setEnabled(false);
+    m_partnerTag.clear();
+    applyBankRule(QVariant(), QVariant());
+    m_storedEstadoCivil = QVariant();
+    showPicture(QImage());
+}
+
+void FrmEmpEdit::setBoxWhite(QWidget *box, bool white)
+{
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, white ? QColor(Qt::white) : palette().color(QPalette::Button));
+    box->setPalette(p);
+}
+
+void FrmEmpEdit::setStartDate(const QDate &d)
+{
+    ChkStart->setChecked(d.isValid());
+    DtStart->setDate(d.isValid() ? d : appClock().today());
+}
+
+void FrmEmpEdit::LoadRecord()
+{
+    Db::Recordset rs;
+    if (!BasData::OpenRecordset(rs, Db::SqlText(QStringLiteral("SELECT * FROM VwEmp WHERE ID = ?"), {m_recordId})) ||
+        rs.isEmpty())
+        return;
+    rs.moveFirst();
+    Family1->setEmployeeID(m_recordId);
+    LoadPhoto(m_recordId);
+    const auto key = [&rs](QComboBox *combo, const char *column) {
+        if (combo)
+            combo->setCurrentIndex(BasData::FindItemDataIndex(combo, rs[QLatin1String(column)]));
+    };
+    const auto str = [&rs](const char *column) { return rs[QLatin1String(column)].toString(); };
+    if (TxtApresentator) {
+        m_apresentatorTag = rs[QStringLiteral("ApresentatorID")].isNull() ? QString() : str("ApresentatorID");
+        TxtApresentator->setText(str("Apresentator"));
+    }
+    TxtPass->setText(str("ID"));
+    TxtName->setText(str("Name"));
+    key(CboPonto, "PontoID");
+    key(CboDepartment, "DepartmentID");
+    key(CboCategory, "CategoryID");
+    key(CboStatus, "StatusID");
+    key(CboGroup, "GroupID");
+    TxtBilhete->setText(str("Bilhete"));
+    TxtTel1->setText(str("Tel1"));
+    TxtTel2->setText(str("Tel2"));
+    ChkActive->setChecked(rs[QStringLiteral("Active")].toInt() != 0);
+    key(CboNationality, "NationalityID");
+    key(CboProvince, "OriginalStateID");
+    key(CboVillage, "VillageID");
+    TxtAddress->setText(str("Address"));
+    key(CboGender, "GenderID");
+    key(CboEstadoCivil, "EstadoCivilID");
+    m_storedEstadoCivil = rs[QStringLiteral("EstadoCivilID")];
+    key(CboParent, "ParentID");
+    TxtTransport->setText(moneyText(rs[QStringLiteral("Transport")]));
+    TxtExtraTime->setText(numberText(rs[QStringLiteral("ExtraTime")]));
+    TxtOtherBonus->setText(moneyText(rs[QStringLiteral("OtherBonus")]));
+
+    // The spouse rule.
+    if (selectedKey(CboEstadoCivil) == EmpEdit::Married) {
+        ChkPartner->setEnabled(true);
+        TxtPartner->setEnabled(true);
+        if (rs[QStringLiteral("WorkRelationID")].isNull()) {
+            TxtPartner->setText(str("OutWorkRelationName"));
+            m_partnerTag.clear();
+            TxtPartner->setReadOnly(false);
+            setBoxWhite(TxtPartner, true);
+            ChkPartner->setChecked(false);
+            CmdPartner->setEnabled(false);
+        } else {
+            TxtPartner->setText(str("WorkRelationName"));
+            m_partnerTag = str("WorkRelationID");
+            TxtPartner->setReadOnly(true);
+            setBoxWhite(TxtPartner, false);
+            ChkPartner->setChecked(true);
+            CmdPartner->setEnabled(true);
+        }
+    } else {
+        ChkPartner->setChecked(false);
+        ChkPartner->setEnabled(false);
+        TxtPartner->clear();
+        m_partnerTag.clear();
+        TxtPartner->setEnabled(false);
+        setBoxWhite(TxtPartner, false);
+        CmdPartner->setEnabled(false);
+    }
+    applyBankRule(rs[QStringLiteral("BancoID")], rs[QStringLiteral("NoConta")]);
+    if (ChkTax)
+        ChkTax->setChecked(rs[QStringLiteral("Taxable")].toInt() != 0);
+    const auto date = [&rs](QDateEdit *box, const char *column) {
+        if (!box)
+            return;
+        const QDate d = Db::toDate(rs[QLatin1String(column)]);
+        box->setDate(d.isValid() ? d : box->minimumDate());
+    };
+    date(DtBirth, "BirthDate");
+    date(DtApplication, "ApplicationDate");
+
+    // The start-date rule: a stored start date is not changed here; a missing one may be set.
+    const QDate start = Db::toDate(rs[QStringLiteral("StartDate")]);
+    setStartDate(start);
+    ChkStart->setEnabled(!start.isValid());
+    DtStart->setEnabled(!start.isValid() && ChkStart->isChecked());
+
+    date(DtPolitine, "Politine");
+    key(CboEducation, "EducationStatusID");
+    key(CboProffession, "ProfessionID");
+    TxtFixednote->setText(str("FixedNote"));
+    TxtVarNote->setText(str("VarNote"));
+    ChkEnglish->setChecked(rs[QStringLiteral("English")].toInt() != 0);
+    ChkFrensh->setChecked(rs[QStringLiteral("Frensh")].toInt() != 0);
+    if (ChkIRT) {
+        ChkIRT->setChecked(rs[QStringLiteral("applyirt")].toInt() != 0);
+        ChkSS->setChecked(rs[QStringLiteral("applyss")].toInt() != 0);
+        const QDate end = Db::toDate(rs[QStringLiteral("EndDate")]);
+        LblEndDate->setText(end.isValid() ? end.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    }
+}
+
+void FrmEmpEdit::applyBankRule(const QVariant &bancoId, const QVariant &noConta)
+{
+    const bool bank = !bancoId.isNull() && bancoId.isValid();
+    ChkBank->setChecked(bank);
+    CboBanco->setCurrentIndex(bank ? BasData::FindItemDataIndex(CboBanco, bancoId) : -1);
+    CboBanco->setEnabled(bank);
+    TxtConta->setEnabled(bank);
+    TxtConta->setText(bank ? noConta.toString() : QString());
+    setBoxWhite(CboBanco, bank);
+    setBoxWhite(TxtConta, bank);
+}
+
+// ---- reacting to the operator -----------------------------------------------------------------
+
+void FrmEmpEdit::CboEstadoCivil_Click()
+{
+    const bool married = selectedKey(CboEstadoCivil) == EmpEdit::Married;
+    ChkPartner->setEnabled(married);
+    ChkPartner->setChecked(false);
+    TxtPartner->setEnabled(married);
+    TxtPartner->setReadOnly(false);
+    setBoxWhite(TxtPartner, married);
+    CmdPartner->setEnabled(false);
+    TxtPartner->clear();
+    m_partnerTag.clear();
+}
+
+void FrmEmpEdit::ChkPartner_Click()
+{
+    TxtPartner->clear();
+    m_partnerTag.clear();
+    const bool picked = ChkPartner->isChecked();
+    // Ticked: the spouse is an employee, chosen with the picker; cleared: the name is typed.
+    TxtPartner->setReadOnly(picked);
+    setBoxWhite(TxtPartner, !picked);
+    CmdPartner->setEnabled(picked);
+}
+
+void FrmEmpEdit::CmdPartner_Click()
+{
+    if (!ObjPartner) {
+        ObjPartner = new FrmSelectEmp(this);
+        connect(ObjPartner, &FrmSelectEmp::SelectComplete, this, [this](int id, const QString &name) {
+            TxtPartner->setText(name);
+            m_partnerTag = QString::number(id);
+        });
+    }
+    ObjPartner->ShowDialog();
+}
+
+void FrmEmpEdit::Label25_Click()
+{
+    if (!TxtApresentator)
+        return;
+    if (!ObjApresentator) {
+        ObjApresentator = new FrmSelectEmp(this);
+        connect(ObjApresentator, &FrmSelectEmp::SelectComplete, this, [this](int id, const QString &name) {
+            TxtApresentator->setText(name);
+            m_apresentatorTag = QString::number(id);
+        });
+    }
+    ObjApresentator->ShowDialog();
+}
+
+void FrmEmpEdit::ChkBank_Click()
+{
+    const bool bank = ChkBank->isChecked();
+    CboBanco->setEnabled(bank);
+    TxtConta->setEnabled(bank);
+    setBoxWhite(CboBanco, bank);
+    setBoxWhite(TxtConta, bank);
+    if (!bank) {
+        TxtConta->clear();
+        CboBanco->setCurrentIndex(-1);
+    }
+}
+
+bool FrmEmpEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == IMG && event->type() == QEvent::MouseButtonDblClick) {
+        IMG_DblClick();
+        return true;
+    }
+    if (Label25 && watched == Label25 && event->type() == QEvent::MouseButtonRelease) {
+        Label25_Click();
+        return true;
+    }
+    auto *combo = qobject_cast<QComboBox *>(watched);
+    if (combo && event->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent *>(event)->key();
+        const EmpEdit::LookupBox *box = EmpEdit::lookupBox(combo->objectName());
+        if ((k == Qt::Key_F11 || k == Qt::Key_F12) && box && box->maintained) {
+            if (k == Qt::Key_F11)
+                AddLookupEntry(combo);
+            else
+                RenameLookupEntry(combo);
+            return true;
+        }
+        if (m_locked.contains(combo) && k != Qt::Key_Tab && k != Qt::Key_Backtab)
+            return true;
+    }
+    if (combo && m_locked.contains(combo) &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick ||
+         event->type() == QEvent::Wheel))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---- lookup maintenance -----------------------------------------------------------------------
+
+void FrmEmpEdit::AddLookupEntry(QComboBox *combo)
+{
+    const EmpEdit::LookupBox *box = combo ? EmpEdit::lookupBox(combo->objectName()) : nullptr;
+    if (!box || !box->maintained)
+        return;
+    if (MsgBox(text("Insert new entry ?", "Insira nova entrada ?"), MsgIcon::Exclamation, MsgButtons::YesNo) != MsgAnswer::Yes)
+        return;
+    if (!BasSecurity::HasRight(Right::EditLookupTables)) {
+        MsgBox(text("Access denied.", "Acesso negado."), MsgIcon::Critical);
+        return;
+    }
+    const std::optional<QString> typed = prompter().input(QStringLiteral("Type the new entry:"), QString(), QString());
+    if (!typed || typed->isEmpty())
+        return;
+    QString error;
+    const std::optional<int> id = LookupMaintenance::addEntry(*box, *typed, &error);
+    if (!id) {
+        std::fprintf(stderr, "employee editor: new %s entry refused: %s\n", box->table, qPrintable(error));
+        MsgBox(text("Can not insert dupplicate value.", "Não é possível inserir valor dupplicate."), MsgIcon::Exclamation);
+        return;
+    }
+    // The entry shows as typed until the editor is shown again.
+    combo->addItem(*typed, *id);
+    combo->setCurrentIndex(BasData::FindItemDataIndex(combo, *id));
+}
+
+void FrmEmpEdit::RenameLookupEntry(QComboBox *combo)
+{
+    const EmpEdit::LookupBox *box = combo ? EmpEdit::lookupBox(combo->objectName()) : nullptr;
+    if (!box || !box->maintained || combo->currentIndex() < 0)
+        return;
+    if (MsgBox(text("Edit entry ?", "Editar entrada ?"), MsgIcon::Exclamation, MsgButtons::YesNo) != MsgAnswer::Yes)
+        return;
+    if (!BasSecurity::HasRight(Right::EditLookupTables)) {
+        MsgBox(text("Access denied.", "Acesso negado."), MsgIcon::Critical);
+        return;
+    }
+    const std::optional<QString> typed =
+        prompter().input(QStringLiteral("Type the correct entry:"), QString(), combo->currentText());
+    if (!typed || typed->isEmpty())
+        return;
+    const int id = combo->currentData().toInt();
+    if (!BasData::ExecuteSql(LookupMaintenance::renameSql(*box, id, *typed), true)) {
+        MsgBox(text("Edit operation failed.", "Editar operação falhou."), MsgIcon::Critical);
+        return;
+    }
+    combo->setItemText(combo->currentIndex(), typed->toUpper());
+}
+
+// ---- the photo --------------------------------------------------------------------------------
+
+void FrmEmpEdit::showPicture(const QImage &img)
+{
+    m_picture = img;
+    if (img.isNull()) {
+        IMG->clear();
+        return;
+    }
+    IMG->setPixmap(QPixmap::fromImage(img.scaled(IMG->size() - QSize(2, 2), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+}
+
+void FrmEmpEdit::LoadPhoto(int employeeId)
+{
+    QString error;
+    showPicture(EmployeePhoto::load(employeeId, &error));
+    if (!error.isEmpty())
+        std::fprintf(stderr, "employee editor: photo of %d not read: %s\n", employeeId, qPrintable(error));
+}
+
+void FrmEmpEdit::IMG_DblClick()
+{
+    const QString path = prompter().openFileName(QString(), QString(), QString());
+    if (path.isEmpty())
+        return; // cancelled: nothing changes, nothing is shown
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QImage img = reader.read();
+    if (img.isNull()) {
+        MsgBox(reader.errorString(), MsgIcon::Critical);
+        return;
+    }
+    showPicture(img);
+    m_pictureTag = QFileInfo(path).absoluteFilePath();
+}
+
+void FrmEmpEdit::CmdClearPic_Click()
+{
+    showPicture(QImage()); // the tag stays
+}
+
+// Runs after the row is stored; false when a failure was reported (the row stays stored).
+bool FrmEmpEdit::PhotoStep(int employeeId)
+{
+    QString error;
+    if (m_picture.isNull()) {
+        if (!EmployeePhoto::clear(employeeId, &error)) {
+            BasData::ShowSqlFailure(error);
+            return false;
+        }
+        return true;
+    }
+    // Pelmora stores a picture chosen from a file; a photo read from the database stays as it is.
+    // Corlanth stores the shown picture after every save.
+    if (!isCorlanth() && (m_pictureTag.isEmpty() || !QFileInfo::exists(m_pictureTag)))
+        return true;
+    const QByteArray bitmap = EmployeePhoto::toBitmap(m_picture);
+    if (bitmap.isEmpty() || bitmap.size() > EmployeePhoto::MaxBytes) {
+        MsgBox(text("The file size is too big, plz try reducing this file's size before saving it.",
+                    "O tamanho do arquivo é muito grande, PLZ tente reduzir o tamanho deste arquivo antes de salvá-lo."),
+               MsgIcon::Information);
+        return false;
+    }
+    if (!EmployeePhoto::store(employeeId, bitmap, &error)) {
+        std::fprintf(stderr, "employee editor: photo of %d not stored: %s\n", employeeId, qPrintable(error));
+        MsgBox(error, MsgIcon::Exclamation);
+        return false;
+    }
+    return true;
+}
+
+// ---- moving along the list --------------------------------------------------------------------
+
+FrmEmployee *FrmEmpEdit::employeeList() const
+{
+    return dynamic_cast<FrmEmployee *>(WindowRegistry::existingListWindow(QString(Cmd::FrmEmployee)));
+}
+
+void FrmEmpEdit::moveAlongList(int step)
+{
+    if (m_isNew)
+        return;
+    FrmEmployee *list = employeeList();
+    if (!list)
+        return;
+    const QModelIndex current = list->LV->currentIndex();
+    if (!current.isValid())
+        return;
+    const int row = current.row() + step;
+    if (row < 0 || row >= list->model()->rowCount())
+        return; // at either end nothing happens
+    const int id = list->model()->employeeId(row);
+    list->LV->clearSelection();
+    list->LV->setCurrentIndex(list->model()->index(row, 0));
+    list->LV->selectRow(row);
+    m_recordId = id;
+    LoadRecord();
+}
+
+void FrmEmpEdit::CmdNext_Click()
+{
+    moveAlongList(1);
+}
+
+void FrmEmpEdit::CmdPrevious_Click()
+{
+    moveAlongList(-1);
+}
+
+// ---- closing ----------------------------------------------------------------------------------
+
+void FrmEmpEdit::CmdCancel_Click()
+{
+    reject();
+}
+
+void FrmEmpEdit::done(int result)
+{
+    QDialog::done(result);
+    if (FrmMain *frame = FrmMain::current())
+        if (QAction *a = frame->toolButton(QStringLiteral("NEW")))
+            a->setEnabled(BasSecurity::HasRight(Right::CreateEmployee));
+}

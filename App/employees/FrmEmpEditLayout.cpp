@@ -1,0 +1,261 @@
+// The employee editor's controls and their places; the behaviour is in FrmEmpEdit.cpp.
+#include "Edition.h"
+#include "Family.h"
+#include "FrmEmpEdit.h"
+#include "TextChoice.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+QString text(const char *pelmora, const char *corlanth)
+{
+    return chooseText({.pelmora = pelmora, .corlanth = corlanth});
+}
+
+template <class W> W *named(W *w, const char *name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+QDateEdit *dateBox(QWidget *parent, const char *name)
+{
+    auto *d = named(new QDateEdit(parent), name);
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    // A NULL date shows as an empty box and is saved as NULL until a date is chosen.
+    d->setMinimumDate(QDate(1900, 1, 1));
+    d->setSpecialValueText(QStringLiteral(" "));
+    return d;
+}
+
+// A label in the editor's fixed-width font, so that the dotted captions line up.
+QLabel *caption(const QString &t, QWidget *parent)
+{
+    auto *l = new QLabel(t, parent);
+    QFont f(QStringLiteral("Monospace"));
+    f.setStyleHint(QFont::TypeWriter);
+    l->setFont(f);
+    return l;
+}
+
+} // namespace
+
+QComboBox *FrmEmpEdit::lookupCombo(const char *name)
+{
+    auto *c = named(new QComboBox(this), name);
+    c->setMinimumWidth(220);
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->installEventFilter(this);
+    return c;
+}
+
+void FrmEmpEdit::buildWindow()
+{
+    const bool corlanth = isCorlanth();
+    setObjectName(QStringLiteral("FrmEmpEdit"));
+    setWindowTitle(QStringLiteral("Employee editor"));
+    setModal(true);
+
+    // The top area: identity and post on the left, the photo and the buttons on the right.
+    TxtPass = named(new QLineEdit(this), "TxtPass");
+    TxtName = named(new QLineEdit(this), "TxtName");
+    CboPonto = lookupCombo("CboPonto");
+    CboDepartment = lookupCombo("CboDepartment");
+    CboCategory = lookupCombo("CboCategory");
+    CboGroup = lookupCombo("CboGroup");
+    TxtBilhete = named(new QLineEdit(this), "TxtBilhete");
+    ChkActive = named(new QCheckBox(QStringLiteral("Activado"), this), "ChkActive");
+    auto *top = new QFormLayout;
+    top->addRow(caption(QStringLiteral("Numero de pass..:"), this), TxtPass);
+    top->addRow(caption(QStringLiteral("Nome............:"), this), TxtName);
+    top->addRow(caption(QStringLiteral("Ponto...........:"), this), CboPonto);
+    top->addRow(caption(QStringLiteral("Departamento....:"), this), CboDepartment);
+    top->addRow(caption(QStringLiteral("Categoria.......:"), this), CboCategory);
+    if (!corlanth) {
+        CboStatus = lookupCombo("CboStatus");
+        top->addRow(caption(QStringLiteral("Estado..........:"), this), CboStatus);
+    }
+    top->addRow(caption(QStringLiteral("Politicas.......:"), this), CboGroup);
+    top->addRow(caption(text("Card ID.........:", "ID Carteira.....:"), this), TxtBilhete);
+    if (!corlanth) {
+        CboParent = lookupCombo("CboParent");
+        top->addRow(caption(QStringLiteral("Parent Company..:"), this), CboParent);
+    }
+    top->addRow(QString(), ChkActive);
+
+    IMG = named(new QLabel(this), "IMG");
+    IMG->setFixedSize(160, 160);
+    IMG->setFrameShape(QFrame::Box);
+    IMG->setAlignment(Qt::AlignCenter);
+    IMG->setToolTip(text("Double-click to choose a picture", "Clique duas vezes para escolher uma imagem"));
+    IMG->installEventFilter(this);
+    CmdClearPic = named(new QPushButton(text("CLEAR IMAGE", "LIMPAR IMAGEM"), this), "CmdClearPic");
+    CmdPrevious = named(new QPushButton(QStringLiteral("|<"), this), "CmdPrevious");
+    CmdPrevious->setToolTip(text("Previous", "Anterior"));
+    CmdNext = named(new QPushButton(QStringLiteral(">|"), this), "CmdNext");
+    CmdNext->setToolTip(text("Next", "Próximo"));
+    CmdSave = named(new QPushButton(QStringLiteral("Guardar"), this), "CmdSave");
+    CmdCancel = named(new QPushButton(text("Close", "Fechar"), this), "CmdCancel");
+    for (QPushButton *b : {CmdClearPic, CmdPrevious, CmdNext, CmdSave, CmdCancel})
+        b->setAutoDefault(false);
+    auto *side = new QVBoxLayout;
+    side->addWidget(IMG, 0, Qt::AlignHCenter);
+    side->addWidget(CmdClearPic);
+    if (!corlanth) {
+        Label25 = named(new QLabel(QStringLiteral("Apresentator:"), this), "Label25");
+        Label25->setCursor(Qt::PointingHandCursor);
+        Label25->setToolTip(QStringLiteral("Click to choose the presenting employee"));
+        Label25->installEventFilter(this);
+        TxtApresentator = named(new QLineEdit(this), "TxtApresentator");
+        TxtApresentator->setReadOnly(true);
+        side->addWidget(Label25);
+        side->addWidget(TxtApresentator);
+    }
+    side->addStretch(1);
+    auto *nav = new QHBoxLayout;
+    nav->addWidget(CmdPrevious);
+    nav->addWidget(CmdNext);
+    side->addLayout(nav);
+    auto *saveRow = new QHBoxLayout;
+    saveRow->addWidget(CmdSave);
+    saveRow->addWidget(CmdCancel);
+    side->addLayout(saveRow);
+
+    // The details, scrolled: personal data, dates, address, notes, family, fees, bank, languages.
+    auto *frame = new QWidget;
+    frame->setObjectName(QStringLiteral("Frame"));
+    TxtTel1 = named(new QLineEdit(frame), "TxtTel1");
+    TxtTel2 = named(new QLineEdit(frame), "TxtTel2");
+    DtBirth = dateBox(frame, "DtBirth");
+    CboGender = lookupCombo("CboGender");
+    CboEstadoCivil = lookupCombo("CboEstadoCivil");
+    ChkPartner = named(new QCheckBox(frame), "ChkPartner");
+    ChkPartner->setToolTip(text("The spouse is an employee", "O cônjuge é funcionário"));
+    TxtPartner = named(new QLineEdit(frame), "TxtPartner");
+    CmdPartner = named(new QPushButton(QStringLiteral("#"), frame), "CmdPartner");
+    CmdPartner->setAutoDefault(false);
+    CmdPartner->setFixedWidth(32);
+    DtApplication = dateBox(frame, "DtApplication");
+    ChkStart = named(new QCheckBox(frame), "ChkStart");
+    DtStart = dateBox(frame, "DtStart");
+    CboNationality = lookupCombo("CboNationality");
+    CboProvince = lookupCombo("CboProvince");
+    CboVillage = lookupCombo("CboVillage");
+    TxtAddress = named(new QLineEdit(frame), "TxtAddress");
+    CboEducation = lookupCombo("CboEducation");
+    CboProffession = lookupCombo("CboProffession");
+    TxtFixednote = named(new QLineEdit(frame), "TxtFixednote");
+    TxtVarNote = named(new QLineEdit(frame), "TxtVarNote");
+
+    auto *form = new QFormLayout;
+    auto *phones = new QHBoxLayout;
+    phones->addWidget(TxtTel1);
+    phones->addWidget(TxtTel2);
+    form->addRow(caption(QStringLiteral("Numero de telefone.....:"), frame), phones);
+    form->addRow(caption(text("Birth date.............:", "Data de Nascimento.....:"), frame), DtBirth);
+    form->addRow(caption(QStringLiteral("Gênero.................:"), frame), CboGender);
+    form->addRow(caption(QStringLiteral("Estado civil...........:"), frame), CboEstadoCivil);
+    auto *spouse = new QHBoxLayout;
+    spouse->addWidget(ChkPartner);
+    spouse->addWidget(TxtPartner, 1);
+    spouse->addWidget(CmdPartner);
+    form->addRow(caption(QStringLiteral("Nome de esposa/esposo..:"), frame), spouse);
+    form->addRow(caption(text("Application date.......:", "Data de candidatura....:"), frame), DtApplication);
+    auto *start = new QHBoxLayout;
+    start->addWidget(ChkStart);
+    start->addWidget(DtStart, 1);
+    form->addRow(caption(text("Starting date..........:", "Data de início.........:"), frame), start);
+    if (!corlanth) {
+        DtPolitine = dateBox(frame, "DtPolitine");
+        form->addRow(caption(QStringLiteral("Politine...............:"), frame), DtPolitine);
+    } else {
+        LblEndDate = named(new QLabel(frame), "LblEndDate");
+        form->addRow(caption(QStringLiteral("Data de saída..........:"), frame), LblEndDate);
+    }
+    form->addRow(caption(QStringLiteral("Nationalidade..........:"), frame), CboNationality);
+    form->addRow(caption(QStringLiteral("Provincia principal....:"), frame), CboProvince);
+    form->addRow(caption(QStringLiteral("Cidade.................:"), frame), CboVillage);
+    form->addRow(caption(QStringLiteral("Endereço...............:"), frame), TxtAddress);
+    form->addRow(caption(QStringLiteral("Estado de educaçao.....:"), frame), CboEducation);
+    form->addRow(caption(QStringLiteral("Profissao..............:"), frame), CboProffession);
+    form->addRow(caption(text("Comment (Fixed)........:", "Comentário (fixo)......:"), frame), TxtFixednote);
+    form->addRow(caption(text("Note (momently)........:", "Nota (momentânea)......:"), frame), TxtVarNote);
+
+    Family1 = new Family(frame);
+
+    auto *fees = named(new QGroupBox(text("Additional Fees", "Taxas adicionais"), frame), "FraFees");
+    TxtTransport = named(new QLineEdit(fees), "TxtTransport");
+    TxtExtraTime = named(new QLineEdit(fees), "TxtExtraTime");
+    TxtOtherBonus = named(new QLineEdit(fees), "TxtOtherBonus");
+    for (QLineEdit *e : {TxtTransport, TxtExtraTime, TxtOtherBonus}) {
+        e->setAlignment(Qt::AlignRight);
+        e->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000000000.00")) + 12);
+    }
+    auto *feesForm = new QFormLayout(fees);
+    feesForm->addRow(text("Transport", "Transporte"), TxtTransport);
+    feesForm->addRow(text("Extra Time", "Horas extra"), TxtExtraTime);
+    feesForm->addRow(text("Other bonus", "Outro bónus"), TxtOtherBonus);
+
+    auto *bank = named(new QGroupBox(text("Bank", "Banco"), frame), "FraBank");
+    ChkBank = named(new QCheckBox(QStringLiteral("Receber o salario pelo banco"), bank), "ChkBank");
+    CboBanco = lookupCombo("CboBanco");
+    TxtConta = named(new QLineEdit(bank), "TxtConta");
+    auto *bankForm = new QFormLayout(bank);
+    bankForm->addRow(ChkBank);
+    bankForm->addRow(caption(QStringLiteral("Nome de banco.........:"), bank), CboBanco);
+    bankForm->addRow(caption(text("Account number........:", "Numero de conta.......:"), bank), TxtConta);
+
+    ChkEnglish = named(new QCheckBox(QStringLiteral("Fala engleche"), frame), "ChkEnglish");
+    ChkFrensh = named(new QCheckBox(QStringLiteral("Fala frenseche"), frame), "ChkFrensh");
+    auto *checks = new QHBoxLayout;
+    checks->addWidget(ChkEnglish);
+    checks->addWidget(ChkFrensh);
+    if (corlanth) {
+        ChkIRT = named(new QCheckBox(QStringLiteral("Discontar IRT"), frame), "ChkIRT");
+        ChkSS = named(new QCheckBox(QStringLiteral("Discontar SS"), frame), "ChkSS");
+        checks->addWidget(ChkIRT);
+        checks->addWidget(ChkSS);
+    } else {
+        ChkTax = named(new QCheckBox(QStringLiteral("Make this member taxable"), frame), "ChkTax");
+        checks->addWidget(ChkTax);
+    }
+    checks->addStretch(1);
+
+    auto *money = new QHBoxLayout;
+    money->addWidget(fees);
+    money->addWidget(bank, 1);
+    auto *frameLayout = new QVBoxLayout(frame);
+    frameLayout->addLayout(form);
+    frameLayout->addWidget(Family1);
+    frameLayout->addLayout(money);
+    frameLayout->addLayout(checks);
+    frameLayout->addSpacing(10);
+
+    Details = named(new QScrollArea(this), "Details");
+    Details->setWidget(frame);
+    Details->setWidgetResizable(true);
+    Details->setFrameShape(QFrame::StyledPanel);
+    Details->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Details->setMinimumHeight(300);
+
+    auto *upper = new QHBoxLayout;
+    upper->addLayout(top, 1);
+    upper->addLayout(side);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(upper);
+    layout->addWidget(Details, 1);
+    resize(780, 760);
+}
