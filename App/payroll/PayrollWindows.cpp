@@ -1,4 +1,7 @@
 #include "PayrollWindows.h"
+#include "EmpDevidas.h"
+#include "EmployeeDialogs.h"
+#include "FrmPrintEmprestimo.h"
 #include "FrmRptSalary.h"
 #include "ShellCommands.h"
 #include "WindowRegistry.h"
@@ -15,4 +18,13 @@ void registerPayrollWindows()
             window = new FrmRptSalary(QApplication::activeWindow());
         window->ShowDialog();
     });
+    // The pending-loans printout ("Modelo - C"), one shared dialog.
+    WindowRegistry::registerCommand(QString(Cmd::PrintEmprestimoRun), [](const QVariantList &) {
+        static QPointer<FrmPrintEmprestimo> window;
+        if (!window)
+            window = new FrmPrintEmprestimo(QApplication::activeWindow());
+        window->Run();
+    });
+    // The employee list's debts window, one per list.
+    EmployeeDialogs::registerDialog<FrmEmpDevidas>([](QWidget *owner) { return new EmpDevidasDialog(owner); });
 }

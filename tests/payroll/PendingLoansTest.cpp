@@ -1,0 +1,101 @@
+// The pending-loans printout of a date range and chosen debt types.
+#include "BasData.h"
+#include "Clock.h"
+#include "FixedClock.h"
+#include "FrmPrintEmprestimo.h"
+#include "LoanFixture.h"
+#include "RecordingEngine.h"
+
+#include <QDateEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+class PendingLoansTest : public LoanFixture {
+protected:
+    void SetUp() override
+    {
+        LoanFixture::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        BasData::ReportPath = QStringLiteral(HR_REPORT_FOLDER);
+        // Employee 7: a cash shortage of 2 instalments in 2024 and one in 2025; employee 12's debt 40
+        // has unpaid February and April 2024 (loans).
+        run("INSERT INTO Falta (ID, EmployeeID, FaltaTypeID, Valor, Date, Periodo) VALUES (41, 7, 3, 1500000000, '2024-01-02', 3)");
+        run("INSERT INTO FaltaDetails (FaltaID, Seq, DueMonthID, DueYearID, Paid, Valor) VALUES "
+            "(41, 1, 2, 2024, 0, 500000000), (41, 2, 3, 2024, 0, 500000000.25), (41, 3, 1, 2025, 0, 499999999.75)");
+    }
+    void TearDown() override
+    {
+        BasData::ReportPath.clear();
+        LoanFixture::TearDown();
+    }
+};
+
+TEST_P(PendingLoansTest, SumsPerEmployeeAndTypeInsideTheRangeOnly)
+{
+    Db::Recordset rs;
+    const Db::SqlText sql = Db::SqlText(FrmPrintEmprestimo::selectList() + QStringLiteral(" FROM VwEmployeesWithPendingLoan_B ")) +
+                            FrmPrintEmprestimo::condition({2024, 2, 1}, {2024, 12, 31}, {1, 3});
+    ASSERT_TRUE(Db::query(sql, rs, nullptr, Db::Numbers::Exact));
+    ASSERT_EQ(rs.rowCount(), 2);
+    EXPECT_EQ(rs.value(0, "ID").toInt(), 12); // type 1 first
+    EXPECT_EQ(Money::fromDb(rs.value(0, "FaltaAmount")), Money::fromUnits(600000));
+    EXPECT_EQ(rs.value(1, "ID").toInt(), 7);
+    EXPECT_EQ(Money::fromDb(rs.value(1, "FaltaAmount")), Money::fromCents(100000000025));
+
+    ASSERT_TRUE(Db::query(Db::SqlText(FrmPrintEmprestimo::selectList() + QStringLiteral(" FROM VwEmployeesWithPendingLoan_B ")) +
+                              FrmPrintEmprestimo::condition({2024, 3, 1}, {2024, 3, 1}, {3}),
+                          rs, nullptr, Db::Numbers::Exact));
+    ASSERT_EQ(rs.rowCount(), 1); // an instalment is dated on its month's first day
+    EXPECT_EQ(Money::fromDb(rs.value(0, "FaltaAmount")), Money::fromCents(50000000025));
+    ASSERT_TRUE(Db::query(Db::SqlText(FrmPrintEmprestimo::selectList() + QStringLiteral(" FROM VwEmployeesWithPendingLoan_B ")) +
+                              FrmPrintEmprestimo::condition({2024, 12, 31}, {2024, 1, 1}, {1, 3}),
+                          rs));
+    EXPECT_EQ(rs.rowCount(), 0); // reversed dates: empty
+}
+
+TEST_P(PendingLoansTest, OkAsksForATypeThenPrintsTheChosenTemplate)
+{
+    const FixedClock clock(QDateTime(QDate(2024, 6, 20), QTime(9, 0)));
+    RecordingEngine engine;
+    TestPrompter prompts;
+    FrmPrintEmprestimo w;
+    ASSERT_TRUE(w.Prepare());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Form1"));
+    EXPECT_EQ(w.DtFrom->date(), QDate(2024, 6, 20));
+    EXPECT_FALSE(w.opta->isChecked() || w.optb->isChecked());
+    w.Command1_Click();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("select at least one type")});
+    EXPECT_TRUE(engine.previews().isEmpty());
+    EXPECT_TRUE(w.Command1->isEnabled());
+
+    w.Lst->item(0)->setSelected(true);
+    w.Lst->item(2)->setSelected(true);
+    w.DtFrom->setDate({2024, 1, 1});
+    w.DtTo->setDate({2025, 12, 31});
+    const struct {
+        QRadioButton *option;
+        const char *templ;
+    } cases[] = {{nullptr, "Emprestimo_D.fr3"}, {w.opta, "Emprestimo_C.fr3"}, {w.optb, "Emprestimo_D.fr3"}};
+    for (const auto &c : cases) {
+        if (c.option)
+            c.option->setChecked(true);
+        engine.clear();
+        w.Command1_Click();
+        ASSERT_EQ(engine.previews().size(), 1) << c.templ;
+        EXPECT_TRUE(engine.previews()[0].templatePath.endsWith(QString::fromLatin1(c.templ)));
+        EXPECT_EQ(engine.previews()[0].rows.rows.size(), 2);
+        EXPECT_TRUE(engine.previews()[0].hasLogo);
+    }
+    if (const QString dir = qEnvironmentVariable("HR_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        w.show();
+        w.grab().save(dir + QStringLiteral("/FrmPrintEmprestimo.png"));
+    }
+}
+
+HR_INSTANTIATE_ENGINES(PendingLoansTest);
+
+} // namespace
