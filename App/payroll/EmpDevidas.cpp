@@ -49,6 +49,8 @@ EmpDevidasWindow::EmpDevidasWindow(QWidget *parent) : QDialog(parent)
     const int widths[] = {90, 150, 60, 130, 130, 130};
     for (int c = 0; c < 6; ++c)
         LV->setColumnWidth(c, widths[c]);
+    for (int c : {Periodo, Valor, Pago, Resto})
+        LV->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     CmdInsert = new QPushButton(QStringLiteral("Inserir"), this);
     CmdInsert->setObjectName(QStringLiteral("CmdInsert"));
     auto *buttons = new QHBoxLayout;
@@ -110,7 +112,8 @@ FrmDevidaEditor *EmpDevidasWindow::editor()
 void EmpDevidasWindow::CmdInsert_Click()
 {
     if (EmployeeID == 0) {
-        MsgBox(chooseText({.pelmora = "You have to verify the emloyee first!", .corlanth = "Você tem que verificar o empregado primeiro!"}),
+        MsgBox(chooseText({.pelmora = "You have to verify the emloyee first!",
+                           .corlanth = "Você tem que verificar o empregado primeiro!"}),
                MsgIcon::Information);
         return;
     }
@@ -133,7 +136,8 @@ void EmpDevidasWindow::LV_DblClick()
     e->ShowDialog();
 }
 
-void EmpDevidasWindow::ObjEditor_SaveComplete(int MyID, QDate fDate, Money Valor, const QString &Tipo, int Periodo, bool IsNewRecord)
+void EmpDevidasWindow::ObjEditor_SaveComplete(int MyID, QDate fDate, Money Valor, const QString &Tipo, int Periodo,
+                                              bool IsNewRecord)
 {
     QTreeWidgetItem *item = IsNewRecord ? nullptr : LV->currentItem();
     if (!item) {
@@ -172,7 +176,7 @@ void EmpDevidasWindow::DeleteSelected()
     if (!item)
         return;
     const QString question = chooseText({.portuguese = "Tens certeza que vais aoagar este recorde ?",
-                                          .english = "Are you sure that you want to delete this record?"});
+                                         .english = "Are you sure that you want to delete this record?"});
     if (!BasSecurity::HasRight(Right::DeleteDebt)) {
         MsgBox(chooseText({.portuguese = "Nao ten autorisacao.", .english = "Permission denied."}), MsgIcon::Critical);
         return;
@@ -189,7 +193,8 @@ void EmpDevidasWindow::DeleteSelected()
     if (paid && MsgBox(QStringLiteral("This record have some payments paid...\nProceed anyway?"), MsgIcon::Exclamation,
                        MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
-    if (!LoanStore::DeleteDebt(faltaId, EmployeeID, LoanStore::deleteNote(item->text(Tipo), faltaId, item->text(Valor)), &error)) {
+    if (!LoanStore::DeleteDebt(faltaId, EmployeeID, LoanStore::deleteNote(item->text(Tipo), faltaId, item->text(Valor)),
+                               &error)) {
         BasData::ShowSqlFailure(error);
         MsgBox(chooseText({.pelmora = "This record can not be deleted.", .corlanth = "Este registro não pode ser excluído."}),
                MsgIcon::Exclamation);

@@ -82,6 +82,7 @@ FrmDevidaEditor::FrmDevidaEditor(QWidget *parent) : QDialog(parent)
     LV->setObjectName(QStringLiteral("LV"));
     LV->setRootIsDecorated(false);
     LV->setHeaderLabels({QStringLiteral("Month"), QStringLiteral("Year"), QStringLiteral("Value")});
+    LV->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     LV->setColumnWidth(0, 110);
     LV->setColumnWidth(1, 60);
     LV->setColumnWidth(2, 130);

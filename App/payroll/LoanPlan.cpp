@@ -64,9 +64,8 @@ Money totalSum(const QList<PlanRow> &rows)
     return sum;
 }
 
-QList<PlanRow> BuildInstalmentPlan(const QString &amountText, const QString &periodsText, int startMonth,
-                                   const QDate &debtDate, const QList<PlanRow> &current,
-                                   const std::function<QString(int)> &monthName)
+QList<PlanRow> BuildInstalmentPlan(const QString &amountText, const QString &periodsText, int startMonth, const QDate &debtDate,
+                                   const QList<PlanRow> &current, const std::function<QString(int)> &monthName)
 {
     QList<PlanRow> out;
     for (const PlanRow &r : current)

@@ -41,8 +41,7 @@ inline constexpr int MaxInstalments = 1200;
 // without correction of the last one, in the months PayrollRules::instalmentMonths gives from
 // startMonth with the years counted from the debt date's year. A periods text reading 0 leaves
 // only the paid rows. monthName turns a month number into its name ("" for an unknown one).
-QList<PlanRow> BuildInstalmentPlan(const QString &amountText, const QString &periodsText, int startMonth,
-                                   const QDate &debtDate, const QList<PlanRow> &current,
-                                   const std::function<QString(int)> &monthName);
+QList<PlanRow> BuildInstalmentPlan(const QString &amountText, const QString &periodsText, int startMonth, const QDate &debtDate,
+                                   const QList<PlanRow> &current, const std::function<QString(int)> &monthName);
 
 } // namespace LoanPlan

@@ -81,20 +81,21 @@ bool SaveDebt(DebtForm &form, QString *error)
         return false;
     };
     if (isNew) {
-        const Db::Result r =
-            Db::insert(Db::SqlText(QStringLiteral("INSERT INTO Falta (EmployeeID, FaltaTypeID, Valor, Date, Note, UserID, NoterID, "
-                                                  "Periodo, DiscountStartMonthID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                                   header));
+        const Db::Result r = Db::insert(
+            Db::SqlText(QStringLiteral("INSERT INTO Falta (EmployeeID, FaltaTypeID, Valor, Date, Note, UserID, NoterID, "
+                                       "Periodo, DiscountStartMonthID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                        header));
         if (!r.ok)
             return failed(r.error);
         form.faltaId = r.newId.toInt();
     } else {
         QVariantList params = header;
         params << form.faltaId;
-        const Db::Result r = Db::exec(Db::SqlText(QStringLiteral("UPDATE Falta SET EmployeeID = ?, FaltaTypeID = ?, Valor = ?, Date = ?, "
-                                                                 "Note = ?, UserID = ?, NoterID = ?, Periodo = ?, "
-                                                                 "DiscountStartMonthID = ? WHERE ID = ?"),
-                                                  params));
+        const Db::Result r =
+            Db::exec(Db::SqlText(QStringLiteral("UPDATE Falta SET EmployeeID = ?, FaltaTypeID = ?, Valor = ?, Date = ?, "
+                                                "Note = ?, UserID = ?, NoterID = ?, Periodo = ?, "
+                                                "DiscountStartMonthID = ? WHERE ID = ?"),
+                                 params));
         if (!r.ok)
             return failed(r.error);
     }
@@ -109,16 +110,17 @@ bool SaveDebt(DebtForm &form, QString *error)
         const int seq = i + 1;
         if (beforeInstalment() && !beforeInstalment()(seq))
             return failed(QStringLiteral("Instalment %1 could not be written.").arg(seq));
-        const Db::Result r = Db::exec(
-            Db::SqlText(QStringLiteral("INSERT INTO FaltaDetails (FaltaID, Seq, DueMonthID, DueYearID, Paid, Valor) "
-                                       "VALUES (?, ?, ?, ?, 0, ?)"),
-                        {form.faltaId, seq, BasDate::GetMonthID(row.month), int(LoanPlan::readNumber(row.year).roundedToWhole()),
-                         LoanPlan::readAmount(row.amount)}));
+        const Db::Result r =
+            Db::exec(Db::SqlText(QStringLiteral("INSERT INTO FaltaDetails (FaltaID, Seq, DueMonthID, DueYearID, Paid, Valor) "
+                                                "VALUES (?, ?, ?, ?, 0, ?)"),
+                                 {form.faltaId, seq, BasDate::GetMonthID(row.month),
+                                  int(LoanPlan::readNumber(row.year).roundedToWhole()), LoanPlan::readAmount(row.amount)}));
         if (!r.ok)
             return failed(r.error);
     }
     if (const int historyType = historyTypeFor(form.typeId)) {
-        const QString note = (isNew ? QStringLiteral("nova lancamento") : QStringLiteral("Editar")) + QString::number(form.faltaId);
+        const QString note =
+            (isNew ? QStringLiteral("nova lancamento") : QStringLiteral("Editar")) + QString::number(form.faltaId);
         QString e;
         if (!BasMain::AddHistory(form.employeeId, BasMain::WorkDate, historyType, note, &e))
             return failed(e);
@@ -157,7 +159,8 @@ bool DeleteDebt(int faltaId, int employeeId, const QString &note, QString *error
 bool HasPaidInstalments(int faltaId, QString *error)
 {
     Db::Recordset rs;
-    if (!Db::query(Db::SqlText(QStringLiteral("SELECT ID FROM FaltaDetails WHERE Paid = 1 AND FaltaID = ?"), {faltaId}), rs, error))
+    if (!Db::query(Db::SqlText(QStringLiteral("SELECT ID FROM FaltaDetails WHERE Paid = 1 AND FaltaID = ?"), {faltaId}), rs,
+                   error))
         return false;
     return rs.rowCount() > 0;
 }

@@ -30,7 +30,8 @@ DebtForm newDebt()
     f.noterText = QStringLiteral("3");
     f.periodsText = QStringLiteral("3");
     f.startMonthId = 3;
-    f.plan = {{QStringLiteral("Março"), "2024", "300000"}, {QStringLiteral("Abril"), "2024", "300000"},
+    f.plan = {{QStringLiteral("Março"), "2024", "300000"},
+              {QStringLiteral("Abril"), "2024", "300000"},
               {QStringLiteral("Maio"), "2024", "300000"}};
     return f;
 }
@@ -99,8 +100,10 @@ TEST_P(DebtEditorTest, AnEditKeepsPaidRowsAndTheirIDsAndReplacesTheUnpaidCountin
     f.employeeId = 12;
     f.typeId = 2;
     f.amountText = QStringLiteral("1500000");
-    f.plan = {{"Janeiro", "2024", "300000", true, 401}, {"Fevereiro", "2024", "300000", false, 402},
-              {"Março", "2024", "300000", true, 403}, {"Abril", "2024", "300000", false, 404},
+    f.plan = {{"Janeiro", "2024", "300000", true, 401},
+              {"Fevereiro", "2024", "300000", false, 402},
+              {"Março", "2024", "300000", true, 403},
+              {"Abril", "2024", "300000", false, 404},
               {"Maio", "2024", "300000", false, 0}};
     QString error;
     ASSERT_TRUE(LoanStore::SaveDebt(f, &error)) << qPrintable(error);
@@ -110,7 +113,8 @@ TEST_P(DebtEditorTest, AnEditKeepsPaidRowsAndTheirIDsAndReplacesTheUnpaidCountin
     EXPECT_EQ(rows[0], QStringLiteral("401:1:1/2024:300000:1"));
     EXPECT_EQ(rows[2], QStringLiteral("403:3:3/2024:300000:1"));
     for (int i : {1, 3, 4}) {
-        EXPECT_FALSE(rows[i].startsWith(QStringLiteral("402:")) || rows[i].startsWith(QStringLiteral("404:"))) << qPrintable(rows[i]);
+        EXPECT_FALSE(rows[i].startsWith(QStringLiteral("402:")) || rows[i].startsWith(QStringLiteral("404:")))
+            << qPrintable(rows[i]);
         EXPECT_TRUE(rows[i].contains(QStringLiteral(":%1:").arg(i + 1))) << qPrintable(rows[i]);
     }
     EXPECT_EQ(count("SELECT SalaryID FROM FaltaDetails WHERE ID = 401"), 900);
@@ -136,7 +140,8 @@ TEST_P(DebtEditorTest, HistoryTypeFollowsTheDebtTypeAndAnEmptyPlanWritesTheHeade
         EXPECT_TRUE(instalments(f.faltaId).isEmpty());
         const QStringList h = history();
         if (c.history)
-            EXPECT_EQ(h, QStringList{QStringLiteral("7:%1:nova lancamento%2").arg(QString::fromLatin1(c.history)).arg(f.faltaId)});
+            EXPECT_EQ(h,
+                      QStringList{QStringLiteral("7:%1:nova lancamento%2").arg(QString::fromLatin1(c.history)).arg(f.faltaId)});
         else
             EXPECT_TRUE(h.isEmpty()) << c.type;
     }

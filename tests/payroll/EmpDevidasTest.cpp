@@ -1,7 +1,7 @@
 // The debts list of one employee: its rows, the outstanding total, the delete flow and the debit
 // note printed after every save in the editor.
-#include "BasData.h"
 #include "EmpDevidas.h"
+#include "BasData.h"
 #include "FrmDevidaEditor.h"
 #include "LoanFixture.h"
 #include "PayrollWindows.h"
@@ -59,7 +59,8 @@ TEST_P(EmpDevidasTest, IsRegisteredForTheEmployeeListAndSendsTheRestWhenItCloses
     d->setEmployeeID(12);
     auto *impl = qobject_cast<EmpDevidasDialog *>(d);
     ASSERT_NE(impl, nullptr);
-    QMetaObject::invokeMethod(impl->window(), [impl] { impl->window()->close(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        impl->window(), [impl] { impl->window()->close(); }, Qt::QueuedConnection);
     d->ShowDialog(QStringLiteral("Zeca Manuel"));
     ASSERT_EQ(closed.size(), 1);
     EXPECT_EQ(closed[0][0].value<Money>(), Money::fromUnits(600000));
@@ -127,7 +128,8 @@ TEST_P(EmpDevidasTest, TheDeleteFlowAsksByRightLanguageAndPaidInstalments)
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FaltaDetails WHERE FaltaID = %1").arg(id)) == 0, c.deleted);
         if (c.deleted) {
             const QString tipo = id == 40 ? QStringLiteral("Empréstimo") : QStringLiteral("Falta de caixa");
-            EXPECT_EQ(history(), QStringList{QStringLiteral("12:4:APAGAR %1 COM REFERANCIA %2 E VALOR %3").arg(tipo).arg(id).arg(valor)});
+            EXPECT_EQ(history(),
+                      QStringList{QStringLiteral("12:4:APAGAR %1 COM REFERANCIA %2 E VALOR %3").arg(tipo).arg(id).arg(valor)});
         } else {
             EXPECT_TRUE(history().isEmpty());
         }

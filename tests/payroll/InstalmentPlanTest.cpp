@@ -9,8 +9,8 @@ namespace {
 
 QString monthName(int m)
 {
-    static const char *names[] = {"", "Janeiro", "Fevereiro", "Março", "Abril", "Maio", "Junho", "Julho",
-                                  "Agosto", "Setembro", "Outubro", "Novembro", "Dezembro"};
+    static const char *names[] = {"",      "Janeiro", "Fevereiro", "Março",   "Abril",    "Maio",    "Junho",
+                                  "Julho", "Agosto",  "Setembro",  "Outubro", "Novembro", "Dezembro"};
     return m >= 1 && m <= 12 ? QString::fromUtf8(names[m]) : QString();
 }
 
@@ -30,9 +30,9 @@ struct PlanCase {
     int startMonth;
     QDate debtDate;
     QList<PlanRow> current;
-    int rows;            // rows expected in all
-    const char *first;   // first row expected (empty: none checked)
-    const char *last;    // last row expected
+    int rows;          // rows expected in all
+    const char *first; // first row expected (empty: none checked)
+    const char *last;  // last row expected
 };
 
 TEST(InstalmentPlanTest, RebuildsTheUnpaidRowsFromAmountPeriodsStartMonthAndDebtYear)
@@ -44,24 +44,58 @@ TEST(InstalmentPlanTest, RebuildsTheUnpaidRowsFromAmountPeriodsStartMonthAndDebt
         {"start 11 × 4 in 2010", "400000", "4", 11, {2010, 5, 3}, {}, 4, "Novembro 2010 100000", "Março 2011 100000"},
         {"start 12: January next year", "300000", "3", 12, {2010, 5, 3}, {}, 3, "Janeiro 2011 100000", "Março 2011 100000"},
         {"start 1 × 14", "1400000", "14", 1, {2012, 1, 9}, {}, 14, "Janeiro 2012 100000", "Março 2013 100000"},
-        {"24 from January: two Decembers", "2400000", "24", 1, {2012, 1, 9}, {}, 24, "Janeiro 2012 100000",
+        {"24 from January: two Decembers",
+         "2400000",
+         "24",
+         1,
+         {2012, 1, 9},
+         {},
+         24,
+         "Janeiro 2012 100000",
          "Fevereiro 2014 100000"},
         {"100 / 3 without correction", "100", "3", 5, {2020, 5, 1}, {}, 3, "Maio 2020 33.33", "Julho 2020 33.33"},
         {"0.25 / 2 half to even", "0.25", "2", 5, {2020, 5, 1}, {}, 2, "Maio 2020 0.12", "Junho 2020 0.12"},
         {"2.5 periods: 2 rows", "500000", "2.5", 5, {2020, 5, 1}, {}, 2, "Maio 2020 200000", "Junho 2020 200000"},
         {"3.5 periods: 4 rows", "700000", "3.5", 5, {2020, 5, 1}, {}, 4, "Maio 2020 200000", "Agosto 2020 200000"},
-        {"0 periods keeps only paid", "900000", "0", 3, {2024, 1, 5}, {paid1, unpaid, paid2}, 2, "Janeiro 2024 150000 paid",
+        {"0 periods keeps only paid",
+         "900000",
+         "0",
+         3,
+         {2024, 1, 5},
+         {paid1, unpaid, paid2},
+         2,
+         "Janeiro 2024 150000 paid",
          "Fevereiro 2024 150000 paid"},
         {"empty periods", "900000", "", 3, {2024, 1, 5}, {unpaid}, 0, "", ""},
-        {"paid rows kept first, rest spread", "900000", "3", 3, {2024, 1, 5}, {paid1, unpaid, paid2}, 5,
-         "Janeiro 2024 150000 paid", "Maio 2024 200000"},
-        {"paid above the amount: negative", "200000", "2", 3, {2024, 1, 5}, {paid1, paid2}, 4, "Janeiro 2024 150000 paid",
+        {"paid rows kept first, rest spread",
+         "900000",
+         "3",
+         3,
+         {2024, 1, 5},
+         {paid1, unpaid, paid2},
+         5,
+         "Janeiro 2024 150000 paid",
+         "Maio 2024 200000"},
+        {"paid above the amount: negative",
+         "200000",
+         "2",
+         3,
+         {2024, 1, 5},
+         {paid1, paid2},
+         4,
+         "Janeiro 2024 150000 paid",
          "Abril 2024 -50000"},
         {"start March on a September debt", "300000", "3", 3, {2018, 9, 20}, {}, 3, "Março 2018 100000", "Maio 2018 100000"},
-        {"leading number of typed text", " 1500000.50 kz", "3 meses", 2, {2024, 1, 5}, {}, 3, "Fevereiro 2024 500000.17",
+        {"leading number of typed text",
+         " 1500000.50 kz",
+         "3 meses",
+         2,
+         {2024, 1, 5},
+         {},
+         3,
+         "Fevereiro 2024 500000.17",
          "Abril 2024 500000.17"},
-        {"a billion over 12", "1200000000", "12", 1, {2024, 1, 5}, {}, 12, "Janeiro 2024 100000000",
-         "Janeiro 2025 100000000"},
+        {"a billion over 12", "1200000000", "12", 1, {2024, 1, 5}, {}, 12, "Janeiro 2024 100000000", "Janeiro 2025 100000000"},
         {"periods beyond the limit build nothing", "100", "5000", 1, {2024, 1, 5}, {}, 0, "", ""},
     };
     for (const PlanCase &c : cases) {
@@ -89,7 +123,8 @@ TEST(InstalmentPlanTest, FourteenFromJanuaryRunsToNovemberThenJanuaryToMarch)
     QStringList got;
     for (const PlanRow &r : rows)
         got << r.month.left(3) + r.year.right(2);
-    EXPECT_EQ(got.join(u' '), QStringLiteral("Jan10 Fev10 Mar10 Abr10 Mai10 Jun10 Jul10 Ago10 Set10 Out10 Nov10 Jan11 Fev11 Mar11"));
+    EXPECT_EQ(got.join(u' '),
+              QStringLiteral("Jan10 Fev10 Mar10 Abr10 Mai10 Jun10 Jul10 Ago10 Set10 Out10 Nov10 Jan11 Fev11 Mar11"));
 }
 
 TEST(InstalmentPlanTest, ReadsTheLeadingDecimalNumberOfAText)
@@ -97,9 +132,10 @@ TEST(InstalmentPlanTest, ReadsTheLeadingDecimalNumberOfAText)
     const struct {
         const char *text;
         const char *number;
-    } cases[] = {{"", "0"},          {"abc", "0"},        {"  12.5xyz", "12.5"}, {"-300", "-300"},
-                 {"1,5", "1"},       {".5", "0.5"},       {"7.", "7"},          {"+4", "4"},
-                 {"1234567890.12", "1234567890.12"}, {"- 3", "0"}};
+    } cases[] = {{"", "0"},        {"abc", "0"}, {"  12.5xyz", "12.5"},
+                 {"-300", "-300"}, {"1,5", "1"}, {".5", "0.5"},
+                 {"7.", "7"},      {"+4", "4"},  {"1234567890.12", "1234567890.12"},
+                 {"- 3", "0"}};
     for (const auto &c : cases)
         EXPECT_EQ(LoanPlan::readNumber(QString::fromUtf8(c.text)).toString(), QString::fromUtf8(c.number)) << c.text;
     EXPECT_EQ(LoanPlan::readAmount("100.005"), Money::fromCents(10000)); // half to even

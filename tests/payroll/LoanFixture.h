@@ -56,10 +56,7 @@ protected:
         const Db::Result r = Db::exec(sql);
         ASSERT_TRUE(r.ok) << qPrintable(r.error);
     }
-    static int count(const QString &sql)
-    {
-        return Db::scalar(Db::SqlText(sql)).toInt();
-    }
+    static int count(const QString &sql) { return Db::scalar(Db::SqlText(sql)).toInt(); }
     // "ID:Seq:month/year:amount:paid" of each instalment of a debt, by Seq.
     static QStringList instalments(int faltaId)
     {
@@ -82,7 +79,8 @@ protected:
         EXPECT_TRUE(Db::query("SELECT EmployeeID, HistoryTypeID, Note FROM EmployeeHistory ORDER BY ID", rs));
         QStringList out;
         for (int r = 0; r < rs.rowCount(); ++r)
-            out << QStringLiteral("%1:%2:%3").arg(rs.value(r, 0).toString(), rs.value(r, 1).toString(), rs.value(r, 2).toString());
+            out << QStringLiteral("%1:%2:%3")
+                       .arg(rs.value(r, 0).toString(), rs.value(r, 1).toString(), rs.value(r, 2).toString());
         return out;
     }
 };

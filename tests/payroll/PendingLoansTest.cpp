@@ -23,7 +23,8 @@ protected:
         BasData::ReportPath = QStringLiteral(HR_REPORT_FOLDER);
         // Employee 7: a cash shortage of 2 instalments in 2024 and one in 2025; employee 12's debt 40
         // has unpaid February and April 2024 (loans).
-        run("INSERT INTO Falta (ID, EmployeeID, FaltaTypeID, Valor, Date, Periodo) VALUES (41, 7, 3, 1500000000, '2024-01-02', 3)");
+        run("INSERT INTO Falta (ID, EmployeeID, FaltaTypeID, Valor, Date, Periodo) VALUES (41, 7, 3, 1500000000, '2024-01-02', "
+            "3)");
         run("INSERT INTO FaltaDetails (FaltaID, Seq, DueMonthID, DueYearID, Paid, Valor) VALUES "
             "(41, 1, 2, 2024, 0, 500000000), (41, 2, 3, 2024, 0, 500000000.25), (41, 3, 1, 2025, 0, 499999999.75)");
     }
@@ -37,8 +38,9 @@ protected:
 TEST_P(PendingLoansTest, SumsPerEmployeeAndTypeInsideTheRangeOnly)
 {
     Db::Recordset rs;
-    const Db::SqlText sql = Db::SqlText(FrmPrintEmprestimo::selectList() + QStringLiteral(" FROM VwEmployeesWithPendingLoan_B ")) +
-                            FrmPrintEmprestimo::condition({2024, 2, 1}, {2024, 12, 31}, {1, 3});
+    const Db::SqlText sql =
+        Db::SqlText(FrmPrintEmprestimo::selectList() + QStringLiteral(" FROM VwEmployeesWithPendingLoan_B ")) +
+        FrmPrintEmprestimo::condition({2024, 2, 1}, {2024, 12, 31}, {1, 3});
     ASSERT_TRUE(Db::query(sql, rs, nullptr, Db::Numbers::Exact));
     ASSERT_EQ(rs.rowCount(), 2);
     EXPECT_EQ(rs.value(0, "ID").toInt(), 12); // type 1 first
@@ -97,5 +99,80 @@ TEST_P(PendingLoansTest, OkAsksForATypeThenPrintsTheChosenTemplate)
 }
 
 HR_INSTANTIATE_ENGINES(PendingLoansTest);
+
+} // namespace
+
+// hr-report renders the three loan templates over the demonstration company.
+#include "Demo.h"
+#include "Format.h"
+#include "Migrations.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+QString renderText(const QString &templ, const QString &database, const QString &query, const QString &pdf)
+{
+    QProcess tool;
+    tool.start(QStringLiteral(HR_REPORT_TOOL), {QStringLiteral(HR_REPORT_FOLDER "/") + templ, pdf, QStringLiteral("--db"),
+                                                database, QStringLiteral("--sql"), query});
+    if (!tool.waitForFinished(300000) || tool.exitCode() != 0) {
+        ADD_FAILURE() << "hr-report: " << tool.readAllStandardError().toStdString();
+        return QString();
+    }
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!text.waitForFinished(300000) || text.exitCode() != 0) {
+        ADD_FAILURE() << "pdftotext failed";
+        return QString();
+    }
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+class PendingLoansTemplates : public DbTest {};
+
+TEST_P(PendingLoansTemplates, RenderOverTheDemoWithAnEmployeeNumberAndAnAmount)
+{
+    QString error;
+    ASSERT_TRUE(Db::migrate(&error)) << qPrintable(error);
+    Db::Demo::Options o;
+    o.employees = 120;
+    o.seed = 1;
+    o.today = QDate(2024, 3, 15);
+    o.operatorPassword = QStringLiteral("demo-operators");
+    ASSERT_TRUE(Db::Demo::generate(o, &error)) << qPrintable(error);
+    Db::Recordset rs;
+    ASSERT_TRUE(Db::query("SELECT d.FaltaID, f.EmployeeID, SUM(d.Valor) FROM FaltaDetails d JOIN Falta f ON f.ID = d.FaltaID "
+                          "GROUP BY d.FaltaID, f.EmployeeID ORDER BY d.FaltaID",
+                          rs));
+    ASSERT_GT(rs.rowCount(), 0);
+    const int falta = rs.value(0, 0).toInt();
+    const QString employee = rs.value(0, 1).toString();
+    const QString noteTotal = Reports::formatValue(rs.value(0, 2), QStringLiteral("#,##0.00"));
+    const QString modelQuery =
+        FrmPrintEmprestimo::selectList() +
+        QStringLiteral(" FROM VwEmployeesWithPendingLoan_B WHERE FaltaTypeID IN (1,2,3) GROUP BY ID, Name, "
+                       "Ponto, FaltaTypeID, FaltaTypeName, CategoryName ORDER BY FaltaTypeID, Ponto, Name");
+    ASSERT_TRUE(
+        Db::query(Db::SqlText(QStringLiteral("SELECT SUM(PortionAmount), MIN(ID) FROM VwEmployeesWithPendingLoan_B")), rs));
+    const QString pendingTotal = Reports::formatValue(rs.value(0, 0), QStringLiteral("#,##0.00"));
+    const QString pendingEmployee = rs.value(0, 1).toString();
+    Db::closeAllConnections();
+    QTemporaryDir dir;
+    const QString db = TestDatabase::commandLineTarget(m_target);
+    const QString note = renderText(QStringLiteral("Nota de debito.fr3"), db,
+                                    QStringLiteral("SELECT * FROM VwFaltaDetail WHERE FaltaID = %1 ORDER BY Seq, ID").arg(falta),
+                                    dir.filePath(QStringLiteral("n.pdf")));
+    EXPECT_TRUE(note.contains(employee)) << qPrintable(note);
+    EXPECT_TRUE(note.contains(noteTotal)) << qPrintable(noteTotal);
+    for (const char *templ : {"Emprestimo_C.fr3", "Emprestimo_D.fr3"}) {
+        const QString text = renderText(QString::fromLatin1(templ), db, modelQuery, dir.filePath(QStringLiteral("m.pdf")));
+        EXPECT_TRUE(text.contains(pendingEmployee)) << templ;
+        EXPECT_TRUE(text.contains(pendingTotal)) << templ << " " << qPrintable(pendingTotal);
+    }
+}
+
+HR_INSTANTIATE_ENGINES(PendingLoansTemplates);
 
 } // namespace
