@@ -76,6 +76,12 @@ TEST_P(EmpDevidasTest, InsertWithoutEmployeeOnlyAsks)
     w.CmdInsert_Click();
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Você tem que verificar o empregado primeiro!")});
     EXPECT_EQ(w.ObjEditor, nullptr);
+    w.EmployeeID = 12;
+    ASSERT_TRUE(w.Prepare());
+    if (const QString dir = qEnvironmentVariable("HR_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        w.show();
+        w.grab().save(dir + QStringLiteral("/FrmEmpDevidas-corlanth.png"));
+    }
 }
 
 TEST_P(EmpDevidasTest, TheDeleteFlowAsksByRightLanguageAndPaidInstalments)

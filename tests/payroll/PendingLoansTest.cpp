@@ -98,6 +98,21 @@ TEST_P(PendingLoansTest, OkAsksForATypeThenPrintsTheChosenTemplate)
     }
 }
 
+TEST_P(PendingLoansTest, CorlanthSpeaksItsOwnWords)
+{
+    setEdition(Edition::Corlanth);
+    TestPrompter prompts;
+    FrmPrintEmprestimo w;
+    ASSERT_TRUE(w.Prepare());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Impressão"));
+    w.Command1_Click();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Selecionar pelo menos um tipo")});
+    if (const QString dir = qEnvironmentVariable("HR_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        w.show();
+        w.grab().save(dir + QStringLiteral("/FrmPrintEmprestimo-corlanth.png"));
+    }
+}
+
 HR_INSTANTIATE_ENGINES(PendingLoansTest);
 
 } // namespace
