@@ -1,8 +1,10 @@
 #include "PayrollWindows.h"
 #include "BonusEditor.h"
+#include "EmpDevidas.h"
 #include "EmployeeDialogs.h"
 #include "FrmFinanceEffect.h"
 #include "FrmPontoSale.h"
+#include "FrmPrintEmprestimo.h"
 #include "FrmRptSalary.h"
 #include "FrmSalary.h"
 #include "PremioEditor.h"
@@ -39,4 +41,13 @@ void registerPayrollWindows()
     // The employee list's bonus and premium editors: one of each per list, made on first use.
     EmployeeDialogs::registerDialog<FrmBonus>([](QWidget *owner) { return new BonusEditor(owner); });
     EmployeeDialogs::registerDialog<FrmPremio>([](QWidget *owner) { return new PremioEditor(owner); });
+    // The pending-loans printout ("Modelo - C"), one shared dialog.
+    WindowRegistry::registerCommand(QString(Cmd::PrintEmprestimoRun), [](const QVariantList &) {
+        static QPointer<FrmPrintEmprestimo> window;
+        if (!window)
+            window = new FrmPrintEmprestimo(QApplication::activeWindow());
+        window->Run();
+    });
+    // The employee list's debts window, one per list.
+    EmployeeDialogs::registerDialog<FrmEmpDevidas>([](QWidget *owner) { return new EmpDevidasDialog(owner); });
 }

@@ -1,0 +1,121 @@
+#include "FrmPrintEmprestimo.h"
+#include "BasData.h"
+#include "BasReportRun.h"
+#include "BasSecurity.h"
+#include "Clock.h"
+#include "Prompter.h"
+#include "Rights.h"
+#include "TextChoice.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+FrmPrintEmprestimo::FrmPrintEmprestimo(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FrmPrintEmprestimo"));
+    setWindowTitle(chooseText({.pelmora = "Form1", .corlanth = "Impressão"}));
+    setModal(true);
+    Lst = new QListWidget(this);
+    Lst->setObjectName(QStringLiteral("Lst"));
+    Lst->setSelectionMode(QAbstractItemView::MultiSelection);
+    DtFrom = new QDateEdit(this);
+    DtFrom->setObjectName(QStringLiteral("DtFrom"));
+    DtTo = new QDateEdit(this);
+    DtTo->setObjectName(QStringLiteral("DtTo"));
+    for (QDateEdit *d : {DtFrom, DtTo}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    }
+    Frame1 = new QGroupBox(this);
+    opta = new QRadioButton(QStringLiteral("A"), Frame1);
+    opta->setObjectName(QStringLiteral("opta"));
+    optb = new QRadioButton(QStringLiteral("B"), Frame1);
+    optb->setObjectName(QStringLiteral("optb"));
+    auto *frame = new QHBoxLayout(Frame1);
+    frame->addWidget(opta);
+    frame->addWidget(optb);
+    Command1 = new QPushButton(QStringLiteral("OK"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(Lst, 0, 0, 4, 1);
+    grid->addWidget(new QLabel(chooseText({.pelmora = "De", .corlanth = "A Partir De"}), this), 0, 1);
+    grid->addWidget(DtFrom, 0, 2);
+    grid->addWidget(new QLabel(chooseText({.pelmora = "Ate", .corlanth = "Para"}), this), 1, 1);
+    grid->addWidget(DtTo, 1, 2);
+    grid->addWidget(Frame1, 2, 1, 1, 2);
+    grid->addWidget(Command1, 3, 2);
+    resize(460, 220);
+    connect(Command1, &QPushButton::clicked, this, &FrmPrintEmprestimo::Command1_Click);
+}
+
+bool FrmPrintEmprestimo::Prepare()
+{
+    if (!BasSecurity::HasRight(Right::FinanceReports)) {
+        MsgBox(chooseText({.portuguese = "Nao ten autorisacao.", .english = "Permission denied."}), MsgIcon::Critical);
+        return false;
+    }
+    Lst->clear();
+    Recordset rs;
+    if (!BasData::OpenRecordset(rs, SqlText("SELECT ID, Name FROM FaltaType ORDER BY ID")))
+        return false;
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        auto *item = new QListWidgetItem(rs.value(r, "Name").toString(), Lst);
+        item->setData(Qt::UserRole, rs.value(r, "ID").toInt());
+    }
+    DtFrom->setDate(appClock().today());
+    DtTo->setDate(appClock().today());
+    // Neither template is chosen when the dialog opens.
+    opta->setAutoExclusive(false);
+    optb->setAutoExclusive(false);
+    opta->setChecked(false);
+    optb->setChecked(false);
+    opta->setAutoExclusive(true);
+    optb->setAutoExclusive(true);
+    Command1->setEnabled(true);
+    return true;
+}
+
+void FrmPrintEmprestimo::Run()
+{
+    if (Prepare())
+        exec();
+}
+
+QString FrmPrintEmprestimo::selectList()
+{
+    return QStringLiteral("SELECT ID, Name, Ponto, FaltaTypeID, FaltaTypeName, SUM(PortionAmount) AS FaltaAmount, CategoryName ");
+}
+
+Db::SqlText FrmPrintEmprestimo::condition(const QDate &from, const QDate &to, const QList<int> &typeIds)
+{
+    return Db::SqlText(QStringLiteral(" WHERE Date BETWEEN ? AND ? AND FaltaTypeID IN %1"
+                                      " GROUP BY ID, Name, Ponto, FaltaTypeID, FaltaTypeName, CategoryName"
+                                      " ORDER BY FaltaTypeID, Ponto, Name")
+                           .arg(Db::intList(typeIds)),
+                       {from, to});
+}
+
+void FrmPrintEmprestimo::Command1_Click()
+{
+    Command1->setEnabled(false);
+    const QString templ = opta->isChecked() ? QStringLiteral("Emprestimo_C.fr3") : QStringLiteral("Emprestimo_D.fr3");
+    QList<int> types;
+    for (int i = 0; i < Lst->count(); ++i)
+        if (Lst->item(i)->isSelected())
+            types << Lst->item(i)->data(Qt::UserRole).toInt();
+    if (types.isEmpty()) {
+        MsgBox(chooseText({.pelmora = "select at least one type", .corlanth = "Selecionar pelo menos um tipo"}));
+        Command1->setEnabled(true);
+        return;
+    }
+    BasReport::RunReport(templ, selectList(), QStringLiteral(" VwEmployeesWithPendingLoan_B "),
+                         condition(DtFrom->date(), DtTo->date(), types));
+    Command1->setEnabled(true);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "LoanPlan.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <functional>
+
+// The loan editor's and the debts list's database work, without a window: checking a debt before
+// it is saved, saving its header and unpaid instalments with the history entry, deleting a debt.
+namespace LoanStore {
+
+// What the editor holds when Save is pressed.
+struct DebtForm {
+    int faltaId = 0; // the debt edited; after saving a new one, its new number
+    bool isNew = true;
+    int employeeId = 0;
+    int typeId = 0; // 0: no type chosen
+    QString typeName;
+    QString amountText;
+    QDate date;
+    QString note;
+    QString noterText; // the authoriser's employee number, as text
+    QString periodsText;
+    int startMonthId = 0; // the start month chosen before Save (the first of the list when none was)
+    QList<LoanPlan::PlanRow> plan;
+};
+
+// The first of the four checks that fails: 0 when the debt may be saved, else 1 no type, 2 the
+// amount reads 0, 3 nobody authorised it, 4 the paid instalments add up to more than the amount.
+int ValidateDebt(const DebtForm &form);
+
+// The history type of a debt type (1 → 11, 2 → 9, 3 → 10); 0 for a type that writes none.
+int historyTypeFor(int typeId);
+
+// Saves the debt in one transaction: the header (one INSERT with every column for a new debt,
+// whose number goes into faltaId, else one UPDATE), the delete of its unpaid instalments, one row
+// per unpaid plan row (Seq = the row's position in the plan, paid rows counted) and the history
+// entry ("nova lancamento" or "Editar" followed by the number). On failure nothing is kept, error
+// holds the engine's text and a new debt's faltaId goes back to 0.
+bool SaveDebt(DebtForm &form, QString *error);
+
+// The history note of a deleted debt.
+QString deleteNote(const QString &tipo, int faltaId, const QString &valor);
+// Deletes every instalment of the debt, paid ones included, and its header, with the history entry
+// (type 4) in the same transaction. False with the engine's text when nothing was deleted.
+bool DeleteDebt(int faltaId, int employeeId, const QString &note, QString *error);
+// Whether the debt has paid instalments; error set when the read failed.
+bool HasPaidInstalments(int faltaId, QString *error);
+
+// Tests: called before each instalment row is written with its Seq; false makes the save fail there.
+void setBeforeInstalment(std::function<bool(int seq)> hook);
+
+} // namespace LoanStore

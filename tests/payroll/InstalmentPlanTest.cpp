@@ -1,0 +1,145 @@
+// The loan editor's instalment plan: how its fields read as numbers and how the plan is rebuilt.
+#include "LoanPlan.h"
+
+#include <gtest/gtest.h>
+
+using LoanPlan::PlanRow;
+
+namespace {
+
+QString monthName(int m)
+{
+    static const char *names[] = {"",      "Janeiro", "Fevereiro", "Março",   "Abril",    "Maio",    "Junho",
+                                  "Julho", "Agosto",  "Setembro",  "Outubro", "Novembro", "Dezembro"};
+    return m >= 1 && m <= 12 ? QString::fromUtf8(names[m]) : QString();
+}
+
+// "Mar 2011" style rows: month number and year of each plan row, with the amount.
+QStringList describe(const QList<PlanRow> &rows)
+{
+    QStringList out;
+    for (const PlanRow &r : rows)
+        out << QStringLiteral("%1 %2 %3%4").arg(r.month, r.year, r.amount, r.paid ? QStringLiteral(" paid") : QString());
+    return out;
+}
+
+struct PlanCase {
+    const char *what;
+    const char *amount;
+    const char *periods;
+    int startMonth;
+    QDate debtDate;
+    QList<PlanRow> current;
+    int rows;          // rows expected in all
+    const char *first; // first row expected (empty: none checked)
+    const char *last;  // last row expected
+};
+
+TEST(InstalmentPlanTest, RebuildsTheUnpaidRowsFromAmountPeriodsStartMonthAndDebtYear)
+{
+    const PlanRow paid1{QStringLiteral("Janeiro"), QStringLiteral("2024"), QStringLiteral("150000"), true, 71};
+    const PlanRow paid2{QStringLiteral("Fevereiro"), QStringLiteral("2024"), QStringLiteral("150000"), true, 72};
+    const PlanRow unpaid{QStringLiteral("Março"), QStringLiteral("2024"), QStringLiteral("99"), false, 73};
+    const QList<PlanCase> cases = {
+        {"start 11 × 4 in 2010", "400000", "4", 11, {2010, 5, 3}, {}, 4, "Novembro 2010 100000", "Março 2011 100000"},
+        {"start 12: January next year", "300000", "3", 12, {2010, 5, 3}, {}, 3, "Janeiro 2011 100000", "Março 2011 100000"},
+        {"start 1 × 14", "1400000", "14", 1, {2012, 1, 9}, {}, 14, "Janeiro 2012 100000", "Março 2013 100000"},
+        {"24 from January: two Decembers",
+         "2400000",
+         "24",
+         1,
+         {2012, 1, 9},
+         {},
+         24,
+         "Janeiro 2012 100000",
+         "Fevereiro 2014 100000"},
+        {"100 / 3 without correction", "100", "3", 5, {2020, 5, 1}, {}, 3, "Maio 2020 33.33", "Julho 2020 33.33"},
+        {"0.25 / 2 half to even", "0.25", "2", 5, {2020, 5, 1}, {}, 2, "Maio 2020 0.12", "Junho 2020 0.12"},
+        {"2.5 periods: 2 rows", "500000", "2.5", 5, {2020, 5, 1}, {}, 2, "Maio 2020 200000", "Junho 2020 200000"},
+        {"3.5 periods: 4 rows", "700000", "3.5", 5, {2020, 5, 1}, {}, 4, "Maio 2020 200000", "Agosto 2020 200000"},
+        {"0 periods keeps only paid",
+         "900000",
+         "0",
+         3,
+         {2024, 1, 5},
+         {paid1, unpaid, paid2},
+         2,
+         "Janeiro 2024 150000 paid",
+         "Fevereiro 2024 150000 paid"},
+        {"empty periods", "900000", "", 3, {2024, 1, 5}, {unpaid}, 0, "", ""},
+        {"paid rows kept first, rest spread",
+         "900000",
+         "3",
+         3,
+         {2024, 1, 5},
+         {paid1, unpaid, paid2},
+         5,
+         "Janeiro 2024 150000 paid",
+         "Maio 2024 200000"},
+        {"paid above the amount: negative",
+         "200000",
+         "2",
+         3,
+         {2024, 1, 5},
+         {paid1, paid2},
+         4,
+         "Janeiro 2024 150000 paid",
+         "Abril 2024 -50000"},
+        {"start March on a September debt", "300000", "3", 3, {2018, 9, 20}, {}, 3, "Março 2018 100000", "Maio 2018 100000"},
+        {"leading number of typed text",
+         " 1500000.50 kz",
+         "3 meses",
+         2,
+         {2024, 1, 5},
+         {},
+         3,
+         "Fevereiro 2024 500000.17",
+         "Abril 2024 500000.17"},
+        {"a billion over 12", "1200000000", "12", 1, {2024, 1, 5}, {}, 12, "Janeiro 2024 100000000", "Janeiro 2025 100000000"},
+        {"periods beyond the limit build nothing", "100", "5000", 1, {2024, 1, 5}, {}, 0, "", ""},
+    };
+    for (const PlanCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QList<PlanRow> rows = LoanPlan::BuildInstalmentPlan(QString::fromUtf8(c.amount), QString::fromUtf8(c.periods),
+                                                                  c.startMonth, c.debtDate, c.current, monthName);
+        const QStringList d = describe(rows);
+        ASSERT_EQ(rows.size(), c.rows) << qPrintable(d.join(u'|'));
+        if (c.rows > 0) {
+            EXPECT_EQ(d.first(), QString::fromUtf8(c.first));
+            EXPECT_EQ(d.last(), QString::fromUtf8(c.last));
+        }
+        for (const PlanRow &r : rows) {
+            EXPECT_NE(r.month, QStringLiteral("Dezembro"));
+            if (!r.paid) {
+                EXPECT_EQ(r.recordId, 0);
+            }
+        }
+    }
+}
+
+TEST(InstalmentPlanTest, FourteenFromJanuaryRunsToNovemberThenJanuaryToMarch)
+{
+    const QList<PlanRow> rows = LoanPlan::BuildInstalmentPlan("1400", "14", 1, {2010, 6, 1}, {}, monthName);
+    QStringList got;
+    for (const PlanRow &r : rows)
+        got << r.month.left(3) + r.year.right(2);
+    EXPECT_EQ(got.join(u' '),
+              QStringLiteral("Jan10 Fev10 Mar10 Abr10 Mai10 Jun10 Jul10 Ago10 Set10 Out10 Nov10 Jan11 Fev11 Mar11"));
+}
+
+TEST(InstalmentPlanTest, ReadsTheLeadingDecimalNumberOfAText)
+{
+    const struct {
+        const char *text;
+        const char *number;
+    } cases[] = {{"", "0"},        {"abc", "0"}, {"  12.5xyz", "12.5"},
+                 {"-300", "-300"}, {"1,5", "1"}, {".5", "0.5"},
+                 {"7.", "7"},      {"+4", "4"},  {"1234567890.12", "1234567890.12"},
+                 {"- 3", "0"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(LoanPlan::readNumber(QString::fromUtf8(c.text)).toString(), QString::fromUtf8(c.number)) << c.text;
+    EXPECT_EQ(LoanPlan::readAmount("100.005"), Money::fromCents(10000)); // half to even
+    EXPECT_EQ(LoanPlan::readAmount("100.015"), Money::fromCents(10002));
+}
+
+} // namespace
