@@ -77,8 +77,12 @@ QString Dialect::createTableAs(const QString &table, const QString &select, bool
 QString Dialect::dropTempTableIfExists(const QString &table) const
 {
     // SQLite keeps temporary tables in the schema "temp"; naming it never touches a shared table.
-    return isPostgres() ? QStringLiteral("DROP TABLE IF EXISTS pg_temp.") + table.toLower()
-                        : QStringLiteral("DROP TABLE IF EXISTS temp.") + table;
+    return QStringLiteral("DROP TABLE IF EXISTS ") + tempTableName(table);
+}
+
+QString Dialect::tempTableName(const QString &table) const
+{
+    return isPostgres() ? QStringLiteral("pg_temp.") + table.toLower() : QStringLiteral("temp.") + table;
 }
 
 QString Dialect::createTempView(const QString &view, const QString &select) const

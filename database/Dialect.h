@@ -36,6 +36,9 @@ public:
     QString likeInsensitive(const QString &expr) const; // "lower(expr) LIKE lower(?)"
     QString createTableAs(const QString &table, const QString &select, bool temporary) const;
     QString dropTempTableIfExists(const QString &table) const;
+    // The connection's own temporary table of that name, qualified so that it never means a shared
+    // table of the same name ("pg_temp.name" or "temp.Name").
+    QString tempTableName(const QString &table) const;
     // Makes a temporary view of this connection exist with that definition.
     QString createTempView(const QString &view, const QString &select) const;
 

@@ -80,7 +80,7 @@ bool UP_Do_Dismission_Simulation(const QList<int> &employees, const QDate &date,
     if (!query(select, rs, error, Numbers::Exact))
         return false;
 
-    const QString temp = d.isPostgres() ? QStringLiteral("pg_temp.tmp_dismission_simulation") : QStringLiteral("temp.") + table;
+    const QString temp = d.tempTableName(table);
     Statement insert;
     if (!insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                             .arg(temp, QLatin1String(kNames)),

@@ -33,7 +33,7 @@ bool UP_Fill_Dismissed_Data(const QList<int> &branches, const QDate &from, const
         return false;
 
     // Seq keeps the printing order (branch, then date) for readers that select without one.
-    const QString temp = d.isPostgres() ? QStringLiteral("pg_temp.tmp_demitidos_data") : QStringLiteral("temp.") + table;
+    const QString temp = d.tempTableName(table);
     Recordset rs;
     const SqlText select(QStringLiteral("SELECT ID, EmployeeID, Name, PontoID, Ponto, Category, Date, Law, Note, ByAdminName "
                                         "FROM VwDespedidos WHERE PontoID IN ") +
