@@ -79,6 +79,11 @@ QString terminalUnlockPassword()
     return setting("HR_TERMINAL_UNLOCK_PASSWORD", QStringLiteral("terminals/unlock_password"), QStringLiteral("Rbe240813"));
 }
 
+QString corvaneCommPorts()
+{
+    return setting("CORVANE_COMM_PORTS", QStringLiteral("corvane/comm_ports"), QString());
+}
+
 void useOffscreenPlatformUnlessSet()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -40,6 +40,11 @@ int terminalConnectTimeoutMs();
 int terminalReplyTimeoutMs();
 QString terminalUnlockPassword();
 
+// The reader hub's serial ports: which device stands for which "COM" port number
+// (CORVANE_COMM_PORTS, else corvane/comm_ports of the settings file, e.g.
+// "1=/dev/ttyUSB0;3=/dev/pts/4"); empty when nothing is mapped.
+QString corvaneCommPorts();
+
 // Tools that draw without showing a window use the offscreen platform unless QT_QPA_PLATFORM
 // chooses another. Call before the application object is made.
 void useOffscreenPlatformUnlessSet();
