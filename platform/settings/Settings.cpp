@@ -79,6 +79,17 @@ QString terminalUnlockPassword()
     return setting("HR_TERMINAL_UNLOCK_PASSWORD", QStringLiteral("terminals/unlock_password"), QStringLiteral("Rbe240813"));
 }
 
+QString terminalDriverDir()
+{
+    return setting("HR_TERMINAL_DRIVERS", QStringLiteral("terminals/driver_dir"),
+                   QStringLiteral(HR_INSTALLED_LIB_DIR "/hr-office/terminal-drivers"));
+}
+
+bool corvaneSimulate()
+{
+    return qEnvironmentVariable("CORVANE_SIMULATE").trimmed() == QLatin1String("1");
+}
+
 void useOffscreenPlatformUnlessSet()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
