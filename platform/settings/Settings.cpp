@@ -84,6 +84,17 @@ QString corvaneCommPorts()
     return setting("CORVANE_COMM_PORTS", QStringLiteral("corvane/comm_ports"), QString());
 }
 
+QString terminalDriverDir()
+{
+    return setting("HR_TERMINAL_DRIVERS", QStringLiteral("terminals/driver_dir"),
+                   QStringLiteral(HR_INSTALLED_LIB_DIR "/hr-office/terminal-drivers"));
+}
+
+bool corvaneSimulate()
+{
+    return qEnvironmentVariable("CORVANE_SIMULATE").trimmed() == QLatin1String("1");
+}
+
 void useOffscreenPlatformUnlessSet()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -45,6 +45,13 @@ QString terminalUnlockPassword();
 // "1=/dev/ttyUSB0;3=/dev/pts/4"); empty when nothing is mapped.
 QString corvaneCommPorts();
 
+// The folder of the terminal driver plug-ins (HR_TERMINAL_DRIVERS, else terminals/driver_dir of the
+// settings file, else the installed library folder's hr-office/terminal-drivers).
+QString terminalDriverDir();
+// Whether the reader hub serves its terminal controls from the simulators (CORVANE_SIMULATE=1);
+// off unless asked, so that no simulator passes for a terminal.
+bool corvaneSimulate();
+
 // Tools that draw without showing a window use the offscreen platform unless QT_QPA_PLATFORM
 // chooses another. Call before the application object is made.
 void useOffscreenPlatformUnlessSet();

@@ -1,0 +1,84 @@
+#include "ControlRegistry.h"
+#include "TerminalDriverPlugin.h"
+
+#include "Settings.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLibrary>
+#include <QPluginLoader>
+
+namespace Terminals {
+
+ControlRegistry ControlRegistry::installed()
+{
+    ControlRegistry registry;
+    registry.loadPlugins(Settings::terminalDriverDir());
+    return registry;
+}
+
+void ControlRegistry::add(const QString &progId, Factory factory)
+{
+    m_factories.insert(progId.toLower(), {progId, std::move(factory)});
+}
+
+int ControlRegistry::loadPlugins(const QString &dir, QStringList *errors)
+{
+    if (dir.isEmpty())
+        return 0;
+    int added = 0;
+    const QDir folder(dir);
+    const QStringList files = folder.entryList(QDir::Files | QDir::Readable, QDir::Name);
+    for (const QString &name : files) {
+        const QString path = folder.absoluteFilePath(name);
+        if (!QLibrary::isLibrary(path))
+            continue;
+        // The metadata is read without loading the library.
+        const QJsonObject meta = QPluginLoader(path).metaData();
+        if (meta.value(QLatin1String("IID")).toString() != QLatin1String(TerminalDriverPlugin_iid)) {
+            if (errors && !meta.isEmpty())
+                errors->append(QStringLiteral("%1: not a terminal driver plug-in").arg(name));
+            continue;
+        }
+        const QJsonArray ids = meta.value(QLatin1String("MetaData")).toObject().value(QLatin1String("ProgIDs")).toArray();
+        if (ids.isEmpty() && errors)
+            errors->append(QStringLiteral("%1: names no ProgID").arg(name));
+        for (const QJsonValue &id : ids) {
+            const QString progId = id.toString().trimmed();
+            if (progId.isEmpty() || serves(progId))
+                continue;
+            add(progId, [path, progId]() -> ControlPtr {
+                QPluginLoader loader(path);
+                auto *plugin = qobject_cast<TerminalDriverPlugin *>(loader.instance());
+                return plugin ? plugin->create(progId) : nullptr;
+            });
+            ++added;
+        }
+    }
+    return added;
+}
+
+bool ControlRegistry::serves(const QString &progId) const
+{
+    return m_factories.contains(progId.toLower());
+}
+
+QStringList ControlRegistry::progIds() const
+{
+    QStringList ids;
+    for (const auto &entry : m_factories)
+        ids.append(entry.first);
+    ids.sort(Qt::CaseInsensitive);
+    return ids;
+}
+
+ControlPtr ControlRegistry::create(const QString &progId) const
+{
+    const auto it = m_factories.constFind(progId.toLower());
+    if (it == m_factories.cend() || !it->second)
+        return nullptr;
+    return it->second();
+}
+
+} // namespace Terminals

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "TerminalControl.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace Terminals {
+
+// Which terminal controls can be made, by ProgID: factories added in code (the simulators, tests)
+// and driver plug-ins found in a folder (TerminalDriverPlugin.h). A ProgID that nothing serves
+// makes no control: create() answers nullptr and the slot it was meant for stays empty, so that a
+// call through it raises DispatchError 91.
+//
+// A plain registry serves nothing; installed() serves the installed driver plug-ins. No simulator
+// is ever served unless a registry is made with them (the simulators' own library does that).
+class ControlRegistry {
+public:
+    using Factory = std::function<ControlPtr()>;
+
+    ControlRegistry() = default;
+
+    // The driver plug-ins of the configured folder (Settings::terminalDriverDir()).
+    static ControlRegistry installed();
+
+    // Adds or replaces the factory of a ProgID (ProgIDs compare without regard to case).
+    void add(const QString &progId, Factory factory);
+    // Adds the ProgIDs that the plug-ins in `dir` name in their metadata; a ProgID served already
+    // keeps its factory. Answers the number of ProgIDs added; a file that is no driver plug-in is
+    // skipped, with a line in `errors` when it looked like one. Nothing is loaded yet.
+    int loadPlugins(const QString &dir, QStringList *errors = nullptr);
+
+    bool serves(const QString &progId) const;
+    QStringList progIds() const; // sorted
+    // A new control, or nullptr when nothing serves the ProgID or its factory made none.
+    ControlPtr create(const QString &progId) const;
+
+private:
+    QHash<QString, std::pair<QString, Factory>> m_factories; // lower-case ProgID -> (ProgID, factory)
+};
+
+} // namespace Terminals
