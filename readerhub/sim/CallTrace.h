@@ -25,10 +25,10 @@ struct CallRecord {
     int deviceKind = 0; // 1 to 6
     QString progId;
     Kind kind = Kind::Method;
-    qint32 dispid = 0; // Method, Get, Put
-    QString name;      // ByName
-    QList<Arg> args;   // a Put's value is its one argument
-    QVariant result;   // empty for none
+    qint32 dispid = 0;      // Method, Get, Put
+    QString name;           // ByName
+    QList<Arg> args;        // a Put's value is its one argument
+    QVariant result;        // empty for none
     qint32 errorNumber = 0; // the DispatchError that ended the call, 0 for none
 
     // The call without its outcome: "27(1)", "19(1, 101, 1, 0, &0, &*, &*)", "get 2",

@@ -8,7 +8,7 @@ namespace CorvaneSim {
 namespace {
 
 const char *const ProgIds[] = {
-    "FPKEEPERLib.FPKeeper", "FK203IDLib.FK203ID",     "FK303IDLib.FK303ID",
+    "FPKEEPERLib.FPKeeper", "FK203IDLib.FK203ID",  "FK303IDLib.FK303ID",
     "OcxLornNet.LornNet",   "zkemkeeperCtl.CZKEM", "BFLEXOCXLibCtl.BFLex",
 };
 

@@ -58,12 +58,12 @@ enum class M {
 const QHash<qint32, M> &commonNumbers()
 {
     static const QHash<qint32, M> table{
-        {4, M::DeleteEnrollData},   {5, M::ReadSuperLogData}, {6, M::ReadAllSLogData},  {7, M::ReadGeneralLogData},
-        {8, M::ReadAllGLogData},    {9, M::EnableUser},       {10, M::EnableDevice},    {11, M::GetDeviceStatus},
-        {12, M::GetDeviceInfo},     {13, M::SetDeviceInfo},   {14, M::SetDeviceTime},   {15, M::PowerOnAllDevice},
-        {16, M::PowerOffDevice},    {17, M::ModifyPrivilege}, {18, M::GetLastError},    {19, M::GetEnrollData},
-        {20, M::SetEnrollData},     {21, M::GetDeviceTime},   {22, M::GetGeneralLogData}, {23, M::GetSuperLogData},
-        {24, M::GetAllSLogData},    {25, M::GetAllGLogData},  {27, M::ReadAllUserID},   {28, M::GetAllUserID},
+        {4, M::DeleteEnrollData}, {5, M::ReadSuperLogData}, {6, M::ReadAllSLogData},    {7, M::ReadGeneralLogData},
+        {8, M::ReadAllGLogData},  {9, M::EnableUser},       {10, M::EnableDevice},      {11, M::GetDeviceStatus},
+        {12, M::GetDeviceInfo},   {13, M::SetDeviceInfo},   {14, M::SetDeviceTime},     {15, M::PowerOnAllDevice},
+        {16, M::PowerOffDevice},  {17, M::ModifyPrivilege}, {18, M::GetLastError},      {19, M::GetEnrollData},
+        {20, M::SetEnrollData},   {21, M::GetDeviceTime},   {22, M::GetGeneralLogData}, {23, M::GetSuperLogData},
+        {24, M::GetAllSLogData},  {25, M::GetAllGLogData},  {27, M::ReadAllUserID},     {28, M::GetAllUserID},
     };
     return table;
 }
@@ -94,11 +94,11 @@ const QHash<qint32, M> &zkNumbers()
 const QHash<qint32, M> &lornNumbers()
 {
     static const QHash<qint32, M> table{
-        {0x60030002, M::SetIPAddress},      {0x60030003, M::SetConnMode},      {0x60030004, M::GetConnMode},
-        {0x60030005, M::EnableDevice},      {0x60030006, M::ReadGeneralLogData}, {0x60030007, M::GetGeneralLogData},
-        {0x60030008, M::ReadAllGLogData},   {0x6003000A, M::ReadAllUserID},    {0x6003000B, M::GetAllUserID},
-        {0x6003000C, M::GetEnrollData},     {0x6003000D, M::SetEnrollData},    {0x6003000E, M::DeleteEnrollData},
-        {0x6003000F, M::GetDeviceStatus},   {0x60030010, M::ModifyPrivilege},  {0x60030011, M::GetDeviceTime},
+        {0x60030002, M::SetIPAddress},    {0x60030003, M::SetConnMode},        {0x60030004, M::GetConnMode},
+        {0x60030005, M::EnableDevice},    {0x60030006, M::ReadGeneralLogData}, {0x60030007, M::GetGeneralLogData},
+        {0x60030008, M::ReadAllGLogData}, {0x6003000A, M::ReadAllUserID},      {0x6003000B, M::GetAllUserID},
+        {0x6003000C, M::GetEnrollData},   {0x6003000D, M::SetEnrollData},      {0x6003000E, M::DeleteEnrollData},
+        {0x6003000F, M::GetDeviceStatus}, {0x60030010, M::ModifyPrivilege},    {0x60030011, M::GetDeviceTime},
         {0x60030012, M::SetDeviceTime},
     };
     return table;
@@ -110,8 +110,9 @@ constexpr qint32 OwnBaudRate = 9600;
 class NumberedFace : public Face {
 public:
     NumberedFace(int kind, std::shared_ptr<Terminal> terminal, std::shared_ptr<CallTrace> trace)
-        : Face(kind, std::move(terminal), std::move(trace)),
-          m_members(kind == 5 ? zkNumbers() : kind == 4 ? lornNumbers() : fkNumbers()),
+        : Face(kind, std::move(terminal), std::move(trace)), m_members(kind == 5   ? zkNumbers()
+                                                                       : kind == 4 ? lornNumbers()
+                                                                                   : fkNumbers()),
           m_zk(kind == 5)
     {
         if (kind == 5) {
@@ -357,8 +358,8 @@ QVariant NumberedFace::call(qint32 dispid, Arguments &args)
         expect(args, 3);
         number(args, 0);
         qint32 value = 0;
-        const bool ok = *it == M::GetDeviceStatus ? t.getDeviceStatus(number(args, 1), value)
-                                                   : t.getDeviceInfo(number(args, 1), value);
+        const bool ok =
+            *it == M::GetDeviceStatus ? t.getDeviceStatus(number(args, 1), value) : t.getDeviceInfo(number(args, 1), value);
         if (ok)
             out(args, 2, value);
         return ok;

@@ -23,8 +23,7 @@ constexpr qint32 LogCapacity = 500000;
 } // namespace
 
 Terminal::Terminal(qint32 machineNumber)
-    : m_machine(machineNumber), m_clock(QDate(2024, 6, 20), QTime(8, 0)),
-      m_hostClock([] { return QDateTime::currentDateTime(); })
+    : m_machine(machineNumber), m_clock(QDate(2024, 6, 20), QTime(8, 0)), m_hostClock([] { return QDateTime::currentDateTime(); })
 {
 }
 
@@ -54,7 +53,8 @@ bool Terminal::setTemplate(qint32 enrollNumber, qint32 backupNumber, const Enrol
 {
     QMutexLocker lock(&m_mutex);
     const auto it = m_userIndex.constFind(enrollNumber);
-    if (it == m_userIndex.cend() || backupNumber < 0 || backupNumber >= PasswordBackup || data.size() != Terminals::EnrollDataSize)
+    if (it == m_userIndex.cend() || backupNumber < 0 || backupNumber >= PasswordBackup ||
+        data.size() != Terminals::EnrollDataSize)
         return false;
     m_users[*it].templates.insert(backupNumber, data);
     return true;
@@ -307,8 +307,8 @@ bool Terminal::connectSerial(const QString &portName, qint32 baudRate)
     if (scripted(Op::Connect))
         return false;
     // A serial line needs a port and a speed; a speed of 0 is no speed.
-    if (!m_reachable || baudRate <= 0 || !portName.startsWith(QLatin1String("COM"), Qt::CaseInsensitive)
-        || portName.mid(3).toInt() < 1)
+    if (!m_reachable || baudRate <= 0 || !portName.startsWith(QLatin1String("COM"), Qt::CaseInsensitive) ||
+        portName.mid(3).toInt() < 1)
         return fail(-1);
     m_connection = QStringLiteral("serial %1 %2").arg(portName.toUpper()).arg(baudRate);
     return true;

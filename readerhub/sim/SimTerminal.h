@@ -79,7 +79,7 @@ inline constexpr QLatin1StringView EnableDevice{"EnableDevice"};
 inline constexpr QLatin1StringView SetIPAddress{"SetIPAddress"};
 inline constexpr QLatin1StringView SetConnMode{"SetConnMode"};
 inline constexpr QLatin1StringView GetConnMode{"GetConnMode"};
-inline constexpr QLatin1StringView Connect{"Connect"}; // serial or network; OpenCommPort
+inline constexpr QLatin1StringView Connect{"Connect"};       // serial or network; OpenCommPort
 inline constexpr QLatin1StringView Disconnect{"Disconnect"}; // CloseCommPort too
 inline constexpr QLatin1StringView SetMachineNumber{"SetMachineNumber"};
 inline constexpr QLatin1StringView ReadGeneralLogData{"ReadGeneralLogData"};

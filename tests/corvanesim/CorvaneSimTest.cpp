@@ -86,8 +86,7 @@ TEST(CorvaneSimTrace, EachCallIsTracedWithItsShapeAndNoEnrolmentDataOrPasswordEv
     Arguments pwd{val(1), val(101), val(1), val(10), ref(0), ref(QVariant::fromValue(EnrollData(512))), ref(0)};
     EXPECT_TRUE(run(f.control(5), 19, pwd).toBool());
     EXPECT_EQ(pwd[6].value.toInt(), Secret); // the host gets it, the trace does not
-    Arguments set{ref(1), ref(104), ref(1), ref(10), ref(0), ref(QVariant::fromValue(fingerprint(TemplateSeed))),
-                  ref(Secret)};
+    Arguments set{ref(1), ref(104), ref(1), ref(10), ref(0), ref(QVariant::fromValue(fingerprint(TemplateSeed))), ref(Secret)};
     EXPECT_TRUE(run(f.control(2), 20, set).toBool());
     Arguments text{ref(1), ref(101), ref(0), ref(0), ref(QString()), val(QString::number(Secret))};
     EXPECT_TRUE(run(f.control(6), 9, text).toBool());
@@ -207,7 +206,7 @@ TEST(CorvaneSimFaces, EnrolmentProbesAndDeletesLeaveUsersAsTheHubExpects)
     const Row rows[] = {
         {101, 5, false, {101, 102, 103}}, // no template 5
         {101, 0, true, {101, 102, 103}},
-        {103, 0, true, {101, 102}}, // nothing enrolled: the user goes
+        {103, 0, true, {101, 102}},  // nothing enrolled: the user goes
         {102, 10, true, {101, 102}}, // the password goes, the user stays until deleted
         {102, 0, true, {101}},
         {999, 0, false, {101}},
@@ -279,20 +278,59 @@ TEST(CorvaneSimFaces, ConnectionsByEachKindsOwnCalls)
     };
     const ControlPtr zk = f.control(5), bflex = f.control(6), fk303 = f.control(3);
     const Row rows[] = {
-        {"kind 5 serial", [&] { Arguments a{val(2), val(1), val(9600)}; return run(zk, 38, a); }, true, "serial COM2 9600"},
-        {"kind 5 ends", [&] { Arguments a; return QVariant(run(zk, 40, a).isValid()); }, false, ""},
-        {"kind 5 serial without speed", [&] { Arguments a{val(2), val(1), val(0)}; return run(zk, 38, a); }, false, ""},
-        {"kind 5 network", [&] { Arguments a{val(QStringLiteral("127.0.0.1")), val(4370)}; return run(zk, 39, a); }, true,
-         "network 127.0.0.1:4370"},
-        {"kind 6 serial without speed", [&] { Arguments a{val(QStringLiteral("Com1")), ref(0)}; return run(bflex, 11, a); },
+        {"kind 5 serial",
+         [&] {
+             Arguments a{val(2), val(1), val(9600)};
+             return run(zk, 38, a);
+         },
+         true, "serial COM2 9600"},
+        {"kind 5 ends",
+         [&] {
+             Arguments a;
+             return QVariant(run(zk, 40, a).isValid());
+         },
+         false, ""},
+        {"kind 5 serial without speed",
+         [&] {
+             Arguments a{val(2), val(1), val(0)};
+             return run(zk, 38, a);
+         },
+         false, ""},
+        {"kind 5 network",
+         [&] {
+             Arguments a{val(QStringLiteral("127.0.0.1")), val(4370)};
+             return run(zk, 39, a);
+         },
+         true, "network 127.0.0.1:4370"},
+        {"kind 6 serial without speed",
+         [&] {
+             Arguments a{val(QStringLiteral("Com1")), ref(0)};
+             return run(bflex, 11, a);
+         },
          false, "network 127.0.0.1:4370"},
-        {"kind 6 serial", [&] { Arguments a{val(QStringLiteral("Com1")), ref(19200)}; return run(bflex, 11, a); }, true,
-         "serial COM1 19200"},
-        {"kind 6 network", [&] { Arguments a{ref(QStringLiteral("127.0.0.1"))}; return run(bflex, 18, a); }, true,
-         "network 127.0.0.1:5005"},
-        {"kind 3 by name", [&] { Arguments a{ref(4)}; return Terminals::invokeByName(fk303, QStringLiteral("OpenCommPort"), a); },
+        {"kind 6 serial",
+         [&] {
+             Arguments a{val(QStringLiteral("Com1")), ref(19200)};
+             return run(bflex, 11, a);
+         },
+         true, "serial COM1 19200"},
+        {"kind 6 network",
+         [&] {
+             Arguments a{ref(QStringLiteral("127.0.0.1"))};
+             return run(bflex, 18, a);
+         },
+         true, "network 127.0.0.1:5005"},
+        {"kind 3 by name",
+         [&] {
+             Arguments a{ref(4)};
+             return Terminals::invokeByName(fk303, QStringLiteral("OpenCommPort"), a);
+         },
          true, "serial COM4 9600"},
-        {"kind 3 closes", [&] { Arguments a; return Terminals::invokeByName(fk303, QStringLiteral("CloseCommPort"), a); },
+        {"kind 3 closes",
+         [&] {
+             Arguments a;
+             return Terminals::invokeByName(fk303, QStringLiteral("CloseCommPort"), a);
+         },
          true, ""},
     };
     for (const Row &row : rows) {
@@ -320,15 +358,21 @@ TEST(CorvaneSimFaces, WrongCallsRaiseTheLayersErrors)
         {"kind 4 has no fetch of all records", 4, 0x60030009, {}, DispatchError::MemberNotFound},
         {"too few arguments", 5, 27, {}, DispatchError::BadArgumentCount},
         {"a machine number that is no number", 2, 27, {val(QStringLiteral("one"))}, DispatchError::TypeMismatch},
-        {"enrolment data that is no buffer", 5, 20,
-         {val(1), val(105), val(1), val(0), val(0), ref(7), val(0)}, DispatchError::TypeMismatch},
+        {"enrolment data that is no buffer",
+         5,
+         20,
+         {val(1), val(105), val(1), val(0), val(0), ref(7), val(0)},
+         DispatchError::TypeMismatch},
         {"a status code beyond 16 bits on kind 6's log read", 6, 14, {ref(1), val(70000)}, DispatchError::Overflow},
     };
     for (const Row &row : rows) {
         Arguments args = row.args;
         EXPECT_EQ(errorOf([&] { run(f.control(row.kind), row.dispid, args); }), row.error) << row.what;
     }
-    EXPECT_EQ(errorOf([&] { Arguments a{ref(1)}; Terminals::invokeByName(f.control(5), QStringLiteral("OpenCommPort"), a); }),
+    EXPECT_EQ(errorOf([&] {
+                  Arguments a{ref(1)};
+                  Terminals::invokeByName(f.control(5), QStringLiteral("OpenCommPort"), a);
+              }),
               DispatchError::MemberNotFound);
     EXPECT_EQ(errorOf([&] { f.control(6)->getProperty(1); }), DispatchError::MemberNotFound);
 }
@@ -379,12 +423,11 @@ TEST(CorvaneSimTerminal, StatusSettingsAndClock)
         qint32 value;
     };
     const Row rows[] = {
-        {5, 11, 2, true, 3},    // users
-        {1, 11, 3, true, 2},    // templates
-        {4, 0x6003000F, 4, true, 2}, // passwords
-        {5, 11, 6, true, 3},    // attendance records
-        {5, 11, 99, false, -1},
-        {6, 7, 2, true, 50000}, // kind 6's code 2 is the user capacity
+        {5, 11, 2, true, 3},                                 // users
+        {1, 11, 3, true, 2},                                 // templates
+        {4, 0x6003000F, 4, true, 2},                         // passwords
+        {5, 11, 6, true, 3},                                 // attendance records
+        {5, 11, 99, false, -1},      {6, 7, 2, true, 50000}, // kind 6's code 2 is the user capacity
         {6, 7, 12, false, -1},
     };
     for (const Row &row : rows) {

@@ -1,9 +1,9 @@
 // The dispatch layer: the conversions every control applies to its arguments, the errors of a call
 // through an empty slot, and the control registry with a driver plug-in found by its ProgID.
+#include "TerminalControl.h"
 #include "ControlRegistry.h"
 #include "EnvGuard.h"
 #include "Settings.h"
-#include "TerminalControl.h"
 
 #include <QDir>
 #include <QFile>
