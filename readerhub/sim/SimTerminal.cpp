@@ -241,21 +241,23 @@ void Terminal::resetCounts()
 
 // --- Operations ----------------------------------------------------------------------------------
 
-bool Terminal::scripted(QLatin1StringView op)
+std::optional<qint32> Terminal::scripted(QLatin1StringView op)
 {
     const QString name(op);
     const int n = ++m_counts[name];
     if (m_script.isEmpty())
-        return false;
+        return std::nullopt;
     auto it = m_script.constFind({name, n});
     if (it == m_script.cend())
         it = m_script.constFind({name, 0});
     if (it == m_script.cend())
-        return false;
+        return std::nullopt;
     if (it->raise)
         throw DispatchError(it->number, it->text);
+    if (it->answerTrue)
+        return it->number;
     m_lastError = it->number;
-    return true;
+    return 0;
 }
 
 bool Terminal::fail(qint32 code)
@@ -267,8 +269,8 @@ bool Terminal::fail(qint32 code)
 bool Terminal::enableDevice(bool enable)
 {
     QMutexLocker lock(&m_mutex);
-    if (scripted(Op::EnableDevice))
-        return false;
+    if (const auto s = scripted(Op::EnableDevice))
+        return *s != 0;
     m_enabled = enable;
     return true;
 }
@@ -276,8 +278,8 @@ bool Terminal::enableDevice(bool enable)
 bool Terminal::setIPAddress(const QString &address, qint32 port)
 {
     QMutexLocker lock(&m_mutex);
-    if (scripted(Op::SetIPAddress))
-        return false;
+    if (const auto s = scripted(Op::SetIPAddress))
+        return *s != 0;
     m_address = address;
     m_port = port;
     return true;
@@ -286,8 +288,8 @@ bool Terminal::setIPAddress(const QString &address, qint32 port)
 bool Terminal::setConnMode(qint32 mode)
 {
     QMutexLocker lock(&m_mutex);
-    if (scripted(Op::SetConnMode))
-        return false;
+    if (const auto s = scripted(Op::SetConnMode))
+        return *s != 0;
     m_connMode = mode;
     return true;
 }
@@ -295,8 +297,8 @@ bool Terminal::setConnMode(qint32 mode)
 bool Terminal::getConnMode(qint32 &mode)
 {
     QMutexLocker lock(&m_mutex);
-    if (scripted(Op::GetConnMode))
-        return false;
+    if (const auto s = scripted(Op::GetConnMode))
+        return *s != 0;
     mode = m_connMode;
     return true;
 }
@@ -304,8 +306,8 @@ bool Terminal::getConnMode(qint32 &mode)
 bool Terminal::connectSerial(const QString &portName, qint32 baudRate)
 {
     QMutexLocker lock(&m_mutex);
-    if (scripted(Op::Connect))
-        return false;
+    if (const auto s = scripted(Op::Connect))
+        return *s != 0;
     // A serial line needs a port and a speed; a speed of 0 is no speed.
     if (!m_reachable || baudRate <= 0 || !portName.startsWith(QLatin1String("COM"), Qt::CaseInsensitive) ||
         portName.mid(3).toInt() < 1)
@@ -317,8 +319,8 @@ bool Terminal::connectSerial(const QString &portName, qint32 baudRate)
 bool Terminal::connectNetwork(const QString &address, qint32 port)
 {
     QMutexLocker lock(&m_mutex);
-    if (scripted(Op::Connect))
-        return false;
+    if (const auto s = scripted(Op::Connect))
+        return *s != 0;
     // Nothing is connected to: the address only has to be one.
     if (!m_reachable || address.trimmed().isEmpty() || port <= 0 || port > 65535)
         return fail(-1);
@@ -329,8 +331,8 @@ bool Terminal::connectNetwork(const QString &address, qint32 port)
 bool Terminal::disconnect()
 {
     QMutexLocker lock(&m_mutex);
-    if (scripted(Op::Disconnect))
-        return false;
+    if (const auto s = scripted(Op::Disconnect))
+        return *s != 0;
     m_connection.clear();
     return true;
 }
@@ -338,8 +340,8 @@ bool Terminal::disconnect()
 bool Terminal::setMachineNumber(qint32 machineNumber)
 {
     QMutexLocker lock(&m_mutex);
-    if (scripted(Op::SetMachineNumber))
-        return false;
+    if (const auto s = scripted(Op::SetMachineNumber))
+        return *s != 0;
     m_machine = machineNumber;
     return true;
 }
@@ -352,8 +354,8 @@ bool Terminal::readGeneralLog(bool newOnly)
 int Terminal::readLogCount(bool newOnly)
 {
     QMutexLocker lock(&m_mutex);
-    if (scripted(Op::ReadGeneralLogData))
-        return 0;
+    if (const auto s = scripted(Op::ReadGeneralLogData))
+        return *s;
     const int begin = newOnly ? std::min(m_mark, int(m_logs.size())) : 0;
     m_logWalk = {begin, int(m_logs.size()), begin, newOnly};
     if (begin == m_logWalk.end)
@@ -364,8 +366,8 @@ int Terminal::readLogCount(bool newOnly)
 bool Terminal::nextGeneralLog(GeneralLog &log)
 {
     QMutexLocker lock(&m_mutex);
-    if (scripted(Op::GetGeneralLogData))
-        return false;
+    if (const auto s = scripted(Op::GetGeneralLogData))
+        return *s != 0;
     Walk &w = m_logWalk;
     if (w.cursor < w.end && w.cursor < m_logs.size()) {
         log = m_logs.at(w.cursor++);
@@ -381,8 +383,8 @@ bool Terminal::nextGeneralLog(GeneralLog &log)
 bool Terminal::generalLogAt(int index, GeneralLog &log)
 {
     QMutexLocker lock(&m_mutex);
-    if (scripted(Op::GetGeneralLogData))
-        return false;
+    if (const auto s = scripted(Op::GetGeneralLogData))
+        return *s != 0;
     Walk &w = m_logWalk;
     const int at = w.begin + index - 1;
     if (index >= 1 && at < w.end && at < m_logs.size()) {
@@ -399,8 +401,8 @@ bool Terminal::generalLogAt(int index, GeneralLog &log)
 bool Terminal::readAllGeneralLog()
 {
     QMutexLocker lock(&m_mutex);
-    if (scripted(Op::ReadAllGLogData))
-        return false;
+    if (const auto s = scripted(Op::ReadAllGLogData))
+        return *s != 0;
     m_allLogWalk = {0, int(m_logs.size()), 0, false};
     return m_logs.isEmpty() ? fail(0) : true;
 }
@@ -408,8 +410,8 @@ bool Terminal::readAllGeneralLog()
 bool Terminal::nextAllGeneralLog(GeneralLog &log)
 {
     QMutexLocker lock(&m_mutex);
-    if (scripted(Op::GetAllGLogData))
-        return false;
+    if (const auto s = scripted(Op::GetAllGLogData))
+        return *s != 0;
     Walk &w = m_allLogWalk;
     if (w.cursor < w.end && w.cursor < m_logs.size()) {
         log = m_logs.at(w.cursor++);
@@ -421,8 +423,8 @@ bool Terminal::nextAllGeneralLog(GeneralLog &log)
 bool Terminal::clearGeneralLog()
 {
     QMutexLocker lock(&m_mutex);
-    if (scripted(Op::ClearGLog))
-        return false;
+    if (const auto s = scripted(Op::ClearGLog))
+        return *s != 0;
     m_logs.clear();
     m_mark = 0;
     m_logWalk = {};
@@ -433,8 +435,8 @@ bool Terminal::clearGeneralLog()
 bool Terminal::readSuperLog(bool newOnly)
 {
     QMutexLocker lock(&m_mutex);
-    if (scripted(Op::ReadSuperLogData))
-        return false;
+    if (const auto s = scripted(Op::ReadSuperLogData))
+        return *s != 0;
     const int begin = newOnly ? std::min(m_superMark, int(m_superLogs.size())) : 0;
     m_superWalk = {begin, int(m_superLogs.size()), begin, newOnly};
     return begin < m_superWalk.end ? true : fail(0);
@@ -443,8 +445,8 @@ bool Terminal::readSuperLog(bool newOnly)
 bool Terminal::nextSuperLog(SuperLog &log)
 {
     QMutexLocker lock(&m_mutex);
-    if (scripted(Op::GetSuperLogData))
-        return false;
+    if (const auto s = scripted(Op::GetSuperLogData))
+        return *s != 0;
     Walk &w = m_superWalk;
     if (w.cursor < w.end && w.cursor < m_superLogs.size()) {
         log = m_superLogs.at(w.cursor++);
@@ -460,8 +462,8 @@ bool Terminal::nextSuperLog(SuperLog &log)
 bool Terminal::readAllSuperLog()
 {
     QMutexLocker lock(&m_mutex);
-    if (scripted(Op::ReadAllSLogData))
-        return false;
+    if (const auto s = scripted(Op::ReadAllSLogData))
+        return *s != 0;
     m_allSuperWalk = {0, int(m_superLogs.size()), 0, false};
     return m_superLogs.isEmpty() ? fail(0) : true;
 }
@@ -469,8 +471,8 @@ bool Terminal::readAllSuperLog()
 bool Terminal::nextAllSuperLog(SuperLog &log)
 {
     QMutexLocker lock(&m_mutex);
-    if (scripted(Op::GetAllSLogData))
-        return false;
+    if (const auto s = scripted(Op::GetAllSLogData))
+        return *s != 0;
     Walk &w = m_allSuperWalk;
     if (w.cursor < w.end && w.cursor < m_superLogs.size()) {
         log = m_superLogs.at(w.cursor++);
@@ -499,8 +501,8 @@ QList<UserEntry> Terminal::entriesLocked() const
 bool Terminal::readUsers()
 {
     QMutexLocker lock(&m_mutex);
-    if (scripted(Op::ReadAllUserID))
-        return false;
+    if (const auto s = scripted(Op::ReadAllUserID))
+        return *s != 0;
     m_userWalk.clear();
     m_userWalk.reserve(m_users.size());
     for (const User &u : m_users) {
@@ -514,8 +516,8 @@ bool Terminal::readUsers()
 bool Terminal::nextUser(UserEntry &entry)
 {
     QMutexLocker lock(&m_mutex);
-    if (scripted(Op::GetAllUserID))
-        return false;
+    if (const auto s = scripted(Op::GetAllUserID))
+        return *s != 0;
     if (m_userCursor < m_userWalk.size()) {
         entry = m_userWalk.at(m_userCursor++);
         return true;
@@ -526,8 +528,8 @@ bool Terminal::nextUser(UserEntry &entry)
 int Terminal::readUserEntries()
 {
     QMutexLocker lock(&m_mutex);
-    if (scripted(Op::ReadAllUserID))
-        return 0;
+    if (const auto s = scripted(Op::ReadAllUserID))
+        return *s;
     m_entryWalk = entriesLocked();
     m_entryCursor = 0;
     if (m_entryWalk.isEmpty())
@@ -538,8 +540,8 @@ int Terminal::readUserEntries()
 bool Terminal::nextUserEntry(UserEntry &entry)
 {
     QMutexLocker lock(&m_mutex);
-    if (scripted(Op::GetAllUserID))
-        return false;
+    if (const auto s = scripted(Op::GetAllUserID))
+        return *s != 0;
     if (m_entryCursor < m_entryWalk.size()) {
         entry = m_entryWalk.at(m_entryCursor++);
         return true;
@@ -550,8 +552,8 @@ bool Terminal::nextUserEntry(UserEntry &entry)
 bool Terminal::userEntryAt(int index, UserEntry &entry)
 {
     QMutexLocker lock(&m_mutex);
-    if (scripted(Op::GetAllUserID))
-        return false;
+    if (const auto s = scripted(Op::GetAllUserID))
+        return *s != 0;
     if (index >= 1 && index <= m_entryWalk.size()) {
         entry = m_entryWalk.at(index - 1);
         return true;
@@ -562,8 +564,8 @@ bool Terminal::userEntryAt(int index, UserEntry &entry)
 bool Terminal::getEnrollData(qint32 enrollNumber, qint32 backupNumber, qint32 &privilege, EnrollData &data, qint32 &password)
 {
     QMutexLocker lock(&m_mutex);
-    if (scripted(Op::GetEnrollData))
-        return false;
+    if (const auto s = scripted(Op::GetEnrollData))
+        return *s != 0;
     const auto it = m_userIndex.constFind(enrollNumber);
     if (it == m_userIndex.cend())
         return fail(0);
@@ -586,8 +588,8 @@ bool Terminal::getEnrollData(qint32 enrollNumber, qint32 backupNumber, qint32 &p
 bool Terminal::setEnrollData(qint32 enrollNumber, qint32 backupNumber, qint32 privilege, const EnrollData &data, qint32 password)
 {
     QMutexLocker lock(&m_mutex);
-    if (scripted(Op::SetEnrollData))
-        return false;
+    if (const auto s = scripted(Op::SetEnrollData))
+        return *s != 0;
     if (enrollNumber <= 0 || backupNumber < 0 || backupNumber > PasswordBackup)
         return fail(-1);
     if (backupNumber < PasswordBackup && data.size() != Terminals::EnrollDataSize)
@@ -612,8 +614,8 @@ bool Terminal::setEnrollData(qint32 enrollNumber, qint32 backupNumber, qint32 pr
 bool Terminal::deleteEnrollData(qint32 enrollNumber, qint32 backupNumber)
 {
     QMutexLocker lock(&m_mutex);
-    if (scripted(Op::DeleteEnrollData))
-        return false;
+    if (const auto s = scripted(Op::DeleteEnrollData))
+        return *s != 0;
     const auto it = m_userIndex.constFind(enrollNumber);
     if (it == m_userIndex.cend())
         return fail(0);
@@ -644,8 +646,8 @@ bool Terminal::deleteEnrollData(qint32 enrollNumber, qint32 backupNumber)
 bool Terminal::enableUser(qint32 enrollNumber, bool enable)
 {
     QMutexLocker lock(&m_mutex);
-    if (scripted(Op::EnableUser))
-        return false;
+    if (const auto s = scripted(Op::EnableUser))
+        return *s != 0;
     const auto it = m_userIndex.constFind(enrollNumber);
     if (it == m_userIndex.cend())
         return fail(0);
@@ -656,8 +658,8 @@ bool Terminal::enableUser(qint32 enrollNumber, bool enable)
 bool Terminal::modifyPrivilege(qint32 enrollNumber, qint32 privilege)
 {
     QMutexLocker lock(&m_mutex);
-    if (scripted(Op::ModifyPrivilege))
-        return false;
+    if (const auto s = scripted(Op::ModifyPrivilege))
+        return *s != 0;
     const auto it = m_userIndex.constFind(enrollNumber);
     if (it == m_userIndex.cend())
         return fail(0);
@@ -709,8 +711,8 @@ qint32 Terminal::statusLocked(qint32 code) const
 bool Terminal::getDeviceStatus(qint32 code, qint32 &value)
 {
     QMutexLocker lock(&m_mutex);
-    if (scripted(Op::GetDeviceStatus))
-        return false;
+    if (const auto s = scripted(Op::GetDeviceStatus))
+        return *s != 0;
     if (!m_status.contains(code) && (code < 1 || code > 12))
         return fail(-1);
     value = statusLocked(code);
@@ -720,8 +722,8 @@ bool Terminal::getDeviceStatus(qint32 code, qint32 &value)
 bool Terminal::getDeviceInfo(qint32 code, qint32 &value)
 {
     QMutexLocker lock(&m_mutex);
-    if (scripted(Op::GetDeviceInfo))
-        return false;
+    if (const auto s = scripted(Op::GetDeviceInfo))
+        return *s != 0;
     value = code == 2 ? m_machine : m_info.value(code, 0);
     return true;
 }
@@ -729,8 +731,8 @@ bool Terminal::getDeviceInfo(qint32 code, qint32 &value)
 bool Terminal::setDeviceInfo(qint32 code, qint32 value)
 {
     QMutexLocker lock(&m_mutex);
-    if (scripted(Op::SetDeviceInfo))
-        return false;
+    if (const auto s = scripted(Op::SetDeviceInfo))
+        return *s != 0;
     if (code == 2)
         m_machine = value;
     else
@@ -741,8 +743,8 @@ bool Terminal::setDeviceInfo(qint32 code, qint32 value)
 bool Terminal::getDeviceTime(QDateTime &time)
 {
     QMutexLocker lock(&m_mutex);
-    if (scripted(Op::GetDeviceTime))
-        return false;
+    if (const auto s = scripted(Op::GetDeviceTime))
+        return *s != 0;
     time = m_clock;
     return true;
 }
@@ -750,8 +752,8 @@ bool Terminal::getDeviceTime(QDateTime &time)
 bool Terminal::setDeviceTime()
 {
     QMutexLocker lock(&m_mutex);
-    if (scripted(Op::SetDeviceTime))
-        return false;
+    if (const auto s = scripted(Op::SetDeviceTime))
+        return *s != 0;
     m_clock = m_hostClock();
     return true;
 }
@@ -759,8 +761,8 @@ bool Terminal::setDeviceTime()
 bool Terminal::setDeviceTimeTo(const QDateTime &time)
 {
     QMutexLocker lock(&m_mutex);
-    if (scripted(Op::SetDeviceTime))
-        return false;
+    if (const auto s = scripted(Op::SetDeviceTime))
+        return *s != 0;
     if (!time.isValid())
         return fail(-1);
     m_clock = time;
@@ -778,8 +780,8 @@ void Terminal::powerOnAll()
 bool Terminal::powerOff()
 {
     QMutexLocker lock(&m_mutex);
-    if (scripted(Op::PowerOffDevice))
-        return false;
+    if (const auto s = scripted(Op::PowerOffDevice))
+        return *s != 0;
     m_powered = false;
     return true;
 }

@@ -63,14 +63,17 @@ struct UserEntry {
 };
 
 // How a scripted call ends instead of doing its work: False (with the code GetLastError then
-// reports), or an error raised to the caller.
+// reports), True (a read that answers a count answers `value`; a fetch writes empty values), or an
+// error raised to the caller.
 struct Outcome {
     bool raise = false;
-    qint32 number = 0; // the error's number, or the last-error code of a False
+    qint32 number = 0; // the error's number, the last-error code of a False, the value of a True
     QString text;
+    bool answerTrue = false;
 
-    static Outcome no(qint32 lastError = 0) { return {false, lastError, {}}; }
-    static Outcome error(const Terminals::DispatchError &e) { return {true, e.number(), e.text()}; }
+    static Outcome no(qint32 lastError = 0) { return {false, lastError, {}, false}; }
+    static Outcome yes(qint32 value = 1) { return {false, value == 0 ? 1 : value, {}, true}; }
+    static Outcome error(const Terminals::DispatchError &e) { return {true, e.number(), e.text(), false}; }
 };
 
 // The operations of the simulated terminal, by the names they are counted and scripted under.
@@ -166,7 +169,8 @@ public:
     void setReachable(bool reachable);
 
     // The n-th call of an operation (counted from 1 since the terminal was made or its counts were
-    // reset), or every call when n is 0, ends with `outcome` and has no other effect.
+    // reset), or every call when n is 0, ends with `outcome` and has no other effect (a fetch
+    // forced to True delivers an empty record: zeros and no date).
     void scriptCall(QLatin1StringView op, int n, const Outcome &outcome);
     int callCount(QLatin1StringView op) const;
     void resetCounts(); // also forgets the scripted outcomes
@@ -231,8 +235,9 @@ public:
     qint32 getLastError();
 
 private:
-    // Counts the call; the scripted outcome when there is one (a raised one is thrown here).
-    bool scripted(QLatin1StringView op);
+    // Counts the call; the scripted outcome when there is one: 0 for False, else the value of a
+    // True (a raised one is thrown here).
+    std::optional<qint32> scripted(QLatin1StringView op);
     bool fail(qint32 code);
     QList<UserEntry> entriesLocked() const;
     qint32 statusLocked(qint32 code) const;

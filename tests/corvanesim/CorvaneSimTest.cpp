@@ -406,6 +406,17 @@ TEST(CorvaneSimTerminal, ScriptedCallsEndFalseOrRaiseAndAreCounted)
         EXPECT_FALSE(run(f.control(2), 10, e).toBool());
     }
     EXPECT_TRUE(f.terminal->isDeviceEnabled());
+
+    // Forced True: a count read answers the value, a fetch past the end an empty record.
+    f.terminal->scriptCall(Op::ReadGeneralLogData, 0, Outcome::yes(7));
+    f.terminal->scriptCall(Op::GetGeneralLogData, 0, Outcome::yes());
+    Arguments read6{ref(1), val(QVariant::fromValue<qint16>(1))};
+    EXPECT_EQ(run(f.control(6), 14, read6).toInt(), 7);
+    Arguments fetch{ref(1), ref(8), ref(-1), ref(QDateTime())};
+    EXPECT_TRUE(run(f.control(6), 15, fetch).toBool());
+    EXPECT_EQ(fetch[2].value.toInt(), 0);
+    EXPECT_EQ(f.terminal->mark(), 0);
+
     f.terminal->resetCounts();
     Arguments e{ref(1), ref(false)};
     EXPECT_TRUE(run(f.control(2), 10, e).toBool());
