@@ -214,6 +214,18 @@ qint32 Terminal::connMode() const
     return m_connMode;
 }
 
+QString Terminal::address() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_address;
+}
+
+qint32 Terminal::port() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_port;
+}
+
 void Terminal::setReachable(bool reachable)
 {
     QMutexLocker lock(&m_mutex);

@@ -164,6 +164,9 @@ public:
     QString connection() const;
     qint32 lastError() const;
     qint32 connMode() const;
+    // The address and port last given by an address setting (kinds 2, 3, 4; kind 6 gives none).
+    QString address() const;
+    qint32 port() const;
 
     // A connection attempt fails (False) while the terminal is unreachable.
     void setReachable(bool reachable);

@@ -337,6 +337,16 @@ TEST(CorvaneSimFaces, ConnectionsByEachKindsOwnCalls)
         EXPECT_EQ(Terminals::Variant::toBool(row.call()), row.result) << row.what;
         EXPECT_EQ(f.terminal->connection(), row.connection) << row.what;
     }
+    // Kinds 2 and 4 take an address by reference; kind 4 also a connection mode.
+    Arguments address{ref(QStringLiteral("127.0.0.1")), ref(5005)};
+    EXPECT_TRUE(run(f.control(2), 31, address).toBool());
+    EXPECT_EQ(f.terminal->address() + QLatin1Char(':') + QString::number(f.terminal->port()), QStringLiteral("127.0.0.1:5005"));
+    Arguments mode{ref(2)};
+    EXPECT_TRUE(run(f.control(4), 0x60030003, mode).toBool());
+    Arguments modeBack{ref(0)};
+    EXPECT_TRUE(run(f.control(4), 0x60030004, modeBack).toBool());
+    EXPECT_EQ(modeBack[0].value.toInt(), 2);
+
     // The machine number a kind-5 network open asks for (information 2).
     Arguments info{val(1), val(2), ref(0)};
     EXPECT_TRUE(run(zk, 12, info).toBool());
