@@ -95,7 +95,8 @@ TEST(CorvaneRegistry, DriverPluginIsFoundByItsProgIdAndWritesOnlyByReferenceArgu
 {
     const EnvGuard env("HR_TERMINAL_DRIVERS", HR_TEST_DRIVER_DIR);
     const ControlRegistry registry = ControlRegistry::installed();
-    EXPECT_EQ(registry.progIds(), (QStringList{Echo, QStringLiteral("HrTest.Unmade")}));
+    EXPECT_EQ(registry.progIds(), (QStringList{Echo, QStringLiteral("HrTest.Unmade"), QStringLiteral("zkemkeeperCtl.CZKEM")}));
+    EXPECT_EQ(registry.create(QStringLiteral("zkemkeeperCtl.CZKEM"))->progId(), QStringLiteral("zkemkeeperCtl.CZKEM"));
     ASSERT_TRUE(registry.serves(QStringLiteral("hrtest.echoterminal"))); // ProgIDs ignore case
 
     const ControlPtr echo = registry.create(QStringLiteral("HRTEST.ECHOTERMINAL"));
@@ -137,7 +138,7 @@ TEST(CorvaneRegistry, PluginFolderSkipsWhatIsNoDriverAndKeepsFactoriesAddedInCod
         return nullptr;
     });
     QStringList errors;
-    EXPECT_EQ(registry.loadPlugins(dir.path(), &errors), 1); // only HrTest.Unmade is new
+    EXPECT_EQ(registry.loadPlugins(dir.path(), &errors), 2); // HrTest.Unmade and the vendor's are new
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
     registry.create(Echo);
     EXPECT_TRUE(ownFactoryUsed);

@@ -1,5 +1,6 @@
-// A driver plug-in built only for the tests: it serves one ProgID with a control that echoes its
-// calls, so that the registry's plug-in path can be seen end to end.
+// A driver plug-in built only for the tests: it serves a ProgID of its own and one of a vendor's
+// with a control that echoes one call, so that the plug-in path can be seen end to end, also from
+// the reader hub (whose other calls then reach a control that does not know them).
 #include "TerminalDriverPlugin.h"
 
 #include <QObject>
@@ -8,7 +9,8 @@ namespace {
 
 class EchoControl : public Terminals::TerminalControl {
 public:
-    QString progId() const override { return QStringLiteral("HrTest.EchoTerminal"); }
+    explicit EchoControl(QString progId) : m_progId(std::move(progId)) {}
+    QString progId() const override { return m_progId; }
 
     // Method 1 doubles its first argument into its second (by reference); any other number is
     // unknown.
@@ -22,6 +24,9 @@ public:
             args[1].value = 2 * Terminals::Variant::toInt32(args[0].value);
         return true;
     }
+
+private:
+    QString m_progId;
 };
 
 } // namespace
@@ -34,8 +39,9 @@ class TestDriverPlugin : public QObject, public Terminals::TerminalDriverPlugin 
 public:
     Terminals::ControlPtr create(const QString &progId) override
     {
-        if (progId.compare(QLatin1String("HrTest.EchoTerminal"), Qt::CaseInsensitive) == 0)
-            return std::make_shared<EchoControl>();
+        for (const char *served : {"HrTest.EchoTerminal", "zkemkeeperCtl.CZKEM"})
+            if (progId.compare(QLatin1String(served), Qt::CaseInsensitive) == 0)
+                return std::make_shared<EchoControl>(QLatin1String(served));
         return nullptr;
     }
 };
