@@ -6,12 +6,10 @@
 #include "Prompter.h"
 #include "QtPrompter.h"
 
+#include "SimControls.h"
+
 #include <QApplication>
 #include <mutex>
-
-#ifdef CORVANE_HAVE_SIMULATORS
-#include "SimControls.h"
-#endif
 
 namespace ReaderHub {
 
@@ -44,12 +42,8 @@ void defaultPlaceholder()
 
 Terminals::ControlRegistry Corvane::defaultRegistry()
 {
-#ifdef CORVANE_HAVE_SIMULATORS
     // The installed driver plug-ins; the simulators only when CORVANE_SIMULATE=1.
     return CorvaneSim::defaultRegistry();
-#else
-    return ControlRegistry::installed();
-#endif
 }
 
 Corvane::Corvane() : Corvane(defaultRegistry()) {}

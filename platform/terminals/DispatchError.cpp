@@ -2,8 +2,7 @@
 
 namespace Terminals {
 
-DispatchError::DispatchError(qint32 number, QString text)
-    : m_number(number), m_text(std::move(text)), m_what(toString().toUtf8())
+DispatchError::DispatchError(qint32 number, QString text) : m_number(number), m_text(std::move(text)), m_what(toString().toUtf8())
 {
 }
 

@@ -49,8 +49,7 @@ double number(const QVariant &value)
     }
 }
 
-template <typename T>
-T integer(const QVariant &value)
+template <typename T> T integer(const QVariant &value)
 {
     const double d = number(value);
     if (!std::isfinite(d))
