@@ -5,17 +5,17 @@
 
 namespace {
 
-struct Run {
+struct DemoRun {
     int exitCode = -1;
     QStringList lines; // standard output
     QString errors;    // standard error
 };
 
-Run runDemo(const QStringList &args)
+DemoRun runDemo(const QStringList &args)
 {
     QProcess p;
     p.start(QStringLiteral(CORVANE_DEMO), args);
-    Run r;
+    DemoRun r;
     if (!p.waitForFinished(60000))
         return r;
     r.exitCode = p.exitCode();
@@ -42,12 +42,14 @@ QStringList walked(const QStringList &lines)
 
 TEST(CorvaneDemo, KindFiveByNetworkWalksTheCacheAndDeletesTheUserWithNothing)
 {
-    const Run r = runDemo({QStringLiteral("--kind"), QStringLiteral("5"), QStringLiteral("--network")});
+    const DemoRun r = runDemo({QStringLiteral("--kind"), QStringLiteral("5"), QStringLiteral("--network")});
     ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
     EXPECT_EQ(walked(r.lines), (QStringList{"101/0", "101/1", "101/10", "102/10"})) << r.lines.join("\n").toStdString();
     // Four times True, then False, then the connection ends.
-    const qsizetype first = r.lines.indexOf(QRegularExpression(QStringLiteral("^GetAllUserID -> ")));
-    ASSERT_GE(first, 0);
+    qsizetype first = 0;
+    while (first < r.lines.size() && !r.lines.at(first).startsWith(QStringLiteral("GetAllUserID -> ")))
+        ++first;
+    ASSERT_LE(first + 6, r.lines.size());
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(r.lines.at(first + i).startsWith(QStringLiteral("GetAllUserID -> True"))) << r.lines.at(first + i).toStdString();
     EXPECT_TRUE(r.lines.at(first + 4).startsWith(QStringLiteral("GetAllUserID -> False")));
@@ -72,7 +74,7 @@ TEST(CorvaneDemo, EveryKindRunsToTheEnd)
         QStringList args{QStringLiteral("--kind"), QString::fromLatin1(row.kind)};
         if (row.mode)
             args << QString::fromLatin1(row.mode);
-        const Run r = runDemo(args);
+        const DemoRun r = runDemo(args);
         SCOPED_TRACE(args.join(' ').toStdString());
         ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
         ASSERT_FALSE(r.lines.isEmpty());

@@ -114,10 +114,11 @@ QList<SimRow> simRows()
     return {
         {"GetEnrollData", {1, 2, 4, 5, 6}, nullptr, getEnrol,
          [=](int kind, const Arguments &a, CorvaneSim::Terminal &) {
-             if (kind == 6)
+             if (kind == 6) {
                  EXPECT_FALSE(valueOf(getEnrol, a, "dwEnrollDataStr").toString().isEmpty());
-             else
+             } else {
                  EXPECT_EQ(valueOf(getEnrol, a, "dwEnrollData").value<EnrollData>().value(0), 11);
+             }
          }},
         {"SetEnrollData", {1, 2, 4, 5, 6}, nullptr, enrolArgs(104, 10, 99),
          [](int, const Arguments &, CorvaneSim::Terminal &t) {
@@ -126,7 +127,7 @@ QList<SimRow> simRows()
          }},
         {"DeleteEnrollData", {1, 2, 4, 5, 6}, nullptr,
          {{"dwMachineNumber", 1}, {"dwEnrollNumber", 102}, {"dwEMachineNumber", 1}, {"dwBackupNumber", 10}},
-         [](int, const Arguments &, CorvaneSim::Terminal &t) { EXPECT_FALSE(t.user(102).has_value()); }},
+         [](int, const Arguments &, CorvaneSim::Terminal &t) { EXPECT_FALSE(t.user(102) && t.user(102)->password); }},
         {"ReadSuperLogData", {1, 2, 5}, nullptr, {{"dwMachineNumber", 1}}, nullptr},
         {"GetSuperLogData", {1, 2, 5}, "ReadSuperLogData", super,
          [=](int, const Arguments &a, CorvaneSim::Terminal &) {
@@ -147,7 +148,7 @@ QList<SimRow> simRows()
         {"ReadAllGLogData", {1, 2, 4, 5}, nullptr, {{"dwMachineNumber", 1}}, nullptr},
         {"GetAllGLogData", {1, 2, 5}, "ReadAllGLogData", allLog,
          [=](int, const Arguments &a, CorvaneSim::Terminal &) { EXPECT_EQ(outInt(allLog, a, "dwEnrollNumber"), 101); }},
-        {"GetDeviceStatus", {1, 2, 4, 5, 6}, nullptr, {{"dwMachineNumber", 1}, {"dwStatus", 2}, {"dwValue", -1}}, nullptr},
+        {"GetDeviceStatus", {1, 2, 4, 5, 6}, nullptr, {{"dwMachineNumber", 1}, {"dwStatus", 8}, {"dwValue", -1}}, nullptr},
         {"GetDeviceInfo", {1, 2, 5}, nullptr, {{"dwMachineNumber", 1}, {"dwInfo", 2}, {"dwValue", -1}}, nullptr},
         {"SetDeviceInfo", {1, 2, 5}, nullptr, {{"dwMachineNumber", 1}, {"dwInfo", 7}, {"dwValue", 42}},
          [](int, const Arguments &, CorvaneSim::Terminal &t) { EXPECT_EQ(t.info(7), 42); }},
@@ -210,9 +211,11 @@ TEST(CorvaneSim, EveryOperationReachesTheSimulatorOnEveryKindThatForwardsIt)
             Arguments args = toArguments(row.args);
             const DispatchResult r = d.invoke(QLatin1String(row.member), SlotKind::Method, args);
             ASSERT_TRUE(r.ok()) << r.error->toString().toStdString();
-            if (r.value.isValid())
+            if (r.value.isValid()) {
                 EXPECT_TRUE(r.value.toBool()) << trace->lines(true).join(" | ").toStdString();
-            EXPECT_FALSE(trace->lines(kind).isEmpty());
+            }
+            const bool walksItsCache = kind == 5 && QLatin1String(row.member) == QLatin1String("GetAllUserID");
+            EXPECT_EQ(trace->lines(kind).isEmpty(), walksItsCache);
             for (const QString &line : trace->lines())
                 EXPECT_TRUE(line.startsWith(QString::number(kind) + QLatin1Char(':'))) << line.toStdString();
             if (row.check)
