@@ -131,7 +131,9 @@ int main(int argc, char **argv)
     }
     const double c = median(viaControl), d = median(viaDirect);
     out << "users " << users << ", entries " << entriesControl << " (direct " << entriesDirect << ")" << Qt::endl;
-    out << QStringLiteral("of which ReadAllUserID %1 ms, the walk %2 ms").arg(median(reads), 0, 'f', 1).arg(c - median(reads), 0, 'f', 1)
+    out << QStringLiteral("of which ReadAllUserID %1 ms, the walk %2 ms")
+               .arg(median(reads), 0, 'f', 1)
+               .arg(c - median(reads), 0, 'f', 1)
         << Qt::endl;
     out << QStringLiteral("corvane %1 ms, direct %2 ms, ratio %3").arg(c, 0, 'f', 1).arg(d, 0, 'f', 1).arg(c / d, 0, 'f', 2)
         << Qt::endl;

@@ -132,7 +132,8 @@ public:
     bool GetDeviceStatus(qint32 &dwMachineNumber, qint32 &dwStatus, qint32 &dwValue);
     bool GetDeviceInfo(qint32 &dwMachineNumber, qint32 &dwInfo, qint32 &dwValue);
     bool SetDeviceInfo(qint32 &dwMachineNumber, qint32 &dwInfo, qint32 &dwValue);
-    bool EnableUser(qint32 &dwMachineNumber, qint32 &dwEnrollNumber, qint32 &dwEMachineNumber, qint32 &dwBackupNumber, bool &bFlag);
+    bool EnableUser(qint32 &dwMachineNumber, qint32 &dwEnrollNumber, qint32 &dwEMachineNumber, qint32 &dwBackupNumber,
+                    bool &bFlag);
     bool GetDeviceTime(qint32 &dwMachineNumber, qint32 &dwYear, qint32 &dwMonth, qint32 &dwDay, qint32 &dwHour, qint32 &dwMinute,
                        qint32 &dwDayOfWeek);
     bool SetDeviceTime(qint32 &dwMachineNumber);

@@ -18,8 +18,7 @@ constexpr qint32 ReadMarkProp123 = 2, CommPortProp123 = 1;
 constexpr qint32 ReadMarkProp4 = 0x68030001, CommPortProp4 = 0x68030000;
 constexpr qint32 ReadMarkProp5 = 1, CommPortProp5 = 2;
 constexpr qint32 Connect5Serial = 38, Connect5Network = 39, Disconnect5 = 40, DeviceInfo5 = 12;
-constexpr qint32 SetIPAddress6 = 19, OpenSerial6 = 11, OpenNetwork6 = 18, CloseSerial6 = 12, CloseNetwork6 = 20,
-                 SetMachine6 = 21;
+constexpr qint32 SetIPAddress6 = 19, OpenSerial6 = 11, OpenNetwork6 = 18, CloseSerial6 = 12, CloseNetwork6 = 20, SetMachine6 = 21;
 const QString OpenCommPort = QStringLiteral("OpenCommPort");
 const QString CloseCommPort = QStringLiteral("CloseCommPort");
 

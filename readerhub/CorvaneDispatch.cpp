@@ -8,7 +8,8 @@ using namespace Terminals;
 
 namespace {
 
-using Value = std::variant<std::monostate, qint32, bool, QString, quint8, ControlPtr, QStringList, QList<TypeCBOValue>, EnrollData>;
+using Value =
+    std::variant<std::monostate, qint32, bool, QString, quint8, ControlPtr, QStringList, QList<TypeCBOValue>, EnrollData>;
 
 Value fromVariant(const QVariant &v, ValueType type)
 {

@@ -14,10 +14,10 @@ namespace {
 
 // Kind 4's numbers for the members it serves.
 namespace K4 {
-constexpr qint32 ReadAllUserID = 0x6003000A, GetAllUserID = 0x6003000B, GetEnrollData = 0x6003000C,
-                 SetEnrollData = 0x6003000D, DeleteEnrollData = 0x6003000E, GetDeviceStatus = 0x6003000F,
-                 ModifyPrivilege = 0x60030010, GetDeviceTime = 0x60030011, SetDeviceTime = 0x60030012,
-                 ReadGeneralLogData = 0x60030006, GetGeneralLogData = 0x60030007, ReadAllGLogData = 0x60030008;
+constexpr qint32 ReadAllUserID = 0x6003000A, GetAllUserID = 0x6003000B, GetEnrollData = 0x6003000C, SetEnrollData = 0x6003000D,
+                 DeleteEnrollData = 0x6003000E, GetDeviceStatus = 0x6003000F, ModifyPrivilege = 0x60030010,
+                 GetDeviceTime = 0x60030011, SetDeviceTime = 0x60030012, ReadGeneralLogData = 0x60030006,
+                 GetGeneralLogData = 0x60030007, ReadAllGLogData = 0x60030008;
 }
 
 // Kind 6's numbers.
@@ -29,9 +29,9 @@ constexpr qint32 ReadAllUserID = 1, GetAllUserID = 2, SetDeviceTime = 4, GetDevi
 // The numbers kinds 1, 2 and 5 share.
 constexpr qint32 DeleteEnroll = 4, ReadSuperLog = 5, ReadAllSLog = 6, ReadGeneralLog = 7, ReadAllGLog = 8, EnableUserN = 9,
                  GetDeviceStatusN = 11, GetDeviceInfoN = 12, SetDeviceInfoN = 13, SetDeviceTimeN = 14, PowerOnAll = 15,
-                 PowerOff = 16, ModifyPrivilegeN = 17, GetLastErrorN = 18, GetEnrollN = 19, SetEnrollN = 20,
-                 GetDeviceTimeN = 21, GetGeneralLog = 22, GetSuperLog = 23, GetAllSLog = 24, GetAllGLog = 25,
-                 ReadAllUser = 27, GetAllUser = 28, ClearGeneralLog5 = 36;
+                 PowerOff = 16, ModifyPrivilegeN = 17, GetLastErrorN = 18, GetEnrollN = 19, SetEnrollN = 20, GetDeviceTimeN = 21,
+                 GetGeneralLog = 22, GetSuperLog = 23, GetAllSLog = 24, GetAllGLog = 25, ReadAllUser = 27, GetAllUser = 28,
+                 ClearGeneralLog5 = 36;
 constexpr qint32 ReadMarkProp5 = 1;
 
 // The user cache holds at most this many entries (its count is a 16-bit integer).
@@ -193,7 +193,12 @@ bool Corvane::DeleteEnrollData(qint32 &dwMachineNumber, qint32 &dwEnrollNumber, 
                                 .invokeBool(m_surface[5], DeleteEnroll);
         // A user left with neither a template nor a password is removed from the terminal.
         if (result && !kind5StillEnrolled(dwMachineNumber, dwEnrollNumber, dwEMachineNumber))
-            Call().val(dwMachineNumber).val(dwEnrollNumber).val(dwEMachineNumber).val(qint32(0)).invoke(m_surface[5], DeleteEnroll);
+            Call()
+                .val(dwMachineNumber)
+                .val(dwEnrollNumber)
+                .val(dwEMachineNumber)
+                .val(qint32(0))
+                .invoke(m_surface[5], DeleteEnroll);
         return result;
     }
     case 6:
@@ -222,9 +227,10 @@ bool Corvane::ReadSuperLogData(qint32 &dwMachineNumber)
     }
 }
 
-bool Corvane::GetSuperLogData(qint32 &dwMachineNumber, qint32 &dwTMachineNumber, qint32 &dwSEnrollNumber, qint32 &dwSMachineNumber,
-                              qint32 &dwGEnrollNumber, qint32 &dwGMachineNumber, qint32 &dwManipulation, qint32 &dwBackupNumber,
-                              qint32 &dwYear, qint32 &dwMonth, qint32 &dwDay, qint32 &dwHour, qint32 &dwMinute)
+bool Corvane::GetSuperLogData(qint32 &dwMachineNumber, qint32 &dwTMachineNumber, qint32 &dwSEnrollNumber,
+                              qint32 &dwSMachineNumber, qint32 &dwGEnrollNumber, qint32 &dwGMachineNumber, qint32 &dwManipulation,
+                              qint32 &dwBackupNumber, qint32 &dwYear, qint32 &dwMonth, qint32 &dwDay, qint32 &dwHour,
+                              qint32 &dwMinute)
 {
     const int kind = kindByText();
     if (kind == 3) {
@@ -406,7 +412,8 @@ bool Corvane::ReadAllGLogData(qint32 &dwMachineNumber)
 }
 
 bool Corvane::GetAllGLogData(qint32 &dwMachineNumber, qint32 &dwTMachineNumber, qint32 &dwEnrollNumber, qint32 &dwEMachineNumber,
-                             qint32 &dwVerifyMode, qint32 &dwYear, qint32 &dwMonth, qint32 &dwDay, qint32 &dwHour, qint32 &dwMinute)
+                             qint32 &dwVerifyMode, qint32 &dwYear, qint32 &dwMonth, qint32 &dwDay, qint32 &dwHour,
+                             qint32 &dwMinute)
 {
     const int kind = kindByText();
     if (kind == 3) {
@@ -429,8 +436,11 @@ bool Corvane::GetDeviceStatus(qint32 &dwMachineNumber, qint32 &dwStatus, qint32 
     case 1:
     case 2:
     case 4:
-        return Call().ref(dwMachineNumber).ref(dwStatus).ref(dwValue).invokeBool(m_surface[kind],
-                                                                                 kind == 4 ? K4::GetDeviceStatus : GetDeviceStatusN);
+        return Call()
+            .ref(dwMachineNumber)
+            .ref(dwStatus)
+            .ref(dwValue)
+            .invokeBool(m_surface[kind], kind == 4 ? K4::GetDeviceStatus : GetDeviceStatusN);
     case 5:
         return Call().val(dwMachineNumber).val(dwStatus).ref(dwValue).invokeBool(m_surface[5], GetDeviceStatusN);
     case 6: {
@@ -677,7 +687,12 @@ bool Corvane::ReadAllUserID(qint32 &dwMachineNumber)
             }
         }
         if (nothingFound)
-            Call().val(r.machineNumber).val(r.enrollNumber).val(r.eMachineNumber).val(qint32(0)).invoke(m_surface[5], DeleteEnroll);
+            Call()
+                .val(r.machineNumber)
+                .val(r.enrollNumber)
+                .val(r.eMachineNumber)
+                .val(qint32(0))
+                .invoke(m_surface[5], DeleteEnroll);
     }
 }
 

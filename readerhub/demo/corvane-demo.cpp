@@ -135,7 +135,8 @@ int main(int argc, char **argv)
     else {
         host.call("GetDefaultPort", {{"MachineType", qint32(kind)}});
         qint32 type = kind;
-        host.call("SetIPAddress", {{"lpszIPAddess", QStringLiteral("127.0.0.1")}, {"dwPortNumber", control.GetDefaultPort(type)}});
+        host.call("SetIPAddress",
+                  {{"lpszIPAddess", QStringLiteral("127.0.0.1")}, {"dwPortNumber", control.GetDefaultPort(type)}});
     }
 
     const qint32 machine = 1;

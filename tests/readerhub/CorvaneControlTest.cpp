@@ -20,11 +20,11 @@ TEST_F(CorvaneFixture, CorvaneReadMarkAndCommPortByKind)
 {
     struct Row {
         int kind;
-        QStringList getTrace;  // ReadMark get, then CommPort get
-        QStringList putTrace;  // ReadMark := True, then CommPort := 3
-        bool stored;           // the puts reached the stored values
-        bool portStored;       // CommPort put reached the stored value
-        int placeholderCount;  // over the four calls
+        QStringList getTrace; // ReadMark get, then CommPort get
+        QStringList putTrace; // ReadMark := True, then CommPort := 3
+        bool stored;          // the puts reached the stored values
+        bool portStored;      // CommPort put reached the stored value
+        int placeholderCount; // over the four calls
     };
     const QString k4get = QStringLiteral("4: get%1; get%2").arg(K4ReadMark).arg(K4CommPort);
     const QString k4put = QStringLiteral("4: put%1=&True; put%2=&3").arg(K4ReadMark).arg(K4CommPort);
@@ -108,16 +108,16 @@ TEST_F(CorvaneFixture, CorvaneKindSevenForwardsNothing)
     int calls = 0;
     for (const Slot &s : Slots::all()) {
         // The members of the connection and the terminal operations, and the two forwarded properties.
-        const bool forwarded = (s.dispid >= 0x6003000A && s.dispid <= 0x60030024) ||
-                               s.dispid == 0x68030001 || s.dispid == 0x68030000;
+        const bool forwarded =
+            (s.dispid >= 0x6003000A && s.dispid <= 0x60030024) || s.dispid == 0x68030001 || s.dispid == 0x68030000;
         if (!forwarded || s.kind == SlotKind::PropertyPut)
             continue;
         Arguments args;
         for (const SlotParam &p : s.params)
-            args << Argument::byReference(p.type == ValueType::String ? QVariant(QString()) :
-                                          p.type == ValueType::Bool   ? QVariant(false) :
-                                          p.type == ValueType::EnrollData ? QVariant::fromValue(Terminals::EnrollData(512))
-                                                                          : QVariant(qint32(1)));
+            args << Argument::byReference(p.type == ValueType::String       ? QVariant(QString())
+                                          : p.type == ValueType::Bool       ? QVariant(false)
+                                          : p.type == ValueType::EnrollData ? QVariant::fromValue(Terminals::EnrollData(512))
+                                                                            : QVariant(qint32(1)));
         const DispatchResult r = d.invoke(s.dispid, s.kind, args);
         ++calls;
         ASSERT_TRUE(r.ok()) << s.name << ": " << r.error->toString().toStdString();
@@ -168,7 +168,7 @@ TEST_F(CorvaneFixture, CorvaneConnectionStatusText)
         const char *argOut;
     };
     const Row rows[] = {
-        {nullptr, 1, "x", true, 1, "", "0"},  // flag 1: nothing stored, an empty argument becomes "0"
+        {nullptr, 1, "x", true, 1, "", "0"}, // flag 1: nothing stored, an empty argument becomes "0"
         {nullptr, 1, "x", true, 1, "abc", "abc"},
         {nullptr, 1, "x", true, 0, "abc", "0"}, // nothing stored: flag 0 reads the empty text
         {"up", 1, "x", true, 0, "", "up"},      // flag 1 kept the text set with flag 0

@@ -27,13 +27,15 @@ DemoRun runDemo(const QStringList &args)
 // "GetAllUserID -> True dwEnrollNumber=101 ..." as enroll/backup ("101/0"); unchanged values are 0.
 QStringList walked(const QStringList &lines)
 {
-    static const QRegularExpression enroll(QStringLiteral("dwEnrollNumber=(\\d+)")), backup(QStringLiteral("dwBackupNumber=(\\d+)"));
+    static const QRegularExpression enroll(QStringLiteral("dwEnrollNumber=(\\d+)")),
+        backup(QStringLiteral("dwBackupNumber=(\\d+)"));
     QStringList out;
     for (const QString &l : lines) {
         if (!l.startsWith(QStringLiteral("GetAllUserID -> True")))
             continue;
         const auto e = enroll.match(l), b = backup.match(l);
-        out << (e.hasMatch() ? e.captured(1) : QStringLiteral("0")) + QLatin1Char('/') + (b.hasMatch() ? b.captured(1) : QStringLiteral("0"));
+        out << (e.hasMatch() ? e.captured(1) : QStringLiteral("0")) + QLatin1Char('/') +
+                   (b.hasMatch() ? b.captured(1) : QStringLiteral("0"));
     }
     return out;
 }
@@ -51,7 +53,8 @@ TEST(CorvaneDemo, KindFiveByNetworkWalksTheCacheAndDeletesTheUserWithNothing)
         ++first;
     ASSERT_LE(first + 6, r.lines.size());
     for (int i = 0; i < 4; ++i)
-        EXPECT_TRUE(r.lines.at(first + i).startsWith(QStringLiteral("GetAllUserID -> True"))) << r.lines.at(first + i).toStdString();
+        EXPECT_TRUE(r.lines.at(first + i).startsWith(QStringLiteral("GetAllUserID -> True")))
+            << r.lines.at(first + i).toStdString();
     EXPECT_TRUE(r.lines.at(first + 4).startsWith(QStringLiteral("GetAllUserID -> False")));
     EXPECT_TRUE(r.lines.at(first + 5).startsWith(QStringLiteral("EnableDevice -> ")));
     EXPECT_EQ(r.lines.last(), QStringLiteral("users on terminal: 101 102"));
@@ -69,8 +72,8 @@ TEST(CorvaneDemo, EveryKindRunsToTheEnd)
         const char *mode; // nullptr: the kind's default
         bool placeholder;
     };
-    for (const Row &row : {Row{"1", nullptr, false}, Row{"2", "--serial", false}, Row{"3", nullptr, true}, Row{"4", "--network", true},
-                           Row{"6", "--network", false}, Row{"6", "--serial", false}}) {
+    for (const Row &row : {Row{"1", nullptr, false}, Row{"2", "--serial", false}, Row{"3", nullptr, true},
+                           Row{"4", "--network", true}, Row{"6", "--network", false}, Row{"6", "--serial", false}}) {
         QStringList args{QStringLiteral("--kind"), QString::fromLatin1(row.kind)};
         if (row.mode)
             args << QString::fromLatin1(row.mode);

@@ -55,7 +55,8 @@ const QList<MemberRow> &memberRows()
          "9(&1,&2,&4,&5,&\"s\",\"8\")"},
         {"SetEnrollData", "20(&1,&2,&3,&4,&5,&<data>,&8)", "1610809357(&1,&2,&3,&4,&5,&<data>,&8)", "20(1,2,3,4,5,&<data>,8)",
          "10(&1,&2,&4,&5,\"s\",\"8\")"},
-        {"DeleteEnrollData", "4(&1,&2,&3,&4)", "1610809358(&1,&2,&3,&4)", "4(1,2,3,4); 19(1,2,3,0,&0,&<data>,&0)", "13(&1,&2,&4)"},
+        {"DeleteEnrollData", "4(&1,&2,&3,&4)", "1610809358(&1,&2,&3,&4)", "4(1,2,3,4); 19(1,2,3,0,&0,&<data>,&0)",
+         "13(&1,&2,&4)"},
         {"ReadSuperLogData", "5(&1)", "", "5(1)", ""},
         {"GetSuperLogData", "23(" + refs(1, 13) + ")", "", "23(1," + refs(2, 13) + ")", ""},
         {"ReadGeneralLogData", "7(&1)", "1610809350(&1)", "7(1)", "14(&1,1)"},
@@ -103,7 +104,8 @@ TEST_F(CorvaneFixture, CorvaneOperationsForwardByKind)
             const DispatchResult r = d.invoke(dispid, SlotKind::Method, args);
             ASSERT_TRUE(r.ok()) << r.error->toString().toStdString();
             const QString expected = kind <= 2 ? row.k12 : kind == 4 ? row.k4 : kind == 5 ? row.k5 : row.k6;
-            EXPECT_EQ(fakes.traces(), expected.isEmpty() ? QStringList() : QStringList{QStringLiteral("%1: %2").arg(kind).arg(expected)});
+            EXPECT_EQ(fakes.traces(),
+                      expected.isEmpty() ? QStringList() : QStringList{QStringLiteral("%1: %2").arg(kind).arg(expected)});
             if (expected.isEmpty() && r.value.isValid()) {
                 EXPECT_FALSE(r.value.toBool());
             }
@@ -305,9 +307,9 @@ TEST_F(CorvaneFixture, CorvaneKindFiveDeleteRemovesUsersLeftWithNothing)
 {
     struct Row {
         const char *what;
-        bool deleted;        // the terminal's answer to the deletion
-        QList<qint32> left;  // backup numbers that still answer (10 with password 1234)
-        bool removed;        // the user was deleted as a whole
+        bool deleted;       // the terminal's answer to the deletion
+        QList<qint32> left; // backup numbers that still answer (10 with password 1234)
+        bool removed;       // the user was deleted as a whole
     };
     const Row rows[] = {
         {"last template gone", true, {}, true},
@@ -453,9 +455,9 @@ TEST(CorvaneSurface, EveryNameResolvesToItsNumberAndSlot)
     }
     EXPECT_EQ(names.size(), 64);
     // A sample fixed by the interface.
-    const std::pair<const char *, qint32> fixed[] = {{"m_FPKeeper1", 0x40030000}, {"m_MachineNo", 0x40030006},
-                                                     {"UseingVer", 0x68030002}, {"CommPort", 0x68030000},
-                                                     {"EnableDevice", 0x6003000D}, {"GetAllUserID", 0x60030023},
+    const std::pair<const char *, qint32> fixed[] = {{"m_FPKeeper1", 0x40030000},         {"m_MachineNo", 0x40030006},
+                                                     {"UseingVer", 0x68030002},           {"CommPort", 0x68030000},
+                                                     {"EnableDevice", 0x6003000D},        {"GetAllUserID", 0x60030023},
                                                      {"SetCommParityString", 0x60030037}, {"SetComPort_BandRate", 0x6003003D}};
     for (const auto &[name, dispid] : fixed)
         EXPECT_EQ(CorvaneDispatch::dispidOf(QLatin1String(name)), dispid) << name;

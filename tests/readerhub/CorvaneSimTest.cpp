@@ -62,8 +62,8 @@ QVariant valueOf(const Named &named, const Arguments &args, const char *name)
 
 Named logArgs()
 {
-    return {{"dwMachineNumber", 1}, {"dwGLogID", 1},  {"dwTMachineNumber", 0}, {"dwEnrollNumber", 0}, {"dwEMachineNumber", 0},
-            {"dwVerifyMode", 0},    {"dwYear", 0},    {"dwMonth", 0},          {"dwDay", 0},          {"dwHour", 0},
+    return {{"dwMachineNumber", 1}, {"dwGLogID", 1}, {"dwTMachineNumber", 0}, {"dwEnrollNumber", 0}, {"dwEMachineNumber", 0},
+            {"dwVerifyMode", 0},    {"dwYear", 0},   {"dwMonth", 0},          {"dwDay", 0},          {"dwHour", 0},
             {"dwMinute", 0}};
 }
 
@@ -76,27 +76,24 @@ Named allLogArgs()
 
 Named superArgs()
 {
-    return {{"dwMachineNumber", 1},  {"dwTMachineNumber", 0}, {"dwSEnrollNumber", 0}, {"dwSMachineNumber", 0}, {"dwGEnrollNumber", 0},
-            {"dwGMachineNumber", 0}, {"dwManipulation", 0},   {"dwBackupNumber", 0},  {"dwYear", 0},           {"dwMonth", 0},
-            {"dwDay", 0},            {"dwHour", 0},           {"dwMinute", 0}};
+    return {{"dwMachineNumber", 1}, {"dwTMachineNumber", 0}, {"dwSEnrollNumber", 0}, {"dwSMachineNumber", 0},
+            {"dwGEnrollNumber", 0}, {"dwGMachineNumber", 0}, {"dwManipulation", 0},  {"dwBackupNumber", 0},
+            {"dwYear", 0},          {"dwMonth", 0},          {"dwDay", 0},           {"dwHour", 0},
+            {"dwMinute", 0}};
 }
 
 Named enrolArgs(qint32 enroll, qint32 backup, qint32 password = 0)
 {
-    return {{"dwMachineNumber", 1},
-            {"dwEnrollNumber", enroll},
-            {"dwEMachineNumber", 1},
-            {"dwBackupNumber", backup},
-            {"dwMachinePrivilege", 0},
-            {"dwEnrollData", QVariant::fromValue(EnrollData(Terminals::EnrollDataSize, 0))},
-            {"dwEnrollDataStr", QString()},
-            {"dwPassWord", password}};
+    return {{"dwMachineNumber", 1},         {"dwEnrollNumber", enroll},
+            {"dwEMachineNumber", 1},        {"dwBackupNumber", backup},
+            {"dwMachinePrivilege", 0},      {"dwEnrollData", QVariant::fromValue(EnrollData(Terminals::EnrollDataSize, 0))},
+            {"dwEnrollDataStr", QString()}, {"dwPassWord", password}};
 }
 
 struct SimRow {
     const char *member;
-    QList<int> kinds;     // the kinds that forward it
-    const char *prelude;  // a member called first with the same machine number (nullptr: none)
+    QList<int> kinds;    // the kinds that forward it
+    const char *prelude; // a member called first with the same machine number (nullptr: none)
     Named args;
     // Checks on the outputs and the terminal after the call.
     std::function<void(int kind, const Arguments &, CorvaneSim::Terminal &)> check;
@@ -108,11 +105,14 @@ QList<SimRow> simRows()
     const Named log = logArgs(), allLog = allLogArgs(), super = superArgs();
     const Named time = {{"dwMachineNumber", 1}, {"dwYear", 0},   {"dwMonth", 0},    {"dwDay", 0},
                         {"dwHour", 0},          {"dwMinute", 0}, {"dwDayOfWeek", 0}};
-    const Named users = {{"dwId", 1},          {"dwMachineNumber", 1},    {"dwEnrollNumber", 0}, {"dwEMachineNumber", 0},
+    const Named users = {{"dwId", 1},           {"dwMachineNumber", 1},    {"dwEnrollNumber", 0}, {"dwEMachineNumber", 0},
                          {"dwBackupNumber", 0}, {"dwMachinePrivilege", 0}, {"dwEnable", 0}};
     const Named getEnrol = enrolArgs(101, 0);
     return {
-        {"GetEnrollData", {1, 2, 4, 5, 6}, nullptr, getEnrol,
+        {"GetEnrollData",
+         {1, 2, 4, 5, 6},
+         nullptr,
+         getEnrol,
          [=](int kind, const Arguments &a, CorvaneSim::Terminal &) {
              if (kind == 6) {
                  EXPECT_FALSE(valueOf(getEnrol, a, "dwEnrollDataStr").toString().isEmpty());
@@ -120,59 +120,102 @@ QList<SimRow> simRows()
                  EXPECT_EQ(valueOf(getEnrol, a, "dwEnrollData").value<EnrollData>().value(0), 11);
              }
          }},
-        {"SetEnrollData", {1, 2, 4, 5, 6}, nullptr, enrolArgs(104, 10, 99),
+        {"SetEnrollData",
+         {1, 2, 4, 5, 6},
+         nullptr,
+         enrolArgs(104, 10, 99),
          [](int, const Arguments &, CorvaneSim::Terminal &t) {
              ASSERT_TRUE(t.user(104).has_value());
              EXPECT_EQ(t.user(104)->password, std::optional<qint32>(99));
          }},
-        {"DeleteEnrollData", {1, 2, 4, 5, 6}, nullptr,
+        {"DeleteEnrollData",
+         {1, 2, 4, 5, 6},
+         nullptr,
          {{"dwMachineNumber", 1}, {"dwEnrollNumber", 102}, {"dwEMachineNumber", 1}, {"dwBackupNumber", 10}},
          [](int, const Arguments &, CorvaneSim::Terminal &t) { EXPECT_FALSE(t.user(102) && t.user(102)->password); }},
         {"ReadSuperLogData", {1, 2, 5}, nullptr, {{"dwMachineNumber", 1}}, nullptr},
-        {"GetSuperLogData", {1, 2, 5}, "ReadSuperLogData", super,
+        {"GetSuperLogData",
+         {1, 2, 5},
+         "ReadSuperLogData",
+         super,
          [=](int, const Arguments &a, CorvaneSim::Terminal &) {
              EXPECT_EQ(outInt(super, a, "dwSEnrollNumber"), 101);
              EXPECT_EQ(outInt(super, a, "dwGEnrollNumber"), 102);
              EXPECT_EQ(outInt(super, a, "dwHour"), 18);
          }},
         {"ReadGeneralLogData", {1, 2, 4, 5, 6}, nullptr, {{"dwMachineNumber", 1}}, nullptr},
-        {"GetGeneralLogData", {1, 2, 4, 5, 6}, "ReadGeneralLogData", log,
+        {"GetGeneralLogData",
+         {1, 2, 4, 5, 6},
+         "ReadGeneralLogData",
+         log,
          [=](int, const Arguments &a, CorvaneSim::Terminal &) {
              EXPECT_EQ(outInt(log, a, "dwEnrollNumber"), 101);
              EXPECT_EQ(outInt(log, a, "dwHour"), 7);
              EXPECT_EQ(outInt(log, a, "dwMinute"), 52);
          }},
         {"ReadAllSLogData", {1, 2, 5}, nullptr, {{"dwMachineNumber", 1}}, nullptr},
-        {"GetAllSLogData", {1, 2, 5}, "ReadAllSLogData", super,
+        {"GetAllSLogData",
+         {1, 2, 5},
+         "ReadAllSLogData",
+         super,
          [=](int, const Arguments &a, CorvaneSim::Terminal &) { EXPECT_EQ(outInt(super, a, "dwSEnrollNumber"), 101); }},
         {"ReadAllGLogData", {1, 2, 4, 5}, nullptr, {{"dwMachineNumber", 1}}, nullptr},
-        {"GetAllGLogData", {1, 2, 5}, "ReadAllGLogData", allLog,
+        {"GetAllGLogData",
+         {1, 2, 5},
+         "ReadAllGLogData",
+         allLog,
          [=](int, const Arguments &a, CorvaneSim::Terminal &) { EXPECT_EQ(outInt(allLog, a, "dwEnrollNumber"), 101); }},
         {"GetDeviceStatus", {1, 2, 4, 5, 6}, nullptr, {{"dwMachineNumber", 1}, {"dwStatus", 8}, {"dwValue", -1}}, nullptr},
         {"GetDeviceInfo", {1, 2, 5}, nullptr, {{"dwMachineNumber", 1}, {"dwInfo", 2}, {"dwValue", -1}}, nullptr},
-        {"SetDeviceInfo", {1, 2, 5}, nullptr, {{"dwMachineNumber", 1}, {"dwInfo", 7}, {"dwValue", 42}},
+        {"SetDeviceInfo",
+         {1, 2, 5},
+         nullptr,
+         {{"dwMachineNumber", 1}, {"dwInfo", 7}, {"dwValue", 42}},
          [](int, const Arguments &, CorvaneSim::Terminal &t) { EXPECT_EQ(t.info(7), 42); }},
-        {"EnableUser", {1, 2, 5}, nullptr,
+        {"EnableUser",
+         {1, 2, 5},
+         nullptr,
          {{"dwMachineNumber", 1}, {"dwEnrollNumber", 101}, {"dwEMachineNumber", 1}, {"dwBackupNumber", 0}, {"bFlag", false}},
          [](int, const Arguments &, CorvaneSim::Terminal &t) { EXPECT_FALSE(t.user(101)->enabled); }},
-        {"GetDeviceTime", {1, 2, 4, 5}, nullptr, time,
+        {"GetDeviceTime",
+         {1, 2, 4, 5},
+         nullptr,
+         time,
          [=](int, const Arguments &a, CorvaneSim::Terminal &) {
              EXPECT_EQ(outInt(time, a, "dwYear"), 2024);
              EXPECT_EQ(outInt(time, a, "dwMonth"), 6);
              EXPECT_EQ(outInt(time, a, "dwDay"), 20);
              EXPECT_EQ(outInt(time, a, "dwHour"), 8);
          }},
-        {"SetDeviceTime", {1, 2, 4, 5, 6}, nullptr, {{"dwMachineNumber", 1}},
+        {"SetDeviceTime",
+         {1, 2, 4, 5, 6},
+         nullptr,
+         {{"dwMachineNumber", 1}},
          [](int, const Arguments &, CorvaneSim::Terminal &t) { EXPECT_EQ(t.clock(), HostClock); }},
-        {"PowerOffDevice", {1, 2, 5}, nullptr, {{"dwMachineNumber", 1}},
+        {"PowerOffDevice",
+         {1, 2, 5},
+         nullptr,
+         {{"dwMachineNumber", 1}},
          [](int, const Arguments &, CorvaneSim::Terminal &t) { EXPECT_FALSE(t.isPoweredOn()); }},
-        {"PowerOnAllDevice", {1, 2, 5}, "PowerOffDevice", {},
+        {"PowerOnAllDevice",
+         {1, 2, 5},
+         "PowerOffDevice",
+         {},
          [](int, const Arguments &, CorvaneSim::Terminal &t) { EXPECT_TRUE(t.isPoweredOn()); }},
-        {"ModifyPrivilege", {1, 2, 4, 5}, nullptr,
-         {{"dwMachineNumber", 1}, {"dwEnrollNumber", 101}, {"dwEMachineNumber", 1}, {"dwBackupNumber", 0}, {"dwMachinePrivilege", 3}},
+        {"ModifyPrivilege",
+         {1, 2, 4, 5},
+         nullptr,
+         {{"dwMachineNumber", 1},
+          {"dwEnrollNumber", 101},
+          {"dwEMachineNumber", 1},
+          {"dwBackupNumber", 0},
+          {"dwMachinePrivilege", 3}},
          [](int, const Arguments &, CorvaneSim::Terminal &t) { EXPECT_EQ(t.user(101)->privilege, 3); }},
         {"ReadAllUserID", {1, 2, 4, 5, 6}, nullptr, {{"dwMachineNumber", 1}}, nullptr},
-        {"GetAllUserID", {1, 2, 4, 5, 6}, "ReadAllUserID", users,
+        {"GetAllUserID",
+         {1, 2, 4, 5, 6},
+         "ReadAllUserID",
+         users,
          [=](int, const Arguments &a, CorvaneSim::Terminal &) { EXPECT_EQ(outInt(users, a, "dwEnrollNumber"), 101); }},
         {"GetLastError", {1, 2}, nullptr, {{"dwErrorCode", -1}}, nullptr},
     };

@@ -155,7 +155,8 @@ TEST_F(CorvaneFixture, CorvaneBaudRatesFollowTheKindText)
         int size;
     };
     const QList<TypeCBOValue> host{{"h", "0"}, {"h", "1"}};
-    for (const Row &r : {Row{nullptr, 2}, Row{"0", 6}, Row{"1", 4}, Row{"3", 4}, Row{"4", 6}, Row{"5", 6}, Row{"6", 2}, Row{"9", 2}}) {
+    for (const Row &r :
+         {Row{nullptr, 2}, Row{"0", 6}, Row{"1", 4}, Row{"3", 4}, Row{"4", 6}, Row{"5", 6}, Row{"6", 2}, Row{"9", 2}}) {
         Corvane::resetSharedState();
         if (r.kindText)
             c->setUseingVer(QString::fromLatin1(r.kindText).toInt());

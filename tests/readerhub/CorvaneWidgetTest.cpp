@@ -1,7 +1,7 @@
 // The control as host forms place it: the widget, the Designer plug-in loaded headless and forms
 // loaded through QUiLoader.
-#include "CorvaneFixture.h"
 #include "CorvaneWidget.h"
+#include "CorvaneFixture.h"
 #include "TestPrompter.h"
 
 #include <QLabel>
