@@ -44,6 +44,9 @@ struct CallRecord {
 // per registry of simulators), so that a test sees the order of calls across controls.
 class CallTrace {
 public:
+    // Keeps only the last `maxRecords` calls (0, the default: all of them), so that a trace that a
+    // long-running host fills stays bounded.
+    void setLimit(int maxRecords);
     void append(CallRecord record);
     void clear();
     QList<CallRecord> records() const;
@@ -61,6 +64,7 @@ public:
 private:
     mutable QMutex m_mutex;
     QList<CallRecord> m_records;
+    int m_limit = 0;
 };
 
 } // namespace CorvaneSim
