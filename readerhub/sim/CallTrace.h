@@ -68,3 +68,7 @@ private:
 };
 
 } // namespace CorvaneSim
+
+// Records are moved in memory as they are (their members are), so a long trace grows cheaply.
+Q_DECLARE_TYPEINFO(CorvaneSim::CallRecord::Arg, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(CorvaneSim::CallRecord, Q_RELOCATABLE_TYPE);

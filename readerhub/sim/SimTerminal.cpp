@@ -235,7 +235,7 @@ void Terminal::scriptCall(QLatin1StringView op, int n, const Outcome &outcome)
 int Terminal::callCount(QLatin1StringView op) const
 {
     QMutexLocker lock(&m_mutex);
-    return m_counts.value(QString(op), 0);
+    return m_counts.value(op, 0);
 }
 
 void Terminal::resetCounts()

@@ -21,10 +21,10 @@ constexpr qint32 LogCapacity = 500000;
 
 std::optional<qint32> Terminal::scripted(QLatin1StringView op)
 {
-    const QString name(op);
-    const int n = ++m_counts[name];
+    const int n = ++m_counts[op];
     if (m_script.isEmpty())
         return std::nullopt;
+    const QString name(op);
     auto it = m_script.constFind({name, n});
     if (it == m_script.cend())
         it = m_script.constFind({name, 0});
