@@ -3,17 +3,22 @@
 #include "Db.h"
 #include "Dialect.h"
 #include "Edition.h"
+#include "EditionWindows.h"
 #include "FixedClock.h"
 #include "FrmSubsidoEditor.h"
 #include "FrmSubsidoViewer.h"
+#include "ShellCommands.h"
 #include "SubsidoLogic.h"
 #include "TestDatabase.h"
 #include "TestPrompter.h"
+#include "WindowRegistry.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace SubsidoLogic;
@@ -397,4 +402,39 @@ TEST_P(SubsidoTest, FrmSubsidoViewerDeleteAsksThenRunsUP_Delete_Subsido)
     EXPECT_EQ(p.texts().last(), QStringLiteral("Operacao falhou."));
     EXPECT_EQ(p.shown.last().icon, MsgIcon::Exclamation);
     EXPECT_EQ(v.LV->topLevelItemCount(), 1);
+}
+
+// The toolbar's command opens the one shared list, loaded afresh at each opening; Pelmora has none.
+TEST_P(SubsidoTest, SubsidoViewerRunOpensTheSharedListInCorlanthOnly)
+{
+    WindowRegistry::clear();
+    registerEditionWindows();
+    QList<QStringList> seen;
+    QList<QWidget *> windows;
+    const auto runOnce = [&] {
+        QTimer::singleShot(0, [&] {
+            auto *v = qobject_cast<FrmSubsidoViewer *>(QApplication::activeModalWidget());
+            if (!v)
+                return;
+            windows << v;
+            seen << listed(*v);
+            v->close();
+        });
+        EXPECT_TRUE(WindowRegistry::run(QString(Cmd::SubsidoViewerRun)));
+    };
+    runOnce();
+    run(QStringLiteral("INSERT INTO Subsido (EmpID, MonthID, YearID, Amount, Type) VALUES (12, 6, 2025, 20000, 'NATAL')"));
+    runOnce();
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_EQ(seen[0].size(), 2);
+    EXPECT_EQ(seen[1].size(), 3);
+    EXPECT_EQ(windows[0], windows[1]);
+
+    setEdition(Edition::Pelmora);
+    runOnce();
+    EXPECT_EQ(seen.size(), 2);
+    // Processes the timer of the run that showed nothing.
+    QApplication::processEvents();
+    delete windows[0];
+    WindowRegistry::clear();
 }
