@@ -1,5 +1,6 @@
 #include "AdminWindows.h"
 #include "AttendanceWindows.h"
+#include "EditionWindows.h"
 #include "FrmDespedidosViewer.h"
 #include "FrmEmployee.h"
 #include "MainWindowCommands.h"
@@ -17,6 +18,7 @@ int main(int argc, char **argv)
     registerAttendanceWindows();
     registerScheduleWindows();
     registerPayrollWindows();
+    registerEditionWindows();
     Reports::installTemplateDesigner();
     return RunProgram(argc, argv, Edition::Corlanth);
 }

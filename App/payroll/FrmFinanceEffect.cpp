@@ -3,6 +3,7 @@
 #include "BasReportRun.h"
 #include "BasSecurity.h"
 #include "Edition.h"
+#include "FrmGlobalAlterBaseSalary.h"
 #include "FrmIRT.h"
 #include "PayrollSettings.h"
 #include "Prompter.h"
@@ -128,6 +129,11 @@ FrmFinanceEffect::FrmFinanceEffect(QWidget *parent) : QDialog(parent)
     CmdPrintCat->setObjectName(QStringLiteral("CmdPrintCat"));
     BaseButtons = new QHBoxLayout;
     BaseButtons->addWidget(CmdPrintCat);
+    if (edition() == Edition::Corlanth) {
+        CboGlobalSalaryAlteration = new QPushButton(QStringLiteral("Globalmente alterar salario"), base);
+        CboGlobalSalaryAlteration->setObjectName(QStringLiteral("CboGlobalSalaryAlteration"));
+        BaseButtons->addWidget(CboGlobalSalaryAlteration);
+    }
     BaseButtons->addStretch();
     auto *baseLayout = new QVBoxLayout(base);
     baseLayout->addWidget(DGBase, 1);
@@ -240,6 +246,8 @@ FrmFinanceEffect::FrmFinanceEffect(QWidget *parent) : QDialog(parent)
     connect(CmdNewIRT, &QPushButton::clicked, this, &FrmFinanceEffect::CmdNewIRT_Click);
     connect(LV, &QTreeWidget::itemDoubleClicked, this, &FrmFinanceEffect::LV_DblClick);
     connect(CmdPrintCat, &QPushButton::clicked, this, &FrmFinanceEffect::CmdPrintCat_Click);
+    if (CboGlobalSalaryAlteration)
+        connect(CboGlobalSalaryAlteration, &QPushButton::clicked, this, &FrmFinanceEffect::CboGlobalSalaryAlteration_Click);
     connect(DGBase, &QTableWidget::itemChanged, this, &FrmFinanceEffect::DGBase_Changed);
     connect(CmdOK, &QPushButton::clicked, this, &QDialog::accept);
 }
@@ -270,10 +278,8 @@ bool FrmFinanceEffect::LoadAll()
     QString error;
     PayrollSettings::Config config;
     QList<PayrollSettings::Bracket> brackets;
-    QList<PayrollSettings::Category> categories;
     const bool corlanth = edition() == Edition::Corlanth;
-    if (!PayrollSettings::readConfig(config, &error) || !PayrollSettings::readBrackets(brackets, &error) ||
-        !PayrollSettings::readCategories(categories, &error)) {
+    if (!PayrollSettings::readConfig(config, &error) || !PayrollSettings::readBrackets(brackets, &error)) {
         std::fprintf(stderr, "payroll settings: %s\n", qPrintable(error));
         MsgBox(error, MsgIcon::Exclamation);
         return false;
@@ -291,7 +297,22 @@ bool FrmFinanceEffect::LoadAll()
     LV->clear();
     for (const PayrollSettings::Bracket &b : brackets)
         fillBracketRow(new QTreeWidgetItem(LV), b.id, b.from, b.to, b.percentage, b.valor);
+    return LoadBaseGrid();
+}
 
+bool FrmFinanceEffect::LoadBaseGrid()
+{
+    const bool wasLoading = m_loading;
+    m_loading = true;
+    const auto done = qScopeGuard([this, wasLoading] { m_loading = wasLoading; });
+    QString error;
+    QList<PayrollSettings::Category> categories;
+    if (!PayrollSettings::readCategories(categories, &error)) {
+        std::fprintf(stderr, "payroll settings: %s\n", qPrintable(error));
+        MsgBox(error, MsgIcon::Exclamation);
+        return false;
+    }
+    const bool corlanth = edition() == Edition::Corlanth;
     DGBase->setRowCount(0);
     DGBase->setRowCount(int(categories.size()));
     for (int r = 0; r < categories.size(); ++r) {
@@ -306,6 +327,14 @@ bool FrmFinanceEffect::LoadAll()
         DGBase->setItem(r, 1, basico);
     }
     return true;
+}
+
+void FrmFinanceEffect::CboGlobalSalaryAlteration_Click()
+{
+    if (!ObjGlobalAlter)
+        ObjGlobalAlter = new FrmGlobalAlterBaseSalary(this);
+    ObjGlobalAlter->ShowDialog();
+    LoadBaseGrid();
 }
 
 QString FrmFinanceEffect::BasicoText(int row) const

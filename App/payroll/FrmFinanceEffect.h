@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QPointer>
 
+class FrmGlobalAlterBaseSalary;
 class FrmIRT;
 class QCheckBox;
 class QFrame;
@@ -42,7 +43,9 @@ public:
     // "Base"
     QTableWidget *DGBase;
     QPushButton *CmdPrintCat;
-    QHBoxLayout *BaseButtons; // the "Base" tab's button row (room for Corlanth's global change)
+    QHBoxLayout *BaseButtons; // the "Base" tab's button row
+    // Corlanth: "Globalmente alterar salario" (a push button despite its prefix); nullptr in Pelmora.
+    QPushButton *CboGlobalSalaryAlteration = nullptr;
     // "S. S."
     QRadioButton *OptSSFromBase, *OptSSFromTotal;
     QFrame *Picture1;
@@ -59,6 +62,8 @@ public:
 
     // The bracket editor, made on first use and kept.
     QPointer<FrmIRT> ObjIrt;
+    // Corlanth's global base-salary change, one dialog made on first use and kept.
+    QPointer<FrmGlobalAlterBaseSalary> ObjGlobalAlter;
 
 public slots:
     void ObjIrt_SaveComplete(int IrtID, Money FromValor, Money ToValor, Decimal Percentage, Money AdditionalValor,
@@ -68,12 +73,17 @@ public slots:
     void DeleteBracket();
     void CmdPrintCat_Click();
     void ChkBono_Click();
+    // Opens the global base-salary change, then reloads the base-salary grid, changed or not.
+    void CboGlobalSalaryAlteration_Click();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool LoadAll();
+    // Reads the categories and fills DGBase with the currency code read at opening; false after a
+    // failed read (shown).
+    bool LoadBaseGrid();
     void openBox(QLineEdit *box, QFrame *panel);
     void lockBox(QLineEdit *box, QFrame *panel);
     void enterBox(QLineEdit *box, QFrame *panel);

@@ -7,7 +7,7 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
-#include <QStandardItemModel>
+#include <QAbstractTableModel>
 #include <QTableView>
 
 namespace {
@@ -29,12 +29,82 @@ QString cellFor(const QVariant &v, bool date)
 
 } // namespace
 
+// The rows of a child list as the database gave them. A cell's text is made when the view asks
+// for it, so a list of a few hundred thousand records costs little more than reading them.
+class ChildListModel : public QAbstractTableModel {
+public:
+    ChildListModel(const QList<ListColumn> &columns, QObject *parent) : QAbstractTableModel(parent), m_columns(columns) {}
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_columns.size()); }
+
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override
+    {
+        if (!index.isValid() || index.row() >= m_rows.size())
+            return {};
+        const QVariantList &row = m_rows.at(index.row());
+        if (role == Qt::DisplayRole) {
+            const int f = m_fieldOf.value(index.column(), -1);
+            return f < 0 ? QString() : cellFor(row.value(f), m_columns[index.column()].date);
+        }
+        if (role == Qt::UserRole && index.column() == 0)
+            return m_idField < 0 ? QVariant() : row.value(m_idField);
+        return {};
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_columns.size())
+            return QString::fromUtf8(m_columns[section].header);
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+    // Shows the records of a recordset: fields are found by name, the ID field keeps each row's key.
+    void reset(const Db::Recordset &rs)
+    {
+        beginResetModel();
+        m_rows = rs.rows();
+        m_fieldOf.clear();
+        for (const ListColumn &c : m_columns)
+            m_fieldOf << rs.indexOf(QString::fromUtf8(c.field));
+        m_idField = rs.indexOf(QStringLiteral("ID"));
+        endResetModel();
+    }
+
+    void clear()
+    {
+        beginResetModel();
+        m_rows.clear();
+        endResetModel();
+    }
+
+    const QList<QVariantList> &rows() const { return m_rows; }
+
+    void removeRecord(int row)
+    {
+        beginRemoveRows({}, row, row);
+        m_rows.removeAt(row);
+        endRemoveRows();
+    }
+
+private:
+    const QList<ListColumn> m_columns;
+    QList<QVariantList> m_rows;
+    QList<int> m_fieldOf;
+    int m_idField = -1;
+};
+
 ChildListWindow::ChildListWindow(const QString &name, const QString &source, QList<ListColumn> columns,
                                  ListFilters::BranchColumns branches, QWidget *parent)
     : QWidget(parent), m_name(name), m_source(source), m_columns(std::move(columns)), m_branches(branches)
 {
     setObjectName(name);
-    m_model = new QStandardItemModel(0, int(m_columns.size()), this);
+    m_model = new ChildListModel(m_columns, this);
     LV = new QTableView(this);
     LV->setObjectName(QStringLiteral("LV"));
     LV->setModel(m_model);
@@ -46,10 +116,8 @@ ChildListWindow::ChildListWindow(const QString &name, const QString &source, QLi
     LV->verticalHeader()->setDefaultSectionSize(LV->fontMetrics().height() + 6);
     LV->setWordWrap(false);
     LV->viewport()->installEventFilter(this);
-    for (int c = 0; c < m_columns.size(); ++c) {
-        m_model->setHeaderData(c, Qt::Horizontal, QString::fromUtf8(m_columns[c].header));
+    for (int c = 0; c < m_columns.size(); ++c)
         LV->setColumnWidth(c, m_columns[c].widthTwips / TwipsPerPixel);
-    }
     LV->horizontalHeader()->setStretchLastSection(true);
     connect(LV, &QTableView::doubleClicked, this, [this](const QModelIndex &i) {
         if (i.isValid())
@@ -82,32 +150,18 @@ void ChildListWindow::setFilter(const Db::SqlText &clause)
 
 void ChildListWindow::LoadList()
 {
-    m_model->removeRows(0, m_model->rowCount());
-    m_rows.clear();
     Db::Recordset rs;
     QString error;
     // The source is the window's own view name; the clause carries its values bound.
     const Db::SqlText sql = Db::SqlText(QStringLiteral("SELECT * FROM ") + m_source) + m_filter + QStringLiteral(" ORDER BY ID");
     if (!Db::query(sql, rs, &error)) {
+        m_model->clear();
         MsgBox(error, MsgIcon::Critical);
         FrmMain::ShowListedCount(0);
         return;
     }
     m_fields = rs.fields();
-    QList<int> fieldOf;
-    for (const ListColumn &c : m_columns)
-        fieldOf << rs.indexOf(QString::fromUtf8(c.field));
-    const int idField = rs.indexOf(QStringLiteral("ID"));
-    m_model->setRowCount(rs.rowCount());
-    for (int r = 0; r < rs.rowCount(); ++r) {
-        m_rows << rs.rows().at(r);
-        for (int c = 0; c < m_columns.size(); ++c) {
-            auto *item = new QStandardItem(fieldOf[c] < 0 ? QString() : cellFor(rs.value(r, fieldOf[c]), m_columns[c].date));
-            if (c == 0)
-                item->setData(rs.value(r, idField), Qt::UserRole);
-            m_model->setItem(r, c, item);
-        }
-    }
+    m_model->reset(rs);
     FrmMain::ShowListedCount(rs.rowCount());
 }
 
@@ -140,9 +194,9 @@ QVariant ChildListWindow::rowValue(int row, const QString &field) const
     for (int i = 0; i < m_fields.size() && f < 0; ++i)
         if (m_fields[i].compare(field, Qt::CaseInsensitive) == 0)
             f = i;
-    if (row < 0 || row >= m_rows.size() || f < 0)
+    if (row < 0 || row >= m_model->rows().size() || f < 0)
         return {};
-    return m_rows.at(row).value(f);
+    return m_model->rows().at(row).value(f);
 }
 
 QString ChildListWindow::cellText(int row, int column) const
@@ -152,10 +206,9 @@ QString ChildListWindow::cellText(int row, int column) const
 
 void ChildListWindow::removeRow(int row)
 {
-    if (row < 0 || row >= m_rows.size())
+    if (row < 0 || row >= m_model->rowCount())
         return;
-    m_model->removeRow(row);
-    m_rows.removeAt(row);
+    m_model->removeRecord(row);
 }
 
 bool ChildListWindow::eventFilter(QObject *watched, QEvent *event)

@@ -7,7 +7,7 @@
 #include <QList>
 #include <QWidget>
 
-class QStandardItemModel;
+class ChildListModel;
 class QTableView;
 
 // A column of a child list: its header, its width in twips and the view's field it shows.
@@ -75,7 +75,6 @@ private:
     QList<ListColumn> m_columns;
     ListFilters::BranchColumns m_branches;
     Db::SqlText m_filter;
-    QStandardItemModel *m_model = nullptr;
-    QList<QVariantList> m_rows; // the records of the shown rows, in row order
+    ChildListModel *m_model = nullptr; // the records of the shown rows, in row order
     QStringList m_fields;
 };

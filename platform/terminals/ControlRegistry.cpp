@@ -51,7 +51,13 @@ int ControlRegistry::loadPlugins(const QString &dir, QStringList *errors)
             add(progId, [path, progId]() -> ControlPtr {
                 QPluginLoader loader(path);
                 auto *plugin = qobject_cast<TerminalDriverPlugin *>(loader.instance());
-                return plugin ? plugin->create(progId) : nullptr;
+                if (!plugin) {
+                    // The slot stays empty (calls through it raise 91); say why once per attempt.
+                    qWarning("terminal driver %s for %s did not load: %s", qPrintable(path), qPrintable(progId),
+                             qPrintable(loader.errorString()));
+                    return nullptr;
+                }
+                return plugin->create(progId);
             });
             ++added;
         }

@@ -19,8 +19,8 @@ public:
         SubscriptOutOfRange = 9,
         TypeMismatch = 13,
         ObjectNotSet = 91,
-        BadArgumentCount = 450,
         MemberNotFound = 438,
+        BadArgumentCount = 450,
     };
 
     DispatchError(qint32 number, QString text);

@@ -65,6 +65,8 @@ template <typename T> T integer(const QVariant &value)
 
 qint32 toInt32(const QVariant &value)
 {
+    if (value.typeId() == QMetaType::Int) // the common case, without a detour through double
+        return *static_cast<const int *>(value.constData());
     return integer<qint32>(value);
 }
 

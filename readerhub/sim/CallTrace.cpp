@@ -2,6 +2,8 @@
 
 #include <QMutexLocker>
 
+#include <algorithm>
+
 namespace CorvaneSim {
 
 namespace {
@@ -79,10 +81,21 @@ QString CallRecord::outcome() const
     return QStringLiteral("-> ") + value(result);
 }
 
+void CallTrace::setLimit(int maxRecords)
+{
+    QMutexLocker lock(&m_mutex);
+    m_limit = std::max(0, maxRecords);
+    if (m_limit > 0 && m_records.size() > m_limit)
+        m_records.remove(0, m_records.size() - m_limit);
+}
+
 void CallTrace::append(CallRecord record)
 {
     QMutexLocker lock(&m_mutex);
     m_records.append(std::move(record));
+    // The oldest calls go in batches, so that a full trace does not shift on every call.
+    if (m_limit > 0 && m_records.size() > m_limit + m_limit / 8)
+        m_records.remove(0, m_records.size() - m_limit);
 }
 
 void CallTrace::clear()
@@ -94,13 +107,15 @@ void CallTrace::clear()
 QList<CallRecord> CallTrace::records() const
 {
     QMutexLocker lock(&m_mutex);
+    if (m_limit > 0 && m_records.size() > m_limit)
+        return m_records.mid(m_records.size() - m_limit);
     return m_records;
 }
 
 int CallTrace::size() const
 {
     QMutexLocker lock(&m_mutex);
-    return int(m_records.size());
+    return int(m_limit > 0 ? std::min<qsizetype>(m_records.size(), m_limit) : m_records.size());
 }
 
 bool CallTrace::isEmpty() const

@@ -44,6 +44,9 @@ struct CallRecord {
 // per registry of simulators), so that a test sees the order of calls across controls.
 class CallTrace {
 public:
+    // Keeps only the last `maxRecords` calls (0, the default: all of them), so that a trace that a
+    // long-running host fills stays bounded.
+    void setLimit(int maxRecords);
     void append(CallRecord record);
     void clear();
     QList<CallRecord> records() const;
@@ -61,6 +64,11 @@ public:
 private:
     mutable QMutex m_mutex;
     QList<CallRecord> m_records;
+    int m_limit = 0;
 };
 
 } // namespace CorvaneSim
+
+// Records are moved in memory as they are (their members are), so a long trace grows cheaply.
+Q_DECLARE_TYPEINFO(CorvaneSim::CallRecord::Arg, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(CorvaneSim::CallRecord, Q_RELOCATABLE_TYPE);

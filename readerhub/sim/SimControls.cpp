@@ -52,7 +52,11 @@ std::shared_ptr<Terminal> sharedTerminal()
 
 std::shared_ptr<CallTrace> sharedTrace()
 {
-    static const auto trace = std::make_shared<CallTrace>();
+    static const auto trace = [] {
+        auto t = std::make_shared<CallTrace>();
+        t->setLimit(SharedTraceLimit);
+        return t;
+    }();
     return trace;
 }
 

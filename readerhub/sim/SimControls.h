@@ -23,7 +23,8 @@ Terminals::ControlPtr makeControl(int deviceKind, std::shared_ptr<Terminal> term
 Terminals::ControlRegistry simulatorRegistry(std::shared_ptr<Terminal> terminal, std::shared_ptr<CallTrace> trace);
 
 // The process's own simulated terminal and trace (made on first use), which defaultRegistry()
-// serves when asked to simulate.
+// serves when asked to simulate. The shared trace keeps the last SharedTraceLimit calls.
+inline constexpr int SharedTraceLimit = 10000;
 std::shared_ptr<Terminal> sharedTerminal();
 std::shared_ptr<CallTrace> sharedTrace();
 

@@ -8,13 +8,13 @@ using Terminals::Arguments;
 using Terminals::DispatchError;
 
 Face::Face(int deviceKind, std::shared_ptr<Terminal> terminal, std::shared_ptr<CallTrace> trace)
-    : m_kind(deviceKind), m_terminal(std::move(terminal)), m_trace(std::move(trace))
+    : m_kind(deviceKind), m_progId(progIdOfKind(deviceKind)), m_terminal(std::move(terminal)), m_trace(std::move(trace))
 {
 }
 
 QString Face::progId() const
 {
-    return progIdOfKind(m_kind);
+    return m_progId;
 }
 
 CallRecord Face::begin(CallRecord::Kind kind, qint32 dispid, const QString &name, const Arguments &args, quint32 hidden) const
@@ -23,7 +23,7 @@ CallRecord Face::begin(CallRecord::Kind kind, qint32 dispid, const QString &name
     if (!m_trace)
         return r;
     r.deviceKind = m_kind;
-    r.progId = progIdOfKind(m_kind);
+    r.progId = m_progId;
     r.kind = kind;
     r.dispid = dispid;
     r.name = name;
@@ -53,6 +53,8 @@ void Face::failed(CallRecord &record, const DispatchError &error) const
 
 QVariant Face::invoke(qint32 dispid, Arguments &args)
 {
+    if (!m_trace)
+        return call(dispid, args);
     CallRecord record = begin(CallRecord::Kind::Method, dispid, {}, args, hiddenArguments(dispid));
     try {
         QVariant result = call(dispid, args);

@@ -47,6 +47,7 @@ private:
     void failed(CallRecord &record, const Terminals::DispatchError &error) const;
 
     int m_kind;
+    QString m_progId;
     std::shared_ptr<Terminal> m_terminal;
     std::shared_ptr<CallTrace> m_trace;
 };

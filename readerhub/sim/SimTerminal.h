@@ -286,7 +286,7 @@ private:
     QList<UserEntry> m_entryWalk;
     int m_entryCursor = 0;
 
-    QHash<QString, int> m_counts;
+    QHash<QLatin1StringView, int> m_counts; // keys: the Op:: names (static storage)
     QMap<std::pair<QString, int>, Outcome> m_script;
 };
 

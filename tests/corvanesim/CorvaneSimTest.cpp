@@ -120,6 +120,19 @@ TEST(CorvaneSimTrace, EachCallIsTracedWithItsShapeAndNoEnrolmentDataOrPasswordEv
             EXPECT_FALSE(a.hidden && a.value.isValid()) << r.text().toStdString();
 }
 
+TEST(CorvaneSimTrace, ALimitedTraceKeepsTheLastCalls)
+{
+    Fixture f;
+    f.trace->setLimit(3);
+    const ControlPtr zk = f.control(5);
+    for (qint32 m = 1; m <= 10; ++m) {
+        Arguments read{val(m)};
+        run(zk, 7, read);
+    }
+    EXPECT_EQ(f.trace->size(), 3);
+    EXPECT_EQ(f.trace->lines(5), (QStringList{"7(8)", "7(9)", "7(10)"}));
+}
+
 // Each kind reads the clock under its own number and writes only the arguments passed by reference.
 TEST(CorvaneSimFaces, DeviceTimeByEachKindsNumberWritesOnlyByReferenceArguments)
 {

@@ -1,0 +1,60 @@
+#include "GlobalBaseSalary.h"
+#include "BulkInsert.h"
+#include "Db.h"
+#include "LoanPlan.h"
+
+namespace GlobalBaseSalary {
+
+std::optional<Operation> operationOf(const QString &item)
+{
+    if (item == QLatin1String("X"))
+        return Operation::Multiply;
+    if (item == QLatin1String("/"))
+        return Operation::Divide;
+    return std::nullopt;
+}
+
+Money newBaseSalary(Money base, Operation op, Decimal factor)
+{
+    return op == Operation::Multiply ? base.times(factor) : base.dividedBy(factor);
+}
+
+std::optional<Refusal> check(const std::optional<Operation> &op, const QString &factorText, Decimal &factor)
+{
+    if (!op)
+        return Refusal{QStringLiteral("Seleciona opcao."), MsgIcon::Information};
+    factor = LoanPlan::readNumber(factorText);
+    if (factor.isZero())
+        return Refusal{QStringLiteral("Valor invalido."), MsgIcon::Information};
+    return std::nullopt;
+}
+
+bool apply(Operation op, Decimal factor, QString *error)
+{
+    Db::Transaction tx;
+    if (!tx.isActive()) {
+        if (error)
+            *error = tx.error();
+        return false;
+    }
+    Db::Recordset rs;
+    if (!Db::query(Db::SqlText(QStringLiteral("SELECT ID, BaseSalary FROM Category WHERE BaseSalary IS NOT NULL ORDER BY ID")),
+                   rs, error, Db::Numbers::Exact))
+        return false;
+    Db::Statement update;
+    if (!update.prepare(QStringLiteral("UPDATE Category SET BaseSalary = ? WHERE ID = ?"), error))
+        return false;
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        const Money base = Money::fromDb(rs.value(r, 1));
+        if (!update.run({QVariant(newBaseSalary(base, op, factor)), rs.value(r, 0)}, error))
+            return false;
+    }
+    if (!tx.commit()) {
+        if (error)
+            *error = tx.error();
+        return false;
+    }
+    return true;
+}
+
+} // namespace GlobalBaseSalary

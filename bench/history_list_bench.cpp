@@ -1,0 +1,166 @@
+// Opening the history list over 200,000 entries against the bare query of its rows.
+//
+//   history_list_bench DATABASE [--entries N] [--grab FILE]
+//
+// DATABASE as hrdb takes it (an SQLite file or a PostgreSQL connection string), for example a
+// file made by "hrdb demo /tmp/d.db --employees 10000". The history is topped up to N entries
+// (200,000) spread over the employees, in one transaction. It logs in as user 1, gives him every
+// branch, and measures (medians of five runs after one warm-up):
+//   - the bare query: Db::query of the list's SQL into a Recordset;
+//   - the opening: ShowDialog and setFilter("") until the model holds every row and one event
+//     pass has laid out the view.
+// --grab FILE saves a picture of the opened list.
+#include "BasSecurity.h"
+#include "ChildListWindow.h"
+#include "Db.h"
+#include "DbTarget.h"
+#include "FrmDespedidosViewer.h"
+#include "FrmMain.h"
+#include "ListFilters.h"
+#include "ServerObjects.h"
+#include "Settings.h"
+#include "WindowRegistry.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Adds generated entries until the history holds `wanted` of them: a cross join of the employees
+// with a counter, one statement in one transaction.
+bool topUpHistory(int wanted, QString &error)
+{
+    const int have = Db::scalar(Db::SqlText(QStringLiteral("SELECT COUNT(*) FROM EmployeeHistory")), &error).toInt();
+    if (!error.isEmpty())
+        return false;
+    if (have >= wanted)
+        return true;
+    const int employees = Db::scalar(Db::SqlText(QStringLiteral("SELECT COUNT(*) FROM Employee")), &error).toInt();
+    if (employees == 0) {
+        error = QStringLiteral("the database has no employees");
+        return false;
+    }
+    const int missing = wanted - have;
+    const int rounds = (missing + employees - 1) / employees;
+    Db::Transaction tx;
+    const Db::Result r = Db::exec(Db::SqlText(
+        QStringLiteral("INSERT INTO EmployeeHistory (EmployeeID, Date, HistoryTypeID, UserID, Note) "
+                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                       "SELECT e.ID, ?, (SELECT MIN(ID) FROM HistoryType), 1, 'NO COMMENT' FROM Employee e CROSS JOIN n "
+                       "ORDER BY n.i, e.ID LIMIT ?"),
+        {rounds, QDate(2024, 6, 20), missing}));
+    if (!r.ok) {
+        error = r.error;
+        return false;
+    }
+    if (!tx.commit()) {
+        error = tx.error();
+        return false;
+    }
+    const QString analyse = Db::dialect().refreshStatistics(QStringLiteral("EmployeeHistory"));
+    return analyse.isEmpty() || Db::exec(Db::SqlText(analyse)).ok;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    Db::ServerObjects::install();
+    // No screen is needed: the window is laid out off screen.
+    Settings::useOffscreenPlatformUnlessSet();
+    QApplication app(argc, argv);
+    int entries = 200000;
+    const char *database = nullptr;
+    const char *grab = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--entries") == 0 && i + 1 < argc)
+            entries = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--grab") == 0 && i + 1 < argc)
+            grab = argv[++i];
+        else
+            database = argv[i];
+    }
+    if (!database || entries <= 0) {
+        std::fprintf(stderr, "usage: history_list_bench DATABASE [--entries N] [--grab FILE]\n");
+        return 2;
+    }
+    const Db::DbTarget target = Db::DbTarget::parse(QString::fromLocal8Bit(database), Settings::defaultDbUser());
+    if (!target.isValid()) {
+        std::fprintf(stderr, "history_list_bench: no database in \"%s\"\n", database);
+        return 2;
+    }
+    Db::setTarget(target);
+    BasSecurity::CurrentUserID = 1;
+    BasSecurity::CurrentUserIsAdmin = true;
+    BasSecurity::UserRights = {1, 3};
+    BasSecurity::UserRightsLoaded = true;
+    QString error;
+    const Db::Result grant =
+        Db::exec(Db::SqlText(QStringLiteral("INSERT INTO User_Ponto (UserID, PontoID) SELECT 1, ID FROM Ponto p WHERE NOT EXISTS "
+                                            "(SELECT 1 FROM User_Ponto u WHERE u.UserID = 1 AND u.PontoID = p.ID)")));
+    if (!grant.ok || !topUpHistory(entries, error)) {
+        std::fprintf(stderr, "history_list_bench: %s\n", qPrintable(grant.ok ? error : grant.error));
+        return 1;
+    }
+
+    // The same statement the window runs.
+    const Db::SqlText sql = Db::SqlText(QStringLiteral("SELECT * FROM VwEmpHistory")) +
+                            ListFilters::BranchFilter(ListFilters::BranchColumns::Employee, ListFilters::AllSitesTag) +
+                            QStringLiteral(" ORDER BY ID");
+    std::vector<double> bare, open;
+    int rows = 0;
+    for (int run = 0; run < 6; ++run) {
+        QElapsedTimer t;
+        t.start();
+        Db::Recordset rs;
+        if (!Db::query(sql, rs, &error)) {
+            std::fprintf(stderr, "history_list_bench: %s\n", qPrintable(error));
+            return 1;
+        }
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        rows = rs.rowCount();
+        if (run > 0)
+            bare.push_back(ms);
+    }
+
+    FrmMain frame;
+    frame.resize(1280, 900);
+    for (int run = 0; run < 6; ++run) {
+        WindowRegistry::clear();
+        registerLifecycleWindows();
+        QElapsedTimer t;
+        t.start();
+        auto *w = dynamic_cast<ChildListWindow *>(WindowRegistry::listWindow(QStringLiteral("FrmHistoryViewer")));
+        if (!w) {
+            std::fprintf(stderr, "history_list_bench: the history list is not registered\n");
+            return 1;
+        }
+        w->ShowDialog();
+        w->setFilter(Db::SqlText());
+        QCoreApplication::processEvents();
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        if (w->rowCount() != rows) {
+            std::fprintf(stderr, "history_list_bench: the list holds %d rows, the query %d\n", w->rowCount(), rows);
+            return 1;
+        }
+        if (run > 0)
+            open.push_back(ms);
+        if (grab && run == 5)
+            frame.grab().save(QString::fromLocal8Bit(grab));
+    }
+    WindowRegistry::clear();
+    const double o = median(open), b = median(bare);
+    std::printf("history list %d rows: open %.0f ms, bare query %.0f ms, ratio %.2f\n", rows, o, b, o / b);
+    return 0;
+}
