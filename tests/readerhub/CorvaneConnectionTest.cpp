@@ -5,6 +5,8 @@ using namespace ReaderHub;
 using Terminals::Arguments;
 using Terminals::DispatchError;
 
+using CorvaneConnection = CorvaneFixture;
+
 namespace {
 
 constexpr int K4SetConnMode = 0x60030003, K4SetIPAddress = 0x60030002, K4EnableDevice = 0x60030005;
@@ -18,7 +20,7 @@ QString n(int v)
 } // namespace
 
 // Opening (False) and ending (True) a connection, kind by kind and mode by mode.
-TEST_F(CorvaneFixture, CorvaneEnableDeviceCalls)
+TEST_F(CorvaneConnection, CorvaneEnableDeviceCalls)
 {
     struct Row {
         const char *what;
@@ -118,7 +120,7 @@ TEST_F(CorvaneFixture, CorvaneEnableDeviceCalls)
     }
 }
 
-TEST_F(CorvaneFixture, CorvaneKindOneWithoutTheHostsControlFailsWithoutReEnabling)
+TEST_F(CorvaneConnection, CorvaneKindOneWithoutTheHostsControlFailsWithoutReEnabling)
 {
     useKind(1);
     qint32 mode = 1;
@@ -132,7 +134,7 @@ TEST_F(CorvaneFixture, CorvaneKindOneWithoutTheHostsControlFailsWithoutReEnablin
     EXPECT_EQ(fakes.traces(), QStringList{"1: put2=0; put1=0"});
 }
 
-TEST_F(CorvaneFixture, CorvaneFailedKindFiveConnectSkipsTheReEnable)
+TEST_F(CorvaneConnection, CorvaneFailedKindFiveConnectSkipsTheReEnable)
 {
     for (qint32 mode : {1, 2}) {
         SCOPED_TRACE(mode);
@@ -150,7 +152,7 @@ TEST_F(CorvaneFixture, CorvaneFailedKindFiveConnectSkipsTheReEnable)
     }
 }
 
-TEST_F(CorvaneFixture, CorvaneKindFiveNetworkTakesTheReportedMachineNumber)
+TEST_F(CorvaneConnection, CorvaneKindFiveNetworkTakesTheReportedMachineNumber)
 {
     useKind(5);
     fake(5).script["12"] = [](Arguments &a) {
@@ -166,7 +168,7 @@ TEST_F(CorvaneFixture, CorvaneKindFiveNetworkTakesTheReportedMachineNumber)
 
 // Ending a serial connection puts back the saved baud rate (0), so kind 6 needs
 // SetComPort_BandRate again before its next serial open.
-TEST_F(CorvaneFixture, CorvaneSerialEndRestoresTheSavedBaudRate)
+TEST_F(CorvaneConnection, CorvaneSerialEndRestoresTheSavedBaudRate)
 {
     useKind(6);
     qint32 mode = 1, port = 2, baud = 9600, machine = 1;
@@ -188,7 +190,7 @@ TEST_F(CorvaneFixture, CorvaneSerialEndRestoresTheSavedBaudRate)
     EXPECT_EQ(Corvane::connectionState().serialPort, 2);
 }
 
-TEST_F(CorvaneFixture, CorvaneConnectionSetters)
+TEST_F(CorvaneConnection, CorvaneConnectionSetters)
 {
     struct Row {
         int kind;
@@ -227,7 +229,7 @@ TEST_F(CorvaneFixture, CorvaneConnectionSetters)
     }
 }
 
-TEST_F(CorvaneFixture, CorvaneGetCommInfoGivesZerosAndCommPortResetsTheSerialSettings)
+TEST_F(CorvaneConnection, CorvaneGetCommInfoGivesZerosAndCommPortResetsTheSerialSettings)
 {
     for (const char *name : {"COM1", "Com9", "", "nonsense"}) {
         QString n = QString::fromLatin1(name);
@@ -246,7 +248,7 @@ TEST_F(CorvaneFixture, CorvaneGetCommInfoGivesZerosAndCommPortResetsTheSerialSet
     EXPECT_EQ(Corvane::connectionState().serialPort, 4);
 }
 
-TEST_F(CorvaneFixture, CorvaneTerminalErrorEndsEnableDeviceKeepingWhatWasPushed)
+TEST_F(CorvaneConnection, CorvaneTerminalErrorEndsEnableDeviceKeepingWhatWasPushed)
 {
     useKind(4);
     qint32 mode = 1;

@@ -8,6 +8,8 @@ using namespace ReaderHub;
 using Terminals::Argument;
 using Terminals::Arguments;
 
+using CorvaneControl = CorvaneFixture;
+
 namespace {
 
 constexpr int K4ReadMark = 0x68030001, K4CommPort = 0x68030000;
@@ -16,7 +18,7 @@ constexpr int K4ReadMark = 0x68030001, K4CommPort = 0x68030000;
 
 // Kinds 1 to 7 with ReadMark and CommPort, read and assigned: which control is asked, what the
 // stored values become, whether the placeholder shows and whether the container hears of it.
-TEST_F(CorvaneFixture, CorvaneReadMarkAndCommPortByKind)
+TEST_F(CorvaneControl, CorvaneReadMarkAndCommPortByKind)
 {
     struct Row {
         int kind;
@@ -72,7 +74,7 @@ TEST_F(CorvaneFixture, CorvaneReadMarkAndCommPortByKind)
     }
 }
 
-TEST_F(CorvaneFixture, CorvaneKindSixStoresReadMarkButReadsFalse)
+TEST_F(CorvaneControl, CorvaneKindSixStoresReadMarkButReadsFalse)
 {
     useKind(6);
     c->setReadMark(true);
@@ -86,7 +88,7 @@ TEST_F(CorvaneFixture, CorvaneKindSixStoresReadMarkButReadsFalse)
     EXPECT_TRUE(fakes.traces().isEmpty());
 }
 
-TEST_F(CorvaneFixture, CorvaneCommPortWithKindThreeKeepsTheStoredValue)
+TEST_F(CorvaneControl, CorvaneCommPortWithKindThreeKeepsTheStoredValue)
 {
     useKind(5);
     c->setCommPort(2);
@@ -99,7 +101,7 @@ TEST_F(CorvaneFixture, CorvaneCommPortWithKindThreeKeepsTheStoredValue)
 
 // A kind outside 1 to 6 is stored as given; then every forwarded member answers False (or
 // nothing) and reaches no control and no placeholder.
-TEST_F(CorvaneFixture, CorvaneKindSevenForwardsNothing)
+TEST_F(CorvaneControl, CorvaneKindSevenForwardsNothing)
 {
     useKind(7);
     EXPECT_EQ(c->UseingVer(), 7);
@@ -130,7 +132,7 @@ TEST_F(CorvaneFixture, CorvaneKindSevenForwardsNothing)
     EXPECT_EQ(placeholders, 0);
 }
 
-TEST_F(CorvaneFixture, CorvaneInformationMembersByMachineType)
+TEST_F(CorvaneControl, CorvaneInformationMembersByMachineType)
 {
     struct Row {
         qint32 type;
@@ -156,7 +158,7 @@ TEST_F(CorvaneFixture, CorvaneInformationMembersByMachineType)
     EXPECT_TRUE(fakes.traces().isEmpty());
 }
 
-TEST_F(CorvaneFixture, CorvaneConnectionStatusText)
+TEST_F(CorvaneControl, CorvaneConnectionStatusText)
 {
     struct Row {
         const char *stored; // set with flag 0 first (nullptr: nothing stored)
@@ -187,7 +189,7 @@ TEST_F(CorvaneFixture, CorvaneConnectionStatusText)
 
 // Saved properties: defaults are left out; loading sets the stored values and the kind text and
 // forwards nothing; a new instance's InitProperties resets them.
-TEST_F(CorvaneFixture, CorvaneSavedPropertiesLoadWithoutForwarding)
+TEST_F(CorvaneControl, CorvaneSavedPropertiesLoadWithoutForwarding)
 {
     PropertyBag empty;
     c->WriteProperties(empty);
@@ -224,7 +226,7 @@ TEST_F(CorvaneFixture, CorvaneSavedPropertiesLoadWithoutForwarding)
     EXPECT_EQ(Corvane::kindText(), QStringLiteral("5")); // InitProperties leaves the kind text
 }
 
-TEST_F(CorvaneFixture, CorvaneUseingVerNotifiesAndSetsTheKindText)
+TEST_F(CorvaneControl, CorvaneUseingVerNotifiesAndSetsTheKindText)
 {
     c->setUseingVer(2);
     EXPECT_EQ(notices, QStringList{"UseingVer"});
@@ -232,7 +234,7 @@ TEST_F(CorvaneFixture, CorvaneUseingVerNotifiesAndSetsTheKindText)
     EXPECT_TRUE(fakes.traces().isEmpty());
 }
 
-TEST_F(CorvaneFixture, CorvaneInitializeTakesSurfaceControlsFromTheRegistry)
+TEST_F(CorvaneControl, CorvaneInitializeTakesSurfaceControlsFromTheRegistry)
 {
     for (int k : {1, 2, 4, 5, 6})
         EXPECT_EQ(c->surfaceControl(k).get(), fakes.kind[k].get()) << k;
@@ -261,7 +263,7 @@ TEST_F(CorvaneFixture, CorvaneInitializeTakesSurfaceControlsFromTheRegistry)
 
 // Instances made on one thread share the kind, the connection and the tables; a new instance
 // rebuilds the tables and resets the stored values the others report. Another thread has its own.
-TEST_F(CorvaneFixture, CorvaneInstancesShareStateOnAThreadOnly)
+TEST_F(CorvaneControl, CorvaneInstancesShareStateOnAThreadOnly)
 {
     c->setUseingVer(5);
     c->setCommPort(4);

@@ -8,6 +8,8 @@ using Terminals::Arguments;
 using Terminals::DispatchError;
 using Terminals::EnrollData;
 
+using CorvaneOperations = CorvaneFixture;
+
 namespace {
 
 // Arguments for a member: the n-th int32 is n + 1, a Boolean True, a string "s", enrolment data
@@ -86,7 +88,7 @@ const QList<MemberRow> &memberRows()
 
 // Every terminal operation on every kind: the number called, the arguments passed and which of
 // them by reference; a kind without an entry makes no call and answers False.
-TEST_F(CorvaneFixture, CorvaneOperationsForwardByKind)
+TEST_F(CorvaneOperations, CorvaneOperationsForwardByKind)
 {
     ASSERT_EQ(memberRows().size(), 23);
     for (int kind : {1, 2, 4, 5, 6}) {
@@ -116,7 +118,7 @@ TEST_F(CorvaneFixture, CorvaneOperationsForwardByKind)
 }
 
 // Kind 3 has no implementation of any operation: each shows the placeholder and answers False.
-TEST_F(CorvaneFixture, CorvaneKindThreeShowsThePlaceholderInEveryOperation)
+TEST_F(CorvaneOperations, CorvaneKindThreeShowsThePlaceholderInEveryOperation)
 {
     auto k3 = std::make_shared<FakeControl>(QStringLiteral("FK303IDLib.FK303ID"));
     c->m_FPKeeper3 = k3;
@@ -213,7 +215,7 @@ QStringList text(const QList<Walked> &w)
 
 } // namespace
 
-TEST_F(CorvaneFixture, CorvaneKindFiveCacheHoldsTemplatesAndPasswordsAndDeletesTheEmpty)
+TEST_F(CorvaneOperations, CorvaneKindFiveCacheHoldsTemplatesAndPasswordsAndDeletesTheEmpty)
 {
     useKind(5);
     scriptUsers(fake(5), {{101, {0, 1}, 4321}, {102, {}, 99}, {103, {}, 0}});
@@ -237,7 +239,7 @@ TEST_F(CorvaneFixture, CorvaneKindFiveCacheHoldsTemplatesAndPasswordsAndDeletesT
     EXPECT_TRUE(walk(*c).isEmpty()); // the emptied cache: False again
 }
 
-TEST_F(CorvaneFixture, CorvaneKindFiveFailedReadKeepsTheCache)
+TEST_F(CorvaneOperations, CorvaneKindFiveFailedReadKeepsTheCache)
 {
     useKind(5);
     scriptUsers(fake(5), {{101, {0}, 0}, {102, {}, 5}});
@@ -249,7 +251,7 @@ TEST_F(CorvaneFixture, CorvaneKindFiveFailedReadKeepsTheCache)
     EXPECT_EQ(text(walk(*c)), (QStringList{"101/0", "102/10"}));
 }
 
-TEST_F(CorvaneFixture, CorvaneKindFiveWalkWithoutACacheIsOutOfRange)
+TEST_F(CorvaneOperations, CorvaneKindFiveWalkWithoutACacheIsOutOfRange)
 {
     useKind(5);
     CorvaneDispatch d(*c);
@@ -261,7 +263,7 @@ TEST_F(CorvaneFixture, CorvaneKindFiveWalkWithoutACacheIsOutOfRange)
     EXPECT_EQ(r.error->number(), 9);
 }
 
-TEST_F(CorvaneFixture, CorvaneKindFiveTwoInstancesWalkOneCache)
+TEST_F(CorvaneOperations, CorvaneKindFiveTwoInstancesWalkOneCache)
 {
     useKind(5);
     scriptUsers(fake(5), {{101, {0, 1}, 0}, {102, {3}, 0}});
@@ -281,7 +283,7 @@ TEST_F(CorvaneFixture, CorvaneKindFiveTwoInstancesWalkOneCache)
     EXPECT_EQ(c->walkPosition(), 0);
 }
 
-TEST_F(CorvaneFixture, CorvaneKindFiveCacheOverflowsAt32768Entries)
+TEST_F(CorvaneOperations, CorvaneKindFiveCacheOverflowsAt32768Entries)
 {
     useKind(5);
     fake(5).tracing = false;
@@ -303,7 +305,7 @@ TEST_F(CorvaneFixture, CorvaneKindFiveCacheOverflowsAt32768Entries)
     EXPECT_EQ(*next, 3277);
 }
 
-TEST_F(CorvaneFixture, CorvaneKindFiveDeleteRemovesUsersLeftWithNothing)
+TEST_F(CorvaneOperations, CorvaneKindFiveDeleteRemovesUsersLeftWithNothing)
 {
     struct Row {
         const char *what;
@@ -337,7 +339,7 @@ TEST_F(CorvaneFixture, CorvaneKindFiveDeleteRemovesUsersLeftWithNothing)
     }
 }
 
-TEST_F(CorvaneFixture, CorvaneKindFiveGeneralLogClearsAfterTheLastRecordWithTheReadMark)
+TEST_F(CorvaneOperations, CorvaneKindFiveGeneralLogClearsAfterTheLastRecordWithTheReadMark)
 {
     struct Row {
         bool readMark;
@@ -356,7 +358,7 @@ TEST_F(CorvaneFixture, CorvaneKindFiveGeneralLogClearsAfterTheLastRecordWithTheR
 }
 
 // Kind 6 walks by index: the record count of the last read bounds both walks.
-TEST_F(CorvaneFixture, CorvaneKindSixWalksByIndexWithinTheLastCount)
+TEST_F(CorvaneOperations, CorvaneKindSixWalksByIndexWithinTheLastCount)
 {
     useKind(6);
     fake(6).answerWith(14, qint32(3)); // three log records
@@ -391,7 +393,7 @@ TEST_F(CorvaneFixture, CorvaneKindSixWalksByIndexWithinTheLastCount)
     EXPECT_TRUE(c->GetAllUserID(uid, m, e, em, b, p, en));
 }
 
-TEST_F(CorvaneFixture, CorvaneKindSixStatusCodes)
+TEST_F(CorvaneOperations, CorvaneKindSixStatusCodes)
 {
     useKind(6);
     const std::pair<qint32, int> rows[] = {{7, 1}, {8, 2}, {9, 3}, {10, 4}, {11, 6}, {12, 0}, {1, 0}};
@@ -406,7 +408,7 @@ TEST_F(CorvaneFixture, CorvaneKindSixStatusCodes)
 
 // By-reference arguments come back from the dispatch surface; by-value ones do not, also when
 // the member ends with an error.
-TEST_F(CorvaneFixture, CorvaneDispatchWritesBackByReferenceArgumentsOnly)
+TEST_F(CorvaneOperations, CorvaneDispatchWritesBackByReferenceArgumentsOnly)
 {
     useKind(1);
     fake(1).script["21"] = [](Arguments &a) {
@@ -466,7 +468,7 @@ TEST(CorvaneSurface, EveryNameResolvesToItsNumberAndSlot)
     EXPECT_EQ(CorvaneDispatch::dispidOf("NoSuchMember"), -1);
 }
 
-TEST_F(CorvaneFixture, CorvaneDispatchErrorsForUnknownMembersAndBadArguments)
+TEST_F(CorvaneOperations, CorvaneDispatchErrorsForUnknownMembersAndBadArguments)
 {
     CorvaneDispatch d(*c);
     Arguments none;

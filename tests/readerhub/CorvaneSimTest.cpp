@@ -223,7 +223,7 @@ QList<SimRow> simRows()
 
 } // namespace
 
-TEST(CorvaneSim, EveryOperationReachesTheSimulatorOnEveryKindThatForwardsIt)
+TEST(CorvaneOnSimulators, EveryOperationReachesTheSimulatorOnEveryKindThatForwardsIt)
 {
     int calls = 0;
     QSet<QString> members;
@@ -272,7 +272,7 @@ TEST(CorvaneSim, EveryOperationReachesTheSimulatorOnEveryKindThatForwardsIt)
 
 // The demonstration's users through kind 5: the cache holds 101/0, 101/1, 101/10 and 102/10, and
 // 103, with nothing enrolled, leaves the terminal; no enrolment data or password reaches the trace.
-TEST(CorvaneSim, KindFiveUserReadOnTheSimulator)
+TEST(CorvaneOnSimulators, KindFiveUserReadOnTheSimulator)
 {
     Corvane::resetSharedState();
     auto terminal = std::make_shared<CorvaneSim::Terminal>();
@@ -296,7 +296,7 @@ TEST(CorvaneSim, KindFiveUserReadOnTheSimulator)
 }
 
 // A form saved with kind 5 loads without reaching a terminal, then connects to kind 5.
-TEST(CorvaneSim, FormWithKindFiveLoadsWithoutCallsThenOpens)
+TEST(CorvaneOnSimulators, FormWithKindFiveLoadsWithoutCallsThenOpens)
 {
     EnvGuard simulate("CORVANE_SIMULATE", "1");
     setDefaultPortCatalogue(std::make_shared<FakePorts>());

@@ -4,6 +4,8 @@
 using namespace ReaderHub;
 using Terminals::DispatchError;
 
+using CorvaneTables = CorvaneFixture;
+
 namespace {
 
 qint32 errorOf(const std::function<void()> &f)
@@ -26,7 +28,7 @@ QStringList strs(const QList<TypeCBOValue> &l)
 
 } // namespace
 
-TEST_F(CorvaneFixture, CorvaneModelTableLookups)
+TEST_F(CorvaneTables, CorvaneModelTableLookups)
 {
     struct Row {
         qint32 index, flag;
@@ -58,7 +60,7 @@ TEST_F(CorvaneFixture, CorvaneModelTableLookups)
     EXPECT_EQ(errorOf([&] { c->GetOcxIndexVerString(two, one); }), DispatchError::TypeMismatch);
 }
 
-TEST_F(CorvaneFixture, CorvaneModelTableCountsAndReplacement)
+TEST_F(CorvaneTables, CorvaneModelTableCountsAndReplacement)
 {
     // A larger count than the table: reading the list runs past it.
     qint32 ten = 10, one = 1;
@@ -93,7 +95,7 @@ TEST_F(CorvaneFixture, CorvaneModelTableCountsAndReplacement)
     EXPECT_EQ(c->GetOcxIndexVerString(index, zero), QStringLiteral("new"));
 }
 
-TEST_F(CorvaneFixture, CorvaneMemberTable)
+TEST_F(CorvaneTables, CorvaneMemberTable)
 {
     EXPECT_EQ(c->GetOcxMemberCount(), 12);
     qint32 one = 1, zero = 0;
@@ -130,7 +132,7 @@ TEST_F(CorvaneFixture, CorvaneMemberTable)
     EXPECT_EQ(c->GetOcxMemberTableSectionName(), section);
 }
 
-TEST_F(CorvaneFixture, CorvaneNewInstanceRestoresTheTables)
+TEST_F(CorvaneTables, CorvaneNewInstanceRestoresTheTables)
 {
     QStringList ids{"", "9"}, texts{"", "Custom"};
     c->SetOcxVerString(ids, texts);
@@ -148,7 +150,7 @@ TEST_F(CorvaneFixture, CorvaneNewInstanceRestoresTheTables)
     EXPECT_EQ(c->GetOcxIndexVerString(i6, one), QStringLiteral("Lorn230"));
 }
 
-TEST_F(CorvaneFixture, CorvaneBaudRatesFollowTheKindText)
+TEST_F(CorvaneTables, CorvaneBaudRatesFollowTheKindText)
 {
     struct Row {
         const char *kindText; // nullptr: never assigned on the thread
@@ -175,7 +177,7 @@ TEST_F(CorvaneFixture, CorvaneBaudRatesFollowTheKindText)
     }
 }
 
-TEST_F(CorvaneFixture, CorvaneParityAndStopBitLists)
+TEST_F(CorvaneTables, CorvaneParityAndStopBitLists)
 {
     QList<TypeCBOValue> parity{{"z", "zero"}, {"", "kept"}};
     c->EnumParity(parity);
@@ -193,7 +195,7 @@ TEST_F(CorvaneFixture, CorvaneParityAndStopBitLists)
 }
 
 // EnumComm lists the ports that open now, in ascending order; Initialize probes all 256 once.
-TEST_F(CorvaneFixture, CorvaneEnumCommListsTheFreePorts)
+TEST_F(CorvaneTables, CorvaneEnumCommListsTheFreePorts)
 {
     EXPECT_EQ(ports->probes, 256);
     auto catalogue = std::make_shared<FakePorts>(QList<int>{1, 3});

@@ -11,7 +11,9 @@
 
 using namespace ReaderHub;
 
-TEST_F(CorvaneFixture, CorvaneWidgetIsASquareWithItsIconAndStoresProperties)
+using CorvaneHostForm = CorvaneFixture;
+
+TEST_F(CorvaneHostForm, CorvaneWidgetIsASquareWithItsIconAndStoresProperties)
 {
     CorvaneHooks h;
     h.ports = ports;
@@ -63,7 +65,7 @@ TEST(CorvaneDesigner, PluginLoadsHeadlessAndMakesTheWidget)
 }
 
 // With the placeholder left to its default, a GUI application shows it through the Prompter.
-TEST_F(CorvaneFixture, CorvaneDefaultPlaceholderIsAMessageBox)
+TEST_F(CorvaneHostForm, CorvaneDefaultPlaceholderIsAMessageBox)
 {
     TestPrompter prompter;
     CorvaneHooks h;
