@@ -2,7 +2,7 @@
 //   salary_export_bench [--employees N] [--db DATABASE]
 // Fills DATABASE (default: a new SQLite file in a temporary folder) with the demonstration data of
 // N employees (10,000) unless it has employees already, runs the salary of one month for every
-// employee, then times, each the median of three runs after a warm-up: reading the month's rows
+// employee, then times, each the median of five rounds after a warm-up: reading the month's rows
 // (the bare query), the XML export (rows with their column types, written as an XML rowset) and
 // the Excel export (BasReport::ExportReport through "Salary_To_Excel.fr3"). The last line reads
 //   salary_export_bench: engine=E rows=N read_ms=R xml_ms=X xlsx_ms=Y xml_ratio=X/R xlsx_ratio=Y/R
@@ -14,6 +14,7 @@
 #include "GenerateSalary.h"
 #include "Migrations.h"
 #include "Prompter.h"
+#include "Report.h"
 #include "RowsetXml.h"
 #include "SalaryExport.h"
 #include "ServerObjects.h"
@@ -47,21 +48,27 @@ public:
     QString saveFileName(const QString &, const QString &, const QString &) override { return QString(); }
 };
 
-// The median of three timed runs after one untimed; -1 when a run fails.
-qint64 median(const std::function<bool()> &run)
+// Times each task in turn, one untimed round first and then five rounds, so that a busy moment
+// of the machine weighs on all of them alike; the median per task, or -1 when a run fails.
+QList<qint64> medians(const QList<std::function<bool()>> &tasks)
 {
-    if (!run())
-        return -1;
-    QList<qint64> times;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer t;
-        t.start();
-        if (!run())
-            return -1;
-        times << t.elapsed();
+    QList<QList<qint64>> times(tasks.size());
+    for (int round = 0; round < 6; ++round) {
+        for (int i = 0; i < tasks.size(); ++i) {
+            QElapsedTimer t;
+            t.start();
+            if (!tasks[i]())
+                return QList<qint64>(tasks.size(), -1);
+            if (round > 0)
+                times[i] << t.elapsed();
+        }
     }
-    std::sort(times.begin(), times.end());
-    return times[1];
+    QList<qint64> out;
+    for (QList<qint64> &t : times) {
+        std::sort(t.begin(), t.end());
+        out << t[t.size() / 2];
+    }
+    return out;
 }
 
 } // namespace
@@ -129,22 +136,53 @@ int main(int argc, char **argv)
     BasReport::SetLocalReportFolder(QStringLiteral(HR_REPORT_FOLDER "/"));
     const QString xml = dir.filePath(QStringLiteral("maio.xml")), xlsx = dir.filePath(QStringLiteral("maio.xlsx"));
     int rows = 0;
-    const qint64 read = median([&] {
-        Db::Recordset rs;
-        rows = Db::query(statement, rs, &err) ? rs.rowCount() : -1;
-        return rows >= 0;
+    const QList<qint64> times = medians({
+        [&] {
+            Db::Recordset rs;
+            rows = Db::query(statement, rs, &err) ? rs.rowCount() : -1;
+            return rows >= 0;
+        },
+        [&] {
+            SalaryExport::Rows r;
+            return SalaryExport::read(statement, r, &err) && RowsetXml::save(xml, r.columns, r.rows, &err);
+        },
+        [&] { return BasReport::ExportReport(QString::fromLatin1(SalaryExport::ExcelTemplate), statement, xlsx); },
     });
-    const qint64 xmlMs = median([&] {
+    const qint64 read = times[0], xmlMs = times[1], xlsxMs = times[2];
+    // Where the XML export's time goes: the rows with their column types, then the document.
+    qint64 xmlReadMs = -1, xmlWriteMs = -1;
+    {
         SalaryExport::Rows r;
-        return SalaryExport::read(statement, r, &err) && RowsetXml::save(xml, r.columns, r.rows, &err);
-    });
-    const qint64 xlsxMs =
-        median([&] { return BasReport::ExportReport(QString::fromLatin1(SalaryExport::ExcelTemplate), statement, xlsx); });
+        QElapsedTimer t;
+        t.start();
+        if (SalaryExport::read(statement, r, &err)) {
+            xmlReadMs = t.restart();
+            if (RowsetXml::save(xml, r.columns, r.rows, &err))
+                xmlWriteMs = t.elapsed();
+        }
+    }
+    // Where the Excel export's time goes: the template and its sorted rows, then the workbook.
+    qint64 fillMs = -1, writeMs = -1;
+    {
+        Db::Recordset rs;
+        Reports::Report report;
+        QElapsedTimer t;
+        t.start();
+        if (Db::query(statement, rs, &err) &&
+            report.loadFromFile(QStringLiteral(HR_REPORT_FOLDER "/") + QString::fromLatin1(SalaryExport::ExcelTemplate), &err)) {
+            report.setData(QStringLiteral("Salary"), Reports::DataSet{rs.fields(), rs.rows()});
+            fillMs = t.restart();
+            if (report.exportXlsx(xlsx, &err))
+                writeMs = t.elapsed();
+        }
+    }
     setPrompter(nullptr);
     if (read < 0 || xmlMs < 0 || xlsxMs < 0)
         return fail(err.isEmpty() ? QStringLiteral("an export failed") : err);
     std::printf("salary_export_bench: files xml=%lld bytes xlsx=%lld bytes\n", qlonglong(QFileInfo(xml).size()),
                 qlonglong(QFileInfo(xlsx).size()));
+    std::printf("salary_export_bench: xml parts: read_ms=%lld write_ms=%lld\n", qlonglong(xmlReadMs), qlonglong(xmlWriteMs));
+    std::printf("salary_export_bench: xlsx parts: read_and_fill_ms=%lld write_ms=%lld\n", qlonglong(fillMs), qlonglong(writeMs));
     const double base = double(std::max<qint64>(read, 1));
     std::printf("salary_export_bench: engine=%s rows=%d read_ms=%lld xml_ms=%lld xlsx_ms=%lld xml_ratio=%.2f xlsx_ratio=%.2f\n",
                 target.engine == Db::Engine::PostgreSQL ? "postgresql" : "sqlite", rows, qlonglong(read), qlonglong(xmlMs),

@@ -261,48 +261,70 @@ bool Report::exportXlsx(const QString &path, QString *error) const
         ++line;
     }
 
-    for (int r = 0; r < n && status == LXW_NO_ERROR; ++r, ++line) {
-        const PlacedBand pb{&*m_template.detail, 0, 0, r, 0, n - 1, 0, r};
-        for (int c = 0; c < cells.size(); ++c) {
-            const Element &e = *cells[c];
-            // A text that is one field (blanks around it allowed) keeps the field's value.
-            const TextPart *single = nullptr;
-            bool onlyField = true;
-            for (const TextPart &p : e.parts) {
-                if (p.kind == TextPart::Kind::Literal) {
-                    if (!p.text.trimmed().isEmpty())
-                        onlyField = false;
-                } else if (p.kind == TextPart::Kind::Field && !single) {
-                    single = &p;
-                } else {
+    // What each column writes, worked out once: a text that is one field (blanks around it
+    // allowed) keeps the field's value, with the cell formats of its pattern.
+    struct Source {
+        const Element *element;
+        int field = -1;               // the single field's column in the rows, else -1
+        QString format;               // its pattern
+        lxw_format *number = nullptr; // a number pattern as the cell's format
+        lxw_format *date = nullptr;   // a date pattern (dd/MM/yyyy without one)
+    };
+    QList<Source> sources;
+    for (const Element *e : cells) {
+        Source src{e, -1, QString(), nullptr, nullptr};
+        const TextPart *single = nullptr;
+        bool onlyField = true;
+        for (const TextPart &p : e->parts) {
+            if (p.kind == TextPart::Kind::Literal) {
+                if (!p.text.trimmed().isEmpty())
                     onlyField = false;
+            } else if (p.kind == TextPart::Kind::Field && !single) {
+                single = &p;
+            } else {
+                onlyField = false;
+            }
+        }
+        if (single && onlyField) {
+            src.field = d.ds.indexOf(single->text);
+            src.format = single->format;
+            if (isNumberPattern(src.format))
+                src.number = formatFor(excelNumberFormat(src.format));
+            else
+                src.date = formatFor(excelDateFormat(src.format.isEmpty() ? QStringLiteral("dd/MM/yyyy") : src.format));
+        }
+        sources << src;
+    }
+
+    for (int r = 0; r < n && status == LXW_NO_ERROR; ++r, ++line) {
+        const QVariantList &row = d.ds.rows[r];
+        for (int c = 0; c < sources.size(); ++c) {
+            const Source &src = sources[c];
+            if (src.field < 0) {
+                const QString text = d.text(*src.element, PlacedBand{&*m_template.detail, 0, 0, r, 0, n - 1, 0, r});
+                if (!text.isEmpty())
+                    check(worksheet_write_string(sheet, line, lxw_col_t(c), text.toUtf8().constData(), nullptr));
+                continue;
+            }
+            const QVariant &v = row.at(src.field);
+            if (!v.isValid() || v.isNull())
+                continue;
+            if (isNumberType(v)) {
+                const double x = v.toDouble();
+                if (!(src.element->hideZero && x == 0))
+                    check(worksheet_write_number(sheet, line, lxw_col_t(c), x, src.number));
+                continue;
+            }
+            if (src.date) {
+                if (const std::optional<QDateTime> at = dateOf(v)) {
+                    const QDate day = at->date();
+                    const QTime time = at->time();
+                    lxw_datetime when{day.year(), day.month(), day.day(), time.hour(), time.minute(), double(time.second())};
+                    check(worksheet_write_datetime(sheet, line, lxw_col_t(c), &when, src.date));
+                    continue;
                 }
             }
-            if (single && onlyField) {
-                const QVariant v = d.field(r, single->text);
-                if (!v.isValid() || v.isNull())
-                    continue;
-                if (isNumberType(v)) {
-                    const double x = v.toDouble();
-                    if (e.hideZero && x == 0)
-                        continue;
-                    check(worksheet_write_number(
-                        sheet, line, lxw_col_t(c), x,
-                        formatFor(isNumberPattern(single->format) ? excelNumberFormat(single->format) : QString())));
-                    continue;
-                }
-                if (!isNumberPattern(single->format)) {
-                    if (const std::optional<QDateTime> at = dateOf(v)) {
-                        const QDate day = at->date();
-                        const QTime time = at->time();
-                        lxw_datetime when{day.year(), day.month(), day.day(), time.hour(), time.minute(), double(time.second())};
-                        const QString pattern = single->format.isEmpty() ? QStringLiteral("dd/MM/yyyy") : single->format;
-                        check(worksheet_write_datetime(sheet, line, lxw_col_t(c), &when, formatFor(excelDateFormat(pattern))));
-                        continue;
-                    }
-                }
-            }
-            const QString text = d.text(e, pb);
+            const QString text = formatValue(v, src.format);
             if (!text.isEmpty())
                 check(worksheet_write_string(sheet, line, lxw_col_t(c), text.toUtf8().constData(), nullptr));
         }

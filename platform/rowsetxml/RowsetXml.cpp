@@ -9,7 +9,6 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QTime>
-#include <QXmlStreamWriter>
 
 namespace RowsetXml {
 
@@ -63,82 +62,126 @@ bool isXmlName(const QString &name)
     return re.match(name).hasMatch() && !name.startsWith(QLatin1String("xml"), Qt::CaseInsensitive);
 }
 
+// "-1234.50": an optional minus, digits, and optionally a point and more digits.
+bool isPlainDecimal(QStringView text)
+{
+    qsizetype i = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    const qsizetype start = i;
+    while (i < text.size() && text[i].isDigit() && text[i].unicode() < 128)
+        ++i;
+    if (i == start)
+        return false;
+    if (i == text.size())
+        return true;
+    if (text[i] != QLatin1Char('.') || ++i == text.size())
+        return false;
+    while (i < text.size() && text[i].isDigit() && text[i].unicode() < 128)
+        ++i;
+    return i == text.size();
+}
+
 bool isNull(const QVariant &v)
 {
     return !v.isValid() || v.isNull();
 }
 
-// The dt:type of a column and the other facets ADO writes beside it.
-void writeDatatype(QXmlStreamWriter &w, const Column &c)
+// Appends text as an attribute value in UTF-8: the XML specials escaped, line breaks and tabs
+// kept as character references; other control characters, which XML cannot hold, are left out.
+void appendEscaped(QByteArray &out, QStringView text)
 {
-    w.writeEmptyElement(kSchemaNs, QStringLiteral("datatype"));
-    auto dt = [&](const char *name, const QString &value) { w.writeAttribute(kTypeNs, QLatin1String(name), value); };
-    auto rs = [&](const char *name, const QString &value) { w.writeAttribute(kRowsetNs, QLatin1String(name), value); };
-    const QString yes = QStringLiteral("true");
-    switch (c.type) {
-    case Type::Boolean:
-        dt("type", QStringLiteral("boolean"));
-        dt("maxLength", QStringLiteral("2"));
-        rs("fixedlength", yes);
-        return;
-    case Type::Int:
-        dt("type", QStringLiteral("int"));
-        dt("maxLength", QStringLiteral("4"));
-        rs("precision", QStringLiteral("10"));
-        rs("fixedlength", yes);
-        return;
-    case Type::BigInt:
-        dt("type", QStringLiteral("i8"));
-        dt("maxLength", QStringLiteral("8"));
-        rs("precision", QStringLiteral("19"));
-        rs("fixedlength", yes);
-        return;
-    case Type::Float:
-        dt("type", QStringLiteral("float"));
-        dt("maxLength", QStringLiteral("8"));
-        rs("precision", QStringLiteral("15"));
-        rs("fixedlength", yes);
-        return;
-    case Type::Numeric:
-        dt("type", QStringLiteral("number"));
-        rs("dbtype", QStringLiteral("numeric"));
-        dt("maxLength", QStringLiteral("19"));
-        rs("scale", QString::number(c.scale));
-        rs("precision", QString::number(c.precision));
-        rs("fixedlength", yes);
-        return;
-    case Type::String:
-        dt("type", QStringLiteral("string"));
-        dt("maxLength", QStringLiteral("2147483647"));
-        rs("long", yes);
-        return;
-    case Type::Date:
-        dt("type", QStringLiteral("date"));
-        dt("maxLength", QStringLiteral("6"));
-        rs("fixedlength", yes);
-        return;
-    case Type::DateTime:
-        dt("type", QStringLiteral("dateTime"));
-        rs("dbtype", QStringLiteral("timestamp"));
-        dt("maxLength", QStringLiteral("16"));
-        rs("scale", QStringLiteral("0"));
-        rs("precision", QStringLiteral("19"));
-        rs("fixedlength", yes);
-        return;
-    case Type::Time:
-        dt("type", QStringLiteral("time"));
-        dt("maxLength", QStringLiteral("6"));
-        rs("fixedlength", yes);
-        return;
-    case Type::Binary:
-        dt("type", QStringLiteral("bin.hex"));
-        dt("maxLength", QStringLiteral("2147483647"));
-        rs("long", yes);
-        return;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80) {
+            char32_t code = c;
+            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode()))
+                code = QChar::surrogateToUcs4(c, text[++i].unicode());
+            else if (QChar::isSurrogate(c) || c >= 0xFFFE)
+                continue; // half a pair, or not a character
+            if (code < 0x800) {
+                out += char(0xC0 | (code >> 6));
+            } else if (code < 0x10000) {
+                out += char(0xE0 | (code >> 12));
+                out += char(0x80 | ((code >> 6) & 0x3F));
+            } else {
+                out += char(0xF0 | (code >> 18));
+                out += char(0x80 | ((code >> 12) & 0x3F));
+                out += char(0x80 | ((code >> 6) & 0x3F));
+            }
+            out += char(0x80 | (code & 0x3F));
+            continue;
+        }
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\n':
+            out += "&#10;";
+            break;
+        case '\r':
+            out += "&#13;";
+            break;
+        case '\t':
+            out += "&#9;";
+            break;
+        default:
+            if (c >= 0x20)
+                out += char(c);
+        }
     }
 }
 
-void write(QXmlStreamWriter &w, const QList<Column> &columns, const QList<QVariantList> &rows)
+void appendAttribute(QByteArray &out, const char *name, QStringView value)
+{
+    out += ' ';
+    out += name;
+    out += "=\"";
+    appendEscaped(out, value);
+    out += '"';
+}
+
+// The s:datatype of a column: its dt:type and the other facets ADO writes beside it.
+QString datatype(const Column &c)
+{
+    switch (c.type) {
+    case Type::Boolean:
+        return QStringLiteral("dt:type=\"boolean\" dt:maxLength=\"2\" rs:fixedlength=\"true\"");
+    case Type::Int:
+        return QStringLiteral("dt:type=\"int\" dt:maxLength=\"4\" rs:precision=\"10\" rs:fixedlength=\"true\"");
+    case Type::BigInt:
+        return QStringLiteral("dt:type=\"i8\" dt:maxLength=\"8\" rs:precision=\"19\" rs:fixedlength=\"true\"");
+    case Type::Float:
+        return QStringLiteral("dt:type=\"float\" dt:maxLength=\"8\" rs:precision=\"15\" rs:fixedlength=\"true\"");
+    case Type::Numeric:
+        return QStringLiteral("dt:type=\"number\" rs:dbtype=\"numeric\" dt:maxLength=\"19\" rs:scale=\"%1\" rs:precision=\"%2\" "
+                              "rs:fixedlength=\"true\"")
+            .arg(c.scale)
+            .arg(c.precision);
+    case Type::String:
+        return QStringLiteral("dt:type=\"string\" dt:maxLength=\"2147483647\" rs:long=\"true\"");
+    case Type::Date:
+        return QStringLiteral("dt:type=\"date\" dt:maxLength=\"6\" rs:fixedlength=\"true\"");
+    case Type::DateTime:
+        return QStringLiteral("dt:type=\"dateTime\" rs:dbtype=\"timestamp\" dt:maxLength=\"16\" rs:scale=\"0\" "
+                              "rs:precision=\"19\" rs:fixedlength=\"true\"");
+    case Type::Time:
+        return QStringLiteral("dt:type=\"time\" dt:maxLength=\"6\" rs:fixedlength=\"true\"");
+    case Type::Binary:
+        return QStringLiteral("dt:type=\"bin.hex\" dt:maxLength=\"2147483647\" rs:long=\"true\"");
+    }
+    return QString();
+}
+
+// The document, written out directly (a month of salaries is hundreds of thousands of values).
+QByteArray write(const QList<Column> &columns, const QList<QVariantList> &rows)
 {
     // Each column's attribute name: its own where XML allows it and it is not taken, else c and
     // its position, with the real name in rs:name.
@@ -149,46 +192,45 @@ void write(QXmlStreamWriter &w, const QList<Column> &columns, const QList<QVaria
         attrs << (isXmlName(name) && !taken.contains(name) ? name : QStringLiteral("c%1").arg(i));
         taken.insert(attrs.last());
     }
+    QList<QByteArray> attrNames; // already valid XML names: plain ASCII
+    for (const QString &a : attrs)
+        attrNames << a.toLatin1();
 
-    w.writeStartDocument();
-    w.writeStartElement(QStringLiteral("xml"));
-    w.writeNamespace(kSchemaNs, QStringLiteral("s"));
-    w.writeNamespace(kTypeNs, QStringLiteral("dt"));
-    w.writeNamespace(kRowsetNs, QStringLiteral("rs"));
-    w.writeNamespace(kRowNs, QStringLiteral("z"));
-
-    w.writeStartElement(kSchemaNs, QStringLiteral("Schema"));
-    w.writeAttribute(QStringLiteral("id"), QStringLiteral("RowsetSchema"));
-    w.writeStartElement(kSchemaNs, QStringLiteral("ElementType"));
-    w.writeAttribute(QStringLiteral("name"), QStringLiteral("row"));
-    w.writeAttribute(QStringLiteral("content"), QStringLiteral("eltOnly"));
+    QByteArray out;
+    out.reserve(1024 + rows.size() * columns.size() * 16);
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xml";
+    appendAttribute(out, "xmlns:s", kSchemaNs);
+    appendAttribute(out, "xmlns:dt", kTypeNs);
+    appendAttribute(out, "xmlns:rs", kRowsetNs);
+    appendAttribute(out, "xmlns:z", kRowNs);
+    out += ">\n<s:Schema id=\"RowsetSchema\">\n<s:ElementType name=\"row\" content=\"eltOnly\">\n";
     for (int i = 0; i < columns.size(); ++i) {
-        w.writeStartElement(kSchemaNs, QStringLiteral("AttributeType"));
-        w.writeAttribute(QStringLiteral("name"), attrs[i]);
+        out += "<s:AttributeType";
+        appendAttribute(out, "name", attrs[i]);
         if (attrs[i] != columns[i].name)
-            w.writeAttribute(kRowsetNs, QStringLiteral("name"), columns[i].name);
-        w.writeAttribute(kRowsetNs, QStringLiteral("number"), QString::number(i + 1));
-        w.writeAttribute(kRowsetNs, QStringLiteral("writeunknown"), QStringLiteral("true"));
-        writeDatatype(w, columns[i]);
-        w.writeEndElement();
+            appendAttribute(out, "rs:name", columns[i].name);
+        appendAttribute(out, "rs:number", QString::number(i + 1));
+        out += " rs:writeunknown=\"true\">\n<s:datatype ";
+        out += datatype(columns[i]).toLatin1();
+        out += "/>\n</s:AttributeType>\n";
     }
-    w.writeEmptyElement(kSchemaNs, QStringLiteral("extends"));
-    w.writeAttribute(QStringLiteral("type"), QStringLiteral("rs:rowbase"));
-    w.writeEndElement(); // ElementType
-    w.writeEndElement(); // Schema
-
-    w.writeStartElement(kRowsetNs, QStringLiteral("data"));
+    out += "<s:extends type=\"rs:rowbase\"/>\n</s:ElementType>\n</s:Schema>\n<rs:data>\n";
     for (const QVariantList &row : rows) {
-        w.writeEmptyElement(kRowNs, QStringLiteral("row"));
+        out += "<z:row";
         for (int i = 0; i < columns.size(); ++i) {
-            const QVariant v = row.value(i);
-            if (!isNull(v))
-                w.writeAttribute(attrs[i], valueText(columns[i], v));
+            if (i >= row.size() || isNull(row.at(i)))
+                continue;
+            const QVariant &v = row.at(i);
+            out += ' ';
+            out += attrNames[i];
+            out += "=\"";
+            appendEscaped(out, valueText(columns[i], v));
+            out += '"';
         }
+        out += "/>\n";
     }
-    w.writeEndElement(); // rs:data
-    w.writeEndElement(); // xml
-    w.writeEndDocument();
+    out += "</rs:data>\n</xml>\n";
+    return out;
 }
 
 } // namespace
@@ -232,9 +274,8 @@ QString valueText(const Column &column, const QVariant &value)
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case Type::Numeric: {
         if (id == QMetaType::QString) {
-            static const QRegularExpression decimal(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
-            const QString text = value.toString().trimmed();
-            if (decimal.match(text).hasMatch())
+            const QString text = value.toString();
+            if (isPlainDecimal(text))
                 return text;
         }
         if (id == QMetaType::Int || id == QMetaType::LongLong)
@@ -277,10 +318,7 @@ QString valueText(const Column &column, const QVariant &value)
 
 QByteArray toXml(const QList<Column> &columns, const QList<QVariantList> &rows)
 {
-    QByteArray out;
-    QXmlStreamWriter w(&out);
-    write(w, columns, rows);
-    return out;
+    return write(columns, rows);
 }
 
 bool save(const QString &path, const QList<Column> &columns, const QList<QVariantList> &rows, QString *error)
@@ -291,9 +329,9 @@ bool save(const QString &path, const QList<Column> &columns, const QList<QVarian
             *error = QStringLiteral("%1: %2").arg(path, file.errorString());
         return false;
     }
-    QXmlStreamWriter w(&file);
-    write(w, columns, rows);
-    if (w.hasError() || !file.commit()) {
+    // Built in memory and written at once: far quicker than many small writes to the file.
+    const QByteArray xml = toXml(columns, rows);
+    if (file.write(xml) != xml.size() || !file.commit()) {
         if (error)
             *error = QStringLiteral("%1: %2").arg(path, file.errorString());
         return false;

@@ -10,7 +10,8 @@ class QSqlRecord;
 // spreadsheets and other office programs open: the root `xml` declares the namespaces s, dt, rs
 // and z; `s:Schema id="RowsetSchema"` describes each column as an `s:AttributeType` (its name,
 // `rs:number` from 1, and an `s:datatype` with `dt:type`); `rs:data` holds one `z:row` per row
-// whose attributes are the row's values. A Null value is left out of its row. UTF-8.
+// whose attributes are the row's values. A Null value is left out of its row. UTF-8; control
+// characters other than tab, line feed and carriage return, which XML cannot hold, are left out.
 namespace RowsetXml {
 
 enum class Type { Boolean, Int, BigInt, Float, Numeric, String, Date, DateTime, Time, Binary };

@@ -59,9 +59,10 @@ TEST(RowsetXmlDocument, AnotherReaderGetsTheColumnsAndRowsBackAndNullsAreLeftOut
         {QStringLiteral("Pago"), Type::Date},
     };
     const QList<QVariantList> rows = {
-        {12, QStringLiteral("Zeca \"o Grande\" & <filhos>\nLuanda"), QStringLiteral("1257660.42"), 1500.5, 1, QStringLiteral("n"),
-         QDate(2024, 3, 28)},
-        {7, QStringLiteral("Ana"), QVariant(), QVariant(QMetaType(QMetaType::Double)), 2, QVariant(), QVariant()},
+        {12, QStringLiteral("Zeca \"o Grande\" & <filhos>\nLuanda\t\x01!"), QStringLiteral("1257660.42"), 1500.5, 1,
+         QStringLiteral("n"), QDate(2024, 3, 28)},
+        {7, QStringLiteral("Ana Conceição € \U0001F600"), QVariant(), QVariant(QMetaType(QMetaType::Double)), 2, QVariant(),
+         QVariant()},
     };
     const AdoRowset back = AdoRowset::read(RowsetXml::toXml(columns, rows));
     ASSERT_TRUE(back.ok()) << qPrintable(back.error);
@@ -77,12 +78,14 @@ TEST(RowsetXmlDocument, AnotherReaderGetsTheColumnsAndRowsBackAndNullsAreLeftOut
     EXPECT_EQ(back.columns[5].attribute, QStringLiteral("c5"));
     ASSERT_EQ(back.rows.size(), 2);
     // The repeated name maps back to one key; compare the rest by name.
-    EXPECT_EQ(back.rows[0].value(QStringLiteral("Name")), rows[0][1].toString());
+    // Line breaks and tabs come back; a control character XML cannot hold is left out.
+    EXPECT_EQ(back.rows[0].value(QStringLiteral("Name")), QStringLiteral("Zeca \"o Grande\" & <filhos>\nLuanda\t!"));
     EXPECT_EQ(back.rows[0].value(QStringLiteral("NETUSD")), QStringLiteral("1257660.42"));
     EXPECT_EQ(back.rows[0].value(QStringLiteral("Falta P")), QStringLiteral("1500.5"));
     EXPECT_EQ(back.rows[0].value(QStringLiteral("Pago")), QStringLiteral("2024-03-28"));
     EXPECT_EQ(back.rows[1].keys().size(), 2) << "only ID and Name: Nulls are left out";
-    EXPECT_EQ(back.rows[1].value(QStringLiteral("Name")), QStringLiteral("Ana"));
+    EXPECT_EQ(back.rows[1].value(QStringLiteral("Name")),
+              QStringLiteral("Ana Conceição € \U0001F600")); // UTF-8 of 2, 3 and 4 bytes
     EXPECT_FALSE(back.rows[1].contains(QStringLiteral("NETUSD")));
 }
 
