@@ -9,8 +9,8 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
+#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -185,13 +185,13 @@ bool Report::exportXlsx(const QString &path, QString *error) const
     const QList<const Element *> cells = textsOf(m_template.detail);
 
     // The workbook is written under a temporary name beside the file and renamed when complete.
+    // The library creates that file itself, so that it gets the permissions of any new file.
     const QFileInfo target(path);
-    QTemporaryFile temp(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
-    temp.setAutoRemove(false);
-    if (!temp.open())
-        return fail(QStringLiteral("%1: %2").arg(path, temp.errorString()));
-    const QString tempPath = temp.fileName();
-    temp.close();
+    QString tempPath;
+    do
+        tempPath = target.absoluteDir().filePath(
+            QStringLiteral(".%1.%2.tmp").arg(target.fileName(), QString::number(QRandomGenerator::global()->generate(), 36)));
+    while (QFileInfo::exists(tempPath));
     auto discard = [&](const QString &why) {
         QFile::remove(tempPath);
         return fail(why);
@@ -335,7 +335,9 @@ bool Report::exportXlsx(const QString &path, QString *error) const
         return discard(QStringLiteral("%1: %2").arg(path, QString::fromUtf8(lxw_strerror(status))));
     if (closed != LXW_NO_ERROR)
         return discard(QStringLiteral("%1: %2").arg(path, QString::fromUtf8(lxw_strerror(closed))));
-    // rename() replaces an existing file in one step.
+    // A file replaced keeps its permissions; rename() replaces it in one step.
+    if (target.exists())
+        QFile::setPermissions(tempPath, QFile::permissions(target.absoluteFilePath()));
     if (std::rename(tempName.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
         return discard(QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
     return true;

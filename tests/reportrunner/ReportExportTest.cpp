@@ -242,3 +242,20 @@ TEST(ReportFolderOfPrograms, BesideTheProgramElseTheInstalledFolder)
     ASSERT_TRUE(QDir().mkpath(bin + QStringLiteral("/Reports")));
     EXPECT_EQ(LocalReportFolderOf(bin), bin + QStringLiteral("/Reports/"));
 }
+
+TEST_P(ReportExportTest, AWorkbookHasTheUsualPermissionsAndAReplacedOneKeepsItsOwn)
+{
+    writeFile(m_local.filePath(QStringLiteral("Export.fr3")), kExport);
+    writeFile(out(QStringLiteral("plain.txt")), "a file like any other");
+    const QFile::Permissions usual = QFile::permissions(out(QStringLiteral("plain.txt")));
+    const QString older = out(QStringLiteral("older.xlsx"));
+    writeFile(older, "an older workbook");
+    const QFile::Permissions own = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadUser | QFile::WriteUser;
+    ASSERT_TRUE(QFile::setPermissions(older, own));
+    TestPrompter p;
+    ASSERT_TRUE(ExportReport(QStringLiteral("Export.fr3"), staff(), out(QStringLiteral("new.xlsx"))));
+    ASSERT_TRUE(ExportReport(QStringLiteral("Export.fr3"), staff(), older));
+    EXPECT_EQ(QFile::permissions(out(QStringLiteral("new.xlsx"))), usual);
+    EXPECT_EQ(QFile::permissions(older), own);
+    EXPECT_EQ(XlsxSheet::read(older).rows.size(), 4);
+}
