@@ -209,6 +209,32 @@ TEST_P(SalaryExportTest, ExportsStopBeforeTheDialogWithoutBranchOrMonthAndACance
     EXPECT_TRUE(files().isEmpty());
 }
 
+TEST_P(SalaryExportTest, CmdExport_To_XMLThatCannotReadOrWriteSaysSoAndLeavesNoFile)
+{
+    FrmRptSalary &w = *m_window;
+    tick(w.LvPonto, QStringLiteral("Sede"));
+    {
+        // A file that cannot be written: the reason, as a warning, and no "Ja esta.".
+        TestPrompter p;
+        p.answerFile(out(QStringLiteral("no-such-folder/maio.xml")));
+        w.CmdExport_To_XML->click();
+        ASSERT_EQ(p.shown.size(), 1);
+        EXPECT_TRUE(p.shown[0].text.contains(QStringLiteral("maio.xml"))) << qPrintable(p.shown[0].text);
+        EXPECT_EQ(p.shown[0].icon, MsgIcon::Exclamation);
+    }
+    {
+        // Rows that cannot be read: the engine's text, then "Exportar falhou.".
+        run("DROP VIEW VwSalary");
+        TestPrompter p;
+        p.answerFile(out(QStringLiteral("maio.xml")));
+        w.CmdExport_To_XML->click();
+        ASSERT_EQ(p.shown.size(), 2) << qPrintable(p.texts().join(QLatin1Char('|')));
+        EXPECT_EQ(p.shown[1].text, QStringLiteral("Exportar falhou."));
+        EXPECT_EQ(p.shown[1].icon, MsgIcon::Critical);
+    }
+    EXPECT_TRUE(files().isEmpty());
+}
+
 TEST_P(SalaryExportTest, CmdToExcelWritesTheHeadingAndANumericLinePerSalary)
 {
     FrmRptSalary &w = *m_window;
