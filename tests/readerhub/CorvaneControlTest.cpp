@@ -1,6 +1,7 @@
 // The control's kinds, its saved and forwarded properties, the information members, its
 // lifecycle and the values instances share on a thread.
 #include "CorvaneFixture.h"
+#include "EnvGuard.h"
 
 #include <thread>
 
@@ -305,4 +306,27 @@ TEST_F(CorvaneControl, CorvaneInstancesShareStateOnAThreadOnly)
     EXPECT_EQ(otherPort, 0);
     EXPECT_EQ(c->UseingVer(), 4);
     EXPECT_EQ(Corvane::kindText(), QStringLiteral("4"));
+}
+
+// Without simulators, the surface slots come from the driver plug-ins: the test driver serves
+// kind 5's ProgID, so slot 5 holds its control and the others stay empty.
+TEST(CorvaneDrivers, SurfaceSlotsComeFromTheInstalledPlugIns)
+{
+    EnvGuard drivers("HR_TERMINAL_DRIVERS", CORVANE_TEST_DRIVER_DIR);
+    EnvGuard simulate("CORVANE_SIMULATE", QByteArray(), true);
+    Corvane::resetSharedState();
+    CorvaneHooks hooks;
+    hooks.ports = std::make_shared<FakePorts>();
+    Corvane c(Corvane::defaultRegistry(), hooks);
+    ASSERT_NE(c.surfaceControl(5), nullptr);
+    EXPECT_EQ(c.surfaceControl(5)->progId(), QStringLiteral("zkemkeeperCtl.CZKEM"));
+    for (int kind : {1, 2, 4, 6})
+        EXPECT_EQ(c.surfaceControl(kind), nullptr) << kind;
+    c.setUseingVer(2);
+    CorvaneDispatch d(c);
+    Arguments args{Argument::byReference(qint32(1))};
+    const DispatchResult r = d.invoke("ReadAllUserID", SlotKind::Method, args);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error->number(), 91);
+    Corvane::resetSharedState();
 }
