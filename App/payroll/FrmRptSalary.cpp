@@ -9,12 +9,15 @@
 #include "GenerateSalary.h"
 #include "Prompter.h"
 #include "Rights.h"
+#include "RowsetXml.h"
+#include "SalaryExport.h"
 #include "SalaryPrintouts.h"
 #include "TextChoice.h"
 #include "WaitCursor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -76,6 +79,12 @@ QList<int> FrmRptSalary::TickedIDs(const QTreeWidget *list)
             ids << item->data(0, Qt::UserRole).toInt();
     }
     return ids;
+}
+
+QString FrmRptSalary::SelectedBranches() const
+{
+    const QList<int> ids = TickedIDs(LvPonto);
+    return ids.isEmpty() ? QString() : Db::intList(ids);
 }
 
 FrmRptSalary::FrmRptSalary(QWidget *parent) : QDialog(parent)
@@ -143,9 +152,21 @@ FrmRptSalary::FrmRptSalary(QWidget *parent) : QDialog(parent)
     auto *generateLayout = new QVBoxLayout(fraGenerate);
     generateLayout->addWidget(CmdGenerate);
 
+    FraExport = new QGroupBox(QStringLiteral("Exportar"), page);
+    FraExport->setObjectName(QStringLiteral("FraExport"));
+    CmdExport_To_XML = new QPushButton(QStringLiteral("Salvar (Exportar)"), FraExport);
+    CmdExport_To_XML->setObjectName(QStringLiteral("CmdExport_To_XML"));
+    CmdToExcel = new QPushButton(QStringLiteral("Exportação para Excel"), FraExport);
+    CmdToExcel->setObjectName(QStringLiteral("CmdToExcel"));
+    auto *exportLayout = new QHBoxLayout(FraExport);
+    exportLayout->addWidget(CmdExport_To_XML);
+    exportLayout->addWidget(CmdToExcel);
+    FraExport->setVisible(isCorlanth());
+
     auto *right = new QVBoxLayout;
     right->addWidget(FraMonth);
     right->addWidget(FraView);
+    right->addWidget(FraExport);
     right->addWidget(fraGenerate);
     right->addStretch();
     auto *pageLayout = new QHBoxLayout(page);
@@ -167,6 +188,8 @@ FrmRptSalary::FrmRptSalary(QWidget *parent) : QDialog(parent)
     connect(CmdGenerate, &QPushButton::clicked, this, &FrmRptSalary::CmdGenerate_Click);
     connect(CmdPreview, &QPushButton::clicked, this, &FrmRptSalary::CmdPreview_Click);
     connect(CmdBankAccNum, &QPushButton::clicked, this, &FrmRptSalary::CmdBankAccNum_Click);
+    connect(CmdExport_To_XML, &QPushButton::clicked, this, &FrmRptSalary::CmdExport_To_XML_Click);
+    connect(CmdToExcel, &QPushButton::clicked, this, &FrmRptSalary::CmdToExcel_Click);
     connect(CboMonth, &QComboBox::currentIndexChanged, this, &FrmRptSalary::updateGenerate);
     connect(CboYear, &QComboBox::currentIndexChanged, this, &FrmRptSalary::updateGenerate);
 }
@@ -363,4 +386,76 @@ void FrmRptSalary::CmdBankAccNum_Click()
     BasReport::RunReport(QString::fromLatin1(SalaryPrintouts::BankListTemplate), QStringLiteral("SELECT * "),
                          QStringLiteral(" VwSalary "),
                          SalaryPrintouts::bankListCondition(branches, month, year, edition() == Edition::Corlanth));
+}
+
+bool FrmRptSalary::exportChoice(const char *noBranch, QList<int> *branches, int *month, int *year, QString *file)
+{
+    if (!BasSecurity::HasRight(Right::FinanceReports)) {
+        MsgBox(chooseText({.portuguese = "Nao ten autorisacao.", .english = "Permission denied."}), MsgIcon::Critical);
+        return false;
+    }
+    if (SelectedBranches().isEmpty()) {
+        MsgBox(QString::fromUtf8(noBranch), MsgIcon::Exclamation);
+        return false;
+    }
+    *branches = TickedIDs(LvPonto);
+    if (CboMonth->currentIndex() < 0 || CboYear->currentIndex() < 0) {
+        MsgBox(QStringLiteral("Seleciona o mes."), MsgIcon::Exclamation);
+        return false;
+    }
+    *month = CboMonth->currentData().toInt();
+    *year = CboYear->currentData().toInt();
+    // No file-type filter; the dialog asks before replacing a file. A cancel ends the export.
+    *file = prompter().saveFileName(QStringLiteral("Exportar..."), QString(), QString());
+    return !file->isEmpty();
+}
+
+void FrmRptSalary::CmdExport_To_XML_Click()
+{
+    QList<int> branches;
+    int month = 0, year = 0;
+    QString file;
+    if (!exportChoice("Seleciona pontos(Filials) primeiro.", &branches, &month, &year, &file))
+        return;
+    SalaryExport::Rows rows;
+    QString error;
+    bool read = false;
+    {
+        WaitCursor wait;
+        read = SalaryExport::read(SalaryExport::statement(branches, month, year), rows, &error);
+    }
+    if (!read) {
+        std::fprintf(stderr, "FrmRptSalary: the salaries cannot be read for the export: %s\n", qPrintable(error));
+        MsgBox(error, MsgIcon::Critical);
+        MsgBox(QStringLiteral("Exportar falhou."), MsgIcon::Critical);
+        return;
+    }
+    bool saved = false;
+    {
+        WaitCursor wait;
+        saved = RowsetXml::save(file, rows.columns, rows.rows, &error);
+    }
+    if (!saved) {
+        std::fprintf(stderr, "FrmRptSalary: %s\n", qPrintable(error));
+        MsgBox(error, MsgIcon::Exclamation);
+        return;
+    }
+    MsgBox(QStringLiteral("Ja esta."), MsgIcon::Information);
+}
+
+void FrmRptSalary::CmdToExcel_Click()
+{
+    QList<int> branches;
+    int month = 0, year = 0;
+    QString chosen;
+    if (!exportChoice("Seleciona pontos primeiro.", &branches, &month, &year, &chosen))
+        return;
+    const QString file = SalaryExport::excelFileName(chosen);
+    // The dialog asked about the name as chosen; a file under the completed name is asked about here.
+    if (file != chosen && QFileInfo::exists(file) &&
+        MsgBox(QStringLiteral("O ficheiro \"%1\" já existe. Substituir ?").arg(QFileInfo(file).fileName()), MsgIcon::Question,
+               MsgButtons::YesNo) != MsgAnswer::Yes)
+        return;
+    BasReport::ExportReport(QString::fromLatin1(SalaryExport::ExcelTemplate), SalaryExport::statement(branches, month, year),
+                            file);
 }

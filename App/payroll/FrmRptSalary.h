@@ -17,7 +17,8 @@ class QTreeWidgetItem;
 // chooses the month and year, and starts the salary run for the ticked employees (Generate), or
 // prints the month's salaries of the ticked branches (Preview: the salary map, then the payslips
 // when "Monstrar recibo" is ticked; Contas Bancarias: the employees paid through a bank). The
-// printouts ignore the employee ticks.
+// printouts ignore the employee ticks. Corlanth also exports the month's salaries of the ticked
+// branches, as an XML rowset (CmdExport_To_XML) or an Excel workbook (CmdToExcel).
 class FrmRptSalary : public QDialog {
     Q_OBJECT
 public:
@@ -38,6 +39,8 @@ public:
 
     // The tag numbers of a list's ticked rows, first to last.
     static QList<int> TickedIDs(const QTreeWidget *list);
+    // The ticked branches as "(3,5)", or the empty text when none is ticked.
+    QString SelectedBranches() const;
 
     QTabWidget *SSTab;
     QGroupBox *FraPonto;
@@ -56,6 +59,9 @@ public:
     QPushButton *CmdPreview;
     QPushButton *CmdBankAccNum;
     QPushButton *CmdGenerate;
+    QGroupBox *FraExport; // Corlanth only
+    QPushButton *CmdExport_To_XML;
+    QPushButton *CmdToExcel;
 
 public slots:
     void LvPonto_ItemCheck(QTreeWidgetItem *Item);
@@ -63,6 +69,8 @@ public slots:
     void CmdGenerate_Click();
     void CmdPreview_Click();
     void CmdBankAccNum_Click();
+    void CmdExport_To_XML_Click();
+    void CmdToExcel_Click();
 
 private:
     void LoadEmployees();
@@ -70,5 +78,8 @@ private:
     void updateGenerate();
     // The printouts' first steps: a branch ticked, a month and a year chosen, salaries in them.
     bool printableMonth(QList<int> *branches, int *month, int *year);
+    // The exports' first steps: the right, a branch ticked (else noBranch), a month and a year
+    // chosen, then the file asked; false (a cancel says nothing) when the export goes no further.
+    bool exportChoice(const char *noBranch, QList<int> *branches, int *month, int *year, QString *file);
     bool m_filling = false;
 };

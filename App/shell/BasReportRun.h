@@ -20,6 +20,13 @@ namespace BasReport {
 // template, logo or picture is passed over without a message (and written to standard error).
 void RunReport(const QString &templ, const QString &selectList, const QString &source, const Db::SqlText &where = Db::SqlText());
 
+// Exports a template to an Excel workbook (Corlanth): loads it from the folder opposite to
+// RunReport's (LocalReportFolder() while ReadReportsLocally is off, the report folder while it is
+// on), hands the rows of sql (unless its text is empty) to the template's data component "Salary"
+// and writes file (BasReportExport.cpp). Shows "Exportação Concluída" when done; any failure
+// shows "Errro line : " with the failing step and the reason, and leaves no file. True when written.
+bool ExportReport(const QString &templ, const Db::SqlText &sql, const QString &file);
+
 // The report of the last RunReport (kept until the next one), or nullptr.
 std::shared_ptr<Reports::Report> ReportObject();
 

@@ -19,4 +19,10 @@ QString formatNumber(double value, const QString &pattern);
 // the value was a number at all.
 double toNumber(const QVariant &value, bool *ok = nullptr);
 
+// The same formats as a spreadsheet writes them (the workbook export). A number pattern keeps its
+// digits, grouping, point, per cent and sections, other text quoted; a date pattern in Qt's
+// letters gets the spreadsheet's (month M becomes m, hour H becomes h, quoted text stays text).
+QString excelNumberFormat(const QString &pattern);
+QString excelDateFormat(const QString &pattern);
+
 } // namespace Reports

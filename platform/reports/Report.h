@@ -89,6 +89,11 @@ public:
     int print(QPagedPaintDevice *device) const;
 
     bool exportPdf(const QString &path, QString *error = nullptr, int *pages = nullptr) const;
+    // Writes the report as an Excel workbook (.xlsx) of one sheet: a first line of the page
+    // header's texts, then one line per row of the detail band's texts, each line left to right.
+    // A text that is a single field gives a number or date cell with the field's format. Written
+    // under a temporary name and renamed when complete: a failure leaves no file (XlsxExport.cpp).
+    bool exportXlsx(const QString &path, QString *error = nullptr) const;
     int pageCount() const;
     // One page as an image, for looking at a template or testing it.
     QImage renderPage(int page, int dpi = 96) const;

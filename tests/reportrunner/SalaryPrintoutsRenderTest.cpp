@@ -97,6 +97,7 @@ TEST_P(SalaryPrintoutsRenderTest, EachTemplatePrintsTheDemonstrationMonth)
         {"Recibo de salario.fr3", "SELECT * FROM VwSalary WHERE" + month, "NETUSD", false, true},
         {"EmpBankAccNum.fr3", "SELECT * FROM VwSalary WHERE" + month + " AND COALESCE(Banco, '') <> ''", "NETUSD", true, false},
         {"Bonus of monthly sale.FR3", "SELECT * FROM VwBonusOfSale WHERE" + month, "Bonus", true, false},
+        {"Salary_To_Excel.fr3", "SELECT * FROM VwSalary WHERE" + month, "NETUSD", true, false},
     };
     for (Expected &e : cases)
         fill(e);

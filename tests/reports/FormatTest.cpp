@@ -53,3 +53,33 @@ TEST(ReportFormat, ValuesOfEitherEngine)
     EXPECT_EQ(formatValue(QStringLiteral("n/a"), QStringLiteral("#,##0.00")), QStringLiteral("n/a"));
     EXPECT_EQ(formatValue(QStringLiteral("Maria"), QString()), QStringLiteral("Maria"));
 }
+
+TEST(ReportFormat, SpreadsheetFormsOfNumberAndDatePatterns)
+{
+    const struct {
+        const char *pattern, *excel;
+    } numbers[] = {
+        {"#,##0.00", "#,##0.00"},
+        {"#,###.00", "#,###.00"},
+        {"0.0%", "0.0%"},
+        {"#,##0.00;(#,##0.00);-", "#,##0.00;(#,##0.00);-"},
+        {"$ #,##0.00", "$ #,##0.00"},
+        {"#,##0.00 Kz", "#,##0.00 \"Kz\""}, // letters are text to a spreadsheet
+        {"Total: 0", "\"Total\": 0"},
+    };
+    for (const auto &c : numbers)
+        EXPECT_EQ(Reports::excelNumberFormat(QString::fromUtf8(c.pattern)), QString::fromUtf8(c.excel)) << c.pattern;
+    const struct {
+        const char *pattern, *excel;
+    } dates[] = {
+        {"dd/MM/yyyy", "dd/mm/yyyy"},
+        {"d/M/yy", "d/m/yy"},
+        {"MMMM yyyy", "mmmm yyyy"},
+        {"dd/MM/yyyy HH:mm", "dd/mm/yyyy hh:mm"},
+        {"HH:mm:ss", "hh:mm:ss"},
+        {"h:mm AP", "h:mm AM/PM"},
+        {"dd 'de' MMMM", "dd \"de\" mmmm"},
+    };
+    for (const auto &c : dates)
+        EXPECT_EQ(Reports::excelDateFormat(QString::fromUtf8(c.pattern)), QString::fromUtf8(c.excel)) << c.pattern;
+}

@@ -35,7 +35,20 @@ QString LocalReportFolder()
     QMutexLocker lock(&g_mutex);
     if (!g_localFolder.isEmpty())
         return g_localFolder;
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/Reports/");
+    return LocalReportFolderOf(QCoreApplication::applicationDirPath());
+}
+
+QString LocalReportFolderOf(const QString &programFolder)
+{
+    const QDir dir(programFolder);
+    const QString beside = dir.filePath(QStringLiteral("Reports"));
+    if (QFileInfo(beside).isDir())
+        return beside + QLatin1Char('/');
+    // Installed programs keep the report folder under the data folder of the installation.
+    const QString installed = QDir::cleanPath(dir.filePath(QStringLiteral(HR_REPORTS_FROM_PROGRAMS)));
+    if (QFileInfo(installed).isDir())
+        return installed + QLatin1Char('/');
+    return beside + QLatin1Char('/');
 }
 
 void SetLocalReportFolder(const QString &folder)

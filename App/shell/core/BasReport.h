@@ -16,9 +16,13 @@ namespace BasReport {
 // Localement" sets it when ticked and clears it at every start.
 extern std::atomic<bool> ReadReportsLocally;
 
-// The program folder + "/Reports/" (tests may point it elsewhere; an empty text restores it).
+// The program folder + "/Reports/" (the build copies reports/ there); for installed programs,
+// which have no such folder, the installed report folder. Tests may point it elsewhere; an empty
+// text restores it.
 QString LocalReportFolder();
 void SetLocalReportFolder(const QString &folder);
+// The same choice for a given program folder.
+QString LocalReportFolderOf(const QString &programFolder);
 
 // The rows of  selectList + " FROM " + source + " " + where  (the condition carries its bound
 // values and may end with an ORDER BY; rows come in that order), copied into RptTmp, a temporary

@@ -1,0 +1,48 @@
+#include "SalaryExport.h"
+#include "Db.h"
+#include "Recordset.h"
+
+#include <QSqlRecord>
+
+namespace SalaryExport {
+
+Db::SqlText statement(const QList<int> &branches, int month, int year)
+{
+    return Db::SqlText(QStringLiteral("SELECT * FROM VwSalary WHERE PontoID IN ") + Db::intList(branches) +
+                           QStringLiteral(" AND MonthID = ? AND YearID = ? ORDER BY Ponto, Name, EmployeeID"),
+                       {month, year});
+}
+
+QString excelFileName(const QString &chosen)
+{
+    return chosen.endsWith(QLatin1String(".xlsx"), Qt::CaseSensitive) ? chosen : chosen + QStringLiteral(".xlsx");
+}
+
+bool read(const Db::SqlText &sql, Rows &out, QString *error)
+{
+    // The columns as the engine declares them (cut to no rows, so that nothing is read twice),
+    // then the rows with money as exact decimals.
+    QSqlRecord shape;
+    if (!Db::resultColumns(Db::SqlText(QStringLiteral("SELECT * FROM (%1) AS hr_source LIMIT 0").arg(sql.text), sql.params),
+                           shape, error))
+        return false;
+    Db::Recordset rs;
+    if (!Db::query(sql, rs, error, Db::Numbers::Exact))
+        return false;
+    out.rows = rs.rows();
+    out.columns = RowsetXml::columnsOf(shape, out.rows);
+    // PostgreSQL names the view's columns in lower case; the file spells them as the view does
+    // on either engine.
+    static const QStringList spelling = {
+        "ID",         "EmployeeID", "Name",      "Bilhete",    "PontoID", "Ponto",   "CategoryID", "Category",
+        "Department", "MonthID",    "Month",     "YearID",     "Base",    "Subido",  "Bonus",      "Premio",
+        "Transport",  "OtherBonus", "ExtraTime", "Children",   "Family",  "Gross",   "IRT",        "SS",
+        "FaltaP",     "FaltaC",     "Absence",   "Emprestimo", "NETUSD",  "BancoID", "Banco",      "NoConta"};
+    for (RowsetXml::Column &c : out.columns)
+        for (const QString &name : spelling)
+            if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+                c.name = name;
+    return true;
+}
+
+} // namespace SalaryExport
