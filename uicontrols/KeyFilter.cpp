@@ -132,4 +132,30 @@ QString convertTextCase(CaseType::Value mode, const QString &text)
     }
 }
 
+QString withoutHalfCharacters(const QString &text)
+{
+    QString whole;
+    whole.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            whole += c;
+            whole += text.at(++i);
+        } else if (!c.isSurrogate()) {
+            whole += c;
+        }
+    }
+    return whole;
+}
+
+ConvertedText convertFieldText(CaseType::Value mode, const QString &text, int caret)
+{
+    caret = qBound(0, caret, int(text.size()));
+    ConvertedText out;
+    // Halves go first: the conversion would turn one into a replacement character.
+    out.text = convertTextCase(mode, withoutHalfCharacters(text));
+    out.caret = qMin(int(convertTextCase(mode, withoutHalfCharacters(text.left(caret))).size()), int(out.text.size()));
+    return out;
+}
+
 } // namespace Veltrix

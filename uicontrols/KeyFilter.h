@@ -29,4 +29,17 @@ qint16 convertKeyCase(CaseType::Value mode, qint16 k);
 // The case conversion of a whole text.
 QString convertTextCase(CaseType::Value mode, const QString &text);
 
+// A text without the halves of characters outside the basic plane that lost their other half
+// (cut by a length limit, or typed as one 16-bit code): never half a character in the field.
+QString withoutHalfCharacters(const QString &text);
+
+// The field's converted text and where its caret goes: after the converted form of what stood
+// before the caret, so a conversion that changes the length ("ß" to "SS") keeps the caret
+// after the character it converted.
+struct ConvertedText {
+    QString text;
+    int caret = 0;
+};
+ConvertedText convertFieldText(CaseType::Value mode, const QString &text, int caret);
+
 } // namespace Veltrix

@@ -492,7 +492,8 @@ void TextBox::fieldKeyPress(QKeyEvent *e)
     short keyCode = pressed;
     short shift = shiftMask(e->modifiers());
     if (dateOnly) {
-        if (emptiesDateOnKeyDown(pressed)) {
+        // A locked box never changes its text: the operator could not type the date again.
+        if (emptiesDateOnKeyDown(pressed) && !txt->isReadOnly()) {
             txt->setText(QString());
             m_Text.clear();
         } else if (pressed == ContextMenuKey) {
@@ -505,8 +506,8 @@ void TextBox::fieldKeyPress(QKeyEvent *e)
     if (typed >= 0) {
         const qint16 k = judgeTypedCharacter(qint16(typed));
         if (k == 0) {
-            e->ignore(); // refused: the host form may still act on it (Esc, Enter)
-        } else if (k == typed) {
+            e->ignore();                           // refused: the host form may still act on it (Esc, Enter)
+        } else if (quint16(k) == quint16(typed)) { // the character as typed, both halves of a pair
             txt->defaultKeyPress(e);
         } else {
             typeCode(k);
@@ -533,13 +534,20 @@ void TextBox::fieldKeyRelease(QKeyEvent *e)
 
 void TextBox::fieldTyped(const QString &text)
 {
-    for (const QChar c : text) {
-        const qint16 original = static_cast<qint16>(c.unicode());
+    // One character at a time: a character outside the basic plane is judged by its first
+    // half and goes in whole or not at all.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        qsizetype length = 1;
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            length = 2;
+        const QString character = text.mid(i, length);
+        i += length - 1;
+        const qint16 original = static_cast<qint16>(character.at(0).unicode());
         const qint16 k = judgeTypedCharacter(original);
         if (k == 0)
             continue;
         if (k == original && !txt->isReadOnly())
-            txt->insert(QString(c));
+            txt->insert(character);
         else
             typeCode(k);
     }
@@ -601,12 +609,17 @@ void TextBox::fieldTextChanged()
 {
     if (m_convertingCase)
         return; // the rewrite below stores the text and raises Change once
-    const QString converted = convertTextCase(m_ConvertCase, txt->text());
-    if (converted != txt->text()) {
-        const int caret = txt->cursorPosition();
+    // The case conversion, and no half character: the field's length limit counts 16-bit
+    // codes and would cut a character outside the basic plane in two; it goes whole instead.
+    ConvertedText converted = convertFieldText(m_ConvertCase, txt->text(), txt->cursorPosition());
+    if (converted.text.size() > txt->maxLength()) { // a conversion that lengthens the text
+        converted.text = withoutHalfCharacters(converted.text.left(txt->maxLength()));
+        converted.caret = qMin(converted.caret, int(converted.text.size()));
+    }
+    if (converted.text != txt->text()) {
         m_convertingCase = true;
-        txt->setText(converted);
-        txt->setCursorPosition(qMin(caret, int(converted.size())));
+        txt->setText(converted.text);
+        txt->setCursorPosition(converted.caret);
         m_convertingCase = false;
     }
     m_Text = txt->text();

@@ -111,11 +111,13 @@ public:
     void setPasswordChar(const QString &v);
     void resetPasswordChar() { setPasswordChar(QString()); }
 
-    // 0 is no limit.
+    // 0 is no limit. The limit counts 16-bit codes; a character outside the basic plane that
+    // does not fit whole is left out whole.
     double MaxLength() const { return m_MaxLength; }
     void setMaxLength(double v);
     void resetMaxLength() { setMaxLength(0); }
 
+    // A locked box never changes its text by a key: not even the date mode's emptying keys.
     bool Locked() const { return m_Locked; }
     void setLocked(bool v);
     void resetLocked() { setLocked(false); }

@@ -15,6 +15,7 @@ using namespace Veltrix;
 namespace {
 
 constexpr qint16 CtrlV = 22;
+constexpr qint16 HighHalf = static_cast<qint16>(0xD83D); // first half of U+1F600
 
 qint16 code(char c)
 {
@@ -117,6 +118,13 @@ TEST(VeltrixKeyFilter, EveryModeJudgesTypedCharacters)
         {M::DateOnly, "31/12/2050", 10, code('1'), 0}, // full
         {M::DateOnly, "31/12/2050", 10, code('/'), 0},
         {M::DateOnly, "31/12/20501", 11, code('1'), 0}, // longer than a date: still full
+        // A character outside the basic plane is judged by its first half: a letter-like
+        // character, never a digit.
+        {M::All, "a", 1, HighHalf, HighHalf},
+        {M::Characters, "a", 1, HighHalf, HighHalf},
+        {M::Numbers_Integer, "1", 1, HighHalf, 0},
+        {M::Numbers_Numeric, "1", 1, HighHalf, 0},
+        {M::DateOnly, "1", 1, HighHalf, 0},
     };
     for (const Case &c : cases)
         EXPECT_EQ(filterKey(c.mode, QString::fromLatin1(c.text), c.caret, c.key, ds), c.result)
@@ -189,6 +197,45 @@ TEST(VeltrixKeyFilter, CaseConversion)
     EXPECT_EQ(convertKeyCase(CaseType::LowerCase, code('7')), code('7'));
     EXPECT_EQ(convertTextCase(CaseType::UperCase, QStringLiteral("abc1é")), QStringLiteral("ABC1É"));
     EXPECT_EQ(convertTextCase(CaseType::LowerCase, QStringLiteral("ABC")), QStringLiteral("abc"));
+    EXPECT_EQ(convertKeyCase(CaseType::UperCase, HighHalf), HighHalf);
+
+    // The field's text after a change: converted, no half character, the caret after the
+    // converted form of what stood before it.
+    struct Case {
+        CaseType::Value mode;
+        QString text;
+        int caret;
+        QString converted;
+        int caretAfter;
+    };
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // U+1F600, two 16-bit codes
+    const Case cases[] = {
+        {CaseType::UperCase, QString::fromUtf8("STRA\xC3\x9F"), 5, QStringLiteral("STRASS"), 6},
+        {CaseType::UperCase,
+         QString::fromUtf8("stra\xC3\x9F"
+                           "e"),
+         5, QStringLiteral("STRASSE"), 6},
+        {CaseType::LowerCase, QString::fromUtf8("\xC4\xB0"), 1, QString::fromUtf8("i\xCC\x87"), 2}, // İ
+        {CaseType::LowerCase,
+         QString::fromUtf8("\xC4\xB0"
+                           "AB"),
+         1,
+         QString::fromUtf8("i\xCC\x87"
+                           "ab"),
+         2},
+        {CaseType::UperCase, QStringLiteral("abc"), 1, QStringLiteral("ABC"), 1},
+        {CaseType::Both, QStringLiteral("a") + emoji + QStringLiteral("b"), 3, QStringLiteral("a") + emoji + QStringLiteral("b"),
+         3},
+        {CaseType::Both, QStringLiteral("ab") + emoji.left(1), 3, QStringLiteral("ab"), 2}, // cut by a limit
+        {CaseType::UperCase, QStringLiteral("a") + emoji.right(1) + QStringLiteral("b"), 2, QStringLiteral("AB"), 1},
+        {CaseType::Both, QStringLiteral("abc"), 9, QStringLiteral("abc"), 3},
+    };
+    for (const Case &c : cases) {
+        const ConvertedText out = convertFieldText(c.mode, c.text, c.caret);
+        EXPECT_EQ(out.text, c.converted) << c.text.toStdString();
+        EXPECT_EQ(out.caret, c.caretAfter) << c.text.toStdString();
+    }
+
     EXPECT_EQ(leadingNumber(QStringLiteral("12/05")), 12);
     EXPECT_EQ(leadingNumber(QStringLiteral("/05")), 0);
     EXPECT_EQ(leadingNumber(QString()), 0);

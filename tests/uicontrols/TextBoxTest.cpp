@@ -64,6 +64,73 @@ TEST_F(VeltrixTextBoxOnScreen, UpperCaseTypingShowsTheHostTheConvertedCodes)
     EXPECT_EQ(seen, (QList<short>{'A', 'B', 'C'}));
 }
 
+TEST_F(VeltrixTextBoxOnScreen, TypedCharactersGoInWholeWithTheCaretAfterThem)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // two 16-bit codes
+    struct Case {
+        CharacterType::Value mode;
+        CaseType::Value convert;
+        double maxLength;
+        bool inputMethod; // committed by an input method rather than typed key by key
+        QString typed;
+        QString expected;
+    };
+    const Case cases[] = {
+        {CharacterType::All, CaseType::Both, 0, false, QStringLiteral("a") + emoji + QStringLiteral("b"),
+         QStringLiteral("a") + emoji + QStringLiteral("b")},
+        {CharacterType::Characters, CaseType::Both, 0, false, QStringLiteral("a") + emoji + QStringLiteral("b"),
+         QStringLiteral("a") + emoji + QStringLiteral("b")},
+        {CharacterType::Characters, CaseType::UperCase, 0, true, QStringLiteral("a") + emoji + QStringLiteral("1b"),
+         QStringLiteral("A") + emoji + QStringLiteral("B")},
+        {CharacterType::Numbers_Integer, CaseType::Both, 0, false, QStringLiteral("1") + emoji + QStringLiteral("2"),
+         QStringLiteral("12")},
+        // A limit that would cut the character in two leaves it out whole.
+        {CharacterType::All, CaseType::Both, 3, false, QStringLiteral("ab") + emoji + QStringLiteral("c"), QStringLiteral("abc")},
+        {CharacterType::All, CaseType::Both, 3, true, QStringLiteral("ab") + emoji, QStringLiteral("ab")},
+        {CharacterType::All, CaseType::Both, 4, true, QStringLiteral("ab") + emoji, QStringLiteral("ab") + emoji},
+        // A conversion that changes the length leaves the caret after what it converted.
+        {CharacterType::All, CaseType::UperCase, 0, false,
+         QString::fromUtf8("stra\xC3\x9F"
+                           "e"),
+         QStringLiteral("STRASSE")},
+        {CharacterType::Characters, CaseType::UperCase, 0, true,
+         QString::fromUtf8("stra\xC3\x9F"
+                           "e"),
+         QStringLiteral("STRASSE")},
+        {CharacterType::All, CaseType::LowerCase, 0, true,
+         QString::fromUtf8("\xC4\xB0"
+                           "ab"),
+         QString::fromUtf8("i\xCC\x87"
+                           "ab")},
+        {CharacterType::All, CaseType::LowerCase, 0, false,
+         QString::fromUtf8("\xC4\xB0"
+                           "AB"),
+         QString::fromUtf8("i\xCC\x87"
+                           "ab")},
+    };
+    for (const Case &c : cases) {
+        box->setMaxLength(c.maxLength);
+        box->setAcceptType(c.mode);
+        box->setConvertCase(c.convert);
+        if (c.inputMethod) {
+            QInputMethodEvent commit;
+            commit.setCommitString(c.typed);
+            QApplication::sendEvent(field, &commit);
+        } else {
+            // One key event per character, as a keyboard sends it: both halves of a pair at once.
+            for (qsizetype i = 0; i < c.typed.size(); ++i) {
+                const qsizetype n = c.typed.at(i).isHighSurrogate() ? 2 : 1;
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, c.typed.mid(i, n));
+                QApplication::sendEvent(field, &press);
+                i += n - 1;
+            }
+        }
+        EXPECT_EQ(field->text(), c.expected) << c.typed.toStdString();
+        EXPECT_EQ(box->Text(), c.expected) << c.typed.toStdString();
+        EXPECT_EQ(field->cursorPosition(), c.expected.size()) << c.typed.toStdString();
+    }
+}
+
 TEST_F(VeltrixTextBoxOnScreen, SettingTextConvertsItAndRaisesChangeOnce)
 {
     box->setConvertCase(CaseType::UperCase);
@@ -122,12 +189,18 @@ TEST_F(VeltrixTextBoxOnScreen, DateModeKeysThatEmptyTheField)
     struct Case {
         Qt::Key key;
         bool empties;
+        bool locked = false;
     };
     for (const Case c :
          {Case{Qt::Key_Backspace, true}, Case{Qt::Key_Delete, true}, Case{Qt::Key_Left, true}, Case{Qt::Key_Right, true},
-          Case{Qt::Key_Up, true}, Case{Qt::Key_Down, true}, Case{Qt::Key_Home, false}, Case{Qt::Key_End, false}}) {
+          Case{Qt::Key_Up, true}, Case{Qt::Key_Down, true}, Case{Qt::Key_Home, false}, Case{Qt::Key_End, false},
+          // A locked box keeps its date: none of the keys empties it.
+          Case{Qt::Key_Backspace, false, true}, Case{Qt::Key_Delete, false, true}, Case{Qt::Key_Left, false, true},
+          Case{Qt::Key_Down, false, true}}) {
+        box->setLocked(false);
         box->setAcceptType(CharacterType::DateOnly);
         type(QStringLiteral("12/05"));
+        box->setLocked(c.locked);
         ASSERT_EQ(field->text(), QStringLiteral("12/05"));
         short codeSeen = 0;
         QString textAtKeyDown;
@@ -146,6 +219,7 @@ TEST_F(VeltrixTextBoxOnScreen, DateModeKeysThatEmptyTheField)
         type(QStringLiteral("1"));
         EXPECT_EQ(field->text(), c.empties ? QStringLiteral("1") : QStringLiteral("12/05")) << c.key;
     }
+    box->setLocked(false);
 }
 
 TEST_F(VeltrixTextBoxOnScreen, DateAccessErrorOnLeavingAPartialDateOnly)
