@@ -271,7 +271,8 @@ bool Corvane::ReadGeneralLogData(qint32 &dwMachineNumber)
         return Call().val(dwMachineNumber).invokeBool(m_surface[5], ReadGeneralLog);
     case 6: {
         // The number of records becomes the bound of the walk by index.
-        const QVariant count = Call().ref(dwMachineNumber).val(qint16(1)).invoke(m_surface[6], K6::ReadGeneralLogData);
+        const QVariant count =
+            Call().ref(dwMachineNumber).val(QVariant::fromValue(qint16(1))).invoke(m_surface[6], K6::ReadGeneralLogData);
         shared().kind6Count = count.isValid() ? Variant::toInt32(count) : 0;
         return shared().kind6Count > 0;
     }

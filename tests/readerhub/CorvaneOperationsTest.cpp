@@ -361,8 +361,12 @@ TEST_F(CorvaneOperations, CorvaneKindFiveGeneralLogClearsAfterTheLastRecordWithT
 TEST_F(CorvaneOperations, CorvaneKindSixWalksByIndexWithinTheLastCount)
 {
     useKind(6);
-    fake(6).answerWith(14, qint32(3)); // three log records
-    fake(6).answerWith(1, qint32(2));  // two users
+    QMetaType constantType;
+    fake(6).script["14"] = [&constantType](Arguments &a) {
+        constantType = a[1].value.metaType();
+        return QVariant(qint32(3)); // three log records
+    };
+    fake(6).answerWith(1, qint32(2)); // two users
     fake(6).script["15"] = [](Arguments &a) {
         a[2].value = a[1].value.toInt() == 2 ? qint32(0) : qint32(500 + a[1].value.toInt());
         a[3].value = QDateTime(QDate(2024, 6, 20), QTime(17, 5));
@@ -370,6 +374,7 @@ TEST_F(CorvaneOperations, CorvaneKindSixWalksByIndexWithinTheLastCount)
     };
     qint32 m = 1;
     ASSERT_TRUE(c->ReadGeneralLogData(m));
+    EXPECT_EQ(constantType, QMetaType::fromType<qint16>()) << "the constant 1 is a 16-bit integer";
     struct Row {
         qint32 id;
         bool result;
