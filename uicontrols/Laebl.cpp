@@ -105,13 +105,17 @@ QVariant Laebl::Alignment() const
     return QVariant::fromValue(n);
 }
 
-void Laebl::setAlignment(const QVariant &v)
+bool Laebl::setAlignment(const QVariant &v)
 {
-    const auto n = static_cast<qint16>(v.toInt());
+    bool number = false;
+    const int n = v.toInt(&number);
+    if (!number || n < 0 || n > 2)
+        return false;
     const auto a = n == 1   ? AlignmentConstants::vbRightJustify
                    : n == 2 ? AlignmentConstants::vbCenter
                             : AlignmentConstants::vbLeftJustify;
     lbl->setAlignment(alignmentFlags(a) | (lbl->alignment() & Qt::AlignVertical_Mask));
+    return true;
 }
 
 bool Laebl::RightToLeft() const

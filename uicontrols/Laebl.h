@@ -48,8 +48,11 @@ public:
     void resetFont() { setFont(AmbientFont()); }
 
     // The label's alignment as the forms runtime's 16-bit number: 0 left, 1 right, 2 centre.
+    // Another value (or one that is not a number) is refused: the alignment stays and the
+    // setter answers false (QObject::setProperty cannot fail for a property of this type, so
+    // code that must know calls the setter).
     QVariant Alignment() const;
-    void setAlignment(const QVariant &v);
+    bool setAlignment(const QVariant &v);
 
     bool RightToLeft() const;
     void setRightToLeft(bool on);

@@ -168,10 +168,13 @@ TEST(VeltrixLaebl, SavesBackColorAndFontOnly)
     host.setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
     auto *label = new Laebl(&host);
     label->setFont(QFont(QStringLiteral("DejaVu Sans"), 9)); // the host's font: left out
-    label->setAlignment(QVariant(2));
+    EXPECT_TRUE(label->setAlignment(QVariant(2)));
     label->setRightToLeft(true);
     EXPECT_EQ(label->Alignment().toInt(), 2);
     EXPECT_EQ(label->Alignment().typeId(), QMetaType::Short);
+    for (const QVariant &bad : {QVariant(3), QVariant(-1), QVariant(QStringLiteral("right"))})
+        EXPECT_FALSE(label->setAlignment(bad)) << bad.toString().toStdString();
+    EXPECT_EQ(label->Alignment().toInt(), 2) << "a refused value leaves the alignment";
     EXPECT_TRUE(label->RightToLeft());
     PropertyBag bag;
     label->WriteProperties(bag);
