@@ -28,12 +28,12 @@ struct LaeblState {
 };
 
 // The milliseconds between ticks of an effect's timer.
-int laeblInterval(LaeblState::Timer timer);
+VELTRIX_EXPORT int laeblInterval(LaeblState::Timer timer);
 
 // Show: stops any effect and starts the one asked for; a type outside the three stops it only.
-LaeblState laeblShow(LaeblState s, const QString &caption, int showType);
+VELTRIX_EXPORT LaeblState laeblShow(LaeblState s, const QString &caption, int showType);
 
 // One tick of the running timer; a state without one is returned unchanged.
-LaeblState laeblTick(LaeblState s);
+VELTRIX_EXPORT LaeblState laeblTick(LaeblState s);
 
 } // namespace Veltrix

@@ -1,5 +1,6 @@
 #include "Messages.h"
 
+#include "Factory.h"
 #include "Prompter.h"
 #include "QtPrompter.h"
 #include "Veltrix.h"
@@ -8,6 +9,21 @@
 
 namespace Veltrix {
 
+namespace {
+
+MessageHandler &handler()
+{
+    static MessageHandler h;
+    return h;
+}
+
+} // namespace
+
+void setMessageHandler(MessageHandler h)
+{
+    handler() = std::move(h);
+}
+
 void showMessage(const QString &text)
 {
     showMessage(text, MsgIcon::Information, QString::fromLatin1(LibraryName));
@@ -15,8 +31,11 @@ void showMessage(const QString &text)
 
 void showMessage(const QString &text, MsgIcon icon, const QString &title)
 {
-    // The library's hosts are widget programs: Qt's message box is their default prompter. A
-    // prompter set by a test still answers in its place.
+    if (const MessageHandler &h = handler()) {
+        h(text, icon == MsgIcon::Critical ? MessageIcon::Critical : MessageIcon::Information, title);
+        return;
+    }
+    // The library's hosts are widget programs: Qt's message box is their default prompter.
     static std::once_flag qtDialogs;
     std::call_once(qtDialogs, [] { installQtPrompter(); });
     prompter().message(text, icon, MsgButtons::Ok, title);

@@ -100,6 +100,7 @@ void Mover::setEnabled(bool on)
 {
     if (!UserMode()) {
         showMessage(QStringLiteral("Can't Change This Property At Designe Time ."), MsgIcon::Critical, DisplayName());
+        PropertyRefused(QStringLiteral("Enabled"));
         return;
     }
     if (on)

@@ -38,9 +38,12 @@ public:
 signals:
     // A saved property was set, so the host's form has changes to save.
     void propertyChanged(const QString &name);
+    // A property refused a new value and kept its own: a form designer shows the kept value again.
+    void propertyRefused(const QString &name);
 
 protected:
     void PropertyChanged(const QString &name) { emit propertyChanged(name); }
+    void PropertyRefused(const QString &name) { emit propertyRefused(name); }
     // Called when the ambient user mode changes.
     virtual void ambientUserModeChanged() {}
 

@@ -86,8 +86,12 @@ QString corvaneCommPorts()
 
 QString terminalDriverDir()
 {
-    return setting("HR_TERMINAL_DRIVERS", QStringLiteral("terminals/driver_dir"),
-                   QStringLiteral(HR_INSTALLED_LIB_DIR "/hr-office/terminal-drivers"));
+    return terminalDriverDir(QStringLiteral(HR_INSTALLED_LIB_DIR "/hr-office/terminal-drivers"));
+}
+
+QString terminalDriverDir(const QString &defaultDir)
+{
+    return setting("HR_TERMINAL_DRIVERS", QStringLiteral("terminals/driver_dir"), defaultDir);
 }
 
 bool corvaneSimulate()

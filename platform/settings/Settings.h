@@ -48,6 +48,8 @@ QString corvaneCommPorts();
 // The folder of the terminal driver plug-ins (HR_TERMINAL_DRIVERS, else terminals/driver_dir of the
 // settings file, else the installed library folder's hr-office/terminal-drivers).
 QString terminalDriverDir();
+// The same with another default folder (a library that looks beside itself).
+QString terminalDriverDir(const QString &defaultDir);
 // Whether the reader hub serves its terminal controls from the simulators (CORVANE_SIMULATE=1);
 // off unless asked, so that no simulator passes for a terminal.
 bool corvaneSimulate();

@@ -28,7 +28,7 @@ QString CorvaneDesignerPlugin::whatsThis() const
 
 QString CorvaneDesignerPlugin::includeFile() const
 {
-    return QStringLiteral("CorvaneWidget.h");
+    return QStringLiteral("corvane/CorvaneWidget.h");
 }
 
 QIcon CorvaneDesignerPlugin::icon() const

@@ -2,7 +2,9 @@
 // loaded through QUiLoader.
 #include "CorvaneWidget.h"
 #include "CorvaneFixture.h"
-#include "TestPrompter.h"
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <QLabel>
 #include <QPluginLoader>
@@ -50,7 +52,7 @@ TEST(CorvaneDesigner, PluginLoadsHeadlessAndMakesTheWidget)
     auto *plugin = qobject_cast<QDesignerCustomWidgetInterface *>(loader.instance());
     ASSERT_NE(plugin, nullptr) << loader.errorString().toStdString();
     EXPECT_EQ(plugin->name(), QStringLiteral("ReaderHub::CorvaneWidget"));
-    EXPECT_EQ(plugin->includeFile(), QStringLiteral("CorvaneWidget.h"));
+    EXPECT_EQ(plugin->includeFile(), QStringLiteral("corvane/CorvaneWidget.h"));
     EXPECT_FALSE(plugin->icon().isNull());
     EXPECT_FALSE(plugin->isContainer());
     EXPECT_TRUE(plugin->domXml().contains(QStringLiteral("class=\"ReaderHub::CorvaneWidget\"")));
@@ -64,17 +66,26 @@ TEST(CorvaneDesigner, PluginLoadsHeadlessAndMakesTheWidget)
     Corvane::resetSharedState();
 }
 
-// With the placeholder left to its default, a GUI application shows it through the Prompter.
+// With the placeholder left to its default, a GUI application shows it as Qt's message box.
 TEST_F(CorvaneHostForm, CorvaneDefaultPlaceholderIsAMessageBox)
 {
-    TestPrompter prompter;
     CorvaneHooks h;
     h.ports = ports;
     Corvane control(fakes.registry, h);
     control.setUseingVer(3);
+    QStringList texts;
+    QList<QMessageBox::StandardButtons> buttons;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, &closer, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            texts << box->text();
+            buttons << box->standardButtons();
+            box->accept();
+        }
+    });
+    closer.start(10);
     qint32 machine = 1;
     EXPECT_FALSE(control.PowerOffDevice(machine));
-    ASSERT_EQ(prompter.shown.size(), 1);
-    EXPECT_EQ(prompter.shown.at(0).text, QStringLiteral("Varnel"));
-    EXPECT_EQ(prompter.shown.at(0).buttons, MsgButtons::Ok);
+    ASSERT_EQ(texts, QStringList{QStringLiteral("Varnel")});
+    EXPECT_EQ(buttons.at(0), QMessageBox::Ok);
 }

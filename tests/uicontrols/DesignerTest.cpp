@@ -7,6 +7,7 @@
 #include "Laebl.h"
 #include "Mover.h"
 #include "PropertyBag.h"
+#include "TestPrompter.h"
 #include "TextBox.h"
 #include "UnLoader.h"
 
@@ -16,8 +17,10 @@
 #include <QMetaClassInfo>
 #include <QPluginLoader>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUiLoader>
 #include <QtDesigner/QDesignerFormEditorInterface>
+#include <QtDesigner/QDesignerPropertyEditorInterface>
 #include <QtUiPlugin/QDesignerCustomWidgetCollectionInterface>
 #include <gtest/gtest.h>
 
@@ -75,17 +78,20 @@ TEST(VeltrixPlugin, ListsTheSevenControlsAndCreatesThem)
         const char *name;
         const char *include;
         QSize size;
+        const char *toolTip;
     };
-    for (const Expect &e :
-         {Expect{"Veltrix::TextBox", "TextBox.h", QSize(67, 20)}, Expect{"Veltrix::Button", "Button.h", QSize(80, 27)},
-          Expect{"Veltrix::Cadre", "Cadre.h", QSize(277, 165)}, Expect{"Veltrix::Laebl", "Laebl.h", QSize(111, 101)},
-          Expect{"Veltrix::Mover", "Mover.h", QSize(20, 20)},
-          Expect{"Veltrix::Img4MsAccessRpt", "Img4MsAccessRpt.h", QSize(173, 98)},
-          Expect{"Veltrix::UnLoader", "UnLoader.h", QSize(20, 20)}}) {
+    for (const Expect &e : {Expect{"Veltrix::TextBox", "veltrix/TextBox.h", QSize(67, 20), "Filtering text box"},
+                            Expect{"Veltrix::Button", "veltrix/Button.h", QSize(80, 27), "Colour-state button"},
+                            Expect{"Veltrix::Cadre", "veltrix/Cadre.h", QSize(277, 165), "Caption frame"},
+                            Expect{"Veltrix::Laebl", "veltrix/Laebl.h", QSize(111, 101), "Timed message label"},
+                            Expect{"Veltrix::Mover", "veltrix/Mover.h", QSize(20, 20), "Form mover"},
+                            Expect{"Veltrix::Img4MsAccessRpt", "veltrix/Img4MsAccessRpt.h", QSize(173, 98), "Picture holder"},
+                            Expect{"Veltrix::UnLoader", "veltrix/UnLoader.h", QSize(20, 20), "Close button"}}) {
         QDesignerCustomWidgetInterface *w = entry(collection, QString::fromLatin1(e.name));
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->group(), QStringLiteral("Veltrix"));
         EXPECT_EQ(w->includeFile(), QString::fromLatin1(e.include));
+        EXPECT_EQ(w->toolTip(), QString::fromLatin1(e.toolTip));
         EXPECT_EQ(w->isContainer(), QLatin1String(e.name) == QLatin1String("Veltrix::Cadre")) << e.name;
         const QIcon icon = w->icon();
         ASSERT_FALSE(icon.isNull()) << e.name;
@@ -102,8 +108,6 @@ TEST(VeltrixPlugin, ListsTheSevenControlsAndCreatesThem)
     EXPECT_TRUE(qobject_cast<TextBox *>(box.get())->UserMode());
     std::unique_ptr<QWidget> button(entry(collection, "Veltrix::Button")->createWidget(nullptr));
     EXPECT_NE(qobject_cast<Button *>(button.get()), nullptr);
-    EXPECT_EQ(entry(collection, "Veltrix::Cadre")->toolTip(),
-              QStringLiteral("Returns/sets the background color used to display text and graphics in an object."));
 
     // Initialised with a form editor, they are design-time instances: the field shows the
     // instance's name as a placeholder and leaves Text alone.
@@ -124,6 +128,57 @@ TEST(VeltrixPlugin, ListsTheSevenControlsAndCreatesThem)
     EXPECT_EQ(designedBox->Text(), QStringLiteral("kept"));
     EXPECT_EQ(field->text(), QStringLiteral("kept"));
     EXPECT_EQ(designedBox->SelText(), QStringLiteral("x"));
+
+    // The form preview's instances (in a form of their own) run.
+    QWidget preview;
+    std::unique_ptr<QWidget> previewed(entry(collection, "Veltrix::TextBox")->createWidget(&preview));
+    EXPECT_TRUE(qobject_cast<TextBox *>(previewed.get())->UserMode());
+}
+
+namespace {
+
+// Designer's property editor as far as a refused change reaches it.
+class FakePropertyEditor : public QDesignerPropertyEditorInterface {
+public:
+    FakePropertyEditor() : QDesignerPropertyEditorInterface(nullptr) {}
+    bool isReadOnly() const override { return false; }
+    QObject *object() const override { return nullptr; }
+    QString currentPropertyName() const override { return {}; }
+    void setObject(QObject *) override {}
+    void setPropertyValue(const QString &name, const QVariant &value, bool changed) override
+    {
+        shown.append({name, value, changed});
+    }
+    void setReadOnly(bool) override {}
+    struct Shown {
+        QString name;
+        QVariant value;
+        bool changed;
+    };
+    QList<Shown> shown;
+};
+
+} // namespace
+
+TEST(VeltrixPlugin, ARefusedChangeShowsTheKeptValueAgain)
+{
+    QPluginLoader loader;
+    QDesignerCustomWidgetCollectionInterface *collection = loadCollection(loader);
+    ASSERT_NE(collection, nullptr) << loader.errorString().toStdString();
+    QDesignerFormEditorInterface core;
+    for (QDesignerCustomWidgetInterface *w : collection->customWidgets())
+        w->initialize(&core);
+    TestPrompter prompter;
+    FakePropertyEditor editor;
+    std::unique_ptr<QWidget> mover(entry(collection, "Veltrix::Mover")->createWidget(nullptr));
+    ASSERT_FALSE(qobject_cast<Mover *>(mover.get())->UserMode());
+    mover->setProperty("Enabled", true); // as the property editor sets it
+    EXPECT_EQ(prompter.shown.size(), 1);
+    QTest::qWait(20);
+    ASSERT_EQ(editor.shown.size(), 1);
+    EXPECT_EQ(editor.shown[0].name, QStringLiteral("Enabled"));
+    EXPECT_EQ(editor.shown[0].value, QVariant(false));
+    EXPECT_FALSE(editor.shown[0].changed);
 }
 
 TEST(VeltrixPlugin, FactoryMakesTheControlsAndRefusesTheRest)

@@ -4,8 +4,10 @@
 #include "Twips.h"
 #include "UserControl.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPixmap>
+#include <QTimer>
 
 namespace Veltrix {
 
@@ -110,15 +112,14 @@ QIcon unLoaderIcon()
 }
 
 const ControlEntry Entries[] = {
-    {"Veltrix.Cadre", "Veltrix::Cadre", "Cadre.h",
-     "Returns/sets the background color used to display text and graphics in an object.", CadreRules::NewSize, cadreIcon, true},
-    {"Veltrix.Button", "Veltrix::Button", "Button.h", "Colour-state button", ButtonRules::NewSize, buttonIcon},
-    {"Veltrix.Mover", "Veltrix::Mover", "Mover.h", "Form mover", FixedControlRules::Size, moverIcon},
-    {"Veltrix.TextBox", "Veltrix::TextBox", "TextBox.h", "Filtering text box", TextBoxRules::NewSize, textBoxIcon},
-    {"Veltrix.Laebl", "Veltrix::Laebl", "Laebl.h", "Timed message label", LaeblRules::NewSize, laeblIcon},
-    {"Veltrix.Img4MsAccessRpt", "Veltrix::Img4MsAccessRpt", "Img4MsAccessRpt.h", "Picture holder", ImageHolderRules::NewSize,
-     imageIcon},
-    {"Veltrix.UnLoader", "Veltrix::UnLoader", "UnLoader.h", "Close button", FixedControlRules::Size, unLoaderIcon},
+    {"Veltrix.Cadre", "Veltrix::Cadre", "veltrix/Cadre.h", "Caption frame", CadreRules::NewSize, cadreIcon, true},
+    {"Veltrix.Button", "Veltrix::Button", "veltrix/Button.h", "Colour-state button", ButtonRules::NewSize, buttonIcon},
+    {"Veltrix.Mover", "Veltrix::Mover", "veltrix/Mover.h", "Form mover", FixedControlRules::Size, moverIcon},
+    {"Veltrix.TextBox", "Veltrix::TextBox", "veltrix/TextBox.h", "Filtering text box", TextBoxRules::NewSize, textBoxIcon},
+    {"Veltrix.Laebl", "Veltrix::Laebl", "veltrix/Laebl.h", "Timed message label", LaeblRules::NewSize, laeblIcon},
+    {"Veltrix.Img4MsAccessRpt", "Veltrix::Img4MsAccessRpt", "veltrix/Img4MsAccessRpt.h", "Picture holder",
+     ImageHolderRules::NewSize, imageIcon},
+    {"Veltrix.UnLoader", "Veltrix::UnLoader", "veltrix/UnLoader.h", "Close button", FixedControlRules::Size, unLoaderIcon},
 };
 
 } // namespace
@@ -156,11 +157,41 @@ void DesignerControl::initialize(QDesignerFormEditorInterface *core)
     m_designMode = core != nullptr;
 }
 
+namespace {
+
+// Designer's form editor holds its forms in form windows; its form preview is a form of its own.
+bool insideFormWindow(const QWidget *w)
+{
+    for (; w; w = w->parentWidget())
+        if (w->inherits("QDesignerFormWindowInterface"))
+            return true;
+    return false;
+}
+
+// Designer's property editor shows the value it set; after a refusal it is told the kept one.
+// (Reached by its slot, so that the plug-in links nothing of Designer's own library.)
+void showKeptValue(UserControl *control, const QString &name)
+{
+    const QVariant kept = control->property(name.toLatin1().constData());
+    for (QWidget *w : QApplication::allWidgets())
+        if (w->inherits("QDesignerPropertyEditorInterface"))
+            QMetaObject::invokeMethod(w, "setPropertyValue", Q_ARG(QString, name), Q_ARG(QVariant, kept), Q_ARG(bool, false));
+}
+
+} // namespace
+
 QWidget *DesignerControl::createWidget(QWidget *parent)
 {
     QWidget *w = Veltrix::create(QString::fromLatin1(m_entry.progId), parent);
-    if (auto *control = qobject_cast<UserControl *>(w); control && m_designMode)
-        control->setAmbientUserMode(false);
+    auto *control = qobject_cast<UserControl *>(w);
+    // The form editor's instances are design-time ones; the form preview's run.
+    if (!control || !m_designMode || (parent && !insideFormWindow(parent)))
+        return w;
+    control->setAmbientUserMode(false);
+    QObject::connect(control, &UserControl::propertyRefused, control, [control](const QString &name) {
+        // After Designer has finished applying the value it was given.
+        QTimer::singleShot(0, control, [control, name] { showKeptValue(control, name); });
+    });
     return w;
 }
 

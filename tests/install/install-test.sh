@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# install-test.sh BUILD_DIR OUTSIDE_PROJECT CMAKE CXX NINJA TEST_DRIVER
+# Installs the build into a temporary prefix and uses Veltrix and Corvane from there as an outside
+# developer would. Nothing here reaches the network: the demo runs on its in-process simulators.
+set -euo pipefail
+build=$1 outside=$2 cmake=$3 cxx=$4 ninja=$5 driver=$6
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# 1. Everything goes under the prefix.
+"$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log"; fail "install"; }
+manifest=$build/install_manifest.txt
+[ -s "$manifest" ] || fail "no install manifest"
+if grep -v "^$prefix/" "$manifest"; then fail "installed outside the prefix (above)"; fi
+
+find_one() { # the one installed file whose path ends with $1
+  local f; f=$(grep -E "$1\$" "$manifest" | head -n1)
+  [ -n "$f" ] && [ -e "$f" ] || fail "not installed: $1"
+  echo "$f"
+}
+veltrix_lib=$(find_one '/libveltrix\.so\.1\.00')
+corvane_lib=$(find_one '/libcorvane\.so\.2\.02')
+veltrix_plugin=$(find_one '/designer/libveltrix_designer\.so')
+corvane_plugin=$(find_one '/designer/libcorvane_designer\.so')
+demo=$(find_one '/bin/corvane-demo')
+for f in VeltrixConfig.cmake VeltrixConfigVersion.cmake CorvaneConfig.cmake CorvaneConfigVersion.cmake \
+  veltrix.pc corvane.pc veltrix/VeltrixVersion.h corvane/CorvaneVersion.h; do
+  find_one "/$f" >/dev/null
+done
+[ "$(dirname "$veltrix_plugin")" = "$(dirname "$corvane_plugin")" ] || fail "the plug-ins are in two folders"
+
+# 2. Run paths are relative to the installed files.
+for f in "$veltrix_plugin" "$corvane_plugin" "$demo"; do
+  rpath=$(readelf -d "$f" | sed -n 's/.*R\(UN\)\?PATH.*\[\(.*\)\]/\2/p')
+  case "$rpath" in
+  '$ORIGIN'*) ;;
+  *) fail "$f: run path '$rpath' is not relative to the file" ;;
+  esac
+done
+
+# 3. Only the public API is exported: none of the HR programs' internal names.
+exports=$work/exports.txt
+nm -D --defined-only -C "$veltrix_lib" "$corvane_lib" >"$exports"
+forbidden='MsgBox|setPrompter|setDefaultPrompter|installQtPrompter|QtPrompter|[^a-zA-Z]prompter\(|Settings::|BasData|BasResolution|WaitCursor|NetworkTerminal|SimulatedTerminal|openTerminal|TerminalCodec|SimulatorServer|TerminalDriver[^P]'
+if grep -E "$forbidden" "$exports"; then fail "internal names exported (above)"; fi
+grep -q 'Veltrix::laeblShow' "$exports" || fail "Veltrix::laeblShow is not exported"
+grep -q 'ReaderHub::Corvane::Corvane' "$exports" || fail "the Corvane control is not exported"
+
+# 4. An outside project: find_package against the prefix, built and run offscreen; it loads both
+#    Designer plug-ins from the prefix with QPluginLoader.
+"$cmake" -S "$outside" -B "$work/outside" -G Ninja -DCMAKE_MAKE_PROGRAM="$ninja" -DCMAKE_CXX_COMPILER="$cxx" \
+  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_TYPE=Release >"$work/configure.log" 2>&1 ||
+  { cat "$work/configure.log"; fail "configuring the outside project"; }
+"$cmake" --build "$work/outside" >"$work/build.log" 2>&1 || { cat "$work/build.log"; fail "building the outside project"; }
+# The control's default driver folder is the one beside the installed library: a driver plug-in
+# put there serves kind 5 (no settings file, no HR_TERMINAL_DRIVERS).
+mkdir -p "$(dirname "$corvane_lib")/hr-office/terminal-drivers" "$work/config"
+cp "$driver" "$(dirname "$corvane_lib")/hr-office/terminal-drivers/"
+env -u LD_LIBRARY_PATH -u HR_TERMINAL_DRIVERS -u CORVANE_SIMULATE HR_CONFIG_DIR="$work/config" QT_QPA_PLATFORM=offscreen \
+  "$work/outside/outside" "$veltrix_plugin" "$corvane_plugin" || fail "the outside program"
+pcdir=$(dirname "$(find_one '/veltrix.pc')")
+PKG_CONFIG_PATH=$pcdir pkg-config --exists veltrix corvane || fail "pkg-config does not find veltrix and corvane"
+for pc in veltrix corvane; do
+  inc=$(PKG_CONFIG_PATH=$pcdir pkg-config --variable=includedir $pc)
+  [ "$(realpath "$inc")" = "$(realpath "$prefix/include")" ] || fail "$pc.pc: includedir $inc is not the prefix's"
+done
+
+# 5. The installed demo runs without LD_LIBRARY_PATH.
+out=$(env -u LD_LIBRARY_PATH -u CORVANE_SIMULATE -u HR_TERMINAL_DRIVERS "$demo" --kind 5 --network) ||
+  fail "corvane-demo exited with $?"
+echo "$out" | grep -q '^users on terminal: ' || fail "corvane-demo: $out"
+echo "installed under $prefix: all checks passed"
