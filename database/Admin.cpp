@@ -2,6 +2,10 @@
 #include "Db.h"
 #include "Passwords.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 namespace Db::Admin {
 
 bool hasAdministrator()
@@ -62,6 +66,45 @@ bool ensureReportPath(const QString &folder, QString *error)
         return true;
     const Result r =
         exec(SqlText(QStringLiteral("UPDATE Config SET RptPath = ? WHERE RptPath IS NULL OR RptPath = ''"), {folder}));
+    if (!r.ok && error)
+        *error = r.error;
+    return r.ok;
+}
+
+QString demoReportFolder(const DbTarget &target, const QString &dataDir)
+{
+    const QString name = target.engine == Engine::SQLite ? QFileInfo(target.path).completeBaseName() : target.dbname;
+    return QDir(dataDir).filePath(name + QStringLiteral("-reports")) + QLatin1Char('/');
+}
+
+bool copyReportFolder(const QString &from, const QString &to, QString *error)
+{
+    const auto fail = [error](const QString &text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    const QDir source(from);
+    if (!source.exists())
+        return fail(QStringLiteral("The report folder %1 does not exist.").arg(from));
+    if (!QDir().mkpath(to))
+        return fail(QStringLiteral("The report folder %1 cannot be made.").arg(to));
+    const QDir target(to);
+    for (const QString &name : source.entryList(QDir::Files)) {
+        const QString copy = target.filePath(name);
+        if (QFileInfo::exists(copy))
+            continue;
+        QFile file(source.filePath(name));
+        if (!file.copy(copy))
+            return fail(QStringLiteral("%1 cannot be copied to %2: %3").arg(file.fileName(), to, file.errorString()));
+        QFile::setPermissions(copy, QFile::permissions(copy) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    return true;
+}
+
+bool setReportPath(const QString &folder, QString *error)
+{
+    const Result r = exec(SqlText(QStringLiteral("UPDATE Config SET RptPath = ?"), {folder}));
     if (!r.ok && error)
         *error = r.error;
     return r.ok;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DbTarget.h"
+
 #include <QString>
 
 // Setting up a database: what "hrdb init" does, reachable from tests too.
@@ -11,5 +13,14 @@ bool hasAdministrator();
 bool createAdministrator(const QString &password, QString *error);
 // Sets Config.RptPath to folder (with its trailing separator) when it is empty.
 bool ensureReportPath(const QString &folder, QString *error);
+
+// The demonstration's own report folder, in the data folder and named after the database
+// ("demo.db" or the PostgreSQL database "demo": dataDir/demo-reports/), ending with "/".
+QString demoReportFolder(const DbTarget &target, const QString &dataDir);
+// Copies the files of the folder `from` (templates, LOGO.JPG) into `to`, made when missing, each
+// writable by its owner; a file `to` holds already is kept as it is (the office's own edits).
+bool copyReportFolder(const QString &from, const QString &to, QString *error);
+// Sets Config.RptPath to folder, whatever it was.
+bool setReportPath(const QString &folder, QString *error);
 
 } // namespace Db::Admin

@@ -300,6 +300,13 @@ bool query(const SqlText &sql, Recordset &rs, QString *error, Numbers numbers)
             row << q.value(i);
         rows << std::move(row);
     }
+    // A failure while the rows are fetched is a failure, not the end of the rows.
+    if (q.lastError().isValid()) {
+        if (error)
+            *error = errorText(q.lastError());
+        logFailure(QStringLiteral("query"), sql.text, errorText(q.lastError()));
+        return false;
+    }
     rs = Recordset(std::move(fields), std::move(rows));
     return true;
 }

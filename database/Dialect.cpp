@@ -131,9 +131,10 @@ QStringList Dialect::sessionSetup(bool readOnly) const
             s << QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY");
         return s;
     }
-    // A read-only file keeps the journal mode it has (changing it would be a write).
+    // A read-only file keeps the journal mode it has (changing it would be a write), and the
+    // connection refuses every write whatever it is asked.
     if (readOnly)
-        return {QStringLiteral("PRAGMA foreign_keys = ON")};
+        return {QStringLiteral("PRAGMA foreign_keys = ON"), QStringLiteral("PRAGMA query_only = ON")};
     return {QStringLiteral("PRAGMA foreign_keys = ON"), QStringLiteral("PRAGMA journal_mode = WAL")};
 }
 

@@ -601,12 +601,13 @@ private:
             {4, "ponto.norte", 0, {2, 3}, {5, 20, 21, 23, 24, 25, 26}},
         };
         const QString user = dialect().quote(QStringLiteral("User"));
-        const QString shared = m_opt.operatorPassword.isEmpty() ? QString() : Passwords::hash(m_opt.operatorPassword);
         for (const Op &op : ops) {
+            // Hashed once per operator, so each stored password has its own random salt: two
+            // operators with the same password do not show it by equal hashes.
             const QString hash = m_opt.operatorPassword.isEmpty()
                                      ? Passwords::hash(QString::number(QRandomGenerator::system()->generate64(), 36) +
                                                        QString::number(QRandomGenerator::system()->generate64(), 36))
-                                     : shared;
+                                     : Passwords::hash(m_opt.operatorPassword);
             if (hash.isEmpty()) {
                 if (m_error)
                     *m_error = QStringLiteral("Cannot hash a password.");

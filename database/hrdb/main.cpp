@@ -139,7 +139,10 @@ QString readAdminPassword()
     return pw;
 }
 
-int init(const Db::DbTarget &target)
+// Creates or upgrades the database; its report folder becomes reportFolder when it has none. With
+// copyFrom, reportFolder is first made as a copy of that folder (once the password is known good,
+// so that a refused password leaves nothing behind).
+int init(const Db::DbTarget &target, const QString &reportFolder, const QString &copyFrom = QString())
 {
     // The administrator's password is checked before anything is written: a new SQLite file is
     // not made, an existing database is not changed, when it is missing or too short.
@@ -159,6 +162,8 @@ int init(const Db::DbTarget &target)
         if (!Db::connection(&err).isValid())
             return fail(QStringLiteral("cannot open %1: %2").arg(target.describe(), err));
     }
+    if (!copyFrom.isEmpty() && !Db::Admin::copyReportFolder(copyFrom, reportFolder, &err))
+        return fail(err);
     if (!Db::migrate(&err, [](const QString &m) { std::fprintf(stderr, "hrdb: migration %s\n", qPrintable(m)); }))
         return fail(err);
     if (needsAdministrator) {
@@ -166,7 +171,7 @@ int init(const Db::DbTarget &target)
             return fail(err);
         std::fprintf(stderr, "hrdb: administrator created\n");
     }
-    if (!Db::Admin::ensureReportPath(Settings::reportDir(), &err))
+    if (!Db::Admin::ensureReportPath(reportFolder, &err))
         return fail(err);
     return 0;
 }
@@ -184,10 +189,14 @@ int run(const QStringList &args)
     // This tool says each failure itself, with what it was doing.
     Db::setFailureLog(false);
     Db::setTarget(c->target);
-    if (int rc = init(c->target))
-        return rc;
     if (c->name == QLatin1String("init"))
-        return 0;
+        return init(c->target, Settings::reportDir());
+    // The demonstration gets a report folder of its own in the data folder, a copy of the shipped
+    // one, so that the template designer's Save and the company's logo change the copy, never the
+    // shipped templates.
+    const QString reports = Db::Admin::demoReportFolder(c->target, Settings::dataDir());
+    if (int rc = init(c->target, reports, Settings::reportDir()))
+        return rc;
     Db::Demo::Options opt = c->demo;
     opt.operatorPassword = Settings::demoPassword();
     if (opt.operatorPassword.isEmpty())
@@ -197,6 +206,9 @@ int run(const QStringList &args)
     timer.start();
     if (!Db::Demo::generate(opt, &err))
         return fail(err);
+    if (!Db::Admin::setReportPath(reports, &err))
+        return fail(err);
+    std::fprintf(stderr, "hrdb: report folder of the demonstration: %s\n", qPrintable(reports));
     std::fprintf(stderr, "hrdb: demonstration data written in %.2f s\n", timer.elapsed() / 1000.0);
     return 0;
 }

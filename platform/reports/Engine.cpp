@@ -1,15 +1,23 @@
 #include "Engine.h"
+#include "FileDialogs.h"
+#include "PrintDialog.h"
 #include "Report.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
-#include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QIcon>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPageLayout>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <cstdio>
 
@@ -69,14 +77,28 @@ void QtEngine::preview(Report &report)
             if (a->text() == QCoreApplication::translate("QPrintPreviewDialog", "Portrait") ||
                 a->text() == QCoreApplication::translate("QPrintPreviewDialog", "Landscape"))
                 a->setVisible(false);
+        // Print through a print dialog whose file name box reads no file of the folders it lists.
+        const QString printText = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+        for (QAction *a : bar->actions())
+            if (a->text() == printText) {
+                QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
+                QObject::connect(a, &QAction::triggered, &dlg, [&dlg, &printer] {
+                    const std::unique_ptr<QPrintDialog> pd = printDialog(&printer, &dlg);
+                    if (pd->exec() != QDialog::Accepted)
+                        return;
+                    if (QPrintPreviewWidget *pages = dlg.findChild<QPrintPreviewWidget *>())
+                        pages->print();
+                    dlg.accept();
+                });
+            }
         bar->addSeparator();
         QAction *save = bar->addAction(QIcon::fromTheme(QStringLiteral("document-save-as")), QStringLiteral("Save as PDF"));
         save->setToolTip(QStringLiteral("Save as PDF"));
         QObject::connect(save, &QAction::triggered, &dlg, [&report, &dlg, title] {
             const QString suggested = title + QStringLiteral(".pdf");
             QString path = g_asker ? g_asker(suggested)
-                                   : QFileDialog::getSaveFileName(&dlg, QStringLiteral("Save as PDF"), suggested,
-                                                                  QStringLiteral("PDF (*.pdf)"));
+                                   : FileDialogs::saveFileName(&dlg, QStringLiteral("Save as PDF"), suggested,
+                                                               QStringLiteral("PDF (*.pdf)"));
             if (path.isEmpty())
                 return;
             if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
@@ -89,6 +111,45 @@ void QtEngine::preview(Report &report)
         });
     }
     dlg.exec();
+}
+
+std::unique_ptr<QPrintDialog> printDialog(QPrinter *printer, QWidget *parent)
+{
+    // Qt's print dialog completes its file name over the home folder through a file-system model
+    // of its own, which starts listing while the dialog is built (and its "..." button opens a
+    // file dialog of its own). HOME names an empty folder while it is built; then the model gets
+    // the name-only icon provider, the file name its real folder, and "..." our file dialog.
+    const QString home = QDir::homePath();
+    const bool hadHome = qEnvironmentVariableIsSet("HOME");
+    const QByteArray oldHome = qgetenv("HOME");
+    QTemporaryDir empty;
+    if (empty.isValid())
+        qputenv("HOME", QFile::encodeName(empty.path()));
+    auto dlg = std::make_unique<QPrintDialog>(printer, parent);
+    if (hadHome)
+        qputenv("HOME", oldHome);
+    else
+        qunsetenv("HOME");
+    for (QFileSystemModel *model : dlg->findChildren<QFileSystemModel *>())
+        model->setIconProvider(FileDialogs::nameOnlyIconProvider());
+    QLineEdit *name = dlg->findChild<QLineEdit *>(QStringLiteral("filename"));
+    if (name && empty.isValid() && name->text().startsWith(empty.path())) {
+        const QString cwd = QDir::currentPath();
+        const QString folder = cwd.startsWith(home) ? cwd : home;
+        name->setText(QDir(folder).filePath(name->text().mid(empty.path().size() + 1)));
+    }
+    QAbstractButton *browse = dlg->findChild<QAbstractButton *>(QStringLiteral("fileBrowser"));
+    if (name && browse) {
+        QObject::disconnect(browse, &QAbstractButton::clicked, nullptr, nullptr);
+        QPrintDialog *d = dlg.get();
+        QObject::connect(browse, &QAbstractButton::clicked, d, [d, name] {
+            const QString path = FileDialogs::saveFileName(d, QCoreApplication::translate("QPrintDialog", "Print To File ..."),
+                                                           name->text(), QString());
+            if (!path.isEmpty())
+                name->setText(path);
+        });
+    }
+    return dlg;
 }
 
 void QtEngine::design(Report &report)

@@ -228,8 +228,10 @@ QPageLayout pageLayoutOf(const PageSetup &ps)
 
 bool Report::exportPdf(const QString &path, QString *error, int *pages) const
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // Written under a temporary name beside the file and renamed over it when whole, so that a
+    // failure (a full disk) leaves the older file as it was and no cut PDF under the name.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
         if (error)
             *error = QStringLiteral("%1: %2").arg(path, file.errorString());
         return false;
@@ -244,13 +246,13 @@ bool Report::exportPdf(const QString &path, QString *error, int *pages) const
         if (pages)
             *pages = n;
         if (n == 0) {
+            file.cancelWriting();
             if (error)
                 *error = QStringLiteral("%1: the PDF cannot be written").arg(path);
             return false;
         }
     }
-    file.close();
-    if (file.error() != QFile::NoError) {
+    if (!file.commit()) {
         if (error)
             *error = QStringLiteral("%1: %2").arg(path, file.errorString());
         return false;

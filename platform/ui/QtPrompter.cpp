@@ -1,9 +1,9 @@
 #include "QtPrompter.h"
+#include "FileDialogs.h"
 #include "Prompter.h"
 
 #include <QApplication>
 #include <QColorDialog>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -94,12 +94,12 @@ public:
 
     QString openFileName(const QString &title, const QString &folder, const QString &filter) override
     {
-        return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, folder, filter);
+        return FileDialogs::openFileName(QApplication::activeWindow(), title, folder, filter);
     }
 
     QString saveFileName(const QString &title, const QString &folder, const QString &filter) override
     {
-        return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, folder, filter);
+        return FileDialogs::saveFileName(QApplication::activeWindow(), title, folder, filter);
     }
 
     std::optional<quint32> color(const QString &title, quint32 current) override

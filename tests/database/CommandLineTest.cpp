@@ -5,6 +5,7 @@
 #include "TestDatabase.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -22,12 +23,14 @@ struct ToolRun {
 };
 
 ToolRun runTool(const QString &program, const QStringList &args, const QByteArray &input = {},
-                const QStringList &unset = {QStringLiteral("HR_ADMIN_PASSWORD")})
+                const QStringList &unset = {QStringLiteral("HR_ADMIN_PASSWORD")}, const QList<QPair<QString, QString>> &set = {})
 {
     QProcess tool;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const QString &name : unset)
         env.remove(name);
+    for (const auto &[name, value] : set)
+        env.insert(name, value);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     tool.setProcessEnvironment(env);
     tool.start(program, args);
@@ -227,13 +230,106 @@ TEST_P(ReportToolTest, AQueryThatWritesFailsAndChangesNothing)
         EXPECT_EQ(scalar(QStringLiteral("SELECT Name FROM Month WHERE ID = 13")).toString(), QStringLiteral("Extra"));
         EXPECT_FALSE(tableExists(QStringLiteral("Stray")));
     }
-    // Reading still works.
+    // Reading still works, a final ";" and a comment included.
     closeAllConnections();
     const ToolRun read =
-        runTool(QStringLiteral(HR_REPORT_TOOL),
-                {QStringLiteral(HR_REPORT_FOLDER "/Employees main list.fr3"), dir.filePath(QStringLiteral("out.pdf")),
-                 QStringLiteral("--db"), database, QStringLiteral("--sql"), QStringLiteral("SELECT * FROM VwEmp")});
+        runTool(QStringLiteral(HR_REPORT_TOOL), {QStringLiteral(HR_REPORT_FOLDER "/Employees main list.fr3"),
+                                                 dir.filePath(QStringLiteral("out.pdf")), QStringLiteral("--db"), database,
+                                                 QStringLiteral("--sql"), QStringLiteral("SELECT * FROM VwEmp; -- all of them")});
     EXPECT_EQ(read.exitCode, 0) << qPrintable(read.err);
+}
+
+// More than one statement, a statement that writes in disguise (a write hidden behind a read, a
+// copy of the database, a second file attached, a setting changed, rows copied out to a file or
+// into a new table, a CTE that deletes), or one that returns no rows: each is refused with status
+// 1 before it runs (or by the engine's read-only transaction), changes nothing, makes no file and
+// never reports rows.
+TEST_P(ReportToolTest, OnlyOneStatementThatOnlyReadsRuns)
+{
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO Month (ID, Name) VALUES (13, 'Extra')")).ok);
+    const bool sqlite = engine() == Engine::SQLite;
+    const auto state = [sqlite] {
+        QStringList s{scalar(QStringLiteral("SELECT COUNT(*) FROM Month")).toString(),
+                      scalar(QStringLiteral("SELECT Name FROM Month WHERE ID = 13")).toString(),
+                      tableExists(QStringLiteral("Stray")) ? QStringLiteral("Stray") : QString()};
+        if (sqlite)
+            s << scalar(QStringLiteral("PRAGMA journal_mode")).toString()
+              << scalar(QStringLiteral("PRAGMA user_version")).toString();
+        return s;
+    };
+    const QStringList before = state();
+    const QString database = TestDatabase::commandLineTarget(m_target);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString copy = dir.filePath(QStringLiteral("copy.db"));
+    const QStringList texts = {
+        QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE; COMMIT; DELETE FROM Month WHERE ID = 13; "
+                       "SELECT * FROM Month"),
+        QStringLiteral("SELECT * FROM Month; DELETE FROM Month WHERE ID = 13"),
+        QStringLiteral("DELETE FROM Month WHERE ID = 13; SELECT * FROM Month"),
+        QStringLiteral("COMMIT; DELETE FROM Month WHERE ID = 13"),
+        QStringLiteral("VACUUM INTO '%1'").arg(copy),
+        QStringLiteral("VACUUM"),
+        QStringLiteral("ATTACH DATABASE '%1' AS other").arg(copy),
+        QStringLiteral("PRAGMA user_version = 7"),
+        QStringLiteral("PRAGMA journal_mode = DELETE"),
+        QStringLiteral("PRAGMA query_only = OFF"),
+        QStringLiteral("COPY (SELECT * FROM Month) TO '%1'").arg(copy),
+        QStringLiteral("SELECT * INTO Stray FROM Month"),
+        QStringLiteral("WITH gone AS (DELETE FROM Month WHERE ID = 13 RETURNING ID) SELECT * FROM gone"),
+        QStringLiteral("DELETE FROM Month WHERE ID = 13 RETURNING ID, Name"),
+    };
+    for (const QString &sql : texts) {
+        closeAllConnections(); // SQLite: the tool reads the file on its own
+        const ToolRun run =
+            runTool(QStringLiteral(HR_REPORT_TOOL),
+                    {QStringLiteral(HR_REPORT_FOLDER "/Employees main list.fr3"), dir.filePath(QStringLiteral("out.pdf")),
+                     QStringLiteral("--db"), database, QStringLiteral("--sql"), sql});
+        EXPECT_EQ(run.exitCode, 1) << qPrintable(sql) << "\n" << qPrintable(run.err);
+        EXPECT_EQ(run.err.count(QStringLiteral("hr-report:")), 1) << qPrintable(sql) << "\n" << qPrintable(run.err);
+        EXPECT_FALSE(run.err.contains(QStringLiteral(" rows,"))) << qPrintable(sql) << "\n" << qPrintable(run.err);
+        EXPECT_EQ(state(), before) << qPrintable(sql);
+        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty())
+            << qPrintable(sql);
+    }
+}
+
+// hrdb demo gives the demonstration a report folder of its own in the data folder, a copy of the
+// shipped templates and logo (never the shipped folder, which the designer's Save and the
+// company's logo would overwrite), and each operator's password its own salt.
+class HrdbDemoTest : public DbTest {};
+HR_INSTANTIATE_ENGINES(HrdbDemoTest);
+
+TEST_P(HrdbDemoTest, TheDemonstrationGetsItsOwnReportFolderAndSaltedPasswords)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    closeAllConnections();
+    const QList<QPair<QString, QString>> env = {{QStringLiteral("HR_DATA_DIR"), data.path()},
+                                                {QStringLiteral("HR_DEMO_PASSWORD"), QStringLiteral("demo-operators")},
+                                                {QStringLiteral("HR_REPORT_DIR"), QStringLiteral(HR_REPORT_FOLDER)}};
+    const ToolRun run = runTool(QStringLiteral(HR_DB_TOOL),
+                                {QStringLiteral("demo"), TestDatabase::commandLineTarget(m_target), QStringLiteral("--employees"),
+                                 QStringLiteral("20"), QStringLiteral("--date"), QStringLiteral("2024-03-15")},
+                                {}, {QStringLiteral("HR_ADMIN_PASSWORD")}, env);
+    ASSERT_EQ(run.exitCode, 0) << qPrintable(run.err);
+
+    const QString folder = scalar(QStringLiteral("SELECT RptPath FROM Config")).toString();
+    const QString name = engine() == Engine::SQLite ? QFileInfo(m_target.path).completeBaseName() : m_target.dbname;
+    EXPECT_EQ(folder, QDir(data.path()).filePath(name + QStringLiteral("-reports/")));
+    EXPECT_TRUE(run.err.contains(folder)) << qPrintable(run.err);
+    const QDir shipped(QStringLiteral(HR_REPORT_FOLDER));
+    const QStringList files = shipped.entryList(QDir::Files);
+    ASSERT_TRUE(files.contains(QStringLiteral("LOGO.JPG")));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), files);
+    for (const QString &f : files) {
+        EXPECT_EQ(fileHash(QDir(folder).filePath(f)), fileHash(shipped.filePath(f))) << qPrintable(f);
+        EXPECT_TRUE(QFileInfo(QDir(folder).filePath(f)).isWritable()) << qPrintable(f);
+    }
+
+    // No two operators share a stored password, though the demonstration's share one.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM \"user\"")).toInt(), 4);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(DISTINCT Pass) FROM \"user\"")).toInt(), 4);
 }
 
 TEST(ServerListTool, RefusesToWriteIntoTheHrDatabase)

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -157,6 +158,10 @@ TEST_F(TemplateDesignerWindow, MovingAndRetitlingPrintsTheNewTitleAndUndoBringsB
     ASSERT_TRUE(m_designer->save());
     EXPECT_FALSE(m_designer->document().isModified());
     EXPECT_FALSE(m_designer->windowTitle().endsWith(QLatin1String(" *")));
+    // The caption names the file with its folder: which copy of the template Save writes.
+    EXPECT_TRUE(m_designer->windowTitle().contains(
+        QStringLiteral("%1 (%2)").arg(QFileInfo(m_path).fileName(), QDir::toNativeSeparators(QFileInfo(m_path).absolutePath()))))
+        << qPrintable(m_designer->windowTitle());
     EXPECT_TRUE(m_prompter.shown.isEmpty()) << qPrintable(m_prompter.texts().join(QLatin1Char('\n')));
     EXPECT_EQ(m_report.reportTemplate(), current()); // the report the designer was opened on has it too
     Report saved;

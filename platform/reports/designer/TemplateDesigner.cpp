@@ -194,7 +194,11 @@ void TemplateDesigner::onChanged()
 
 void TemplateDesigner::updateTitle()
 {
-    const QString name = m_doc->path().isEmpty() ? QStringLiteral("(new template)") : QFileInfo(m_doc->path()).fileName();
+    // The file with its folder, so that the operator sees which copy of the template Save writes.
+    const QFileInfo file(m_doc->path());
+    const QString name = m_doc->path().isEmpty()
+                             ? QStringLiteral("(new template)")
+                             : QStringLiteral("%1 (%2)").arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()));
     setWindowTitle(QStringLiteral("%1 - %2%3").arg(kTitle, name, m_doc->isModified() ? QStringLiteral(" *") : QString()));
 }
 

@@ -3,9 +3,11 @@
 //   hr-report TEMPLATE OUTPUT.pdf --db DATABASE --sql "SELECT ..." [--logo IMAGE]
 // DATABASE is an SQLite file path, a libpq string ("host=... dbname=...") or a postgresql:// URI.
 // The rows go to the template's first data component (HRDB in the programs' templates).
-// A report reads: the database is opened read-only, so a query that writes fails and changes nothing.
+// A report reads: the database is opened read-only, and the query must be exactly one statement
+// that the engine says only reads (Db::readOnlyQuery); anything else is refused before it runs.
 #include "Csv.h"
 #include "Db.h"
+#include "ReadOnlyQuery.h"
 #include "Report.h"
 #include "ServerObjects.h"
 #include "Settings.h"
@@ -24,6 +26,7 @@ const char *usageText()
            "       hr-report TEMPLATE OUTPUT.pdf --db DATABASE --sql QUERY [--logo IMAGE]\n"
            "       hr-report --help\n"
            "DATABASE: an SQLite file, a libpq string or a postgresql:// URI, opened for reading only.\n"
+           "QUERY: one statement that only reads and returns rows; anything else is refused.\n"
            "The logo goes to the picture Picture1; by default LOGO.JPG beside the template.\n";
 }
 
@@ -88,7 +91,7 @@ int run(const QStringList &args)
         Db::setFailureLog(false); // each failure is said once, below
         Db::setTarget(target);
         Db::Recordset rs;
-        if (!Db::query(Db::SqlText(sql), rs, &error))
+        if (!Db::readOnlyQuery(sql, rs, &error))
             return fail(error);
         rows.fields = rs.fields();
         rows.rows = rs.rows();

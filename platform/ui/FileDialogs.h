@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+class QAbstractFileIconProvider;
+class QWidget;
+
+// The one way the programs show a file dialog: Qt's own dialog (never the desktop's native one)
+// over a file-system model whose icons and types come from the files' names alone. Listing a
+// folder therefore opens none of its files: on this system, closing any descriptor of a file
+// drops every lock the process holds on it, and the SQLite database (with its -wal and -shm
+// files) in a listed folder would lose the locks that keep other processes from checkpointing
+// and deleting its journal under the program.
+namespace FileDialogs {
+
+// The chosen file, or an empty text when cancelled. folder may name a folder or a suggested file
+// (with or without its folder); empty means the folder last used. filter as QFileDialog's.
+QString openFileName(QWidget *parent, const QString &title, const QString &folder, const QString &filter);
+QString saveFileName(QWidget *parent, const QString &title, const QString &folder, const QString &filter);
+
+// The icon provider that reads names only, for every other file-system model of a window (the
+// print dialog's file name completer).
+QAbstractFileIconProvider *nameOnlyIconProvider();
+
+// Whether this process holds the file open (the database and its journal files): such a file is
+// never opened by anything but its owner, so a dialog refuses it as a choice.
+bool isHeldOpen(const QString &path);
+
+} // namespace FileDialogs
