@@ -11,6 +11,8 @@ namespace {
 
 bool isDatePattern(const QString &f)
 {
+    if (f.contains(QLatin1Char(';')))
+        return false; // sections (positive;negative;zero) belong to numbers only
     bool letters = false;
     for (const QChar c : f) {
         if (c == QLatin1Char('#') || c == QLatin1Char('0'))
