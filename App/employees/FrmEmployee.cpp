@@ -17,6 +17,7 @@
 #include "WindowRegistry.h"
 
 #include <QAction>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -162,11 +163,17 @@ void FrmEmployee::applyFont()
     const int h = fm.height() + 4;
     LV->verticalHeader()->setDefaultSectionSize(h);
     LV->verticalHeader()->setMinimumSectionSize(h);
-    // The columns keep their designed widths (the first one holds the check mark beside its
-    // marker); the number and date columns widen to their values by themselves (ColumnFit).
+    // The designed widths hold for the normal font; a larger one widens every column as much as
+    // its letters grow, so that names keep the room they had. The first column holds the check
+    // mark beside its marker; the number and date columns widen to their values by themselves
+    // (ColumnFit).
+    QFont normal = f;
+    normal.setPointSizeF(8.25);
+    normal.setBold(false);
+    const double scale = std::max(1.0, QFontMetricsF(f).averageCharWidth() / QFontMetricsF(normal).averageCharWidth());
     const int check = LV->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 6;
     for (int c = 0; c < ColumnCount; ++c)
-        LV->setColumnWidth(c, pixels(columns().at(c).twips) + (c == 0 ? check : 0));
+        LV->setColumnWidth(c, qRound(pixels(columns().at(c).twips) * scale) + (c == 0 ? check : 0));
 }
 
 int FrmEmployee::SelCount() const

@@ -24,6 +24,7 @@ TEST_P(ColumnFit, TheEmployeeListShowsNumbersAndDatesWholeInEveryFontSize)
     QApplication::processEvents();
     const QList<int> ids = shownIds(w);
     ASSERT_TRUE(ids.contains(32767));
+    QList<int> nameWidths;
     for (const QList<QVariant> &size : QList<QList<QVariant>>{{9, false}, {11, false}, {13, true}}) {
         WindowRegistry::run(QString(Cmd::EmployeeSetFontSize), size);
         QApplication::processEvents();
@@ -41,9 +42,13 @@ TEST_P(ColumnFit, TheEmployeeListShowsNumbersAndDatesWholeInEveryFontSize)
                     << "column " << c << " '" << qPrintable(i.data().toString()) << "' at " << size.value(0).toInt();
             }
         }
+        nameWidths << w.LV->columnWidth(NameColumn);
         if (const QString dir = qEnvironmentVariable("HR_SCREENSHOT_DIR"); !dir.isEmpty())
             w.grab().save(dir + QStringLiteral("/FrmEmployee-font%1.png").arg(size.value(0).toInt()));
     }
+    // Names keep the room they had: their column grows with the letters.
+    EXPECT_LT(nameWidths[0], nameWidths[1]);
+    EXPECT_LT(nameWidths[1], nameWidths[2]);
 }
 
 } // namespace
