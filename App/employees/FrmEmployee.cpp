@@ -17,6 +17,7 @@
 #include "WindowRegistry.h"
 
 #include <QAction>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -162,21 +163,17 @@ void FrmEmployee::applyFont()
     const int h = fm.height() + 4;
     LV->verticalHeader()->setDefaultSectionSize(h);
     LV->verticalHeader()->setMinimumSectionSize(h);
-    // The columns keep their designed widths, but a date or an amount is never cut off; the
-    // first column holds the check mark beside its marker.
+    // The designed widths hold for the normal font; a larger one widens every column as much as
+    // its letters grow, so that names keep the room they had. The first column holds the check
+    // mark beside its marker; the number and date columns widen to their values by themselves
+    // (ColumnFit).
+    QFont normal = f;
+    normal.setPointSizeF(8.25);
+    normal.setBold(false);
+    const double scale = std::max(1.0, QFontMetricsF(f).averageCharWidth() / QFontMetricsF(normal).averageCharWidth());
     const int check = LV->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 6;
-    const int dateWidth = fm.horizontalAdvance(QStringLiteral("00/00/0000")) + 12;
-    const int moneyWidth = fm.horizontalAdvance(QStringLiteral("0000000.00")) + 12;
-    for (int c = 0; c < ColumnCount; ++c) {
-        int width = pixels(columns().at(c).twips);
-        if (c == 0)
-            width += check;
-        else if (isDateColumn(c))
-            width = std::max(width, dateWidth);
-        else if (isMoneyColumn(c))
-            width = std::max(width, moneyWidth);
-        LV->setColumnWidth(c, width);
-    }
+    for (int c = 0; c < ColumnCount; ++c)
+        LV->setColumnWidth(c, qRound(pixels(columns().at(c).twips) * scale) + (c == 0 ? check : 0));
 }
 
 int FrmEmployee::SelCount() const

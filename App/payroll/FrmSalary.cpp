@@ -274,18 +274,6 @@ void FrmSalary::LoadSalaryRows()
             return; // the data layer has shown why; the list keeps its rows
     }
     m_rows->setRows(std::move(rs));
-    // A number never shows cut off: the employee number's and the money columns grow past their
-    // widths to hold their longest text.
-    const QFontMetrics metrics(LV->font());
-    const int padding = 2 * LV->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, LV) + 12;
-    const int icon = LV->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, LV) + 6;
-    for (int c = 0; c < SalaryBrowserLogic::ColumnCount; ++c) {
-        const SalaryBrowserLogic::Column &col = SalaryBrowserLogic::column(c);
-        if (!col.money && c != 0)
-            continue;
-        const int wanted = metrics.horizontalAdvance(m_rows->longestText(c)) + padding + (c == 0 ? icon : 0);
-        LV->setColumnWidth(c, std::max(px(col.twips), wanted));
-    }
 }
 
 void FrmSalary::resizeEvent(QResizeEvent *event)

@@ -1,5 +1,4 @@
 #include "SalaryRowsModel.h"
-#include "Format.h"
 #include "SalaryBrowserLogic.h"
 
 #include <QBrush>
@@ -23,20 +22,6 @@ void SalaryRowsModel::setRows(Db::Recordset rows)
 QVariant SalaryRowsModel::value(int row, int c) const
 {
     return m_fields.value(c, -1) >= 0 ? m_rows.rows().at(row).at(m_fields[c]) : QVariant();
-}
-
-QString SalaryRowsModel::longestText(int c) const
-{
-    // The greatest and the most negative value give the longest texts of a number column.
-    double high = 0, low = 0;
-    for (int r = 0; r < m_rows.rowCount(); ++r) {
-        const double d = Reports::toNumber(value(r, c));
-        high = std::max(high, d);
-        low = std::min(low, d);
-    }
-    const QString a = column(c).money ? SalaryBrowserLogic::money(high) : QString::number(qint64(high));
-    const QString b = column(c).money ? SalaryBrowserLogic::money(low) : QString::number(qint64(low));
-    return a.size() >= b.size() ? a : b;
 }
 
 int SalaryRowsModel::rowCount(const QModelIndex &parent) const

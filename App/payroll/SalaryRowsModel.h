@@ -16,10 +16,6 @@ public:
 
     // Shows these rows in place of the ones before.
     void setRows(Db::Recordset rows);
-    // The longest text a column will show (money columns and the employee number): the widest
-    // amount of the rows, to size the column by.
-    QString longestText(int column) const;
-
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;

@@ -208,7 +208,8 @@ void EmploymentTrend(int option)
         MsgBox(failed, MsgIcon::Exclamation);
         return;
     }
-    BasReport::RunReport(QStringLiteral("Employment Trend.fr3"), QStringLiteral("SELECT * "), QStringLiteral("TblTmp"), {});
+    BasReport::RunReport(QStringLiteral("Employment Trend.fr3"), QStringLiteral("SELECT * "), QStringLiteral("TblTmp"), {},
+                         {{QStringLiteral("PeriodFrom"), from}, {QStringLiteral("PeriodTo"), to}});
     if (!tx.commit())
         logFailure("employment trend", tx.error());
 }

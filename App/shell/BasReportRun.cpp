@@ -4,6 +4,7 @@
 #include "Db.h"
 #include "Edition.h"
 #include "Engine.h"
+#include "Format.h"
 #include "Prompter.h"
 #include "Report.h"
 
@@ -37,6 +38,30 @@ void installSaveAsker()
     });
 }
 
+// The template with every placeholder of a caller's value ([PeriodFrom|dd/MM/yyyy]) written out
+// as text in its format: such a value is the same in every band and needs no row.
+Reports::Template withValues(Reports::Template t, const QVariantMap &values)
+{
+    for (Reports::Band *b : t.bands())
+        for (Reports::Element &e : b->elements) {
+            bool changed = false;
+            for (Reports::TextPart &p : e.parts) {
+                if (p.kind != Reports::TextPart::Kind::Field)
+                    continue;
+                for (auto it = values.begin(); it != values.end(); ++it)
+                    if (it.key().compare(p.text, Qt::CaseInsensitive) == 0) {
+                        const QString text = Reports::formatValue(it.value(), p.format);
+                        p = Reports::TextPart();
+                        p.text = text;
+                        changed = true;
+                    }
+            }
+            if (changed)
+                e.source = Reports::textSource(e.parts);
+        }
+    return t;
+}
+
 } // namespace
 
 std::shared_ptr<Reports::Report> ReportObject()
@@ -45,7 +70,8 @@ std::shared_ptr<Reports::Report> ReportObject()
     return g_last;
 }
 
-void RunReport(const QString &templ, const QString &selectList, const QString &source, const Db::SqlText &where)
+void RunReport(const QString &templ, const QString &selectList, const QString &source, const Db::SqlText &where,
+               const QVariantMap &values)
 {
     installSaveAsker();
     Db::Recordset rs;
@@ -76,6 +102,8 @@ void RunReport(const QString &templ, const QString &selectList, const QString &s
         note(QStringLiteral("the template cannot be loaded: %1").arg(error));
         return;
     }
+    if (!values.isEmpty())
+        report->setTemplate(withValues(report->reportTemplate(), values));
     if (!report->setData(QStringLiteral("HRDB"), rows))
         note(QStringLiteral("%1 has no data component HRDB; it prints without rows").arg(path));
     const QString logoPath = FindFileNoCase(BasData::ReportPath, QStringLiteral("LOGO.JPG"));

@@ -2,6 +2,7 @@
 
 #include "BasReport.h"
 
+#include <QVariantMap>
 #include <memory>
 
 namespace Reports {
@@ -18,7 +19,10 @@ namespace BasReport {
 // condition carries its bound values and may end with an ORDER BY; rows print in that order).
 // A failing query shows its error, then the runner's failure text, and no preview; a missing
 // template, logo or picture is passed over without a message (and written to standard error).
-void RunReport(const QString &templ, const QString &selectList, const QString &source, const Db::SqlText &where = Db::SqlText());
+// values: what the caller asked for (the period of a dated report, as PeriodFrom and PeriodTo),
+// printed by the template's [Name] placeholders like a field, also when no row was found.
+void RunReport(const QString &templ, const QString &selectList, const QString &source, const Db::SqlText &where = Db::SqlText(),
+               const QVariantMap &values = {});
 
 // Exports a template to an Excel workbook (Corlanth): loads it from the folder opposite to
 // RunReport's (LocalReportFolder() while ReadReportsLocally is off, the report folder while it is

@@ -1,5 +1,7 @@
 #include "Program.h"
 #include "BasLanguage.h"
+#include "CaptionFit.h"
+#include "ColumnFit.h"
 #include "FrmStartUp.h"
 #include "QtPrompter.h"
 #include "ServerObjects.h"
@@ -12,6 +14,8 @@ int RunProgram(int argc, char **argv, Edition e)
     setEdition(e);
     QApplication app(argc, argv);
     installQtPrompter();
+    ColumnFit::install();
+    CaptionFit::install();
     QApplication::setApplicationName(appTitle());
     QApplication::setOrganizationName(QStringLiteral("hr-office"));
     // Between the splash and the main window no window may be open for a moment (after the

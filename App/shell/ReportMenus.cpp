@@ -126,7 +126,11 @@ bool run(const Menu &m)
     Choice choice;
     if (!ask(m, choice))
         return false;
-    BasReport::RunReport(m.templ, m.selectList, m.source, m.condition(choice));
+    // A dated report's heading names the period asked for, also when no row falls in it.
+    QVariantMap values;
+    if (m.asks & AskDates)
+        values = {{QStringLiteral("PeriodFrom"), choice.from}, {QStringLiteral("PeriodTo"), choice.to}};
+    BasReport::RunReport(m.templ, m.selectList, m.source, m.condition(choice), values);
     return true;
 }
 

@@ -11,6 +11,8 @@ namespace {
 
 bool isDatePattern(const QString &f)
 {
+    if (f.contains(QLatin1Char(';')))
+        return false; // sections (positive;negative;zero) belong to numbers only
     bool letters = false;
     for (const QChar c : f) {
         if (c == QLatin1Char('#') || c == QLatin1Char('0'))
@@ -176,9 +178,11 @@ double toNumber(const QVariant &value, bool *ok)
 QString formatNumber(double value, const QString &pattern)
 {
     const QStringList sections = pattern.split(QLatin1Char(';'));
-    // A value that prints as zero takes the zero section.
+    // A value that prints as zero takes the zero section. A first section without digits (a label
+    // shown for any amount but zero) counts to the cent, as the amount beside it does.
     const NumberSection first = parseSection(sections[0]);
-    const double rounded = std::floor(std::fabs(value) * std::pow(10.0, first.maxDec) + 0.5 + 1e-7);
+    const int decimals = first.literalOnly ? 2 : first.maxDec;
+    const double rounded = std::floor(std::fabs(value) * std::pow(10.0, decimals) + 0.5 + 1e-7);
     if (rounded == 0 && sections.size() >= 3)
         return formatSection(0, parseSection(sections[2]));
     if (value < 0 && rounded != 0) {

@@ -55,6 +55,22 @@ double niceCeiling(double v)
     return 10 * mag;
 }
 
+// The step of a chart's grid: a round size that its format prints exactly, so that no two grid
+// lines carry the same label (with "#,##0", whole steps only).
+double chartStep(double top, const QString &format)
+{
+    const QString positive = format.section(QLatin1Char(';'), 0, 0);
+    int decimals = 0;
+    for (qsizetype i = positive.indexOf(QLatin1Char('.')) + 1;
+         i > 0 && i < positive.size() && (positive[i] == QLatin1Char('0') || positive[i] == QLatin1Char('#')); ++i)
+        ++decimals;
+    const double unit = std::pow(10.0, -decimals);
+    double step = std::max(niceCeiling(top / 4), unit);
+    while (std::fabs(step / unit - std::round(step / unit)) > 1e-6)
+        step = niceCeiling(step * (1 + 1e-6));
+    return step;
+}
+
 // The bars of a chart: categories in the order they first appear, with their values.
 struct ChartData {
     QStringList categories;
@@ -188,12 +204,30 @@ struct Report::PagePainter {
         drawFrame(painter, r, e, penPx(e));
     }
 
+    // Lines broken to the box. When they need more height than the box has (a long name on a
+    // card), they print smaller, down to the share a number may shrink to; what still does not
+    // fit is cut at the box's lower edge, the first lines whole.
     void drawWrapped(const Element &e, const QRectF &box, const QRectF &inner, const QString &text)
     {
-        painter.setFont(makeFont(e));
+        QFont f = makeFont(e);
+        int flags = ev.textFlags(e);
+        if (!e.grow) {
+            const double size = e.fontSize > 0 ? e.fontSize : 9;
+            const double smallest = std::max(size * kSmallestShare, std::min(size, kSmallestPoints));
+            auto tall = [&](const QFont &font) {
+                return QFontMetricsF(font, ev.device).boundingRect(inner, flags, text).height() > inner.height() + 0.5;
+            };
+            for (double s = size; tall(f) && s > smallest;) {
+                s = std::max(smallest, s - 0.5);
+                f = makeFont(e, s);
+            }
+            if (tall(f))
+                flags = (flags & ~int(Qt::AlignVertical_Mask)) | Qt::AlignTop;
+        }
+        painter.setFont(f);
         painter.save();
         painter.setClipRect(box);
-        painter.drawText(inner, ev.textFlags(e), text);
+        painter.drawText(inner, flags, text);
         painter.restore();
     }
 
@@ -296,7 +330,7 @@ struct Report::PagePainter {
         const QString fmt = e.format.isEmpty() ? QStringLiteral("#,##0") : e.format;
         // Four grid steps of a round size.
         const double top = data.values.isEmpty() ? 0 : *std::max_element(data.values.begin(), data.values.end());
-        const double maxV = 4 * niceCeiling(top / 4);
+        const double maxV = 4 * chartStep(top, fmt);
         const double labelW = fm.horizontalAdvance(formatNumber(maxV, fmt)) + ev.px(1.5);
         const QRectF plot(area.left() + labelW, titleBottom + fm.height() / 2, area.width() - labelW - ev.px(1),
                           area.bottom() - titleBottom - fm.height() * 1.6 - fm.height() / 2);

@@ -1,6 +1,8 @@
 #include "AdminCommands.h"
 #include "AdminLogic.h"
 #include "BasData.h"
+#include "BasReportRun.h"
+#include "Report.h"
 #include "BasLanguage.h"
 #include "BasMain.h"
 #include "CommandFixture.h"
@@ -412,8 +414,17 @@ TEST_P(AdminCommandTrend, CountsByDayMonthAndYear)
 
 TEST_P(AdminCommandTrend, EmptyPeriodPrintsNoRowsAndCancelPrintsNothing)
 {
+    // The shipped template's heading names the period asked for, also without a row.
+    QFile::remove(m_folder.filePath(QStringLiteral("Employment Trend.fr3")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(HR_REPORT_FOLDER "/Employment Trend.fr3"),
+                            m_folder.filePath(QStringLiteral("Employment Trend.fr3"))));
     EXPECT_TRUE(printTrend(2, QDate(2010, 1, 1), QDate(2010, 12, 31)).isEmpty());
     EXPECT_TRUE(m_prompter.shown.isEmpty());
+    const std::shared_ptr<Reports::Report> report = BasReport::ReportObject();
+    ASSERT_TRUE(report);
+    const Reports::Element *period = report->findElement(QStringLiteral("Period"));
+    ASSERT_NE(period, nullptr);
+    EXPECT_EQ(period->source, QStringLiteral("From 01/01/2010 to 31/12/2010"));
     m_engine.clear();
     m_pickers.cancelDates = true;
     run(Cmd::MnuEmploymentTrendOption, {0});

@@ -338,8 +338,43 @@ TEST_P(ReportMenuDemo, EachTemplatePrintsTheRowsOfItsCommand)
             std::sort(values.begin(), values.end(), [](const QString &a, const QString &b) { return a.size() < b.size(); });
             EXPECT_TRUE(out.contains(values.first())) << qPrintable(field) << " " << qPrintable(values.first());
         }
+        // Each heading says what was asked for.
+        const QString flat = out.simplified();
+        if (m.key == QLatin1String(Cmd::MnyHolidayHistory)) {
+            EXPECT_TRUE(flat.contains(QStringLiteral("Leaves starting from 01/04/2024 to 30/06/2024")));
+        }
+        if (m.key == QLatin1String(Cmd::MnuPrintActiveEmp)) {
+            EXPECT_TRUE(flat.contains(QStringLiteral("Full employees map: active employees")));
+        }
+        if (m.key == QLatin1String(Cmd::MnuPrintInactiveEmp)) {
+            EXPECT_TRUE(flat.contains(QStringLiteral("Full employees map: inactive employees")));
+        }
+        if (m.key == QLatin1String(Cmd::MnuImposto)) {
+            // "No." is the employee's number.
+            const QStringList lines = out.split(QLatin1Char('\n'));
+            const int col = rows.indexOf(QStringLiteral("EmployeeID"));
+            ASSERT_GE(col, 0);
+            for (int r = 0; r < std::min<qsizetype>(rows.rows.size(), 20); ++r)
+                EXPECT_TRUE(lines.contains(rows.rows[r].value(col).toString())) << r;
+        }
     }
     EXPECT_TRUE(m_prompter.shown.isEmpty()) << qPrintable(m_prompter.texts().join(QLatin1Char('|')));
+}
+
+TEST_P(ReportMenuDemo, TheHolidaysHistoryNamesThePeriodAskedForAlsoWithoutLeaves)
+{
+    m_pickers.branchAnswer = ids(QStringLiteral("Ponto"));
+    m_pickers.from = QDate(1990, 1, 1);
+    m_pickers.to = QDate(1990, 1, 31);
+    m_engine.clear();
+    ASSERT_TRUE(ReportMenus::run(ReportMenus::menu(QString(Cmd::MnyHolidayHistory))));
+    ASSERT_EQ(m_engine.previews().size(), 1);
+    EXPECT_TRUE(m_engine.previews()[0].rows.rows.isEmpty());
+    const std::shared_ptr<Reports::Report> report = BasReport::ReportObject();
+    ASSERT_TRUE(report);
+    const Reports::Element *period = report->findElement(QStringLiteral("Period"));
+    ASSERT_NE(period, nullptr);
+    EXPECT_EQ(period->source, QStringLiteral("Leaves starting from 01/01/1990 to 31/01/1990"));
 }
 
 HR_INSTANTIATE_ENGINES(ReportMenuDemo);

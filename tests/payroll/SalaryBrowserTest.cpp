@@ -13,6 +13,7 @@
 #include "TestPrompter.h"
 #include "WindowRegistry.h"
 
+#include <QApplication>
 #include <QBrush>
 #include <QComboBox>
 #include <QIcon>
@@ -186,6 +187,7 @@ TEST_P(SalaryBrowserTest, TheListShowsMoneyInItsColoursWithTheSalaryAsTag)
     EXPECT_TRUE(cell(0, 14, Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
     EXPECT_FALSE(cell(0, 0, Qt::DecorationRole).value<QIcon>().isNull());
     // A number column too narrow for its amounts grows; none shrinks below its width.
+    w.show();
     w.TV_NodeClick(node(QStringLiteral("ROOT")));
     const QFontMetrics metrics(w.LV->font());
     for (int c : {0, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}) {
@@ -277,3 +279,39 @@ TEST(SalaryBrowserLogic, KeysAndMoney)
 } // namespace
 
 HR_INSTANTIATE_ENGINES(SalaryBrowserTest);
+
+// The salary window's "Pass" (with its book icon) and amounts show whole, also for the highest
+// employee number and a billion.
+class ColumnFit : public SalaryBrowserTest {};
+HR_INSTANTIATE_ENGINES(ColumnFit);
+
+TEST_P(ColumnFit, TheSalaryWindowShowsFiveDigitPassesAndLargeAmountsWhole)
+{
+    run("INSERT INTO Employee (ID, Name, PontoID, CategoryID) VALUES (32767, 'Zacarias', 3, 5)");
+    run("INSERT INTO Salary (ID, EmployeeID, MonthID, YearID, PontoID, CategoryID, Base, Subido, Bonus, Family, IRT, SS, "
+        "FaltaP, FaltaC, Absence, Emprestimo, NetUSD) VALUES "
+        "(46, 32767, 3, 2024, 3, 5, 1250000000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1250000000)");
+    FrmSalary &w = *m_window;
+    ASSERT_TRUE(w.Prepare());
+    w.resize(1200, 600);
+    w.show();
+    w.TV_NodeClick(node(QStringLiteral("ROOT")));
+    QApplication::processEvents();
+    QStyleOptionViewItem option;
+    option.initFrom(w.LV);
+    option.font = w.LV->font();
+    option.fontMetrics = QFontMetrics(option.font);
+    option.decorationSize = QSize(16, 16);
+    const QAbstractItemModel *model = w.LV->model();
+    int checked = 0;
+    for (int r = 0; r < rowCount(); ++r)
+        for (int c : {0, 4, 14}) {
+            const QModelIndex i = model->index(r, c);
+            EXPECT_GE(w.LV->columnWidth(c), w.LV->itemDelegateForIndex(i)->sizeHint(option, i).width())
+                << qPrintable(i.data().toString());
+            ++checked;
+        }
+    EXPECT_EQ(checked, 3 * 5); // the five salaries of March
+    if (const QString dir = qEnvironmentVariable("HR_SCREENSHOT_DIR"); !dir.isEmpty())
+        w.grab().save(dir + QStringLiteral("/FrmSalary-pass.png"));
+}

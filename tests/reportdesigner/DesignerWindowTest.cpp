@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -507,4 +508,81 @@ TEST(TemplateDesignerHook, TheProgramsDesignerReportsATemplateThatDidNotLoad)
     ASSERT_EQ(prompter.shown.size(), 1);
     EXPECT_EQ(prompter.shown[0].icon, MsgIcon::Critical);
     EXPECT_EQ(prompter.shown[0].text, QStringLiteral("The template cannot be opened in the designer: it was not loaded."));
+}
+
+TEST_F(TemplateDesignerWindow, PlacesAndSizesOutsideThePageAreRefusedWithTheReason)
+{
+    // The list is an A4 landscape page with margins of 10 mm: 277 mm wide between them.
+    const DesignerSelection titleAt = find(QStringLiteral("Title"));
+    const double width = TemplateDocument::bodyWidth(current());
+    const double height = TemplateDocument::bodyHeight(current());
+    const QRectF before = title().rect;
+    struct Case {
+        const char *editor;
+        double value;
+        const char *reason; // how the refusal begins; nullptr: taken
+    };
+    const QList<Case> cases{
+        {"x", 900, "The element would reach"},
+        {"w", width, "The element would reach"},
+        {"y", height, "The element would reach"},
+        {"h", 2 * height, "The element would reach"},
+        {"x", width - before.width(), nullptr}, // touching the right margin is inside
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.editor);
+        while (m_designer->document().canUndo())
+            m_designer->undo();
+        m_prompter.clear();
+        m_designer->select(titleAt);
+        auto *box = editor<QDoubleSpinBox>(c.editor);
+        ASSERT_NE(box, nullptr);
+        box->setValue(c.value);
+        if (c.reason) {
+            EXPECT_EQ(title().rect, before);
+            ASSERT_EQ(m_prompter.texts().size(), 1);
+            EXPECT_TRUE(m_prompter.texts()[0].startsWith(QLatin1String(c.reason))) << qPrintable(m_prompter.texts()[0]);
+            EXPECT_DOUBLE_EQ(box->value(), c.editor == std::string("x")   ? before.x()
+                                           : c.editor == std::string("y") ? before.y()
+                                           : c.editor == std::string("w") ? before.width()
+                                                                          : before.height());
+        } else {
+            EXPECT_TRUE(m_prompter.shown.isEmpty()) << qPrintable(m_prompter.texts().join(QLatin1Char('\n')));
+            EXPECT_DOUBLE_EQ(title().rect.right(), width);
+        }
+    }
+    // A line's end beyond the right margin too.
+    const int detail = bandIndex(BandKind::Detail);
+    m_designer->select({detail, -1});
+    m_designer->addElement(ElementKind::Line);
+    m_prompter.clear();
+    editor<QDoubleSpinBox>("x2")->setValue(width + 1);
+    EXPECT_EQ(m_prompter.texts().size(), 1);
+    EXPECT_EQ(current().detail->elements.last().p2.x(), 40);
+}
+
+TEST_F(TemplateDesignerWindow, ThePropertyPanelFitsASmallScreen)
+{
+    // On a screen of 1366 x 768 the window is at most that large, and every editor of the panel
+    // shows whole, from the label to "Apply text".
+    m_designer->resize(1366 - 16, 768 - 48);
+    m_designer->select(find(QStringLiteral("Title")));
+    QApplication::processEvents();
+    auto *scroll = qobject_cast<QScrollArea *>(m_designer->properties()->parentWidget()->parentWidget());
+    ASSERT_NE(scroll, nullptr);
+    const QWidget *viewport = scroll->viewport();
+    int checked = 0;
+    for (const QWidget *w : m_designer->properties()->findChildren<QWidget *>()) {
+        if (!w->isVisible() || w->objectName().isEmpty())
+            continue;
+        const QRect r(w->mapTo(viewport, QPoint(0, 0)), w->size());
+        EXPECT_GE(r.left(), 0) << qPrintable(w->objectName());
+        EXPECT_LE(r.right(), viewport->width()) << qPrintable(w->objectName());
+        ++checked;
+    }
+    EXPECT_GT(checked, 15);
+    EXPECT_NE(m_designer->properties()->findChild<QPushButton *>(QStringLiteral("applyText")), nullptr);
+    EXPECT_LE(m_designer->width(), 1366);
+    if (const QString dir = qEnvironmentVariable("HR_SCREENSHOT_DIR"); !dir.isEmpty())
+        m_designer->grab().save(dir + QStringLiteral("/TemplateDesigner-1366.png"));
 }

@@ -28,6 +28,11 @@ TEST(ReportFormat, NumberPatterns)
         {12.3, "$ #,##0.00", "$ 12.30"},
         {12.3, "#,##0.## Kz", "12.3 Kz"},
         {7, "000", "007"},
+        // A section without digits prints as it stands; it tells zero from other values to the cent.
+        {1, "active;active;inactive", "active"},
+        {0, "active;active;inactive", "inactive"},
+        {0.3, "Bonus;Bonus;", "Bonus"},
+        {0.004, "Bonus;Bonus;", ""},
     };
     for (const auto &c : cases)
         EXPECT_EQ(formatNumber(c.value, QString::fromLatin1(c.pattern)), QString::fromUtf8(c.text))
@@ -39,6 +44,8 @@ TEST(ReportFormat, ValuesOfEitherEngine)
     // A date arrives as QDate from PostgreSQL and as ISO text from SQLite: both print alike.
     EXPECT_EQ(formatValue(QDate(2024, 3, 5), QString()), QStringLiteral("05/03/2024"));
     EXPECT_EQ(formatValue(QStringLiteral("2024-03-05"), QString()), QStringLiteral("05/03/2024"));
+    // Letters of a date pattern in sections are a number's texts: the sections make it a number pattern.
+    EXPECT_EQ(formatValue(-1, QStringLiteral("Activados;Activados;Desactivados")), QStringLiteral("Activados"));
     EXPECT_EQ(formatValue(QStringLiteral("2024-03-05"), QStringLiteral("MMMM yyyy")), QStringLiteral("March 2024"));
     EXPECT_EQ(formatValue(QStringLiteral("2024-03-05 14:30:00"), QStringLiteral("dd/MM/yyyy HH:mm")),
               QStringLiteral("05/03/2024 14:30"));

@@ -573,3 +573,77 @@ TEST(ReportEngine, GroupHeaderNeverStaysAloneAtTheFootOfAPage)
     EXPECT_EQ(sequence(r, r.layout(&probe)).join(QLatin1Char(' ')),
               QStringLiteral("1/GH0:0-2 1/D:0 1/D:1 1/D:2 2/GH0:3-4 2/D:3 2/D:4"));
 }
+
+// A chart of a few employees per branch labels its grid in whole numbers, each once; a format
+// with decimals may step by halves.
+TEST(ReportEngine, ChartGridLabelsPrintExactlyInTheirFormat)
+{
+    struct Case {
+        const char *format;
+        QStringList labels;    // every one printed
+        QStringList notPrinted;
+    };
+    const QList<Case> cases{
+        {"#,##0", {"0", "1", "2", "3", "4"}, {"0.5", "1.5"}},
+        {"#,##0.0", {"0.0", "0.5", "1.0", "1.5", "2.0"}, {"2.5"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.format);
+        Report r;
+        ASSERT_TRUE(r.loadFromData(QStringLiteral("<report><data name='HRDB'/><detail height='0'/><summary height='80'>"
+                                                  "<barChart x='0' y='0' w='150' h='70' category='Ponto' aggregate='count' "
+                                                  "format='%1'/></summary></report>")
+                                       .arg(QLatin1String(c.format))
+                                       .toUtf8()));
+        DataSet ds;
+        ds.fields = QStringList{QStringLiteral("Ponto")};
+        for (const char *p : {"Benguela", "Benguela", "Huambo", "Lobito"})
+            ds.rows << QVariantList{QString::fromLatin1(p)};
+        r.setData(QStringLiteral("HRDB"), ds);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("chart.pdf"));
+        ASSERT_TRUE(r.exportPdf(pdf));
+        const QStringList words = pdfText(pdf).simplified().split(QLatin1Char(' '));
+        for (const QString &l : c.labels)
+            EXPECT_TRUE(words.contains(l)) << qPrintable(l) << " in " << qPrintable(words.join(QLatin1Char(' ')));
+        for (const QString &l : c.notPrinted)
+            EXPECT_FALSE(words.contains(l)) << qPrintable(l);
+    }
+}
+
+// The payslip lists the earnings and deductions that are not zero one under the other: a line of
+// zero leaves no gap, and label and amount stay on one line.
+TEST(ReportEngine, PayslipLinesOfZeroLeaveNoGap)
+{
+    Report r;
+    QString error;
+    ASSERT_TRUE(r.loadFromFile(QStringLiteral(HR_REPORT_FOLDER "/Recibo de salario.fr3"), &error)) << qPrintable(error);
+    DataSet ds;
+    ds.fields = QStringList{"EmployeeID", "Name",      "Month",  "YearID", "Base", "Subido", "Bonus", "Premio", "Transport",
+                            "OtherBonus", "ExtraTime", "Family", "Gross",  "IRT",  "SS",     "FaltaP", "FaltaC", "Absence",
+                            "Emprestimo", "NETUSD"};
+    ds.rows << QVariantList{32767, "Ana Tavares", "Junho", 2024, 385000.0, 0.0,      0.0, 0.0, 0.0, 0.0,
+                            0.0,   12500.0,       397500,  0.0,  11550.0,  0.0,      0.0, 0.0, 25000.0, 360950.0};
+    r.setData(QStringLiteral("HRDB"), ds);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("payslip.pdf"));
+    ASSERT_TRUE(r.exportPdf(pdf, &error)) << qPrintable(error);
+    const QStringList lines = pdfText(pdf).split(QLatin1Char('\n'));
+    auto lineOf = [&](const QString &label) {
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].contains(label))
+                return i;
+        return -1;
+    };
+    const int base = lineOf(QStringLiteral("Base salary")), family = lineOf(QStringLiteral("Family allowance"));
+    ASSERT_GE(base, 0);
+    EXPECT_EQ(family, base + 1);
+    EXPECT_TRUE(lines.value(base).contains(QStringLiteral("385,000.00")));
+    EXPECT_TRUE(lines.value(family).contains(QStringLiteral("12,500.00")));
+    const int ss = lineOf(QStringLiteral("Social security")), loan = lineOf(QStringLiteral("Loan instalments"));
+    ASSERT_GE(ss, 0);
+    EXPECT_EQ(loan, ss + 1);
+    EXPECT_TRUE(lines.value(loan).contains(QStringLiteral("25,000.00")));
+    for (const char *zero : {"Bonus", "Premium", "Income tax", "Cash shortage", "Absence"})
+        EXPECT_EQ(lineOf(QString::fromLatin1(zero)), -1) << zero;
+}

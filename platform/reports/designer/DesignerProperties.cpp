@@ -103,6 +103,8 @@ DesignerProperties::DesignerProperties(TemplateDocument &doc, QWidget *parent) :
     auto *outer = new QVBoxLayout(this);
     m_form = new QFormLayout;
     m_form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    // A narrow panel puts a long label above its field rather than cutting either.
+    m_form->setRowWrapPolicy(QFormLayout::WrapLongRows);
     outer->addLayout(m_form);
     outer->addStretch(1); // the rows keep their height; the room left stays below them
     rebuild();
@@ -308,17 +310,31 @@ DesignerProperties::elementSetter(std::function<bool(Element &, const QVariant &
 
 void DesignerProperties::addGeometry(const Element &e)
 {
+    // A place or a size that puts the element outside the page is refused with the reason.
+    auto geometry = [this](std::function<void(Element &, double)> set) -> Setter {
+        return [this, set](Template &t, const QVariant &v, QString *why) {
+            Element *e = TemplateDocument::element(t, m_selection);
+            if (!e)
+                return false;
+            set(*e, v.toDouble());
+            const QString outside = TemplateDocument::outsidePage(t, *e);
+            if (!outside.isEmpty()) {
+                *why = outside;
+                return false;
+            }
+            return true;
+        };
+    };
     if (e.kind == ElementKind::Line) {
-        auto point = [this](const char *key, const QString &label, bool first, bool xAxis) {
+        auto point = [this, geometry](const char *key, const QString &label, bool first, bool xAxis) {
             addNumber(key, label, elementValue([first, xAxis](const Element &e) {
                           const QPointF p = first ? e.p1 : e.p2;
                           return xAxis ? p.x() : p.y();
                       }),
-                      elementSetter([first, xAxis](Element &e, const QVariant &v, QString *) {
+                      geometry([first, xAxis](Element &e, double v) {
                           QPointF &p = first ? e.p1 : e.p2;
-                          (xAxis ? p.rx() : p.ry()) = v.toDouble();
+                          (xAxis ? p.rx() : p.ry()) = v;
                           e.rect = QRectF(e.p1, e.p2).normalized();
-                          return true;
                       }),
                       0, 2000);
         };
@@ -329,29 +345,13 @@ void DesignerProperties::addGeometry(const Element &e)
         return;
     }
     addNumber("x", QStringLiteral("x (mm)"), elementValue([](const Element &e) { return e.rect.x(); }),
-              elementSetter([](Element &e, const QVariant &v, QString *) {
-                  e.rect.moveLeft(v.toDouble());
-                  return true;
-              }),
-              0, 2000);
+              geometry([](Element &e, double v) { e.rect.moveLeft(v); }), 0, 2000);
     addNumber("y", QStringLiteral("y (mm)"), elementValue([](const Element &e) { return e.rect.y(); }),
-              elementSetter([](Element &e, const QVariant &v, QString *) {
-                  e.rect.moveTop(v.toDouble());
-                  return true;
-              }),
-              0, 2000);
+              geometry([](Element &e, double v) { e.rect.moveTop(v); }), 0, 2000);
     addNumber("w", QStringLiteral("w (mm)"), elementValue([](const Element &e) { return e.rect.width(); }),
-              elementSetter([](Element &e, const QVariant &v, QString *) {
-                  e.rect.setWidth(v.toDouble());
-                  return true;
-              }),
-              0, 2000);
+              geometry([](Element &e, double v) { e.rect.setWidth(v); }), 0, 2000);
     addNumber("h", QStringLiteral("h (mm)"), elementValue([](const Element &e) { return e.rect.height(); }),
-              elementSetter([](Element &e, const QVariant &v, QString *) {
-                  e.rect.setHeight(v.toDouble());
-                  return true;
-              }),
-              0, 2000);
+              geometry([](Element &e, double v) { e.rect.setHeight(v); }), 0, 2000);
 }
 
 void DesignerProperties::buildElement(const Element &el)
@@ -559,6 +559,9 @@ void DesignerProperties::addFont()
 {
     auto *combo = new QFontComboBox;
     combo->setObjectName(QStringLiteral("font"));
+    // As wide as the panel, not as the longest font name of the system.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(12);
     const Setter set = elementSetter([](Element &e, const QVariant &v, QString *) {
         e.fontFamily = v.toString();
         return true;

@@ -11,12 +11,15 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QSplitter>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 
 namespace Reports {
@@ -105,7 +108,12 @@ TemplateDesigner::TemplateDesigner(Report &report, QWidget *parent) : QDialog(pa
     auto *propScroll = new QScrollArea;
     propScroll->setWidget(m_props);
     propScroll->setWidgetResizable(true);
-    propScroll->setMinimumWidth(300);
+    // The panel is never cut at its right edge: it scrolls only up and down, and is at least as
+    // wide as its narrowest form.
+    propScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    propScroll->setMinimumWidth(std::max(300, m_props->minimumSizeHint().width() +
+                                                  propScroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                                                  2 * propScroll->frameWidth()));
     split->addWidget(propScroll);
     split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 1);
@@ -124,7 +132,11 @@ TemplateDesigner::TemplateDesigner(Report &report, QWidget *parent) : QDialog(pa
     rebuildTree();
     m_view->refresh();
     onChanged();
-    resize(1500, 900);
+    // As large as suits the page, but never larger than the screen (1366 x 768 included).
+    QSize size(1500, 900);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(16, 48));
+    resize(size);
 }
 
 TemplateDesigner::~TemplateDesigner() = default;

@@ -1,4 +1,9 @@
 #include "TemplateDocument.h"
+#include "TemplatePatch.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
 
 #include <algorithm>
 
@@ -11,6 +16,9 @@ constexpr int kMaxUndo = 200;
 TemplateDocument::TemplateDocument(Template t, QString path, QString baseDir, QObject *parent)
     : QObject(parent), m_current(t), m_saved(std::move(t)), m_path(std::move(path)), m_baseDir(std::move(baseDir))
 {
+    // The file as it stands, so that a save rewrites only what was changed.
+    if (QFile f(m_path); !m_path.isEmpty() && f.open(QIODevice::ReadOnly))
+        m_savedXml = f.readAll();
 }
 
 bool TemplateDocument::change(const std::function<void(Template &)> &edit)
@@ -73,12 +81,27 @@ bool TemplateDocument::saveAs(const QString &path, QString *error)
             *error = QStringLiteral("the template has no file name");
         return false;
     }
-    Report r;
-    r.setTemplate(m_current);
-    if (!r.saveToFile(path, error))
+    // Over the file it came from, only the changes are written; elsewhere (a new file, or a file
+    // that would not read back as the template) the whole template.
+    QByteArray xml;
+    if (!m_savedXml.isEmpty() && path == m_path) {
+        xml = templateXmlOver(m_current, m_savedXml, m_saved);
+        const std::optional<Template> back = Template::parse(xml, m_baseDir, nullptr);
+        const std::optional<Template> whole = Template::parse(m_current.toXml(), m_baseDir, nullptr);
+        if (!back || !whole || !(*back == *whole))
+            xml.clear();
+    }
+    if (xml.isEmpty())
+        xml = m_current.toXml();
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(xml) != xml.size() || !f.commit()) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(path, f.errorString());
         return false;
+    }
     m_path = path;
     m_saved = m_current;
+    m_savedXml = xml;
     emit changed();
     return true;
 }
@@ -179,6 +202,30 @@ QString TemplateDocument::elementCaption(const Element &e)
 double TemplateDocument::bodyWidth(const Template &t)
 {
     return t.page.size.width() - t.page.margins.left() - t.page.margins.right();
+}
+
+double TemplateDocument::bodyHeight(const Template &t)
+{
+    return t.page.size.height() - t.page.margins.top() - t.page.margins.bottom();
+}
+
+QString TemplateDocument::outsidePage(const Template &t, const Element &e)
+{
+    constexpr double slack = 0.005; // what two decimals of a millimetre cannot show
+    const double width = bodyWidth(t), height = bodyHeight(t);
+    const QRectF r = e.kind == ElementKind::Line ? QRectF(e.p1, e.p2).normalized() : e.rect;
+    auto mm = [](double v) { return QString::number(v, 'f', 2).remove(QRegularExpression(QStringLiteral("\\.?0+$"))); };
+    if (r.left() < -slack || r.top() < -slack)
+        return QStringLiteral("An element cannot begin above or to the left of the page's margins.");
+    if (r.right() > width + slack)
+        return QStringLiteral("The element would reach %1 mm from the left margin, but the page is %2 mm wide between its "
+                              "margins.")
+            .arg(mm(r.right()), mm(width));
+    if (r.bottom() > height + slack)
+        return QStringLiteral("The element would reach %1 mm from the top of its band, but the page is %2 mm high between "
+                              "its margins.")
+            .arg(mm(r.bottom()), mm(height));
+    return QString();
 }
 
 Element TemplateDocument::newElement(const Template &t, ElementKind kind)

@@ -45,7 +45,8 @@ public:
     bool redo();
 
     // Writes the template to path (a temporary file, then renamed over it); on failure the
-    // edits stay and error says why.
+    // edits stay and error says why. Over the file the template came from only the changes are
+    // written: what was not touched keeps its text, attribute order and comments.
     bool save(QString *error);
     bool saveAs(const QString &path, QString *error);
 
@@ -58,8 +59,12 @@ public:
     static int groupOf(const Template &t, int bandIndex);
     static QString bandCaption(const Template &t, int index);
     static QString elementCaption(const Element &e);
-    // The width of the page between its margins, in millimetres.
+    // The width and the height of the page between its margins, in millimetres.
     static double bodyWidth(const Template &t);
+    static double bodyHeight(const Template &t);
+    // Why an element lies outside the page between the margins (it may touch the edges); empty
+    // when it lies inside.
+    static QString outsidePage(const Template &t, const Element &e);
 
     // A new element of a kind with a sensible size, placed at the band's top left corner.
     static Element newElement(const Template &t, ElementKind kind);
@@ -73,6 +78,7 @@ signals:
 
 private:
     Template m_current, m_saved;
+    QByteArray m_savedXml; // the file as last read or written
     QList<Template> m_undo, m_redo;
     QString m_path, m_baseDir;
 };

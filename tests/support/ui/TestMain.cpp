@@ -1,5 +1,8 @@
-// The main of every test executable: an offscreen application, a fixed locale, the database's
-// own functions on every SQLite connection (as the programs have them), GoogleTest.
+// The main of every test executable with windows: an offscreen application, a fixed locale, the
+// database's own functions on every SQLite connection and the fitting of list columns and dialog
+// widths (as the programs have them), GoogleTest.
+#include "CaptionFit.h"
+#include "ColumnFit.h"
 #include "ServerObjects.h"
 
 #include <QApplication>
@@ -14,5 +17,7 @@ int main(int argc, char **argv)
     testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     Db::ServerObjects::install();
+    ColumnFit::install();
+    CaptionFit::install();
     return RUN_ALL_TESTS();
 }
