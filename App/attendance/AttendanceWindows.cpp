@@ -1,5 +1,8 @@
 #include "AttendanceWindows.h"
+#include "BasSecurity.h"
+#include "Edition.h"
 #include "FrmAttendanceViewer.h"
+#include "FrmReader.h"
 #include "FrmTessip.h"
 #include "ShellCommands.h"
 #include "WindowRegistry.h"
@@ -23,6 +26,11 @@ void registerAttendanceWindows()
     WindowRegistry::registerCommand(QString(Cmd::AttendanceReadDevice), [](const QVariantList &) {
         if (FrmAttendanceViewer *v = viewer())
             v->ReadDevice();
+    });
+    WindowRegistry::registerCommand(QString(Cmd::AttendanceStoreUnfinishedReads), [](const QVariantList &) {
+        // For an operator who may read terminals; otherwise the reads wait for one who may.
+        if (!isCorlanth() && BasSecurity::HasRight(Right::AttendanceData))
+            FrmReader::StoreUnfinishedReads();
     });
     WindowRegistry::registerCommand(QString(Cmd::TessipShowDialog),
                                     [](const QVariantList &) { FrmTessip::shared().ShowDialog(); });

@@ -1,6 +1,8 @@
 #include "AttendanceWriter.h"
 #include "BasGlobals.h"
 #include "Db.h"
+#include "PunchStage.h"
+#include "TextChoice.h"
 
 #include <QSet>
 #include <QSqlError>
@@ -95,6 +97,16 @@ QString AttendanceWriter::boundTime(const QDateTime &at)
     return at.toString(QStringLiteral("yyyy-MM-dd HH:mm:00"));
 }
 
+QString AttendanceWriter::unreadableReason()
+{
+    return chooseText({.pelmora = "unreadable date or time", .corlanth = "data ou hora ilegível"});
+}
+
+QString AttendanceWriter::unknownEmployeeReason()
+{
+    return chooseText({.pelmora = "unknown employee", .corlanth = "funcionário desconhecido"});
+}
+
 void AttendanceWriter::setFaultBeforeRow(int row)
 {
     g_faultBeforeRow = row;
@@ -139,14 +151,24 @@ AttendanceWriteResult AttendanceWriter::write(const LogTable &rows) const
         return fail(insert.lastError().text());
 
     const int faultRow = g_faultBeforeRow;
+    const QString unreadable = unreadableReason();
+    const QString unknown = unknownEmployeeReason();
+    auto keepAside = [&result](LogRow row, const QString &reason) {
+        row.Reason = reason;
+        result.keptAside.append(row);
+    };
     for (int i = 0; i < total; ++i) {
         const LogRow &row = rows.at(i);
         if (i == faultRow)
             return fail(QStringLiteral("The connection to the database was lost."));
+        if (i == total / 2)
+            PunchStage::reach(PunchStage::Point::Writing);
         if (times[i].isNull()) {
             ++result.skipped;
+            keepAside(row, unreadable);
         } else if (!known.contains(row.EmployeeID)) {
-            result.unknown.append(row);
+            ++result.unknown;
+            keepAside(row, unknown);
         } else {
             insert.bindValue(0, row.EmployeeID);
             insert.bindValue(1, row.MaquinaID);

@@ -8,14 +8,17 @@
 #include <optional>
 
 // What one write of terminal rows did. Every row of the table is counted in exactly one of
-// stored, alreadyStored, skipped and unknown.
+// stored, alreadyStored and keptAside (which holds the skipped and the unknown rows).
 struct AttendanceWriteResult {
     bool ok = false;       // false: nothing was stored (the database refused or was lost)
     QString error;         // the database's reason when not ok
     int stored = 0;        // new Attendance rows
     int alreadyStored = 0; // rows Attendance held already (the same employee, minute and terminal)
     int skipped = 0;       // rows whose date or time does not read
-    LogTable unknown;      // rows of employee numbers missing from Employee: kept, not stored
+    int unknown = 0;       // rows of employee numbers missing from Employee
+    // The rows that cannot become a punch (skipped and unknown), in the table's order, each with
+    // its Reason: kept in a record file, never dropped.
+    LogTable keptAside;
 };
 
 // The one way terminal rows reach Attendance, for terminal reads and record files alike.
@@ -42,6 +45,10 @@ public:
     static std::optional<QDateTime> recordTime(const LogRow &row) { return recordTime(row.Date, row.Time); }
     // The bound text of a record's Time: "yyyy-MM-dd HH:mm:00".
     static QString boundTime(const QDateTime &at);
+
+    // The reasons a kept-aside row carries.
+    static QString unreadableReason();
+    static QString unknownEmployeeReason();
 
     // Test seam: every write fails just before it would store row `row` (0-based, in the table's
     // order) as a database lost at that point would; -1 (the default) turns it off.

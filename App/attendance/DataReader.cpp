@@ -1,6 +1,7 @@
 #include "DataReader.h"
 #include "Edition.h"
 #include "OpenTerminal.h"
+#include "PunchStage.h"
 
 #include <cstdio>
 
@@ -40,6 +41,8 @@ bool DataReader::read(bool all, LogTable &Rs, bool &Connected)
     m_failure.clear();
     m_connectError.clear();
     m_brokeOff = false;
+    m_stopped = false;
+    m_stopRequested = false;
     if (isCorlanth())
         return false; // Corlanth reads no terminal
     Rs = LogTable();
@@ -50,8 +53,14 @@ bool DataReader::read(bool all, LogTable &Rs, bool &Connected)
     // Out of use while it is read.
     Answer answer = Answer::no();
     const int disableTries = all ? DisableTriesAll : DisableTriesNew;
-    for (int i = 0; i < disableTries && !answer.isTrue(); ++i)
+    for (int i = 0; i < disableTries && !answer.isTrue(); ++i) {
+        if (i > 0 && m_stopRequested) {
+            m_stopped = true;
+            std::fprintf(stderr, "terminal %d at %s: the read was stopped after %d tries\n", m, qPrintable(IPAddress), i);
+            return false;
+        }
         answer = terminal->EnableDevice(m, false);
+    }
     if (!answer.isTrue()) {
         m_connectError = answer.isFailed() ? answer.error() : QStringLiteral("the terminal refused to be taken out of use");
         std::fprintf(stderr, "terminal %d at %s: %s\n", m, qPrintable(IPAddress), qPrintable(m_connectError));
@@ -71,8 +80,14 @@ bool DataReader::read(bool all, LogTable &Rs, bool &Connected)
     };
 
     answer = Answer::no();
-    for (int i = 0; i < StartTries && !answer.isTrue(); ++i)
+    for (int i = 0; i < StartTries && !answer.isTrue(); ++i) {
+        if (i > 0 && m_stopRequested) {
+            m_stopped = true;
+            giveBack();
+            return false;
+        }
         answer = all ? terminal->ReadAllGLogData(m) : terminal->ReadGeneralLogData(m);
+    }
     if (!answer.isTrue()) {
         if (answer.isFailed())
             std::fprintf(stderr, "terminal %d at %s: the read did not start: %s\n", m, qPrintable(IPAddress),
@@ -99,7 +114,29 @@ bool DataReader::read(bool all, LogTable &Rs, bool &Connected)
             return false;
         }
         Rs.append(row(m, r.enrollNumber, r.year, r.month, r.day, r.hour, r.minute));
+        if (Rs.size() == 1)
+            PunchStage::reach(PunchStage::Point::Fetching);
+    }
+    if (!Rs.isEmpty() && keepRead) {
+        QString why;
+        if (!keepRead(Rs, &why)) {
+            // Not kept, not handed back: a fresh start of the read makes the terminal count the
+            // records as new again, so giving it back does not move its mark.
+            m_failure = QStringLiteral("The %1 records read from the terminal %2 could not be kept safe: %3\n"
+                                       "The terminal keeps them for the next read.")
+                            .arg(Rs.size())
+                            .arg(m)
+                            .arg(why);
+            std::fprintf(stderr, "terminal %d at %s: %s\n", m, qPrintable(IPAddress), qPrintable(m_failure));
+            Rs = LogTable();
+            m_brokeOff = true;
+            if (!all)
+                terminal->ReadGeneralLogData(m);
+            giveBack();
+            return false;
+        }
     }
     giveBack();
+    PunchStage::reach(PunchStage::Point::GivenBack);
     return true;
 }

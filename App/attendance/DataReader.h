@@ -4,6 +4,8 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <atomic>
+#include <functional>
 
 // Reads the attendance log of one terminal into a new table of rows (EmployeeID, MaquinaID, Date
 // "5/3/2011", Time "8:5"). It talks to no database; the reading dialog decides what becomes of
@@ -11,8 +13,9 @@
 // addresses read a simulated terminal.
 //
 // Both reads take the terminal out of use (ReadSuperData tries 6 times, GetData 5), start the
-// read (5 tries), fetch to the end and give the terminal back. The terminal is given back on
-// every path after it was taken out of use. A call that fails (the link broke) is never taken
+// read (5 tries), fetch to the end, keep what was fetched (keepRead) and give the terminal back.
+// Giving it back moves its read mark, so a read is kept safe before that, never after. The
+// terminal is given back on every path after it was taken out of use. A call that fails (the link broke) is never taken
 // for "no record left": the read then ends without rows and failure() says why. In Corlanth both
 // reads answer false at once and touch nothing.
 //
@@ -22,6 +25,12 @@ public:
     QString IPAddress;
     qint32 MachineID = 0;
     qint32 CommPorte = 0;
+
+    // Called with the rows of a read fetched to its end, before the terminal is given back; it
+    // makes them durable (a record file) and answers false with the reason when it cannot. The
+    // read then hands back no rows and the terminal is given back with its records still new.
+    // Empty: nothing is kept (the rows live only in the table handed back).
+    std::function<bool(const LogTable &rows, QString *error)> keepRead;
 
     // The records not read before. Rs receives a new table; Connected becomes true once the
     // terminal answered. True when the log was read to its end.
@@ -37,6 +46,12 @@ public:
     // Why the terminal could not be reached, when it could not (the last refusal's text).
     QString connectError() const { return m_connectError; }
 
+    // Asks a running read (from another thread) to stop after its current try to take the
+    // terminal out of use or to start the read; a fetch under way runs to its end.
+    void requestStop() { m_stopRequested = true; }
+    // Whether the last read stopped so (no rows; a terminal taken out of use was given back).
+    bool stopped() const { return m_stopped; }
+
     // The row of one record: Date "day/month/year", Time "hour:minute" without leading zeros;
     // the reader's machine number whatever the record says. Numbers too long for their columns
     // give empty texts, which the writer skips as unreadable.
@@ -48,4 +63,6 @@ private:
     QString m_failure;
     QString m_connectError;
     bool m_brokeOff = false;
+    bool m_stopped = false;
+    std::atomic<bool> m_stopRequested{false};
 };

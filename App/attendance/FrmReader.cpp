@@ -7,13 +7,16 @@
 #include "FallbackFile.h"
 #include "OffThread.h"
 #include "Prompter.h"
+#include "PunchIntake.h"
 #include "RecordFile.h"
 #include "Settings.h"
 #include "TessipData.h"
+#include "TextChoice.h"
 #include "WaitCursor.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -41,6 +44,34 @@ QString savedInText()
     return QStringLiteral("Você registros foram economizados em:");
 }
 
+QString stoppedText()
+{
+    return chooseText({.pelmora = "The read was stopped: nothing was read from the terminal.",
+                       .corlanth = "A leitura foi parada: nada foi lido do terminal."});
+}
+
+// Removes the read's file once its rows are safe elsewhere (a file the operator named, a fallback
+// file); a file that stays is stored at the next read, its rows then being repeats.
+void dropKept(const QString &kept)
+{
+    QString error;
+    if (!kept.isEmpty() && !PunchIntake::release(kept, &error))
+        std::fprintf(stderr, "terminal reading: %s stays: %s\n", qPrintable(kept), qPrintable(error));
+}
+
+// Shows the kept-aside file of a stored read, trying again on Retry; false when it was given up
+// (the read's file then stays, and its next import keeps the rows aside again).
+void finishStored(PunchIntake::Stored &stored, const QString &kept)
+{
+    while (!stored.error.isEmpty() && stored.keptAsideFile.isEmpty()) {
+        if (MsgBox(stored.error, MsgIcon::Critical, MsgButtons::AbortRetryIgnore) != MsgAnswer::Retry)
+            return;
+        PunchIntake::finish(stored, kept);
+    }
+    if (!stored.keptAsideFile.isEmpty())
+        MsgBox(PunchIntake::keptAsideText(PunchIntake::onlyUnknown(stored.write), stored.keptAsideFile), MsgIcon::Information);
+}
+
 } // namespace
 
 FrmReader::FrmReader(QWidget *parent) : QDialog(parent)
@@ -65,6 +96,10 @@ FrmReader::FrmReader(QWidget *parent) : QDialog(parent)
     CmdOK = new QPushButton(QStringLiteral("Ler"));
     CmdOK->setObjectName(QStringLiteral("CmdOK"));
     CmdOK->setMinimumWidth(90);
+    CmdStop = new QPushButton(QStringLiteral("Parar"));
+    CmdStop->setObjectName(QStringLiteral("CmdStop"));
+    CmdStop->setMinimumWidth(90);
+    CmdStop->setEnabled(false);
     PB = new QProgressBar;
     PB->setObjectName(QStringLiteral("PB"));
     PB->setTextVisible(false);
@@ -75,6 +110,7 @@ FrmReader::FrmReader(QWidget *parent) : QDialog(parent)
     options->addWidget(OPT[1]);
     options->addStretch();
     options->addWidget(CmdOK);
+    options->addWidget(CmdStop);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(LV, 1);
     layout->addLayout(options);
@@ -82,6 +118,7 @@ FrmReader::FrmReader(QWidget *parent) : QDialog(parent)
     resize(560, 340);
 
     connect(CmdOK, &QPushButton::clicked, this, &FrmReader::Reading);
+    connect(CmdStop, &QPushButton::clicked, this, &FrmReader::Stop);
     connect(LV, &QTreeWidget::itemDoubleClicked, this, [this] { Reading(); });
 }
 
@@ -138,6 +175,14 @@ void FrmReader::Reading()
     std::optional<WaitCursor> wait;
     if (!isCorlanth())
         wait.emplace();
+    m_busy = true;
+    CmdOK->setEnabled(false);
+    // A read that did not finish is stored before the terminal is read again.
+    if (!isCorlanth()) {
+        wait.reset();
+        StoreUnfinishedReads();
+        wait.emplace();
+    }
     m_reader.CommPorte = 5005;
     m_reader.IPAddress = item->text(0);
     m_reader.MachineID = item->data(0, IdRole).toInt();
@@ -146,17 +191,26 @@ void FrmReader::Reading()
 
     LogTable rows;
     bool connected = false;
-    m_busy = true;
-    CmdOK->setEnabled(false);
+    QString kept; // the read's file, written on the worker thread before the terminal is given back
+    m_reader.keepRead = [&kept, source](const LogTable &read, QString *error) {
+        kept = PunchIntake::keep(read, source.ip, source.branch, error);
+        return !kept.isEmpty();
+    };
+    CmdStop->setEnabled(true);
     runOffThread([&] {
         if (all)
             m_reader.GetData(rows, connected);
         else
             m_reader.ReadSuperData(rows, connected);
     });
+    m_reader.keepRead = {};
+    CmdStop->setEnabled(false);
     CmdOK->setEnabled(true);
 
-    if (!connected) {
+    if (m_reader.stopped()) {
+        wait.reset();
+        MsgBox(stoppedText(), MsgIcon::Information);
+    } else if (!connected) {
         wait.reset();
         MsgBox(QStringLiteral("Nao pode conectar ao maquina especificada."), MsgIcon::Exclamation);
     } else if (m_reader.brokeOff()) {
@@ -171,17 +225,44 @@ void FrmReader::Reading()
     } else {
         if (!m_reader.failure().isEmpty())
             MsgBox(m_reader.failure(), MsgIcon::Critical); // read whole, but not given back
-        if (toFile)
-            SaveToFile(rows, path);
-        else
-            SaveReadRecords(rows, source);
+        if (toFile) {
+            if (SaveToFile(rows, path))
+                dropKept(kept);
+        } else {
+            SaveReadRecords(rows, source, kept);
+        }
     }
     PB->setValue(0);
     PB->hide();
     m_busy = false;
 }
 
-void FrmReader::SaveReadRecords(const LogTable &rows, const Source &source)
+void FrmReader::Stop()
+{
+    if (m_busy)
+        m_reader.requestStop();
+}
+
+void FrmReader::StoreUnfinishedReads()
+{
+    const QDir pending(PunchIntake::pendingFolder());
+    if (!pending.exists() || pending.isEmpty(QDir::Files | QDir::Hidden))
+        return;
+    const PunchIntake::Pending p = PunchIntake::importPending(AttendanceWriter());
+    for (const QString &e : p.errors)
+        std::fprintf(stderr, "terminal reading: a read that did not finish stays for a later try: %s\n", qPrintable(e));
+    if (p.files == 0 && p.keptAsideFiles.isEmpty())
+        return;
+    MsgBox(successText() + QLatin1Char('\n') +
+               chooseText({.pelmora = "A read that did not finish was stored.",
+                           .corlanth = "Uma leitura que não terminou foi guardada."}) +
+               QLatin1Char('\n') + PunchIntake::countsText(p.stored, p.alreadyStored, p.keptAside),
+           MsgIcon::Information);
+    for (const QString &file : p.keptAsideFiles)
+        MsgBox(PunchIntake::keptAsideText(p.onlyUnknown, file), MsgIcon::Information);
+}
+
+void FrmReader::SaveReadRecords(const LogTable &rows, const Source &source, const QString &kept)
 {
     PB->setRange(0, int(rows.size()));
     PB->setValue(0);
@@ -193,24 +274,23 @@ void FrmReader::SaveReadRecords(const LogTable &rows, const Source &source)
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
     while (true) {
-        const AttendanceWriteResult result = writer.write(rows);
-        if (result.ok) {
-            MsgBox(successText(), MsgIcon::Information);
-            if (!result.unknown.isEmpty())
-                saveUnknown(result.unknown, source);
+        PunchIntake::Stored stored = PunchIntake::store(rows, kept, writer);
+        if (stored.write.ok) {
+            MsgBox(successText() + QLatin1Char('\n') + PunchIntake::countsText(stored.write), MsgIcon::Information);
+            finishStored(stored, kept);
             emit ReadComplete();
             return;
         }
-        std::fprintf(stderr, "terminal reading: the rows could not be stored: %s\n", qPrintable(result.error));
+        std::fprintf(stderr, "terminal reading: the rows could not be stored: %s\n", qPrintable(stored.write.error));
         PB->setValue(0);
         if (MsgBox(QStringLiteral("Nao pode alcançar o banco de dados."), MsgIcon::Exclamation, MsgButtons::RetryCancel) !=
             MsgAnswer::Retry)
             break;
     }
-    saveFallback(rows, source);
+    saveFallback(rows, source, kept);
 }
 
-void FrmReader::saveFallback(const LogTable &rows, const Source &source)
+void FrmReader::saveFallback(const LogTable &rows, const Source &source, const QString &kept)
 {
     MsgBox(QStringLiteral("Você tem que guardar seus registros em um arquivo local para ler isto depois quando a conexao "
                           "estiver pronta."),
@@ -220,28 +300,14 @@ void FrmReader::saveFallback(const LogTable &rows, const Source &source)
         QString error;
         const QString path = RecordFile::saveFallbackFile(source.ip, source.branch, when, rows, &error);
         if (!path.isEmpty()) {
+            dropKept(kept);
             MsgBox(successText(), MsgIcon::Information);
             MsgBox(savedInText() + QLatin1Char('\n') + path, MsgIcon::Information);
             return;
         }
         std::fprintf(stderr, "terminal reading: the fallback file could not be written: %s\n", qPrintable(error));
-        // Abort and Ignore alike end the save: no success follows a save that failed.
-        if (MsgBox(error, MsgIcon::Critical, MsgButtons::AbortRetryIgnore) != MsgAnswer::Retry)
-            return;
-    }
-}
-
-void FrmReader::saveUnknown(const LogTable &rows, const Source &source)
-{
-    while (true) {
-        QString error;
-        const QString path = RecordFile::saveFallbackFile(source.ip, source.branch, appClock().now(), rows, &error);
-        if (!path.isEmpty()) {
-            MsgBox(QStringLiteral("Registros de funcionários desconhecidos foram guardados em:") + QLatin1Char('\n') + path,
-                   MsgIcon::Information);
-            return;
-        }
-        std::fprintf(stderr, "terminal reading: the unknown employees' rows could not be written: %s\n", qPrintable(error));
+        // Abort and Ignore alike end the save: no success follows a save that failed. The read
+        // stays in its file of records/pending/, stored at the next read.
         if (MsgBox(error, MsgIcon::Critical, MsgButtons::AbortRetryIgnore) != MsgAnswer::Retry)
             return;
     }

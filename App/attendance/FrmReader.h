@@ -14,12 +14,17 @@ class QTreeWidgetItem;
 
 // "Attendace system - Data reader": reads the attendance log of one terminal of the operator's
 // branches, straight into Attendance ("Para systema") or into a record file the operator names
-// ("Para ficheiro"). A read that cannot be stored goes whole to a record file in the data
-// folder's records/, which the viewer's import reads later. Ctrl+Alt+Insert on the list asks for
-// the unlock password and then reads all of the terminal's records once.
+// ("Para ficheiro"). What a read fetched is kept in a record file of records/pending/ before the
+// terminal is given back (PunchIntake) and that file goes once the rows are stored or saved; a
+// file left by a read that did not finish is stored at the next read and at the program's start
+// (StoreUnfinishedReads). A read that cannot be stored goes whole to a record file in the data
+// folder's records/, which the viewer's import reads later. After a read into Attendance the
+// operator sees the counts of rows stored, already stored and kept aside. Ctrl+Alt+Insert on the
+// list asks for the unlock password and then reads all of the terminal's records once.
 //
-// The terminal is read on a worker thread: the window keeps painting, and "Ler" stays disabled
-// until the read is over. Made by the attendance viewer on first use and kept (ReadDevice).
+// The terminal is read on a worker thread: the window keeps painting, "Ler" stays disabled until
+// the read is over, and "Parar" stops it after the current try. Made by the attendance viewer on
+// first use and kept (ReadDevice).
 class FrmReader : public QDialog {
     Q_OBJECT
 public:
@@ -34,6 +39,12 @@ public:
     void Reading();
     // The read-all unlock: asks for the password (hidden), and with the right one reads all.
     void Unlock();
+    // "Parar": the running read stops after its current try.
+    void Stop();
+
+    // Stores the reads that did not finish (the files of records/pending/) and tells the operator
+    // what became of their rows; says nothing when there were none.
+    static void StoreUnfinishedReads();
 
     bool readAllArmed() const { return m_readAll; }
     bool isReading() const { return m_busy; }
@@ -42,6 +53,7 @@ public:
     QTreeWidget *LV = nullptr;
     QList<QRadioButton *> OPT; // 0 "Para systema", 1 "Para ficheiro"
     QPushButton *CmdOK = nullptr;
+    QPushButton *CmdStop = nullptr; // "Parar", enabled while a read runs
     QProgressBar *PB = nullptr;
 
     // Closes the window unless a terminal is being read or tested.
@@ -60,11 +72,11 @@ private:
         QString ip;
         QString branch;
     };
-    void SaveReadRecords(const LogTable &rows, const Source &source);
+    // kept: the read's file in records/pending/, removed once the rows are stored or saved.
+    void SaveReadRecords(const LogTable &rows, const Source &source, const QString &kept);
     // Writes the rows to a file; the success messages follow only a save that worked.
     bool SaveToFile(const LogTable &rows, const QString &path);
-    void saveFallback(const LogTable &rows, const Source &source);
-    void saveUnknown(const LogTable &rows, const Source &source);
+    void saveFallback(const LogTable &rows, const Source &source, const QString &kept);
 
     DataReader m_reader;
     bool m_readAll = false;

@@ -130,8 +130,21 @@ void FrmTessipEditor::CmdSave_Click()
         MsgBox(checkValuesText(), MsgIcon::Information);
         return;
     }
+    const std::optional<qint32> oldId = m_isNew ? std::nullopt : std::optional<qint32>(m_maquinaId);
+    if (const QString problem = TessipData::addressProblem(terminal->ip); !problem.isEmpty()) {
+        MsgBox(problem, MsgIcon::Information);
+        return;
+    }
+    if (const std::optional<qint32> other = TessipData::terminalWithAddress(terminal->ip, oldId)) {
+        MsgBox(chooseText(
+                   {.pelmora = "The terminal %1 already has the address %2.", .corlanth = "O terminal %1 já tem o endereço %2."})
+                   .arg(*other)
+                   .arg(terminal->ip),
+               MsgIcon::Information);
+        return;
+    }
     QString error;
-    if (!TessipData::save(*terminal, m_isNew ? std::nullopt : std::optional<qint32>(m_maquinaId), &error)) {
+    if (!TessipData::save(*terminal, oldId, &error)) {
         std::fprintf(stderr, "terminal editor: terminal %d not saved: %s\n", terminal->id, qPrintable(error));
         MsgBox(QStringLiteral("O dispositivo Maqiona ID est fazendo conflito em seu sistema.\nPlease try again."),
                MsgIcon::Critical);

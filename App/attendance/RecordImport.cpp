@@ -1,6 +1,8 @@
 #include "RecordImport.h"
 #include "BasData.h"
 #include "Prompter.h"
+#include "PunchIntake.h"
+#include "PunchStage.h"
 #include "RecordFile.h"
 #include "TextChoice.h"
 #include "WaitCursor.h"
@@ -29,10 +31,12 @@ void showProtected(const QString &reason)
     MsgBox(cannotReadText(), MsgIcon::Information);
 }
 
-void showInvalid()
+// A file that is no record file, with the precise reason after the message.
+void showInvalid(const QString &reason)
 {
     MsgBox(chooseText({.pelmora = "The selected file is invalid format or corrupted.",
-                       .corlanth = "O Ficheiro selecionado é o formato inválido ou corrompido."}),
+                       .corlanth = "O Ficheiro selecionado é o formato inválido ou corrompido."}) +
+               QLatin1Char('\n') + reason,
            MsgIcon::Critical);
     MsgBox(cannotReadText(), MsgIcon::Information);
 }
@@ -66,7 +70,7 @@ Result importFile(const QString &path, const AttendanceWriter::Progress &progres
     if (file.error == RecordFile::Error::FormatError) {
         qWarning("Attendance import of %s: %s", qPrintable(path), qPrintable(file.errorText));
         wait.reset();
-        showInvalid();
+        showInvalid(file.errorText);
         return result;
     }
     if (file.table.isEmpty()) {
@@ -97,22 +101,23 @@ Result importFile(const QString &path, const AttendanceWriter::Progress &progres
         return result;
     }
 
-    // Every row is in Attendance (or was there before, or did not read): the file goes, unless
-    // it holds rows of unknown employees, which stay in it alone.
+    PunchStage::reach(PunchStage::Point::Committed);
+
+    // Every row is in Attendance, was there before, or is kept aside: the file goes, unless rows
+    // were kept aside (an unreadable date or time, an unknown employee), which stay in it alone,
+    // each with its reason.
     QString error;
-    const bool keepUnknown = !result.write.unknown.isEmpty();
-    const bool done = keepUnknown ? RecordFile::write(path, result.write.unknown, &error) : RecordFile::remove(path, &error);
+    const bool keepAside = !result.write.keptAside.isEmpty();
+    const bool done = keepAside ? RecordFile::write(path, result.write.keptAside, &error) : RecordFile::remove(path, &error);
     wait.reset();
     if (!done) {
         showProtected(error);
         return result;
     }
     result.outcome = Outcome::Imported;
-    MsgBox(successText(), MsgIcon::Information);
-    if (keepUnknown)
-        MsgBox(QStringLiteral("Registros de funcionários desconhecidos foram guardados em:") + QLatin1Char('\n') +
-                   QDir::toNativeSeparators(path),
-               MsgIcon::Information);
+    MsgBox(successText() + QLatin1Char('\n') + PunchIntake::countsText(result.write), MsgIcon::Information);
+    if (keepAside)
+        MsgBox(PunchIntake::keptAsideText(PunchIntake::onlyUnknown(result.write), path), MsgIcon::Information);
     return result;
 }
 

@@ -6,13 +6,15 @@
 
 // The import of a record file into Attendance (the attendance viewer's "From a data file"), with
 // the operator's messages. The file is read whole and written in one transaction; after the
-// write it is deleted, or, when it held rows of employee numbers missing from Employee, rewritten
-// with only those rows. A database lost on the way stores nothing and leaves the file whole, so
+// write the operator sees the counts of rows stored, already stored and kept aside, and the file
+// is deleted, or, when rows were kept aside (an unreadable date or time, an employee number
+// missing from Employee), rewritten with only those rows and their reasons. A damaged file is
+// refused with its precise reason. A database lost on the way stores nothing and leaves the file whole, so
 // the import can simply be run again; a second import of the same rows stores nothing new.
 namespace RecordImport {
 
 enum class Outcome {
-    Imported,   // written; the file deleted, or rewritten with the unknown employees' rows
+    Imported,   // written; the file deleted, or rewritten with the rows kept aside
     NoRows,     // the file holds no row: "Noa a dados.", the file stays
     NoDatabase, // "Can not connect to the data base.": nothing stored, the file stays whole
     FileError,  // the file could not be read, deleted or rewritten (the messages said which)

@@ -1,5 +1,7 @@
 #include "TessipData.h"
 #include "Db.h"
+#include "TerminalDriver.h"
+#include "TextChoice.h"
 
 #include <QRegularExpression>
 
@@ -40,6 +42,47 @@ std::optional<Terminal> validate(const QString &idText, const QString &ip, std::
     if (!id || ip.trimmed().isEmpty() || !pontoId)
         return std::nullopt;
     return Terminal{*id, *pontoId, ip.trimmed(), note};
+}
+
+namespace {
+
+// An address as compared with the others': trimmed, in lower case, without the default port.
+QString comparable(const QString &ip)
+{
+    QString a = ip.trimmed().toLower();
+    const QString defaultPort = QStringLiteral(":%1").arg(Terminals::DefaultPort);
+    if (a.endsWith(defaultPort) && a.count(QLatin1Char(':')) == 1)
+        a.chop(defaultPort.size());
+    return a;
+}
+
+} // namespace
+
+QString addressProblem(const QString &ip)
+{
+    const QString a = ip.trimmed();
+    if (a.startsWith(QLatin1String("sim:")) || a.count(QLatin1Char(':')) != 1)
+        return QString();
+    static const QRegularExpression port(QStringLiteral("^[^:]+:([0-9]{1,5})$"));
+    const QRegularExpressionMatch m = port.match(a);
+    if (m.hasMatch() && m.captured(1).toInt() >= 1 && m.captured(1).toInt() <= 65535)
+        return QString();
+    return chooseText({.pelmora = "The port after \":\" in the address must be a number from 1 to 65535.",
+                       .corlanth = "A porta depois de \":\" no endereço tem de ser um número de 1 a 65535."});
+}
+
+std::optional<qint32> terminalWithAddress(const QString &ip, std::optional<qint32> exceptId, QString *error)
+{
+    Db::Recordset rs;
+    if (!Db::query(Db::SqlText(QStringLiteral("SELECT ID, IP FROM Maquina ORDER BY ID")), rs, error))
+        return std::nullopt;
+    const QString wanted = comparable(ip);
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        const qint32 id = rs.value(r, 0).toInt();
+        if ((!exceptId || id != *exceptId) && comparable(rs.value(r, 1).toString()) == wanted)
+            return id;
+    }
+    return std::nullopt;
 }
 
 bool save(const Terminal &t, std::optional<qint32> oldId, QString *error)

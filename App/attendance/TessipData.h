@@ -30,6 +30,14 @@ struct Terminal {
 // The terminal to store (address trimmed), or no value.
 std::optional<Terminal> validate(const QString &idText, const QString &ip, std::optional<int> pontoId, const QString &note);
 
+// Why an address cannot be a terminal's: "host:port" with a port that is no number from 1 to
+// 65535. Empty when it can ("host", "host:port", "sim:NAME", an address of several colons).
+QString addressProblem(const QString &ip);
+
+// The machine number of another terminal (not exceptId) whose address is ip: the same text but
+// for case and blanks, the default port written or not. No value when none has it.
+std::optional<qint32> terminalWithAddress(const QString &ip, std::optional<qint32> exceptId, QString *error = nullptr);
+
 // Stores a new terminal (oldId empty) or changes the terminal oldId, its number too, in one
 // statement. False with the reason when the number is taken, the branch is gone, or the terminal
 // to change no longer exists.

@@ -369,6 +369,8 @@ void FrmMain::StartApplication()
     applyToolbarVisibility(FrmMainLogic::afterListOpened(edition(), currentOperator()));
     if (!isVisible())
         showMaximized();
+    // Terminal reads that did not finish (the program ended before their rows were stored).
+    quietly("unfinished reads", [] { WindowRegistry::run(QString(Cmd::AttendanceStoreUnfinishedReads)); });
 }
 
 void FrmMain::applyToolbarVisibility(const QHash<QString, bool> &visible)

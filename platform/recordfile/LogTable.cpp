@@ -2,7 +2,7 @@
 
 bool LogTable::fits(const LogRow &row)
 {
-    return row.Date.size() <= DateWidth && row.Time.size() <= TimeWidth;
+    return row.Date.size() <= DateWidth && row.Time.size() <= TimeWidth && row.Reason.size() <= ReasonWidth;
 }
 
 LogRow LogTable::record(qint32 employeeId, qint32 machineId, int year, int month, int day, int hour, int minute)

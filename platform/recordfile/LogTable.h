@@ -8,10 +8,19 @@
 // number, and the day and time of day as the terminal's texts ("5/3/2011", "8:5": day first,
 // no leading zeros).
 struct LogRow {
+    LogRow() = default;
+    LogRow(qint32 employeeId, qint32 maquinaId, QString date, QString time, QString reason = QString())
+        : EmployeeID(employeeId), MaquinaID(maquinaId), Date(std::move(date)), Time(std::move(time)), Reason(std::move(reason))
+    {
+    }
+
     qint32 EmployeeID = 0;
     qint32 MaquinaID = 0;
     QString Date; // at most LogTable::DateWidth characters
     QString Time; // at most LogTable::TimeWidth characters
+    // Why the row was kept aside instead of stored (an unreadable date or time, an unknown
+    // employee); empty for a row read from a terminal. At most LogTable::ReasonWidth characters.
+    QString Reason;
 
     bool operator==(const LogRow &) const = default;
 };
@@ -22,6 +31,7 @@ class LogTable {
 public:
     static constexpr int DateWidth = 10;
     static constexpr int TimeWidth = 8;
+    static constexpr int ReasonWidth = 200;
 
     // Whether the row's texts fit their columns.
     static bool fits(const LogRow &row);

@@ -7,6 +7,11 @@
 #include <QStringDecoder>
 #include <QtEndian>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace RecordFile {
 
 namespace {
@@ -36,6 +41,25 @@ void putText(QByteArray &out, const QString &text)
     out.append(utf8);
 }
 
+void putLongText(QByteArray &out, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    // LogTable keeps a reason within LogTable::ReasonWidth characters (4 bytes each).
+    Q_ASSERT(utf8.size() <= 0xffff);
+    char b[2];
+    qToBigEndian(quint16(utf8.size()), b);
+    out.append(b, 2);
+    out.append(utf8);
+}
+
+bool hasReasons(const LogTable &table)
+{
+    for (const LogRow &row : table)
+        if (!row.Reason.isEmpty())
+            return true;
+    return false;
+}
+
 ReadResult formatError(const QString &why)
 {
     ReadResult r;
@@ -58,12 +82,13 @@ public:
         m_pos += 4;
         return true;
     }
-    bool text(QString &out, int width)
+    bool text(QString &out, int width, int lengthBytes = 1)
     {
-        if (left() < 1)
+        if (left() < lengthBytes)
             return false;
-        const int bytes = quint8(m_bytes.at(m_pos));
-        ++m_pos;
+        const int bytes =
+            lengthBytes == 1 ? int(quint8(m_bytes.at(m_pos))) : int(qFromBigEndian<quint16>(m_bytes.constData() + m_pos));
+        m_pos += lengthBytes;
         if (bytes > left() || bytes > width * 4)
             return false;
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
@@ -85,13 +110,16 @@ QByteArray encode(const LogTable &table)
     QByteArray out;
     out.reserve(HeaderSize + table.size() * (MinRowSize + 12) + DigestSize);
     out.append(Magic, MagicSize);
-    putUInt32(out, Version);
+    const bool reasons = hasReasons(table);
+    putUInt32(out, reasons ? 2 : 1);
     putUInt32(out, quint32(table.size()));
     for (const LogRow &row : table) {
         putUInt32(out, quint32(row.EmployeeID));
         putUInt32(out, quint32(row.MaquinaID));
         putText(out, row.Date);
         putText(out, row.Time);
+        if (reasons)
+            putLongText(out, row.Reason);
     }
     out.append(QCryptographicHash::hash(out, QCryptographicHash::Sha256));
     return out;
@@ -118,7 +146,8 @@ ReadResult decode(const QByteArray &bytes)
     Reader in(bytes, MagicSize + 4, bodySize);
     quint32 count = 0;
     in.uint32(count);
-    if (count > quint64(in.left()) / MinRowSize)
+    const bool reasons = version >= 2;
+    if (count > quint64(in.left()) / (MinRowSize + (reasons ? 2 : 0)))
         return formatError(QStringLiteral("it counts %1 rows, more than it holds").arg(count));
     ReadResult result;
     result.table.reserve(count);
@@ -127,7 +156,7 @@ ReadResult decode(const QByteArray &bytes)
         quint32 machine = 0;
         LogRow row;
         if (!in.uint32(employee) || !in.uint32(machine) || !in.text(row.Date, LogTable::DateWidth) ||
-            !in.text(row.Time, LogTable::TimeWidth))
+            !in.text(row.Time, LogTable::TimeWidth) || (reasons && !in.text(row.Reason, LogTable::ReasonWidth, 2)))
             return formatError(QStringLiteral("row %1 is damaged").arg(i + 1));
         row.EmployeeID = qint32(employee);
         row.MaquinaID = qint32(machine);
@@ -179,11 +208,30 @@ bool FileAccess::readAll(const QString &path, QByteArray &bytes, QString *error)
     return true;
 }
 
+namespace {
+
+// QSaveFile flushes the file to disk before it renames it; the folder is flushed after, so that
+// the new name survives a power cut as well.
+void syncFolder([[maybe_unused]] const QString &path)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+#endif
+}
+
+} // namespace
+
 bool FileAccess::writeAll(const QString &path, const QByteArray &bytes, QString *error)
 {
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) {
+        syncFolder(path);
         return true;
+    }
     if (error)
         *error = QStringLiteral("%1: %2").arg(path, file.errorString());
     file.cancelWriting();

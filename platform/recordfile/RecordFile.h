@@ -9,15 +9,17 @@
 //
 // Layout (integers big-endian):
 //   8 bytes   magic "\x89HRL\r\n\x1a\n" (a text file or a file cut by a text transfer never matches)
-//   uint32    format version (1)
+//   uint32    format version (1, or 2 when rows carry the reason they were kept aside)
 //   uint32    row count
 //   rows      int32 EmployeeID, int32 MaquinaID, uint8 byte length + UTF-8 Date,
-//             uint8 byte length + UTF-8 Time
+//             uint8 byte length + UTF-8 Time; version 2 adds uint16 byte length + UTF-8 Reason
 //   32 bytes  SHA-256 of every byte before it
 // Files are written through QSaveFile: a reader sees the old file or the new one, never half.
 namespace RecordFile {
 
-inline constexpr int Version = 1;
+// The newest version this program reads and writes. A table without reasons is written as
+// version 1, which older programs read too.
+inline constexpr int Version = 2;
 
 enum class Error {
     None,

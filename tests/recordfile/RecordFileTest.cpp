@@ -79,6 +79,30 @@ TEST(RecordFileFormatTest, TablesComeBackAsWrittenThroughTheDisk)
     }
 }
 
+// Rows kept aside carry their reason: such a table is written as version 2 (one without reasons
+// stays version 1, which older programs read) and comes back with its reasons; a damaged reason
+// is refused.
+TEST(RecordFileFormatTest, RowsKeptAsideKeepTheirReasonInVersionTwo)
+{
+    LogTable t = sample();
+    EXPECT_EQ(qFromBigEndian<quint32>(RecordFile::encode(t).constData() + 8), 1u);
+    t.append(LogRow{9, 5, QStringLiteral("31/2/2011"), QStringLiteral("8:5"), QStringLiteral("unreadable date or time")});
+    t.append(LogRow{999, 5, QStringLiteral("5/3/2011"), QStringLiteral("9:30"), QString::fromUtf8("funcionário desconhecido")});
+    const QByteArray bytes = RecordFile::encode(t);
+    EXPECT_EQ(qFromBigEndian<quint32>(bytes.constData() + 8), 2u);
+    const RecordFile::ReadResult back = RecordFile::decode(bytes);
+    ASSERT_TRUE(back.ok()) << qPrintable(back.errorText);
+    EXPECT_EQ(back.table, t);
+
+    EXPECT_FALSE(
+        LogTable().append(LogRow{1, 1, QStringLiteral("5/3/2011"), QStringLiteral("8:5"), QString(201, QLatin1Char('x'))}));
+    QByteArray cut = bytes;
+    cut.chop(32 + 3); // the last reason loses its end
+    const RecordFile::ReadResult damaged = RecordFile::decode(resealed(cut + QByteArray(32, '\0')));
+    EXPECT_EQ(damaged.error, RecordFile::Error::FormatError);
+    EXPECT_TRUE(damaged.errorText.contains(QStringLiteral("row %1 is damaged").arg(t.size()))) << qPrintable(damaged.errorText);
+}
+
 TEST(RecordFileFormatTest, TheLayoutIsMagicVersionCountRowsAndChecksum)
 {
     LogTable t;
@@ -122,7 +146,7 @@ TEST(RecordFileFormatTest, DamagedAndForeignFilesAreFormatErrors)
     }
     {
         QByteArray b = good;
-        setUInt32(b, VersionAt, 2);
+        setUInt32(b, VersionAt, RecordFile::Version + 1);
         cases.append({"a newer version", resealed(b), "newer version"});
     }
     {

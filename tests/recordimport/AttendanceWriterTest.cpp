@@ -133,10 +133,18 @@ TEST_P(RecordImportWriterTest, RowsAreStoredSkippedOrKeptAndEachCountedOnce)
     EXPECT_EQ(r.stored, 4);
     EXPECT_EQ(r.alreadyStored, 1);
     EXPECT_EQ(r.skipped, 2);
-    LogTable unknown;
-    unknown.append(row(999, "5/3/2011", "8:6"));
-    unknown.append(row(-4, "5/3/2011", "8:7"));
-    EXPECT_EQ(r.unknown, unknown);
+    EXPECT_EQ(r.unknown, 2);
+    // Every row that is not a punch is kept aside, in the table's order, with its reason.
+    auto kept = [](LogRow row, const char *reason) {
+        row.Reason = QString::fromUtf8(reason);
+        return row;
+    };
+    LogTable keptAside;
+    keptAside.append(kept(row(999, "5/3/2011", "8:6"), "unknown employee"));
+    keptAside.append(kept(row(12, "31/2/2011", "8:5"), "unreadable date or time"));
+    keptAside.append(kept(row(120, "5/3/2011", "25:00"), "unreadable date or time"));
+    keptAside.append(kept(row(-4, "5/3/2011", "8:7"), "unknown employee"));
+    EXPECT_EQ(r.keptAside, keptAside);
     EXPECT_EQ(progress.size(), rows.size());
     for (int i = 0; i < progress.size(); ++i)
         EXPECT_EQ(progress[i], std::make_pair(i + 1, int(rows.size())));

@@ -14,6 +14,13 @@ const QString Protected = QStringLiteral("The selected file is protected.");
 const QString Invalid = QStringLiteral("The selected file is invalid format or corrupted.");
 const QString NoDatabase = QStringLiteral("Can not connect to the data base.");
 const QString UnknownKept = QStringLiteral("Registros de funcionários desconhecidos foram guardados em:");
+const QString KeptAside = QStringLiteral("Rows that cannot be stored were kept aside, each with its reason, in:");
+
+// The success message with the counts of an import.
+QString stored(int rows, int already = 0, int kept = 0)
+{
+    return Success + QStringLiteral("\nStored: %1. Already stored: %2. Kept aside: %3.").arg(rows).arg(already).arg(kept);
+}
 
 // Reading refused, as a file locked by another program is; or removing refused, as a read-only
 // file is on the office's workstations. Everything else goes to the disk.
@@ -92,7 +99,7 @@ protected:
     QString m_path;
 };
 
-TEST_P(RecordImportTest, RowsAreStoredForTheImportingOperatorAndTheFileDeleted)
+TEST_P(RecordImportTest, RowsAreStoredForTheImportingOperatorAndOnlyUnreadableRowsStay)
 {
     writeFile(fiftyRows({7, 33}));
     FrmAttendanceViewer &v = openViewer();
@@ -102,11 +109,15 @@ TEST_P(RecordImportTest, RowsAreStoredForTheImportingOperatorAndTheFileDeleted)
     BasSecurity::CurrentUserID = Operator;
 
     EXPECT_EQ(m_prompter.fileTitles, QStringList{QStringLiteral("Pelmora - Attendancia - importar dados de ficheiro:")});
-    EXPECT_EQ(m_prompter.texts(), QStringList{Success});
+    EXPECT_EQ(m_prompter.texts(), (QStringList{stored(48, 0, 2), KeptAside + QLatin1Char('\n') + m_path}));
     EXPECT_EQ(m_prompter.shown.value(0).icon, MsgIcon::Information);
     EXPECT_EQ(records(), 48);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Attendance WHERE UserID = 44 AND MaquinaID = 5")), 48);
-    EXPECT_FALSE(QFile::exists(m_path));
+    // The two rows whose date is no date stay in the file, with their reason.
+    const LogTable kept = RecordFile::read(m_path).table;
+    ASSERT_EQ(kept.size(), 2);
+    EXPECT_EQ(kept.at(0).Date, QStringLiteral("32/3/2011"));
+    EXPECT_EQ(kept.at(1).Reason, QStringLiteral("unreadable date or time"));
     EXPECT_TRUE(v.PB->isHidden());
 }
 
@@ -184,7 +195,12 @@ TEST_P(RecordImportTest, FilesThatCannotBeImportedAreLeftAsTheyWere)
         ASSERT_EQ(m_prompter.shown.size(), c.messages.size());
         for (int i = 0; i < c.messages.size(); ++i) {
             const QString expected = c.messages[i].first.isEmpty() ? m_path + refused : c.messages[i].first;
-            EXPECT_EQ(m_prompter.shown[i].text, expected);
+            // A refused file's message goes on with the precise reason.
+            if (expected == Invalid)
+                EXPECT_TRUE(m_prompter.shown[i].text.startsWith(Invalid + QStringLiteral("\nNot a valid record file: ")))
+                    << qPrintable(m_prompter.shown[i].text);
+            else
+                EXPECT_EQ(m_prompter.shown[i].text, expected);
             EXPECT_EQ(m_prompter.shown[i].icon, c.messages[i].second);
         }
         EXPECT_EQ(records(), 0);
@@ -212,7 +228,7 @@ TEST_P(RecordImportTest, AReadOnlyFileIsStoredThenReportedAndItsSecondImportAdds
     const RecordImport::Result second = RecordImport::importFile(m_path);
     EXPECT_EQ(second.outcome, RecordImport::Outcome::Imported);
     EXPECT_EQ(second.write.stored, 0);
-    EXPECT_EQ(m_prompter.texts(), QStringList{Success});
+    EXPECT_EQ(m_prompter.texts(), QStringList{stored(0, 50)});
     EXPECT_EQ(records(), 50);
     EXPECT_FALSE(QFile::exists(m_path));
 }
@@ -229,15 +245,18 @@ TEST_P(RecordImportTest, UnknownEmployeesRowsStayInTheFileAlone)
     const RecordImport::Result r = RecordImport::importFile(m_path);
     EXPECT_EQ(r.outcome, RecordImport::Outcome::Imported);
     EXPECT_EQ(records(), 50);
-    EXPECT_EQ(m_prompter.texts(), (QStringList{Success, UnknownKept + QLatin1Char('\n') + m_path}));
-    EXPECT_EQ(RecordFile::read(m_path).table, unknown);
+    EXPECT_EQ(m_prompter.texts(), (QStringList{stored(50, 0, 2), UnknownKept + QLatin1Char('\n') + m_path}));
+    const LogTable back = RecordFile::read(m_path).table;
+    ASSERT_EQ(back.size(), 2);
+    EXPECT_EQ(back.at(0).EmployeeID, 9001);
+    EXPECT_EQ(back.at(1).Reason, QStringLiteral("unknown employee"));
 
     // Once the employees exist, the same file brings their rows in and goes.
     addEmployee(9001, "Nova Pessoa", 1, 1, 1, 1);
     addEmployee(9002, "Outra Pessoa", 1, 1, 1, 1);
     m_prompter.clear();
     EXPECT_EQ(RecordImport::importFile(m_path).write.stored, 2);
-    EXPECT_EQ(m_prompter.texts(), QStringList{Success});
+    EXPECT_EQ(m_prompter.texts(), QStringList{stored(2)});
     EXPECT_FALSE(QFile::exists(m_path));
 }
 
@@ -268,7 +287,8 @@ TEST_P(RecordImportTest, CorlanthSpeaksItsOwnTexts)
     const QList<Case> cases{
         {RecordFile::encode(LogTable()), {QStringLiteral("Noa ha dados.")}},
         {QByteArray("not a record file"),
-         {QStringLiteral("O Ficheiro selecionado é o formato inválido ou corrompido."),
+         {QStringLiteral(
+              "O Ficheiro selecionado é o formato inválido ou corrompido.\nNot a valid record file: it does not start as one."),
           QStringLiteral("Não é possível ler o Ficheiro selecionado.")}},
     };
     for (const Case &c : cases) {

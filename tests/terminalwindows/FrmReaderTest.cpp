@@ -42,6 +42,12 @@ const QString MustSave = QStringLiteral(
     "Você tem que guardar seus registros em um arquivo local para ler isto depois quando a conexao estiver pronta.");
 const QString Unknown = QStringLiteral("Registros de funcionários desconhecidos foram guardados em:\n");
 
+// The success message with the counts of a read stored in Attendance.
+QString storedText(int rows, int already = 0, int kept = 0)
+{
+    return Success + QStringLiteral("\nStored: %1. Already stored: %2. Kept aside: %3.").arg(rows).arg(already).arg(kept);
+}
+
 // Passes every call on, but holds the first EnableDevice until the test lets it go.
 class GateTerminal : public TerminalDriver {
 public:
@@ -166,7 +172,7 @@ TEST_P(FrmReaderTest, TwelvePunchesAreStoredExactlyOnceWhateverFetchOrStoreFails
                 EXPECT_EQ(sim->mark(), 0);
                 p.clear();
                 window().Reading(); // a clean read follows
-                EXPECT_EQ(p.texts(), QStringList{Success});
+                EXPECT_EQ(p.texts(), QStringList{storedText(12)});
             } else {
                 // The store fails at row k (k = 12: it does not fail): the read goes whole to the
                 // fallback file, which is imported afterwards.
@@ -193,7 +199,7 @@ TEST_P(FrmReaderTest, TwelvePunchesAreStoredExactlyOnceWhateverFetchOrStoreFails
                     EXPECT_EQ(RecordImport::importFile(file).outcome, RecordImport::Outcome::Imported);
                     EXPECT_FALSE(QFileInfo::exists(file));
                 } else {
-                    EXPECT_EQ(p.texts(), QStringList{Success});
+                    EXPECT_EQ(p.texts(), QStringList{storedText(12)});
                 }
                 EXPECT_EQ(sim->mark(), 12);
             }
@@ -293,13 +299,14 @@ TEST_P(FrmReaderTest, RowsOfUnknownEmployeesAreKeptInAFileOfTheirOwn)
     window().Reading();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Attendance")), 12);
     ASSERT_EQ(p.shown.size(), 2);
-    EXPECT_EQ(p.shown[0].text, Success);
+    EXPECT_EQ(p.shown[0].text, storedText(12, 0, 1));
     const QString file = fileNamedBy(p, Unknown);
     ASSERT_FALSE(file.isEmpty());
     const RecordFile::ReadResult kept = RecordFile::read(file);
     ASSERT_TRUE(kept.ok());
     ASSERT_EQ(kept.table.size(), 1);
-    EXPECT_EQ(kept.table.at(0), (LogRow{999, 5, QStringLiteral("5/3/2011"), QStringLiteral("9:30")}));
+    EXPECT_EQ(kept.table.at(0),
+              (LogRow{999, 5, QStringLiteral("5/3/2011"), QStringLiteral("9:30"), QStringLiteral("unknown employee")}));
 }
 
 TEST_P(FrmReaderTest, TheUnlockReadsAllOnceWithTheRightPasswordOnly)
@@ -332,7 +339,7 @@ TEST_P(FrmReaderTest, TheUnlockReadsAllOnceWithTheRightPasswordOnly)
         if (!c.readsAll) {
             EXPECT_TRUE(p.shown.isEmpty());
         } else {
-            EXPECT_EQ(p.texts(), QStringList{Success}); // the twelve rows were stored already: nothing new
+            EXPECT_EQ(p.texts(), QStringList{storedText(0, 12)}); // the twelve rows were stored already: nothing new
         }
     }
     // The read after it takes new records only.
@@ -377,8 +384,41 @@ TEST_P(FrmReaderTest, TheWindowStaysLiveAndLerDisabledWhileTheTerminalIsRead)
     w.Reading();
     EXPECT_TRUE(checked);
     EXPECT_TRUE(w.CmdOK->isEnabled());
-    EXPECT_EQ(p.texts(), QStringList{Success});
+    EXPECT_EQ(p.texts(), QStringList{storedText(12)});
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Attendance")), 12);
+}
+
+// "Parar" stops a terminal that does not answer after the try under way, and says so.
+TEST_P(FrmReaderTest, StopEndsTheReadAfterTheCurrentTryAndSaysSo)
+{
+    auto sim = twelvePunches();
+    sim->setOnline(false); // every try to take it out of use fails
+    auto gate = std::make_shared<GateTerminal>(sim);
+    terminal = gate;
+    choose(5);
+    FrmReader &w = window();
+    EXPECT_FALSE(w.CmdStop->isEnabled());
+    TestPrompter p;
+    bool stopped = false;
+    QTimer::singleShot(0, [&] {
+        gate->entered.acquire(); // the first try is under way
+        EXPECT_TRUE(w.CmdStop->isEnabled());
+        QTest::mouseClick(w.CmdStop, Qt::LeftButton);
+        stopped = true;
+        gate->release.release();
+    });
+    w.Reading();
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(sim->callCount(Op::EnableDevice), 1);
+    EXPECT_EQ(p.texts(), QStringList{QStringLiteral("The read was stopped: nothing was read from the terminal.")});
+    EXPECT_FALSE(w.CmdStop->isEnabled());
+    EXPECT_TRUE(w.CmdOK->isEnabled());
+
+    // The next read tries again in full.
+    sim->setOnline(true);
+    p.clear();
+    w.Reading();
+    EXPECT_EQ(p.texts(), QStringList{storedText(12)});
 }
 
 TEST_P(FrmReaderTest, CorlanthReadsNoTerminal)
@@ -413,9 +453,9 @@ TEST_P(FrmReaderTest, ADemoTerminalsReadStoresRowsAndASecondReadFindsNone)
     ASSERT_EQ(window().LV->currentItem()->text(0), QStringLiteral("sim:maquina-101"));
     TestPrompter p;
     window().Reading();
-    EXPECT_EQ(p.texts(), QStringList{Success});
     const int added = count(QStringLiteral("SELECT COUNT(*) FROM Attendance")) - before;
     EXPECT_GT(added, 0);
+    EXPECT_EQ(p.texts(), QStringList{storedText(added)});
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Attendance WHERE MaquinaID = 101 AND Time >= ?"),
                     {QDateTime(options.today, QTime(0, 0))}),
               added);

@@ -115,6 +115,51 @@ TEST_P(FrmTessipTest, ANewTerminalGoesAtTheEndAndADuplicateNumberAddsNothing)
     EXPECT_EQ(column(w.LvTessip, 0).last(), QStringLiteral("2147483647"));
 }
 
+TEST_P(FrmTessipTest, APortOutsideItsRangeOrAnAddressAnotherTerminalHasIsRefused)
+{
+    FrmTessip &w = manager();
+    TestPrompter p;
+    const QString port = QStringLiteral("The port after \":\" in the address must be a number from 1 to 65535.");
+    struct Case {
+        const char *ip;
+        QString message;
+    };
+    const QList<Case> cases{
+        {"127.0.0.1:70000", port},
+        {"127.0.0.1:0", port},
+        {"10.0.0.20:", port},
+        {"10.0.0.20:abc", port},
+        {"127.0.0.1:999999", port},
+        {"sim:gate-5", QStringLiteral("The terminal 5 already has the address sim:gate-5.")},
+        {" 10.0.0.9:5005 ", QStringLiteral("The terminal 9 already has the address 10.0.0.9:5005.")},
+        {"SIM:Gate-6", port}, // not a simulator's address: the host "SIM" and no port
+        {" sim:gate-6", QStringLiteral("The terminal 6 already has the address sim:gate-6.")},
+    };
+    FrmTessipEditor &e = openEditor(true);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.ip);
+        p.clear();
+        fill(e, QStringLiteral("20"), QString::fromUtf8(c.ip), 1, QString());
+        e.CmdSave_Click();
+        EXPECT_EQ(p.texts(), QStringList{c.message});
+        EXPECT_TRUE(e.isVisible());
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Maquina")), 3);
+    }
+    // The highest port is a port; an edit keeps its own address.
+    p.clear();
+    fill(e, QStringLiteral("20"), QStringLiteral("127.0.0.1:65535"), 1, QString());
+    e.CmdSave_Click();
+    EXPECT_TRUE(p.shown.isEmpty());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Maquina WHERE ID = 20 AND IP = '127.0.0.1:65535'")), 1);
+    w.LvTessip->setCurrentItem(w.LvTessip->topLevelItem(2));
+    FrmTessipEditor &edit = openEditor(false, 9);
+    EXPECT_EQ(edit.TxtIPAddress->text(), QStringLiteral("10.0.0.9"));
+    edit.TxtNote->setText(QStringLiteral("Armazém 2"));
+    edit.CmdSave_Click();
+    EXPECT_TRUE(p.shown.isEmpty());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Maquina WHERE ID = 9 AND Note = ?"), {QStringLiteral("Armazém 2")}), 1);
+}
+
 TEST_P(FrmTessipTest, RenumberingATerminalChangesItsRowInPlace)
 {
     FrmTessip &w = manager();

@@ -58,6 +58,8 @@ inline constexpr Key AttendanceReset{"FrmAttendanceViewer.Reset"};
 inline constexpr Key AttendanceNormalizeRecord{"FrmAttendanceViewer.NormalizeRecord"};
 inline constexpr Key AttendanceReadDevice{"FrmAttendanceViewer.ReadDevice"};
 inline constexpr Key AttendanceReadFromFile{"FrmAttendanceViewer.ReadFromFile"};
+// Run once after the login: stores the terminal reads that did not finish.
+inline constexpr Key AttendanceStoreUnfinishedReads{"FrmReader.StoreUnfinishedReads"};
 
 // Other windows.
 inline constexpr Key CompanyShowDialog{"FrmCompany.ShowDialog"};
@@ -125,6 +127,7 @@ inline constexpr Key all[] = {
     EmployeeSetFontSize, EmployeePrintProfile, EmployeePrintDeclaration, EmployeePrintDismissSamulationSummary,
     EmpFilterGetFilter, DespedidosEditDespensa, DespedidosShowHistory, DespedidosSendBack, DespedidosImprimirDespensa,
     AttendanceGenerateDiscount, AttendanceReset, AttendanceNormalizeRecord, AttendanceReadDevice, AttendanceReadFromFile,
+    AttendanceStoreUnfinishedReads,
     CompanyShowDialog, TessipShowDialog, PolicyShowDialog, FinanceEffectShowDilaog, PontoManagerShowDialog, SalaryShowDialog,
     RptSalaryShowDialog, PrintEmprestimoRun, SubsidoViewerRun, ChangePasswordShowDialog, SecurityManagerShowDialog, SqlShow,
     StartHarnloft, FrmMainClose, FrmMainCascade, FrmMainTileVertically, FrmMainTileHorizontally, FrmMainShowPontoSale,

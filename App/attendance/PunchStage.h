@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+
+// The points of a terminal read or a record-file import at which the program may die, for the
+// tests that stop a read there and kill the process (a seam; nothing is called in the programs).
+namespace PunchStage {
+
+enum class Point {
+    Fetching,  // the terminal is delivering its records (after the first)
+    GivenBack, // the read is kept in its file and the terminal given back (its read mark moved)
+    Writing,   // half of the rows are in the open transaction
+    Committed, // the rows are committed; the read's file is not yet removed
+};
+
+// Called on the thread that reaches the point; an empty hook (the default) does nothing.
+void setHook(std::function<void(Point)> hook);
+void reach(Point point);
+
+const char *name(Point point);
+
+} // namespace PunchStage
