@@ -132,6 +132,35 @@ protected:
     static void clearDay() { ASSERT_TRUE(Db::exec(Db::SqlText(QStringLiteral("DELETE FROM Attendance"))).ok); }
 };
 
+// The value itself: texts as the database and the simulator keep them, and what is bound.
+TEST_P(WallClock, TextsAndBoundValuesKeepTheDateAndTimeTheyRead)
+{
+    Zone z("Europe/Lisbon");
+    const QDateTime gap = ::WallClock::at(Spring, QTime(1, 30));
+    const struct {
+        const char *text;
+        QDateTime expected; // invalid: does not read
+    } cases[] = {
+        {"2027-03-28 01:30:00", gap},      {"2027-03-28 01:30", gap},
+        {"2027-03-28T01:30:00.000Z", gap}, {"2027-03-28", ::WallClock::at(Spring, QTime(0, 0))},
+        {"2027-03-28 1:30", QDateTime()},  {"2027-02-30 01:30", QDateTime()},
+        {"2027-03-28 25:00", QDateTime()}, {"", QDateTime()},
+    };
+    for (const auto &c : cases) {
+        const QDateTime t = Db::toDateTime(QString::fromLatin1(c.text));
+        EXPECT_EQ(t.isValid(), c.expected.isValid()) << c.text;
+        if (c.expected.isValid()) {
+            EXPECT_EQ(t, c.expected) << c.text;
+            EXPECT_EQ(t.timeSpec(), Qt::UTC) << c.text;
+        }
+    }
+    // A local time of the gap is no instant, but it still names its time: bound, it is that time.
+    EXPECT_EQ(Db::toDbValue(QDateTime(Spring, QTime(1, 30))).toString(), QStringLiteral("2027-03-28 01:30:00"));
+    EXPECT_EQ(Db::toDbValue(gap).toString(), QStringLiteral("2027-03-28 01:30:00"));
+    EXPECT_TRUE(Db::toDbValue(QDateTime()).isNull());
+    EXPECT_EQ(Db::toDateTime(QDateTime(Autumn, QTime(1, 30))), ::WallClock::at(Autumn, QTime(1, 30)));
+}
+
 // A terminal's read or a record file: every row stored as it reads, shown and analysed alike in
 // both zones; the autumn night's second 01:30 at the same terminal is a repeat, not an error.
 TEST_P(WallClock, ImportedPunchesAreShownAndAnalysedAsTheyRead)
