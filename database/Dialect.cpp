@@ -2,10 +2,9 @@
 #include "Db.h"
 #include "DialectCatalog.h"
 #include "Money.h"
-
 #include "WallClock.h"
-#include <QDate>
 
+#include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
