@@ -143,8 +143,9 @@ int main(int argc, char **argv)
     const auto read = [&](Db::Recordset &rs) {
         Db::Transaction t;
         return Db::Scratch::setEmployees(ids, &err) &&
-               Db::query(Db::SqlText(QStringLiteral("SELECT EmployeeID, Time FROM Attendance WHERE EmployeeID IN (SELECT ID "
-                                                    "FROM TblIDs) AND Time >= ? AND Time < ? ORDER BY EmployeeID, Time, ID"),
+               Db::query(Db::SqlText(QStringLiteral("SELECT EmployeeID, %1 FROM Attendance WHERE EmployeeID IN (SELECT ID "
+                                                    "FROM TblIDs) AND Time >= ? AND Time < ? ORDER BY EmployeeID, Time, ID")
+                                         .arg(Db::dialect().dateTimeText(QStringLiteral("Time"))),
                                      {first, last.addDays(1)}),
                          rs, &err) &&
                t.commit();

@@ -4,6 +4,7 @@
 #include "BulkInsert.h"
 #include "Db.h"
 #include "Scratch.h"
+#include "WallClock.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -44,8 +45,9 @@ int digits(const QString &s, int at, int n)
     return v;
 }
 
-// The day and the minute of the day of a stored instant: "yyyy-MM-dd HH:mm[:ss]" text on SQLite,
-// a date and time on PostgreSQL. The text is read by hand: a month holds a great many records.
+// The day and the minute of the day of a stored time, read as the text "yyyy-MM-dd HH:mm[:ss]"
+// (Dialect::dateTimeText) and taken as it reads. The text is read by hand: a month holds a great
+// many records.
 bool instant(const QVariant &v, QDate &day, int &minute)
 {
     if (v.typeId() == QMetaType::QString) {
@@ -155,15 +157,17 @@ private:
     bool readLeave()
     {
         Recordset rs;
-        if (!read(SqlText(QStringLiteral("SELECT EmployeeID, FromDate, ToDate, FeriaType FROM VwFerias WHERE Done = 1 AND "
-                                         "EmployeeID") +
+        const Dialect &dl = dialect();
+        if (!read(SqlText(QStringLiteral("SELECT EmployeeID, %1, %2, FeriaType FROM VwFerias WHERE Done = 1 AND "
+                                         "EmployeeID")
+                                  .arg(dl.dateTimeText(QStringLiteral("FromDate")), dl.dateTimeText(QStringLiteral("ToDate"))) +
                               kInRun + QStringLiteral(" AND FromDate <= ? AND ToDate >= ? ORDER BY EmployeeID, FromDate, ID"),
-                          {m_last.startOfDay(), m_first.startOfDay()}),
+                          {WallClock::at(m_last, QTime(0, 0)), WallClock::at(m_first, QTime(0, 0))}),
                   rs))
             return false;
         QList<QDateTime> midnights;
         for (int d = 0; !rs.isEmpty() && d < m_days; ++d)
-            midnights << m_first.addDays(d).startOfDay();
+            midnights << WallClock::at(m_first.addDays(d), QTime(0, 0));
         for (const QVariantList &row : rs.rows()) {
             const auto e = m_index.constFind(row.at(0).toInt());
             const QDateTime from = toDateTime(row.at(1)), to = toDateTime(row.at(2));
@@ -190,11 +194,12 @@ private:
             return fail(err);
         QSqlQuery q(db);
         q.setForwardOnly(true);
-        if (!q.prepare(QStringLiteral("SELECT EmployeeID, Time FROM Attendance WHERE EmployeeID") + kInRun +
-                       QStringLiteral(" AND Time >= ? AND Time < ? ORDER BY EmployeeID, Time, ID")))
+        if (!q.prepare(QStringLiteral("SELECT EmployeeID, %1 FROM Attendance WHERE EmployeeID")
+                           .arg(dialect().dateTimeText(QStringLiteral("Time"))) +
+                       kInRun + QStringLiteral(" AND Time >= ? AND Time < ? ORDER BY EmployeeID, Time, ID")))
             return fail(q.lastError().text());
-        q.addBindValue(toDbValue(m_first.startOfDay()));
-        q.addBindValue(toDbValue(m_last.addDays(1).startOfDay()));
+        q.addBindValue(toDbValue(WallClock::at(m_first, QTime(0, 0))));
+        q.addBindValue(toDbValue(WallClock::at(m_last.addDays(1), QTime(0, 0))));
         if (!q.exec())
             return fail(q.lastError().text());
         int lastEmployee = -1, slot = -1;
@@ -284,6 +289,12 @@ private:
 };
 
 } // namespace
+
+Result serialiseAttendance()
+{
+    // No salary run locks year 0, so the two numbers name attendance alone.
+    return serialise(QStringLiteral("Attendance"), 0, 1);
+}
 
 bool AnalyseAttendace(const QDate &first, const QDate &last, QString *error)
 {

@@ -1,9 +1,17 @@
 #pragma once
 
+#include "Db.h"
+
 #include <QDate>
 #include <QString>
 
 namespace Db::Procedures {
+
+// As the first statements of a transaction that writes attendance or its results (a discount run,
+// the reset to schedule, the storing of a read or a record file): waits until no other such
+// transaction is running, and keeps the others waiting until this one ends (Db::serialise). A wait
+// longer than the busy timeout fails with busy set; the caller then rolls back and changes nothing.
+Result serialiseAttendance();
 
 // The attendance analysis. Refills this connection's TmpRecord (Db::Scratch) with one row per
 // employee of the connection's TblIDs that Employee holds and per day from first to last, both

@@ -150,7 +150,7 @@ bool openNew(const DbTarget &tg, QString *error)
     return true;
 }
 
-bool run(QSqlQuery &q, const SqlText &sql, QString *error)
+bool run(QSqlQuery &q, const SqlText &sql, QString *error, bool *busy = nullptr)
 {
     bool ok;
     if (sql.params.isEmpty()) {
@@ -167,6 +167,8 @@ bool run(QSqlQuery &q, const SqlText &sql, QString *error)
         const QSqlError e = q.lastError();
         if (error)
             *error = errorText(e);
+        if (busy)
+            *busy = dialect().isBusy(e);
         logFailure(QStringLiteral("statement"), sql.text, errorText(e));
         if (e.type() == QSqlError::ConnectionError || !QSqlDatabase::database(t_conn.name, false).isOpen()) {
             if (t_conn.depth > 0)
@@ -185,7 +187,7 @@ void setTarget(const DbTarget &tg)
     QMutexLocker lock(&g_mutex);
     g_target = tg;
     g_hasTarget = true;
-    g_dialect = Dialect(tg.engine);
+    g_dialect = Dialect(tg.engine, tg.busyTimeoutMs);
     g_generation.fetchAndAddOrdered(1);
 }
 
@@ -252,10 +254,21 @@ Result exec(const SqlText &sql)
         return r;
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!run(q, sql, &r.error))
+    if (!run(q, sql, &r.error, &r.busy))
         return r;
     r.ok = true;
     r.rowsAffected = q.numRowsAffected();
+    return r;
+}
+
+Result serialise(const QString &table, int key1, int key2)
+{
+    Result r;
+    for (const SqlText &statement : dialect().serialise(table, key1, key2)) {
+        r = exec(statement);
+        if (!r.ok)
+            return r;
+    }
     return r;
 }
 

@@ -31,12 +31,17 @@ void setFailureLog(bool on);
 struct Result {
     bool ok = false;
     int rowsAffected = 0;
-    QVariant newId; // the key of an inserted row, where asked for
-    QString error;  // the engine's text on failure
+    QVariant newId;    // the key of an inserted row, where asked for
+    QString error;     // the engine's text on failure
+    bool busy = false; // failed because a lock it waited for stayed taken (Dialect::isBusy)
 };
 
 // Runs one statement. Its "?" placeholders take text.params in order.
 Result exec(const SqlText &sql);
+// As the first statements of a transaction: waits until no other transaction that serialised on
+// the same two numbers is running, and holds them until this one ends (Dialect::serialise). A
+// wait longer than the target's busy timeout fails with busy set.
+Result serialise(const QString &table, int key1, int key2);
 // Runs an INSERT and reads the new row's key (column keyColumn) back.
 Result insert(const SqlText &sql, const QString &keyColumn = QStringLiteral("ID"));
 // How PostgreSQL's NUMERIC values (money columns, sums of them) arrive: as doubles, which the

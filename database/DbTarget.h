@@ -31,6 +31,10 @@ struct DbTarget {
     // sets up a new database (hrdb init and demo, tests), and a file without the Config table is
     // refused as not being an HR database.
     bool mayCreate = false;
+    // How long a statement waits for a lock that another connection holds before it fails: SQLite's
+    // busy timeout, and on PostgreSQL the wait of Db::serialise. Long enough for a salary run, a
+    // discount run or the import of a large read.
+    int busyTimeoutMs = 15000;
 
     bool isValid() const { return engine == Engine::SQLite ? !path.isEmpty() : !dbname.isEmpty(); }
 

@@ -2,6 +2,7 @@
 #include "Db.h"
 #include "DialectCatalog.h"
 #include "Money.h"
+#include "WallClock.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTime>
 
@@ -102,8 +104,9 @@ void Dialect::setConnectionParameters(QSqlDatabase &db, const DbTarget &target) 
         if (target.mayCreate && !target.readOnly)
             QDir().mkpath(QFileInfo(target.path).absolutePath());
         db.setDatabaseName(target.path);
-        db.setConnectOptions(target.readOnly ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000;QSQLITE_OPEN_READONLY")
-                                             : QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+        db.setConnectOptions(target.readOnly
+                                 ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1;QSQLITE_OPEN_READONLY").arg(target.busyTimeoutMs)
+                                 : QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(target.busyTimeoutMs));
         return;
     }
     db.setHostName(target.host);
@@ -115,11 +118,33 @@ void Dialect::setConnectionParameters(QSqlDatabase &db, const DbTarget &target) 
         db.setConnectOptions(target.options);
 }
 
-SqlText Dialect::serialise(const QString &table, int key1, int key2) const
+QString Dialect::dateTimeText(const QString &expr) const
 {
     if (isPostgres())
-        return SqlText(QStringLiteral("SELECT pg_advisory_xact_lock(?, ?)"), {key1, key2});
-    return SqlText(QStringLiteral("DELETE FROM %1 WHERE 1 = 0").arg(table));
+        return QStringLiteral("to_char(%1, 'YYYY-MM-DD HH24:MI:SS')").arg(expr);
+    return expr;
+}
+
+QList<SqlText> Dialect::serialise(const QString &table, int key1, int key2) const
+{
+    if (isPostgres())
+        // The wait is bounded for the lock only; the transaction's other statements keep the
+        // session's setting.
+        return {
+            SqlText(QStringLiteral("SELECT set_config('lock_timeout', ?, true)"), {QStringLiteral("%1ms").arg(m_busyTimeoutMs)}),
+            SqlText(QStringLiteral("SELECT pg_advisory_xact_lock(?, ?)"), {key1, key2}),
+            SqlText(QStringLiteral("SET LOCAL lock_timeout TO DEFAULT"))};
+    return {SqlText(QStringLiteral("DELETE FROM %1 WHERE 1 = 0").arg(table))};
+}
+
+bool Dialect::isBusy(const QSqlError &error) const
+{
+    const QString code = error.nativeErrorCode();
+    if (isPostgres())
+        return code == QLatin1String("55P03"); // lock_not_available
+    bool ok = false;
+    const int primary = code.toInt(&ok) & 0xff;
+    return ok && (primary == 5 || primary == 6); // SQLITE_BUSY, SQLITE_LOCKED
 }
 
 QStringList Dialect::sessionSetup(bool readOnly) const
@@ -265,9 +290,10 @@ QVariant toDbValue(const QVariant &v)
         return d.isValid() ? QVariant(d.toString(QStringLiteral("yyyy-MM-dd"))) : QVariant(QMetaType(QMetaType::QString));
     }
     case QMetaType::QDateTime: {
-        const QDateTime d = v.toDateTime();
-        return d.isValid() ? QVariant(d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
-                           : QVariant(QMetaType(QMetaType::QString));
+        // The date and time as they read, whatever the value's time spec: a local time of a
+        // summer-time gap is invalid as an instant but still names its wall-clock time.
+        const QString text = WallClock::text(v.toDateTime());
+        return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
     }
     case QMetaType::QTime: {
         const QTime t = v.toTime();
@@ -297,17 +323,10 @@ QDateTime toDateTime(const QVariant &v)
     if (v.isNull())
         return {};
     if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime();
+        return WallClock::of(v.toDateTime());
     if (v.typeId() == QMetaType::QDate)
-        return QDateTime(v.toDate(), QTime(0, 0));
-    QString s = v.toString().trimmed();
-    s.replace(QLatin1Char('T'), QLatin1Char(' '));
-    if (s.size() == 10)
-        return QDateTime(QDate::fromString(s, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
-    QDateTime d = QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!d.isValid())
-        d = QDateTime::fromString(s.left(16), QStringLiteral("yyyy-MM-dd HH:mm"));
-    return d;
+        return WallClock::at(v.toDate(), QTime(0, 0));
+    return WallClock::fromText(v.toString());
 }
 
 QTime toTime(const QVariant &v)

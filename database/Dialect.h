@@ -10,6 +10,7 @@
 
 class Money;
 class QSqlDatabase;
+class QSqlError;
 class QSqlQuery;
 
 namespace Db {
@@ -17,7 +18,7 @@ namespace Db {
 // Every difference between SQLite and PostgreSQL that the SQL texts of the system meet.
 class Dialect {
 public:
-    explicit Dialect(Engine e = Engine::SQLite) : m_engine(e) {}
+    explicit Dialect(Engine e = Engine::SQLite, int busyTimeoutMs = 15000) : m_engine(e), m_busyTimeoutMs(busyTimeoutMs) {}
     Engine engine() const { return m_engine; }
     bool isPostgres() const { return m_engine == Engine::PostgreSQL; }
 
@@ -32,6 +33,10 @@ public:
     QString dateOf(const QString &expr) const;  // a date-and-time cut to its date
     QString currentDate() const;
     QString currentTimestamp() const;
+    // A stored date and time as the text "yyyy-MM-dd HH:mm:ss" (the form SQLite keeps), for a
+    // select list. Punch times are read so: PostgreSQL's driver would make a local QDateTime of
+    // the value, which does not exist in a summer-time gap (the value arrives empty).
+    QString dateTimeText(const QString &expr) const;
     QString textOf(const QString &expr) const;          // a number as text, for LIKE
     QString likeInsensitive(const QString &expr) const; // "lower(expr) LIKE lower(?)"
     QString createTableAs(const QString &table, const QString &select, bool temporary) const;
@@ -82,12 +87,16 @@ public:
     // Runs on the current database, whose dialect this must be; call it inside a transaction.
     bool fillTempTable(const QString &table, const SqlText &query, Recordset &rows, QString *error = nullptr) const;
 
-    // The statement that makes operations on one thing (two numbers name it, a month and a year)
-    // wait for each other until the transaction ends. PostgreSQL: a transaction advisory lock on
-    // the two numbers. SQLite: a write that changes nothing on table, which takes the database's
-    // write lock at once, so that a second such transaction waits on the busy timeout instead of
-    // failing when it would later upgrade a read to a write.
-    SqlText serialise(const QString &table, int key1, int key2) const;
+    // The statements that make operations on one thing (two numbers name it, a month and a year)
+    // wait for each other until the transaction ends, run by Db::serialise as the transaction's
+    // first statements. PostgreSQL: a transaction advisory lock on the two numbers, waited for at
+    // most the busy timeout. SQLite: a write that changes nothing on table, which takes the
+    // database's write lock at once, so that a second such transaction waits on the busy timeout
+    // instead of failing when it would later upgrade a read to a write.
+    QList<SqlText> serialise(const QString &table, int key1, int key2) const;
+    // Whether a failed statement failed because a lock it waited for stayed taken (SQLite's
+    // "database is locked", PostgreSQL's lock time-out).
+    bool isBusy(const QSqlError &error) const;
 
     // ---- Money (DialectMoney.cpp) ----
     // How an amount is bound: PostgreSQL's NUMERIC takes its exact decimal text; SQLite's REAL
@@ -116,10 +125,14 @@ public:
 
 private:
     Engine m_engine;
+    int m_busyTimeoutMs;
 };
 
+// A value as it is bound: a QDate as "yyyy-MM-dd", a QDateTime as "yyyy-MM-dd HH:mm:ss" (the date
+// and time it reads, never converted through a time zone), a QTime as "HH:mm:ss".
 QVariant toDbValue(const QVariant &v);
 QDate toDate(const QVariant &v);
+// A stored date and time as a wall-clock value (WallClock.h): the date and time it reads.
 QDateTime toDateTime(const QVariant &v);
 QTime toTime(const QVariant &v);
 

@@ -47,9 +47,8 @@ public:
             return fail(QStringLiteral("There is no month %1.").arg(m_month));
         if (!inTransaction())
             return fail(QStringLiteral("The salary run needs the caller's transaction."));
-        return step(exec(dialect().serialise(QStringLiteral("Salary"), m_year, m_month)), "serialise") && prepareIds() &&
-               unmark() && removeRows() && readSettings() && readEmployees() && readAmounts() && readInstalments() && write() &&
-               mark();
+        return step(serialise(QStringLiteral("Salary"), m_year, m_month), "serialise") && prepareIds() && unmark() &&
+               removeRows() && readSettings() && readEmployees() && readAmounts() && readInstalments() && write() && mark();
     }
 
 private:
@@ -341,7 +340,7 @@ bool GenerateSalary(const QList<int> &employees, int month, int year, const Sala
     if (!t.isActive())
         return fail(t.error());
     // The month's lock comes before the first read, so that a second run waits for this one.
-    const Result lock = exec(dialect().serialise(QStringLiteral("Salary"), year, month));
+    const Result lock = serialise(QStringLiteral("Salary"), year, month);
     if (!lock.ok)
         return fail(lock.error);
     QString err;

@@ -3,6 +3,7 @@
 #include "BulkInsert.h"
 #include "Db.h"
 #include "Scratch.h"
+#include "TextChoice.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -109,6 +110,56 @@ Db::SqlText reportCondition(int opt)
     }
 }
 
+DiscountRun generateDiscounts(const QList<int> &selected, const QDate &first, const QDate &last, int month, int year)
+{
+    DiscountRun run;
+    Db::Transaction tx;
+    if (!tx.isActive()) {
+        run.error = tx.error();
+        return run;
+    }
+    // First of all, so that a second run waits here rather than failing at its first write.
+    const Db::Result wait = Db::Procedures::serialiseAttendance();
+    if (!wait.ok) {
+        run.error = wait.error;
+        run.end = wait.busy ? DiscountRun::Busy : DiscountRun::Failed;
+        tx.rollback();
+        return run;
+    }
+    if (!analyse(selected, first, last, &run.error)) {
+        run.end = DiscountRun::AnalysisFailed;
+        tx.rollback();
+        return run;
+    }
+    if (!readDiscounts(run.discounts, &run.error)) {
+        tx.rollback();
+        return run;
+    }
+    if (run.discounts.isEmpty()) {
+        tx.rollback();
+        run.end = DiscountRun::NothingRead;
+        return run;
+    }
+    if (!replaceAbsence(selected, month, year, run.discounts, &run.error)) {
+        tx.rollback();
+        return run;
+    }
+    if (!tx.commit()) {
+        run.error = tx.error();
+        return run;
+    }
+    run.end = DiscountRun::Done;
+    return run;
+}
+
+QString othersRunningText()
+{
+    return chooseText({.pelmora = "Another attendance operation (a discount run, a reset or the storing of records) is "
+                                  "still running. Try again when it has finished; nothing was changed.",
+                       .corlanth = "Outra operação de presença (descontos, redefinição ou gravação de registos) ainda "
+                                   "está em curso. Tente de novo quando terminar; nada foi alterado."});
+}
+
 QString reportTemplate(bool byDate)
 {
     return byDate ? QStringLiteral("Attendance by Date.fr4") : QStringLiteral("Attendance by Name.fr4");
@@ -138,9 +189,10 @@ Db::SqlText duplicateQuery(const QDate &first, const QDate &last, int minutes)
 
 Db::SqlText dayRecordsQuery(int employee, const QDate &day)
 {
-    return Db::SqlText(
-        QStringLiteral("SELECT ID, Time FROM Attendance WHERE EmployeeID = ? AND Time >= ? AND Time < ? ORDER BY Time, ID"),
-        {employee, day, day.addDays(1)});
+    return Db::SqlText(QStringLiteral("SELECT ID, %1 FROM Attendance WHERE EmployeeID = ? AND Time >= ? AND Time < ? "
+                                      "ORDER BY Time, ID")
+                           .arg(Db::dialect().dateTimeText(QStringLiteral("Time"))),
+                       {employee, day, day.addDays(1)});
 }
 
 int markedSign(const QStringList &signs, const QString &hhmm)

@@ -36,6 +36,27 @@ bool readDiscounts(QList<Discount> &out, QString *error);
 // error on the first failure (the caller rolls back).
 bool replaceAbsence(const QList<int> &selected, int month, int year, const QList<Discount> &discounts, QString *error);
 
+// A whole discount run in one transaction that first waits for the other attendance runs
+// (Db::Procedures::serialiseAttendance): the analysis of first..last for the selected employees,
+// its sums, and the replacement of the month's Absence rows. Anything but Done changes nothing.
+struct DiscountRun {
+    enum End {
+        Done,           // the month's rows replaced
+        NothingRead,    // the analysis gave no row
+        Busy,           // another attendance run kept attendance longer than the wait
+        AnalysisFailed, // the analysis failed (error)
+        Failed,         // a later step failed (error)
+    };
+    End end = Failed;
+    QList<Discount> discounts;
+    QString error;
+};
+DiscountRun generateDiscounts(const QList<int> &selected, const QDate &first, const QDate &last, int month, int year);
+
+// What the operator is told when an attendance run (discounts, reset, storing records) could not
+// go on because another one kept attendance longer than the wait.
+QString othersRunningText();
+
 // ---- Attendance reports
 
 // The day selections of the report dialog (OPT 0 to 3): every day, complete days, days without

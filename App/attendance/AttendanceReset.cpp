@@ -1,6 +1,8 @@
 #include "AttendanceReset.h"
+#include "AnalyseAttendace.h"
 #include "Db.h"
 #include "Dialect.h"
+#include "WallClock.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -21,7 +23,7 @@ void addSign(QList<Sign> &signs, int employeeId, const QDate &day, const QString
 {
     const QTime t = QTime::fromString(text.trimmed(), QStringLiteral("HH:mm"));
     if (t.isValid())
-        signs << Sign{employeeId, QDateTime(day, t)};
+        signs << Sign{employeeId, WallClock::at(day, t)};
 }
 
 QList<int> distinctGroups(const QList<SelectedEmployee> &employees)
@@ -49,7 +51,7 @@ QList<Sign> scheduledSigns(const Input &input)
         for (QDate day = input.first; day <= input.last; day = day.addDays(1)) {
             if (input.holidays.contains(day))
                 continue;
-            if (coveredByLeave(own, QDateTime(day, QTime(0, 0))))
+            if (coveredByLeave(own, WallClock::at(day, QTime(0, 0))))
                 continue;
             const auto it = week.constFind(weekdayNumber(day));
             if (it == week.constEnd())
@@ -95,12 +97,13 @@ bool readInput(Input &input, QString *error)
     for (const QVariantList &r : rs.rows())
         input.holidays.insert(Db::toDate(r.value(0)));
 
-    if (!Db::query(
-            Db::SqlText(QStringLiteral("SELECT EmployeeID, FromDate, ToDate FROM VwFerias WHERE Done = 1 AND EmployeeID IN ") +
-                            Db::intList(AttendanceViewerLogic::employeeIds(input.employees)) +
-                            QStringLiteral(" AND FromDate < ? AND ToDate >= ?"),
-                        {after, input.first}),
-            rs, error))
+    if (!Db::query(Db::SqlText(QStringLiteral("SELECT EmployeeID, %1, %2 FROM VwFerias WHERE Done = 1 AND EmployeeID IN ")
+                                       .arg(Db::dialect().dateTimeText(QStringLiteral("FromDate")),
+                                            Db::dialect().dateTimeText(QStringLiteral("ToDate"))) +
+                                   Db::intList(AttendanceViewerLogic::employeeIds(input.employees)) +
+                                   QStringLiteral(" AND FromDate < ? AND ToDate >= ?"),
+                               {after, input.first}),
+                   rs, error))
         return false;
     for (const QVariantList &r : rs.rows())
         input.leaves << Leave{r.value(0).toInt(), Db::toDateTime(r.value(1)), Db::toDateTime(r.value(2))};
@@ -157,6 +160,12 @@ int run(const QList<SelectedEmployee> &employees, const QDate &first, const QDat
         if (error)
             *error = tx.error();
         return -1;
+    }
+    if (const Db::Result wait = Db::Procedures::serialiseAttendance(); !wait.ok) {
+        if (error)
+            *error = wait.error;
+        tx.rollback();
+        return wait.busy ? Busy : -1;
     }
     if (!replaceRecords(AttendanceViewerLogic::employeeIds(employees), first, last, signs, userId, error)) {
         tx.rollback();

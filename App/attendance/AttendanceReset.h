@@ -21,7 +21,8 @@ struct ScheduleDay {
     QString in1, out1, in2, out2;
 };
 
-// A justified leave: it covers a day when that day's midnight lies within from..to.
+// A justified leave: it covers a day when that day's midnight lies within from..to (wall-clock
+// values, WallClock.h).
 struct Leave {
     int employeeId = 0;
     QDateTime from;
@@ -40,7 +41,7 @@ struct Input {
 // One record the reset writes.
 struct Sign {
     int employeeId = 0;
-    QDateTime time;
+    QDateTime time; // the day at the schedule's time, a wall-clock value (WallClock.h)
     bool operator==(const Sign &) const = default;
 };
 
@@ -65,8 +66,10 @@ bool replaceRecords(const QList<int> &employeeIds, const QDate &first, const QDa
                     QString *error);
 
 // The whole reset of the employees' interval: the reads, the records, and in one transaction
-// the replacement. The number of records written (0: nothing scheduled, nothing changed), or -1
-// on a failure (error says why, nothing changed).
+// the replacement, which waits for the other attendance runs (Db::Procedures::serialiseAttendance).
+// The number of records written (0: nothing scheduled, nothing changed), Busy when another run
+// kept attendance longer than the wait, or -1 on a failure (error says why); nothing changed then.
+constexpr int Busy = -2;
 int run(const QList<SelectedEmployee> &employees, const QDate &first, const QDate &last, int userId, QString *error);
 
 } // namespace AttendanceReset

@@ -1,11 +1,17 @@
 #include "AttendanceSign.h"
 
+#include "WallClock.h"
+
 namespace AttendanceSign {
 
 std::optional<QDateTime> recordTime(int recordId, QString *error)
 {
     Db::Recordset rs;
-    if (!Db::query(Db::SqlText(QStringLiteral("SELECT Time FROM Attendance WHERE ID = ?"), {recordId}), rs, error))
+    if (!Db::query(
+            Db::SqlText(
+                QStringLiteral("SELECT %1 FROM Attendance WHERE ID = ?").arg(Db::dialect().dateTimeText(QStringLiteral("Time"))),
+                {recordId}),
+            rs, error))
         return std::nullopt;
     if (error)
         error->clear();
@@ -16,7 +22,7 @@ std::optional<QDateTime> recordTime(int recordId, QString *error)
 
 QDateTime signTime(const QDate &date, const QTime &time)
 {
-    return QDateTime(date, QTime(time.hour(), time.minute()));
+    return WallClock::at(date, QTime(time.hour(), time.minute()));
 }
 
 Db::SqlText statement(Edition edition, const Save &save)

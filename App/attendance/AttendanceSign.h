@@ -16,7 +16,8 @@ namespace AttendanceSign {
 // failed (error says why).
 std::optional<QDateTime> recordTime(int recordId, QString *error);
 
-// The moment a record is saved at: the date with the time's hour and minute (seconds dropped).
+// The moment a record is saved at: the date with the time's hour and minute (seconds dropped), a
+// wall-clock value (WallClock.h) that every time of every night has.
 QDateTime signTime(const QDate &date, const QTime &time);
 
 struct Save {

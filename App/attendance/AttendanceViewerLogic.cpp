@@ -1,4 +1,5 @@
 #include "AttendanceViewerLogic.h"
+#include "Db.h"
 #include "Dialect.h"
 
 namespace AttendanceViewerLogic {
@@ -43,8 +44,10 @@ QString groupText(const QVariant &groupId)
 
 Db::SqlText recordQuery(const QList<int> &employeeIds, const QDate &first, const QDate &last)
 {
-    return Db::SqlText(QStringLiteral("SELECT ID, EmployeeID, Name, Ponto, Category, MaquinaID, UserName, Note, Time"
-                                      " FROM VwAttendance WHERE EmployeeID IN ") +
+    // The time as its text, taken as it reads (no time zone of the workstation applies).
+    return Db::SqlText(QStringLiteral("SELECT ID, EmployeeID, Name, Ponto, Category, MaquinaID, UserName, Note, %1 AS Time"
+                                      " FROM VwAttendance WHERE EmployeeID IN ")
+                               .arg(Db::dialect().dateTimeText(QStringLiteral("Time"))) +
                            Db::intList(employeeIds) + QStringLiteral(" AND Time >= ? AND Time < ? ORDER BY Name, Time, ID"),
                        {first, last.addDays(1)});
 }

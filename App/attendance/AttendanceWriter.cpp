@@ -1,8 +1,11 @@
 #include "AttendanceWriter.h"
+#include "AnalyseAttendace.h"
+#include "AttendanceAnalysis.h"
 #include "BasGlobals.h"
 #include "Db.h"
 #include "PunchStage.h"
 #include "TextChoice.h"
+#include "WallClock.h"
 
 #include <QSet>
 #include <QSqlError>
@@ -89,7 +92,7 @@ std::optional<QDateTime> AttendanceWriter::recordTime(const QString &date, const
     const std::optional<Minute> m = readMinute(date, time);
     if (!m)
         return std::nullopt;
-    return QDateTime(QDate(m->year, m->month, m->day), QTime(m->hour, m->minute));
+    return WallClock::at(QDate(m->year, m->month, m->day), QTime(m->hour, m->minute));
 }
 
 QString AttendanceWriter::boundTime(const QDateTime &at)
@@ -137,6 +140,14 @@ AttendanceWriteResult AttendanceWriter::write(const LogTable &rows) const
     Db::Transaction transaction;
     if (!transaction.isActive())
         return fail(transaction.error());
+    // Waits for a discount run, a reset or another store that is running (before the first read).
+    if (const Db::Result wait = Db::Procedures::serialiseAttendance(); !wait.ok) {
+        if (!wait.busy)
+            return fail(wait.error);
+        fail(AttendanceAnalysis::othersRunningText());
+        result.busy = true;
+        return result;
+    }
     QSet<int> known;
     QString error;
     if (!knownEmployees(employees, known, &error))

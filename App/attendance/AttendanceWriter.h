@@ -12,6 +12,7 @@
 struct AttendanceWriteResult {
     bool ok = false;       // false: nothing was stored (the database refused or was lost)
     QString error;         // the database's reason when not ok
+    bool busy = false;     // not ok because another attendance run kept attendance longer than the wait
     int stored = 0;        // new Attendance rows
     int alreadyStored = 0; // rows Attendance held already (the same employee, minute and terminal)
     int skipped = 0;       // rows whose date or time does not read
@@ -39,7 +40,7 @@ public:
 
     AttendanceWriteResult write(const LogTable &rows) const;
 
-    // The instant a row stands for: Date "d/M/yyyy" (one or two digit day and month, four digit
+    // The wall-clock time (WallClock.h) a row stands for: Date "d/M/yyyy" (one or two digit day and month, four digit
     // year) and Time "H:m" or "H:m:s"; no value when either does not read as a real day or time.
     static std::optional<QDateTime> recordTime(const QString &date, const QString &time);
     static std::optional<QDateTime> recordTime(const LogRow &row) { return recordTime(row.Date, row.Time); }

@@ -1,4 +1,5 @@
 #include "FrmAttendanceViewer.h"
+#include "AttendanceAnalysis.h"
 #include "AttendanceRecordModel.h"
 #include "AttendanceReset.h"
 #include "BasData.h"
@@ -597,6 +598,11 @@ void FrmAttendanceViewer::Reset()
         if (!isCorlanth())
             wait.emplace();
         written = AttendanceReset::run(employees, Dt1->date(), Dt2->date(), BasSecurity::CurrentUserID, &error);
+    }
+    if (written == AttendanceReset::Busy) {
+        std::fprintf(stderr, "attendance reset: %s\n", qPrintable(error));
+        MsgBox(AttendanceAnalysis::othersRunningText(), MsgIcon::Exclamation);
+        return;
     }
     if (written < 0) {
         std::fprintf(stderr, "attendance reset: %s\n", qPrintable(error));

@@ -14,7 +14,6 @@
 #include "WaitCursor.h"
 
 #include <QDateEdit>
-#include <QProgressBar>
 #include <cstdio>
 #include <optional>
 
@@ -65,50 +64,33 @@ void FrmAttendanceViewer::GenerateDiscount()
     const QString critical = chooseText({.pelmora = "Your reques encountred a critical error.",
                                          .corlanth = "O seu pedido encontrou um erro crítico."}) +
                              QStringLiteral("\nThe transaction has been canceled.");
-    const QDate first = Dt1->date(), last = Dt2->date();
-    QString error;
-    bool analysed = false;
-    QList<AttendanceAnalysis::Discount> discounts;
-    bool replaced = false;
+    AttendanceAnalysis::DiscountRun run;
     {
         // The analysis, the read of its sums and the replacement of the month's rows are one
         // transaction; every message waits until it has ended.
         std::optional<WaitCursor> wait;
         if (!isCorlanth())
             wait.emplace();
-        Db::Transaction tx;
-        if (!tx.isActive()) {
-            error = tx.error();
-        } else if ((analysed = AttendanceAnalysis::analyse(ids, first, last, &error))) {
-            if (!AttendanceAnalysis::readDiscounts(discounts, &error)) {
-                tx.rollback();
-            } else if (!discounts.isEmpty()) {
-                PB->setRange(0, int(discounts.size()) + 10);
-                PB->setValue(0);
-                PB->show();
-                for (qsizetype i = 0; i < discounts.size(); ++i)
-                    PB->setValue(int(i) + 1);
-                replaced = AttendanceAnalysis::replaceAbsence(ids, month, year, discounts, &error) && tx.commit();
-                if (!replaced && error.isEmpty())
-                    error = tx.error();
-                PB->setValue(PB->maximum());
-                PB->hide();
-            }
-        }
+        run = AttendanceAnalysis::generateDiscounts(ids, Dt1->date(), Dt2->date(), month, year);
     }
-    if (!analysed) {
-        // As a failed analysis of GenerateRecords: its messages, nothing more.
-        std::fprintf(stderr, "discount run: analysis: %s\n", qPrintable(error));
-        BasData::ShowSqlFailure(error);
+    switch (run.end) {
+    case AttendanceAnalysis::DiscountRun::Done:
+        break;
+    case AttendanceAnalysis::DiscountRun::Busy:
+        std::fprintf(stderr, "discount run: %s\n", qPrintable(run.error));
+        MsgBox(AttendanceAnalysis::othersRunningText(), MsgIcon::Exclamation);
         return;
-    }
-    if (!error.isEmpty() && !replaced) {
-        std::fprintf(stderr, "discount run: %s\n", qPrintable(error));
-        BasData::ShowSqlFailure(error);
+    case AttendanceAnalysis::DiscountRun::AnalysisFailed:
+        // As a failed analysis of GenerateRecords: its messages, nothing more.
+        std::fprintf(stderr, "discount run: analysis: %s\n", qPrintable(run.error));
+        BasData::ShowSqlFailure(run.error);
+        return;
+    case AttendanceAnalysis::DiscountRun::Failed:
+        std::fprintf(stderr, "discount run: %s\n", qPrintable(run.error));
+        BasData::ShowSqlFailure(run.error);
         MsgBox(critical, MsgIcon::Critical);
         return;
-    }
-    if (discounts.isEmpty()) {
+    case AttendanceAnalysis::DiscountRun::NothingRead:
         MsgBox(chooseText({.pelmora = "Your selection did not effet any record.",
                            .corlanth = "Sua seleção não afetou qualquer registro."}),
                MsgIcon::Exclamation);

@@ -96,7 +96,10 @@ Result importFile(const QString &path, const AttendanceWriter::Progress &progres
     if (!result.write.ok) {
         // One transaction: nothing was stored, and the file on disk was not touched.
         wait.reset();
-        showNoDatabase();
+        if (result.write.busy)
+            MsgBox(result.write.error, MsgIcon::Exclamation);
+        else
+            showNoDatabase();
         result.outcome = Outcome::NoDatabase;
         return result;
     }

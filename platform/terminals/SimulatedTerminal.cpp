@@ -1,4 +1,5 @@
 #include "SimulatedTerminal.h"
+#include "WallClock.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -14,9 +15,10 @@ constexpr const char *TimeFormat = "yyyy-MM-dd HH:mm";
 // A terminal file larger than this is not a terminal of ours.
 constexpr qint64 MaxFileSize = 256 * 1024 * 1024;
 
+// A punch's wall-clock time (WallClock.h) to the minute, whatever the spec it came in.
 QDateTime toMinute(const QDateTime &t)
 {
-    return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute()));
+    return WallClock::at(t.date(), QTime(t.time().hour(), t.time().minute()));
 }
 
 QString flag(bool b)
@@ -103,7 +105,8 @@ std::unique_ptr<SimulatedTerminal> SimulatedTerminal::load(const QString &path, 
         Log l;
         if (!readInt(lo.value(QStringLiteral("number")), &l.number))
             return fail(QStringLiteral("a record without a number"));
-        l.time = QDateTime::fromString(lo.value(QStringLiteral("time")).toString(), QLatin1String(TimeFormat));
+        const QString time = lo.value(QStringLiteral("time")).toString(); // "yyyy-MM-dd HH:mm"
+        l.time = time.size() == 16 ? WallClock::fromText(time) : QDateTime();
         if (!l.time.isValid())
             return fail(QStringLiteral("a record without a valid time"));
         if (!readInt(lo.value(QStringLiteral("verify")).isUndefined() ? QJsonValue(1) : lo.value(QStringLiteral("verify")),
@@ -174,7 +177,7 @@ bool SimulatedTerminal::enrol(qint32 number, const QString &name)
 bool SimulatedTerminal::punch(qint32 number, const QDateTime &time, qint32 verifyMode)
 {
     QMutexLocker lock(&m_mutex);
-    if (!time.isValid())
+    if (!time.date().isValid() || !time.time().isValid())
         return false;
     const bool enrolled = std::any_of(m_users.cbegin(), m_users.cend(), [&](const User &u) { return u.number == number; });
     if (!enrolled)

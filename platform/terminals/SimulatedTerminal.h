@@ -37,7 +37,7 @@ public:
     };
     struct Log {
         qint32 number = 0;
-        QDateTime time; // to the minute
+        QDateTime time; // its wall-clock time (WallClock.h), to the minute
         qint32 verifyMode = 1;
         bool operator==(const Log &) const = default;
     };
@@ -56,7 +56,8 @@ public:
 
     // Enrols a person (false when the number is enrolled already or is not positive).
     bool enrol(qint32 number, const QString &name);
-    // A person signs at a moment (seconds dropped); false when the number is not enrolled.
+    // A person signs at a moment: the date and time it reads, kept as a wall-clock value whatever
+    // its time spec (seconds dropped); false when the number is not enrolled.
     bool punch(qint32 number, const QDateTime &time, qint32 verifyMode = 1);
     QList<User> users() const;
     QList<Log> logs() const;

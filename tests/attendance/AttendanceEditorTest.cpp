@@ -1,6 +1,7 @@
 #include "AttendanceFixture.h"
 #include "AttendanceSign.h"
 #include "FrmAttendanceEditor.h"
+#include "WallClock.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
@@ -71,7 +72,7 @@ TEST_P(AttendanceEditorTest, SavesOnTheMinuteInBothEditions)
         EXPECT_EQ(saved[0][4].toBool(), c.isNew);
 
         const Stored s = stored(id);
-        EXPECT_EQ(s.time, QDateTime(QDate(2011, 3, 5), QTime(8, 5)));
+        EXPECT_EQ(s.time, WallClock::at(QDate(2011, 3, 5), QTime(8, 5)));
         if (engine() == Db::Engine::SQLite) {
             EXPECT_EQ(s.timeText, QStringLiteral("2011-03-05 08:05:00"));
         }
@@ -101,7 +102,7 @@ TEST_P(AttendanceEditorTest, CancelWritesNothingAndRaisesNothing)
         EXPECT_EQ(saved.size(), 0);
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Attendance")), 1);
-    EXPECT_EQ(stored(record).time, QDateTime(QDate(2011, 9, 5), QTime(8, 0)));
+    EXPECT_EQ(stored(record).time, WallClock::at(QDate(2011, 9, 5), QTime(8, 0)));
 }
 
 TEST_P(AttendanceEditorTest, AFailedSaveKeepsTheWindowAsEachEditionDoes)
@@ -167,7 +168,7 @@ TEST_P(AttendanceEditorTest, TheSaveChecksTheRightAgain)
         EXPECT_EQ(saved.size(), 0);
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Attendance")), 1);
-    EXPECT_EQ(stored(record).time, QDateTime(QDate(2011, 9, 5), QTime(8, 0)));
+    EXPECT_EQ(stored(record).time, WallClock::at(QDate(2011, 9, 5), QTime(8, 0)));
 }
 
 TEST(AttendanceSignTest, StatementsBindEveryValue)
@@ -181,5 +182,5 @@ TEST(AttendanceSignTest, StatementsBindEveryValue)
     const Db::SqlText corlanth = AttendanceSign::statement(Edition::Corlanth, s);
     EXPECT_TRUE(pelmora.text.contains(QStringLiteral("MaquinaID = NULL")));
     EXPECT_FALSE(corlanth.text.contains(QStringLiteral("MaquinaID")));
-    EXPECT_EQ(corlanth.params, (QVariantList{QDateTime(QDate(2011, 3, 5), QTime(8, 5)), 7, 77}));
+    EXPECT_EQ(corlanth.params, (QVariantList{WallClock::at(QDate(2011, 3, 5), QTime(8, 5)), 7, 77}));
 }

@@ -2,6 +2,7 @@
 #include "AttendanceFixture.h"
 #include "AttendanceRecordModel.h"
 #include "BasData.h"
+#include "WallClock.h"
 
 using AttendanceReset::Input;
 using AttendanceReset::Leave;
@@ -45,8 +46,8 @@ TEST(AttendanceResetGeneratorTest, AWeekOfTwoPeriodsGivesFourRecordsPerWorkingDa
         EXPECT_EQ(signs[i].employeeId, 12);
         EXPECT_EQ(signs[i].time.time(), times[i % 4]);
     }
-    EXPECT_EQ(signs.first().time, QDateTime(QDate(2011, 9, 1), QTime(8, 0)));
-    EXPECT_EQ(signs.last().time, QDateTime(QDate(2011, 9, 7), QTime(18, 0)));
+    EXPECT_EQ(signs.first().time, WallClock::at(QDate(2011, 9, 1), QTime(8, 0)));
+    EXPECT_EQ(signs.last().time, WallClock::at(QDate(2011, 9, 7), QTime(18, 0)));
     EXPECT_EQ(AttendanceReset::weekdayNumber(QDate(2011, 9, 4)), 1); // Sunday
     EXPECT_EQ(AttendanceReset::weekdayNumber(QDate(2011, 9, 3)), 7); // Saturday
     EXPECT_EQ(AttendanceReset::weekdayNumber(QDate(2011, 9, 5)), 2); // Monday
@@ -64,13 +65,15 @@ TEST(AttendanceResetGeneratorTest, HolidaysLeaveAndOddSchedulesGiveNoRecords)
         {"holiday", [](Input &in) { in.holidays.insert(QDate(2011, 9, 6)); }, {QDate(2011, 9, 6)}, 20},
         {"one day of leave",
          [](Input &in) {
-             in.leaves << Leave{12, QDateTime(QDate(2011, 9, 1), QTime(0, 0)), QDateTime(QDate(2011, 9, 1), QTime(23, 0))};
+             in.leaves << Leave{12, WallClock::at(QDate(2011, 9, 1), QTime(0, 0)),
+                                WallClock::at(QDate(2011, 9, 1), QTime(23, 0))};
          },
          {QDate(2011, 9, 1)},
          20},
         {"leave from 2 Sep 08:00 to 5 Sep 17:00",
          [](Input &in) {
-             in.leaves << Leave{12, QDateTime(QDate(2011, 9, 2), QTime(8, 0)), QDateTime(QDate(2011, 9, 5), QTime(17, 0))};
+             in.leaves << Leave{12, WallClock::at(QDate(2011, 9, 2), QTime(8, 0)),
+                                WallClock::at(QDate(2011, 9, 5), QTime(17, 0))};
          },
          {QDate(2011, 9, 3), QDate(2011, 9, 5)},
          16},
@@ -113,7 +116,7 @@ TEST(AttendanceResetGeneratorTest, HolidaysLeaveAndOddSchedulesGiveNoRecords)
     }
     // The leave of 2 Sep 08:00 keeps 2 Sep.
     Input in = week({{12, 1}});
-    in.leaves << Leave{12, QDateTime(QDate(2011, 9, 2), QTime(8, 0)), QDateTime(QDate(2011, 9, 5), QTime(17, 0))};
+    in.leaves << Leave{12, WallClock::at(QDate(2011, 9, 2), QTime(8, 0)), WallClock::at(QDate(2011, 9, 5), QTime(17, 0))};
     EXPECT_TRUE(days(AttendanceReset::scheduledSigns(in)).contains(QDate(2011, 9, 2)));
 }
 

@@ -1,6 +1,7 @@
 #include "DbTarget.h"
 #include "Dialect.h"
 #include "Migrations.h"
+#include "WallClock.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -83,7 +84,7 @@ TEST(Dialect, DatesAreBoundWithoutTAndWithLeadingZeros)
     EXPECT_EQ(Db::toDbValue(QDateTime(QDate(2024, 2, 29), QTime(7, 3, 9))).toString(), QStringLiteral("2024-02-29 07:03:09"));
     EXPECT_TRUE(Db::toDbValue(QDate()).isNull());
     EXPECT_EQ(Db::toDate(QStringLiteral("2024-02-29")), QDate(2024, 2, 29));
-    EXPECT_EQ(Db::toDateTime(QStringLiteral("2024-02-29T23:59:00")), QDateTime(QDate(2024, 2, 29), QTime(23, 59)));
+    EXPECT_EQ(Db::toDateTime(QStringLiteral("2024-02-29T23:59:00")), WallClock::at(QDate(2024, 2, 29), QTime(23, 59)));
     EXPECT_EQ(Db::toTime(QStringLiteral("2024-02-29 08:15:00")), QTime(8, 15));
 }
 

@@ -4,6 +4,7 @@
 #include "Migrations.h"
 #include "Passwords.h"
 #include "TestDatabase.h"
+#include "WallClock.h"
 
 #include <QCryptographicHash>
 
@@ -82,7 +83,7 @@ TEST_P(DemoTest, FillsAPlausibleCompany)
     // Two months of records up to the day before the reference day, none on a holiday.
     EXPECT_GT(scalar("SELECT COUNT(*) FROM Attendance").toInt(), 60 * 30);
     EXPECT_EQ(toDate(scalar("SELECT MIN(Time) FROM Attendance")).daysTo(QDate(2024, 3, 15)) <= 62, true);
-    EXPECT_LT(toDateTime(scalar("SELECT MAX(Time) FROM Attendance")), QDateTime(QDate(2024, 3, 15), QTime(0, 0)));
+    EXPECT_LT(toDateTime(scalar("SELECT MAX(Time) FROM Attendance")), WallClock::at(QDate(2024, 3, 15), QTime(0, 0)));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM VwAttendance a JOIN Holiday h ON h.Date = " + dialect().dateOf("a.Time")).toInt(), 0);
     EXPECT_GT(scalar("SELECT COUNT(*) FROM Attendance WHERE MaquinaID IS NULL").toInt(), 0);
     // Some arrive late: a first sign after 08:10 on the office schedule.

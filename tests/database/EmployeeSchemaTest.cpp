@@ -3,6 +3,7 @@
 #include "DialectCatalog.h"
 #include "Scratch.h"
 #include "TestDatabase.h"
+#include "WallClock.h"
 
 #include <QThread>
 
@@ -54,7 +55,7 @@ TEST_P(EmployeeSchemaTest, ARecordAtTheLastMinuteOfTheLastDayIsInsideTheRange)
         2);
     // The stored text keeps its seconds and no "T" on SQLite.
     const QVariant last = scalar("SELECT MAX(Time) FROM Attendance WHERE MaquinaID IS NULL");
-    EXPECT_EQ(toDateTime(last), QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59)));
+    EXPECT_EQ(toDateTime(last), WallClock::at(QDate(2024, 2, 29), QTime(23, 59, 59)));
 }
 
 TEST_P(EmployeeSchemaTest, AttendanceViewNamesTheEmployeeTerminalAndOperator)
@@ -81,7 +82,7 @@ TEST_P(EmployeeSchemaTest, AttendanceViewNamesTheEmployeeTerminalAndOperator)
     EXPECT_EQ(rs.value(3, "Name").toString(), QStringLiteral("MARIANA"));
     EXPECT_TRUE(rs.value(3, "Category").isNull());
     EXPECT_EQ(rs.value(3, "Note").toString(), QStringLiteral("10.0.0.8")); // no description: the address
-    EXPECT_EQ(toDateTime(rs.value(3, "Time")), QDateTime(QDate(2024, 5, 2), QTime(8, 2)));
+    EXPECT_EQ(toDateTime(rs.value(3, "Time")), WallClock::at(QDate(2024, 5, 2), QTime(8, 2)));
 }
 
 TEST_P(EmployeeSchemaTest, KeysTheProgramsRelyOnAreUnique)

@@ -5,6 +5,7 @@
 #include "Money.h"
 #include "Scratch.h"
 #include "TestDatabase.h"
+#include "WallClock.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -160,7 +161,7 @@ TEST_P(SalaryRunTest, WorkedExampleWritesEveryColumnAndMarksWhatItDeducts)
     EXPECT_EQ(rs.value(0, 3).toString(), QStringLiteral("0040 0000 1234"));
     EXPECT_EQ(rs.value(0, 4).toInt(), 2);
     EXPECT_EQ(rs.value(0, 5).toInt(), 1);
-    EXPECT_EQ(toDateTime(rs.value(0, 6)), QDateTime(QDate(2024, 4, 2), QTime(9, 30, 15)));
+    EXPECT_EQ(toDateTime(rs.value(0, 6)), WallClock::at(QDate(2024, 4, 2), QTime(9, 30, 15)));
 
     // 11: no category, a bonus that ended last month, an inactive premium, no beneficiary
     // child; social security ticked alone: nothing to pay, nothing deducted.

@@ -1,5 +1,6 @@
 #include "LeaveLogic.h"
 #include "LifecycleFixture.h"
+#include "WallClock.h"
 
 #include <gtest/gtest.h>
 
@@ -76,8 +77,8 @@ TEST_P(LeaveSaveTest, StoresTimestampsAndTheHistoryOfItsType)
                             "FROM Ferias WHERE ID = ?"),
              {id});
     ASSERT_EQ(f.size(), 1);
-    EXPECT_EQ(Db::toDateTime(f[0][2]), QDateTime(QDate(2025, 3, 10), QTime(8, 0))) << "seconds are dropped";
-    EXPECT_EQ(Db::toDateTime(f[0][3]), QDateTime(QDate(2025, 3, 14), QTime(18, 0)));
+    EXPECT_EQ(Db::toDateTime(f[0][2]), WallClock::at(QDate(2025, 3, 10), QTime(8, 0))) << "seconds are dropped";
+    EXPECT_EQ(Db::toDateTime(f[0][3]), WallClock::at(QDate(2025, 3, 14), QTime(18, 0)));
     EXPECT_EQ(f[0][4].toDouble(), 5.0);
     EXPECT_EQ(f[0][5].toString(), QStringLiteral("Férias d'Ana"));
     EXPECT_EQ(f[0][6].toInt(), 1);

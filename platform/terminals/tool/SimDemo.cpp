@@ -2,6 +2,7 @@
 #include "Db.h"
 #include "OpenTerminal.h"
 #include "SimulatedTerminal.h"
+#include "WallClock.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -114,7 +115,7 @@ bool fillTerminals(const QString &simDir, const QDate &day, Result *result, QStr
                         QTime when = planned.at(k).addSecs(shift * 60);
                         if ((shift < 0 && when > planned.at(k)) || (shift > 0 && when < planned.at(k)))
                             when = planned.at(k); // no sign crosses midnight
-                        signs << std::pair{QDateTime(day, when), id};
+                        signs << std::pair{WallClock::at(day, when), id};
                     }
                 }
                 // The terminal's log runs in time order, as people come and go.

@@ -16,6 +16,7 @@
 #include "SimDemo.h"
 #include "SimulatedTerminal.h"
 #include "SimulatorServer.h"
+#include "WallClock.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -139,9 +140,12 @@ int punch(const QStringList &a)
     const auto number = positiveNumber(a[2]);
     if (!number)
         return fail(QStringLiteral("the enrolment number must run from 1 to 2147483647"));
-    QDateTime when = QDateTime::currentDateTime();
+    // The moment as the terminal's clock reads it, never taken through the time zone: 01:30 of a
+    // spring-forward night is a time like any other.
+    QDateTime when = WallClock::now();
     if (a.size() > 3) {
-        when = QDateTime::fromString(a.mid(3).join(QLatin1Char(' ')), QStringLiteral("yyyy-MM-dd HH:mm"));
+        const QString text = a.mid(3).join(QLatin1Char(' '));
+        when = text.size() == 16 ? WallClock::fromText(text) : QDateTime();
         if (!when.isValid())
             return fail(QStringLiteral("the moment must read YYYY-MM-DD HH:MM"));
     }
