@@ -283,7 +283,7 @@ void FrmReader::SaveReadRecords(const LogTable &rows, const Source &source, cons
         }
         std::fprintf(stderr, "terminal reading: the rows could not be stored: %s\n", qPrintable(stored.write.error));
         PB->setValue(0);
-        if (MsgBox(result.busy ? result.error : QStringLiteral("Nao pode alcançar o banco de dados."), MsgIcon::Exclamation,
+        if (MsgBox(stored.write.busy ? stored.write.error : QStringLiteral("Nao pode alcançar o banco de dados."), MsgIcon::Exclamation,
                    MsgButtons::RetryCancel) != MsgAnswer::Retry)
             break;
     }
