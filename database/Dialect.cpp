@@ -122,6 +122,18 @@ SqlText Dialect::serialise(const QString &table, int key1, int key2) const
     return SqlText(QStringLiteral("DELETE FROM %1 WHERE 1 = 0").arg(table));
 }
 
+SqlText Dialect::lockForWrite(const QString &table) const
+{
+    if (isPostgres())
+        return SqlText();
+    return serialise(table, 0, 0);
+}
+
+QString Dialect::forUpdate() const
+{
+    return isPostgres() ? QStringLiteral(" FOR UPDATE") : QString();
+}
+
 QStringList Dialect::sessionSetup(bool readOnly) const
 {
     if (isPostgres()) {
