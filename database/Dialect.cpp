@@ -147,6 +147,18 @@ bool Dialect::isBusy(const QSqlError &error) const
     return ok && (primary == 5 || primary == 6); // SQLITE_BUSY, SQLITE_LOCKED
 }
 
+SqlText Dialect::lockForWrite(const QString &table) const
+{
+    if (isPostgres())
+        return SqlText();
+    return serialise(table, 0, 0);
+}
+
+QString Dialect::forUpdate() const
+{
+    return isPostgres() ? QStringLiteral(" FOR UPDATE") : QString();
+}
+
 QStringList Dialect::sessionSetup(bool readOnly) const
 {
     if (isPostgres()) {

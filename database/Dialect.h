@@ -98,6 +98,17 @@ public:
     // "database is locked", PostgreSQL's lock time-out).
     bool isBusy(const QSqlError &error) const;
 
+    // Rows read in order to be written back by the same transaction from values computed in C++
+    // (read, compute, write) must not be read by a concurrent transaction doing the same until
+    // this one ends, or one of the two writes is lost. Run lockForWrite(table) first (skipped when
+    // its text is empty), then the query with forUpdate() appended. PostgreSQL: no first
+    // statement, and the query takes row locks (FOR UPDATE); a concurrent locking read waits and
+    // then reads the committed values. SQLite: the first statement takes the database's write
+    // lock as serialise does, so that a second such transaction waits on the busy timeout before
+    // it reads; the query needs nothing more.
+    SqlText lockForWrite(const QString &table) const;
+    QString forUpdate() const;
+
     // ---- Money (DialectMoney.cpp) ----
     // How an amount is bound: PostgreSQL's NUMERIC takes its exact decimal text; SQLite's REAL
     // takes the double nearest it, which the read's rounding gives back exactly (Money::fromReal),

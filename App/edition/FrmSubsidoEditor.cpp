@@ -2,8 +2,8 @@
 #include "BasData.h"
 #include "Clock.h"
 #include "FrmSelectEmp.h"
-#include "LoanPlan.h"
 #include "Prompter.h"
+#include "TypedNumber.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -126,7 +126,7 @@ void FrmSubsidoEditor::ProposeAmount(bool employeePicked)
     if (!SubsidoLogic::proposalMonthStart(month, TxtYear->text(), currentYear))
         return;
     std::optional<SubsidoLogic::EmployeePay> pay;
-    const int employee = int(LoanPlan::readNumber(m_employeeTag).roundedToWhole());
+    const int employee = int(TypedNumber::number(m_employeeTag).roundedToWhole());
     if (employee > 0) {
         QString error;
         if (!SubsidoLogic::readEmployeePay(employee, pay, &error)) {

@@ -2,8 +2,8 @@
 #include "Db.h"
 #include "Dialect.h"
 #include "ListFilters.h"
-#include "LoanPlan.h"
 #include "SubsidyProposal.h"
+#include "TypedNumber.h"
 
 #include <QRegularExpression>
 
@@ -19,7 +19,7 @@ std::optional<QDate> proposalMonthStart(int month, const QString &yearText, int 
 {
     if (month < 1 || month > 12 || !isNumeric(yearText))
         return std::nullopt;
-    const Decimal year = LoanPlan::readNumber(yearText);
+    const Decimal year = TypedNumber::number(yearText);
     if (year < Decimal(FirstProposalYear) || year > Decimal(currentYear + 1))
         return std::nullopt;
     return QDate(int(year.roundedToWhole()), month, 1);
@@ -37,14 +37,14 @@ Proposal ProposeAmount(int month, const QString &yearText, int currentYear, cons
 
 std::optional<Refusal> ValidateInput(const Form &form, int currentYear)
 {
-    if (form.employeeTag.trimmed().isEmpty() || LoanPlan::readNumber(form.employeeTag) <= Decimal(0))
+    if (form.employeeTag.trimmed().isEmpty() || TypedNumber::number(form.employeeTag) <= Decimal(0))
         return Refusal{QStringLiteral("Seleciona o funcionario."), MsgIcon::Exclamation};
     if (form.month < 1)
         return Refusal{QStringLiteral("Seleciona o mes."), MsgIcon::Exclamation};
-    const Decimal year = LoanPlan::readNumber(form.yearText);
+    const Decimal year = TypedNumber::number(form.yearText);
     if (year > Decimal(currentYear) || year < Decimal(FirstYear))
         return Refusal{QStringLiteral("Ano invalido."), MsgIcon::Exclamation};
-    if (LoanPlan::readAmount(form.amountText) < Money::fromUnits(1))
+    if (TypedNumber::amount(form.amountText) < Money::fromUnits(1) || TypedNumber::read(form.amountText).cutShort)
         return Refusal{QStringLiteral("Valor invalido."), MsgIcon::Exclamation};
     if (form.type.isEmpty())
         return Refusal{QStringLiteral("Seleciona tipe."), MsgIcon::Information};
@@ -53,9 +53,9 @@ std::optional<Refusal> ValidateInput(const Form &form, int currentYear)
 
 Db::SqlText saveStatement(int recordId, const Form &form)
 {
-    const QVariantList values{int(LoanPlan::readNumber(form.employeeTag).roundedToWhole()), form.month,
-                              int(LoanPlan::readNumber(form.yearText).roundedToWhole()),
-                              QVariant(LoanPlan::readAmount(form.amountText)), form.type};
+    const QVariantList values{int(TypedNumber::number(form.employeeTag).roundedToWhole()), form.month,
+                              int(TypedNumber::number(form.yearText).roundedToWhole()),
+                              QVariant(TypedNumber::amount(form.amountText)), form.type};
     if (recordId == 0)
         return Db::SqlText(QStringLiteral("INSERT INTO Subsido (EmpID, MonthID, YearID, Amount, Type) VALUES (?, ?, ?, ?, ?)"),
                            values);

@@ -1,6 +1,7 @@
 #include "EmpFilterLogic.h"
 #include "ListFilters.h"
 #include "Money.h"
+#include "TypedNumber.h"
 
 #include <QRegularExpression>
 
@@ -11,29 +12,6 @@ const QStringList &operators()
     static const QStringList ops{QStringLiteral("="),  QStringLiteral("<>"), QStringLiteral(">"),
                                  QStringLiteral(">="), QStringLiteral("<"),  QStringLiteral("<=")};
     return ops;
-}
-
-QString leadingNumber(const QString &text)
-{
-    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?)\\s*(\\d*)(?:\\.(\\d*))?"));
-    const QRegularExpressionMatch m = number.match(text);
-    QString whole = m.captured(2);
-    QString frac = m.captured(3);
-    if (whole.isEmpty() && frac.isEmpty())
-        return QStringLiteral("0");
-    // Leading zeros of the whole part and trailing zeros of the fraction say nothing.
-    while (whole.size() > 1 && whole.startsWith(QLatin1Char('0')))
-        whole.remove(0, 1);
-    if (whole.isEmpty())
-        whole = QStringLiteral("0");
-    while (frac.endsWith(QLatin1Char('0')))
-        frac.chop(1);
-    QString out = whole;
-    if (!frac.isEmpty())
-        out += QLatin1Char('.') + frac;
-    if (m.captured(1) == QLatin1String("-") && out != QLatin1String("0"))
-        out.prepend(QLatin1Char('-'));
-    return out;
 }
 
 namespace {
@@ -53,7 +31,7 @@ QList<int> partialMarks(const QList<int> &all, const QList<int> &marked)
 // The amount the box starts with, exact to the cent.
 QVariant boundAmount(const QString &text)
 {
-    return QVariant::fromValue(Money::fromDecimal(leadingNumber(text)).value_or(Money()));
+    return QVariant::fromValue(TypedNumber::amount(text));
 }
 
 } // namespace

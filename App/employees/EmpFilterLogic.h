@@ -30,11 +30,6 @@ struct Choices {
     Amount salary, falta, bonus, premio, devida;
 };
 
-// The number a typed text starts with: blanks skipped, "." as the decimal point, as far as the
-// text forms a number; 0 when it does not start with one. Kept as decimal text ("200000",
-// "-12.5", "0").
-QString leadingNumber(const QString &text);
-
 // The clause: empty when nothing is chosen; else the operator's branch condition (the logged-in
 // operator's, ListFilters::UserSitesFilter), then
 // " AND PontoID IN (..)", " AND CategoryID IN (..)", the start dates and the amount conditions in

@@ -1,6 +1,7 @@
 #include "EmployeeEditorLogic.h"
 #include "Db.h"
 #include "TextChoice.h"
+#include "TypedNumber.h"
 
 namespace EmpEdit {
 
@@ -45,48 +46,6 @@ Db::SqlText branchQuery(int userId)
     return Db::SqlText(
         QStringLiteral("SELECT ID, Name FROM Ponto WHERE ID IN (SELECT PontoID FROM User_Ponto WHERE UserID = ?) ORDER BY ID"),
         {userId});
-}
-
-QString leadingNumber(const QString &text)
-{
-    QString s = text;
-    s.remove(QLatin1Char(' '));
-    s.remove(QLatin1Char('\t'));
-    int i = 0;
-    if (i < s.size() && (s[i] == QLatin1Char('-') || s[i] == QLatin1Char('+')))
-        ++i;
-    const int digitsFrom = i;
-    while (i < s.size() && s[i].isDigit() && s[i].unicode() < 128)
-        ++i;
-    int end = i;
-    if (i < s.size() && s[i] == QLatin1Char('.')) {
-        ++i;
-        while (i < s.size() && s[i].isDigit() && s[i].unicode() < 128)
-            ++i;
-        end = i;
-    }
-    QString number = s.left(end);
-    if (end == digitsFrom || number == QLatin1String(".") || number.endsWith(QLatin1String("-.")) ||
-        number.endsWith(QLatin1String("+.")))
-        return QStringLiteral("0");
-    if (number.startsWith(QLatin1Char('+')))
-        number.remove(0, 1);
-    if (number.endsWith(QLatin1Char('.')))
-        number.chop(1);
-    if (number.startsWith(QLatin1Char('.')) || number.startsWith(QLatin1String("-.")))
-        number.insert(number.indexOf(QLatin1Char('.')), QLatin1Char('0'));
-    return number;
-}
-
-Money moneyValue(const QString &text)
-{
-    return Money::fromDecimal(leadingNumber(text)).value_or(Money());
-}
-
-double numberValue(const QString &text)
-{
-    const std::optional<Decimal> d = Decimal::fromString(leadingNumber(text));
-    return d ? d->toDouble() : 0.0;
 }
 
 int maxEmployeeNumber(Edition e)
@@ -204,9 +163,9 @@ Columns rowColumns(const Form &f, const SaveContext &c)
     cols.append({QStringLiteral("Tel1"), f.tel1});
     cols.append({QStringLiteral("Tel2"), f.tel2});
     if (!corlanth || c.moneyRight) {
-        cols.append({QStringLiteral("Transport"), QVariant(moneyValue(f.transport))});
-        cols.append({QStringLiteral("ExtraTime"), numberValue(f.extraTime)});
-        cols.append({QStringLiteral("OtherBonus"), QVariant(moneyValue(f.otherBonus))});
+        cols.append({QStringLiteral("Transport"), QVariant(TypedNumber::amount(f.transport))});
+        cols.append({QStringLiteral("ExtraTime"), TypedNumber::toDouble(f.extraTime)});
+        cols.append({QStringLiteral("OtherBonus"), QVariant(TypedNumber::amount(f.otherBonus))});
     }
     key(cols, "NationalityID", f.nationality);
     key(cols, "OriginalStateID", f.province);

@@ -33,12 +33,6 @@ Db::SqlText lookupQuery(const LookupBox &box);
 // The operator's branches, by ID.
 Db::SqlText branchQuery(int userId);
 
-// The number at the start of a typed text, as the boxes of numbers read it: blanks are skipped,
-// "." is the decimal point, a text that does not start with a number gives "0" ("12a" gives "12").
-QString leadingNumber(const QString &text);
-Money moneyValue(const QString &text);
-double numberValue(const QString &text);
-
 // The highest employee number each edition accepts: 32767 in Pelmora (16 bits), 32000 in Corlanth.
 int maxEmployeeNumber(Edition e);
 

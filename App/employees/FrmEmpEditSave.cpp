@@ -7,6 +7,7 @@
 #include "FrmEmpEdit.h"
 #include "Prompter.h"
 #include "TextChoice.h"
+#include "TypedNumber.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -153,6 +154,12 @@ void FrmEmpEdit::CmdSave_Click()
         return;
     }
     const EmpEdit::Form f = form();
+    // Money and hours typed with a decimal comma ("12,50") would be stored cut short.
+    for (const QString *typed : {&f.transport, &f.extraTime, &f.otherBonus})
+        if (TypedNumber::read(*typed).cutShort) {
+            MsgBox(TypedNumber::invalidInputText(), MsgIcon::Information);
+            return;
+        }
     if (f.bank && !f.banco) {
         MsgBox(text("Please choose the bank.", "Por favor, escolha o banco."), MsgIcon::Exclamation);
         return;

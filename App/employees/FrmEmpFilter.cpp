@@ -3,6 +3,8 @@
 #include "BasSecurity.h"
 #include "Clock.h"
 #include "FrmMainLogic.h"
+#include "Prompter.h"
+#include "TypedNumber.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -180,6 +182,13 @@ EmpFilter::Choices FrmEmpFilter::choices() const
 
 void FrmEmpFilter::CmdOK_Click()
 {
+    // An amount typed with a decimal comma ("12,50") would be compared cut short.
+    const EmpFilter::Choices c = choices();
+    for (const EmpFilter::Amount &a : {c.salary, c.falta, c.bonus, c.premio, c.devida})
+        if (a.on && TypedNumber::read(a.text).cutShort) {
+            MsgBox(TypedNumber::invalidInputText(), MsgIcon::Information);
+            return;
+        }
     accept();
 }
 

@@ -7,6 +7,7 @@
 #include "LeaveLogic.h"
 #include "Prompter.h"
 #include "ShellCommands.h"
+#include "TypedNumber.h"
 #include "WindowRegistry.h"
 
 #include <QHeaderView>
@@ -156,7 +157,7 @@ void FrmEmpFeria::PrintLeaveDocument()
     QTreeWidgetItem *item = selectedItem();
     if (!item)
         return;
-    const QString templ = Leave::templateFor(int(Leave::leadingNumber(item->text(TypeId))));
+    const QString templ = Leave::templateFor(int(TypedNumber::toDouble(item->text(TypeId))));
     if (templ.isEmpty())
         return;
     BasReport::RunReport(templ, QStringLiteral("SELECT * "), QStringLiteral(" VwFerias "),

@@ -8,6 +8,7 @@
 #include "LeaveLogic.h"
 #include "Prompter.h"
 #include "TextChoice.h"
+#include "TypedNumber.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -202,7 +203,7 @@ void FrmFeriaEditor::CmdOK_Click()
     r.feriaTypeId = CboType->currentData().toInt();
     r.from = QDateTime(DtFromDate->date(), QTime(DtFromTime->time().hour(), DtFromTime->time().minute()));
     r.to = QDateTime(DtToDate->date(), QTime(DtToTime->time().hour(), DtToTime->time().minute()));
-    r.days = Leave::leadingNumber(TxtDays->text());
+    r.days = TypedNumber::toDouble(TxtDays->text());
     r.note = TxtNote->toPlainText();
     r.done = ChkJustificada->isChecked();
     QString error;

@@ -2,6 +2,7 @@
 
 #include "BasGlobals.h"
 #include "Db.h"
+#include "TypedNumber.h"
 
 #include <cmath>
 
@@ -23,27 +24,9 @@ QDateTime withoutSeconds(const QDateTime &t)
 
 } // namespace
 
-double leadingNumber(const QString &text)
-{
-    int i = 0;
-    while (i < text.size() && text[i].isSpace())
-        ++i;
-    const int start = i;
-    while (i < text.size() && text[i].isDigit() && text[i].unicode() < 128)
-        ++i;
-    if (i < text.size() && text[i] == QLatin1Char('.')) {
-        ++i;
-        while (i < text.size() && text[i].isDigit() && text[i].unicode() < 128)
-            ++i;
-    }
-    bool ok = false;
-    const double v = text.mid(start, i - start).toDouble(&ok);
-    return ok ? v : 0.0;
-}
-
 QDate toDateFor(const QDate &from, const QString &days)
 {
-    return from.addDays(qint64(std::floor(leadingNumber(days) - 1.0)));
+    return from.addDays(qint64(std::floor(TypedNumber::toDouble(days) - 1.0)));
 }
 
 int historyTypeFor(int feriaTypeId)

@@ -11,10 +11,6 @@ inline constexpr int HistLeaveDespensa = 16;
 inline constexpr int HistLeaveFeria = 15;
 inline constexpr int HistLeaveMedica = 14;
 
-// The leading decimal number of a text: blanks skipped, "." as the decimal separator, anything
-// after it ignored; 0 when the text starts with no number.
-double leadingNumber(const QString &text);
-
 // The To date for a From date and the days field: From + floor(days - 1) days.
 QDate toDateFor(const QDate &from, const QString &days);
 

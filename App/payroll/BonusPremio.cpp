@@ -1,7 +1,6 @@
 #include "BonusPremio.h"
 #include "BasMain.h"
 #include "Db.h"
-#include "EmployeeEditorLogic.h"
 
 #include <QStringList>
 
@@ -11,11 +10,6 @@ bool IsBonusActive(int startMonth, int startYear, int endMonth, int endYear, con
 {
     const int work = workDate.year() * 12 + workDate.month();
     return startYear * 12 + startMonth <= work && work <= endYear * 12 + endMonth;
-}
-
-Money leadingAmount(const QString &text)
-{
-    return Money::fromDecimal(EmpEdit::leadingNumber(text)).value_or(Money());
 }
 
 namespace {

@@ -18,10 +18,6 @@ inline constexpr int HistoryType = 4;
 // year × 12 + month, so that November to February covers December and January.
 bool IsBonusActive(int startMonth, int startYear, int endMonth, int endYear, const QDate &workDate);
 
-// The number an amount text begins with ("." the decimal point; blanks skipped; no number gives
-// zero), rounded half to even to the cent: "150abc" is 150, "abc" 0, "1,000" 1.
-Money leadingAmount(const QString &text);
-
 // The history notes, as the office reads them in the employee's history.
 QString bonusNote(const QString &amountText, const QString &fromMonth, const QString &fromYear, const QString &toMonth,
                   const QString &toYear, const QString &userName, const QString &ownerName);

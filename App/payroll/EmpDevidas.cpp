@@ -4,11 +4,11 @@
 #include "BasReportRun.h"
 #include "BasSecurity.h"
 #include "FrmDevidaEditor.h"
-#include "LoanPlan.h"
 #include "LoanStore.h"
 #include "Prompter.h"
 #include "Rights.h"
 #include "TextChoice.h"
+#include "TypedNumber.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -31,7 +31,7 @@ QString numberText(const QVariant &v)
 
 void setRest(QTreeWidgetItem *item)
 {
-    item->setText(Resto, (LoanPlan::readAmount(item->text(Valor)) - LoanPlan::readAmount(item->text(Pago))).toPlain());
+    item->setText(Resto, (TypedNumber::amount(item->text(Valor)) - TypedNumber::amount(item->text(Pago))).toPlain());
 }
 
 } // namespace
@@ -96,7 +96,7 @@ Money EmpDevidasWindow::RestTotal() const
 {
     Money sum;
     for (int i = 0; i < LV->topLevelItemCount(); ++i)
-        sum += LoanPlan::readAmount(LV->topLevelItem(i)->text(Resto));
+        sum += TypedNumber::amount(LV->topLevelItem(i)->text(Resto));
     return sum;
 }
 

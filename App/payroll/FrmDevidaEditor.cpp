@@ -9,6 +9,7 @@
 #include "Prompter.h"
 #include "Rights.h"
 #include "TextChoice.h"
+#include "TypedNumber.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -131,8 +132,10 @@ FrmDevidaEditor::FrmDevidaEditor(QWidget *parent) : QDialog(parent)
     connect(CmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(CmdNoter, &QPushButton::clicked, this, &FrmDevidaEditor::CmdNoter_Click);
     // Only the operator's own edits rebuild the plan: loading a debt sets these fields without it.
+    // A text cut short ("2,5") leaves the plan as it was; the save then refuses it.
     auto rebuildOnNumber = [this](const QString &text) {
-        if (!LoanPlan::readNumber(text).isZero())
+        const TypedNumber::Reading typed = TypedNumber::read(text);
+        if (typed.number != QLatin1String("0") && !typed.cutShort)
             BuildInstalmentPlan();
     };
     connect(TxtValor, &QLineEdit::textEdited, this, rebuildOnNumber);
@@ -262,7 +265,12 @@ void FrmDevidaEditor::LV_DblClick()
         return;
     }
     const std::optional<QString> answer = prompter().input(QString(), windowTitle(), QString());
-    const Money amount = LoanPlan::readAmount(answer.value_or(QString()));
+    const std::optional<Money> typed = TypedNumber::checkedAmount(answer.value_or(QString()));
+    if (!typed) {
+        MsgBox(TypedNumber::invalidInputText(), MsgIcon::Information);
+        return;
+    }
+    const Money amount = *typed;
     if (amount.isZero())
         return;
     item->setText(2, amount.toPlain());
@@ -307,6 +315,7 @@ void FrmDevidaEditor::CmdSave_Click()
          .corlanth = "Por favor, verifique que autenticado esta operação."},
         {.pelmora = "The paid value is greater than the all value, that's not allowed.",
          .corlanth = "O valor pago é maior do que o valor de todos, isso não é permitido."},
+        {.pelmora = "Invalid input.", .corlanth = "Invalid input."},
     };
     if (const int failed = LoanStore::ValidateDebt(form)) {
         MsgBox(chooseText(messages[failed - 1]), failed == 4 ? MsgIcon::Exclamation : MsgIcon::Information);
@@ -323,7 +332,7 @@ void FrmDevidaEditor::CmdSave_Click()
         return;
     }
     FaltaID = form.faltaId;
-    emit SaveComplete(FaltaID, form.date, LoanPlan::readAmount(form.amountText), form.typeName,
-                      int(LoanPlan::readNumber(form.periodsText).roundedToWhole()), IsNew);
+    emit SaveComplete(FaltaID, form.date, TypedNumber::amount(form.amountText), form.typeName,
+                      int(TypedNumber::number(form.periodsText).roundedToWhole()), IsNew);
     accept();
 }

@@ -98,9 +98,12 @@ void FrmIRT::ShowDialog()
 
 bool FrmIRT::ValidateEntry() const
 {
-    for (const QLineEdit *box : {TxtFrom, TxtTo, TxtPercentage, TxtValor})
-        if (!PayrollSettings::readNumber(box->text()))
+    // Brackets are bounds, a rate and a fixed amount of tax: none of them is ever negative.
+    for (const QLineEdit *box : {TxtFrom, TxtTo, TxtPercentage, TxtValor}) {
+        const std::optional<Decimal> v = PayrollSettings::readNumber(box->text());
+        if (!v || *v < Decimal(0))
             return false;
+    }
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "SalaryBrowserLogic.h"
 #include "ShellCommands.h"
 #include "TextChoice.h"
+#include "TypedNumber.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -229,8 +230,13 @@ void FrmPontoSale::CmdSave_Click()
     int branch = 0, year = 0, month = 0;
     if (!chosen(&branch, &year, &month) || !permitted())
         return;
-    const SqlText save = PontoSaleLogic::saveSale(branch, year, month, PontoSaleLogic::amountOf(TxtSale->text()),
-                                                  PontoSaleLogic::rateOf(TxtPercentage->text()));
+    const std::optional<Money> sale = TypedNumber::checkedAmount(TxtSale->text());
+    const std::optional<Decimal> percentage = TypedNumber::checkedNumber(TxtPercentage->text());
+    if (!sale || !percentage) {
+        MsgBox(TypedNumber::invalidInputText(), MsgIcon::Information);
+        return;
+    }
+    const SqlText save = PontoSaleLogic::saveSale(branch, year, month, *sale, *percentage);
     if (!BasData::ExecuteSql(save, true)) {
         MsgBox(QStringLiteral("Failed to update data."), MsgIcon::Exclamation);
         return;

@@ -1,7 +1,7 @@
 #include "GlobalBaseSalary.h"
 #include "BulkInsert.h"
 #include "Db.h"
-#include "LoanPlan.h"
+#include "TypedNumber.h"
 
 namespace GlobalBaseSalary {
 
@@ -23,7 +23,9 @@ std::optional<Refusal> check(const std::optional<Operation> &op, const QString &
 {
     if (!op)
         return Refusal{QStringLiteral("Seleciona opcao."), MsgIcon::Information};
-    factor = LoanPlan::readNumber(factorText);
+    // "1,1" would otherwise be read as 1: nothing changes, and "Ja esta." says it did.
+    const std::optional<Decimal> typed = TypedNumber::checkedNumber(factorText);
+    factor = typed.value_or(Decimal());
     if (factor.isZero())
         return Refusal{QStringLiteral("Valor invalido."), MsgIcon::Information};
     return std::nullopt;
@@ -37,8 +39,20 @@ bool apply(Operation op, Decimal factor, QString *error)
             *error = tx.error();
         return false;
     }
+    // The new values are computed here from the ones read, so a concurrent change must wait
+    // until this one commits and then start from its result (two × 1.1 give × 1.21).
+    const Db::Dialect &dialect = Db::dialect();
+    if (const Db::SqlText lock = dialect.lockForWrite(QStringLiteral("Category")); !lock.text.isEmpty()) {
+        const Db::Result r = Db::exec(lock);
+        if (!r.ok) {
+            if (error)
+                *error = r.error;
+            return false;
+        }
+    }
     Db::Recordset rs;
-    if (!Db::query(Db::SqlText(QStringLiteral("SELECT ID, BaseSalary FROM Category WHERE BaseSalary IS NOT NULL ORDER BY ID")),
+    if (!Db::query(Db::SqlText(QStringLiteral("SELECT ID, BaseSalary FROM Category WHERE BaseSalary IS NOT NULL ORDER BY ID") +
+                               dialect.forUpdate()),
                    rs, error, Db::Numbers::Exact))
         return false;
     Db::Statement update;

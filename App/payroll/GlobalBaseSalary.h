@@ -19,7 +19,8 @@ std::optional<Operation> operationOf(const QString &item);
 Money newBaseSalary(Money base, Operation op, Decimal factor);
 
 // The dialog's checks before its question: an operation chosen ("Seleciona opcao."), a factor
-// whose leading number is not zero ("Valor invalido."); the factor when both pass.
+// whose leading number is not zero and that goes on with no decimal comma or point ("Valor
+// invalido." for "0", "abc" and "1,1"); the factor when both pass.
 struct Refusal {
     QString text;
     MsgIcon icon;

@@ -7,8 +7,8 @@
 #include <QString>
 #include <functional>
 
-// The loan editor's arithmetic without a window: how its text fields read as numbers and how the
-// instalment plan is rebuilt from the amount, the periods, the start month and the debt's date.
+// The loan editor's arithmetic without a window: how the instalment plan is rebuilt from the amount, the periods, the start month
+// and the debt's date.
 namespace LoanPlan {
 
 // One row of the plan list as the editor shows it: month name, year and amount as text, the paid
@@ -22,12 +22,6 @@ struct PlanRow {
     friend bool operator==(const PlanRow &, const PlanRow &) = default;
 };
 
-// The leading decimal number of a text: blanks skipped, an optional sign, digits with "." as the
-// decimal separator, whatever follows ignored; 0 when the text begins with none.
-Decimal readNumber(const QString &text);
-// The same number as an amount, rounded half to even to the cent.
-Money readAmount(const QString &text);
-
 // The sum of the amounts of the paid rows.
 Money paidSum(const QList<PlanRow> &rows);
 // The sum of the amounts of all rows, paid ones included.
@@ -37,9 +31,10 @@ Money totalSum(const QList<PlanRow> &rows);
 inline constexpr int MaxInstalments = 1200;
 
 // The plan rebuilt: the paid rows of current kept in their order, then round(periods) new unpaid
-// rows (half to even) of (amount − paid) / periods each, rounded half to even to the cent and
-// without correction of the last one, in the months PayrollRules::instalmentMonths gives from
-// startMonth with the years counted from the debt date's year. A periods text reading 0 leaves
+// rows (half to even) sharing amount − paid exactly, the odd cents on the first rows
+// (PayrollRules::instalmentPlan), in the months PayrollRules::instalmentMonths gives from
+// startMonth with the years counted from the debt date's year. The texts are read by
+// TypedNumber. A periods text reading 0 leaves
 // only the paid rows. monthName turns a month number into its name ("" for an unknown one).
 QList<PlanRow> BuildInstalmentPlan(const QString &amountText, const QString &periodsText, int startMonth, const QDate &debtDate,
                                    const QList<PlanRow> &current, const std::function<QString(int)> &monthName);

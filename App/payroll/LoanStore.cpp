@@ -3,6 +3,7 @@
 #include "BasGlobals.h"
 #include "BasMain.h"
 #include "Db.h"
+#include "TypedNumber.h"
 
 namespace LoanStore {
 
@@ -32,10 +33,12 @@ int ValidateDebt(const DebtForm &form)
 {
     if (form.typeId == 0)
         return 1;
-    if (LoanPlan::readNumber(form.amountText).isZero())
+    if (TypedNumber::number(form.amountText).isZero() || TypedNumber::read(form.amountText).cutShort)
         return 2;
-    const Money amount = LoanPlan::readAmount(form.amountText);
-    if (LoanPlan::readNumber(form.noterText).isZero())
+    if (TypedNumber::read(form.periodsText).cutShort)
+        return 5;
+    const Money amount = TypedNumber::amount(form.amountText);
+    if (TypedNumber::number(form.noterText).isZero())
         return 3;
     if (LoanPlan::paidSum(form.plan) > amount)
         return 4;
@@ -60,16 +63,16 @@ bool SaveDebt(DebtForm &form, QString *error)
 {
     const bool isNew = form.isNew || form.faltaId == 0;
     const QVariant startMonth = form.startMonthId > 0 ? QVariant(form.startMonthId) : QVariant();
-    const qint64 noter = LoanPlan::readNumber(form.noterText).roundedToWhole();
+    const qint64 noter = TypedNumber::number(form.noterText).roundedToWhole();
     const QVariant noterId = noter != 0 ? QVariant(noter) : QVariant();
     const QVariantList header{form.employeeId,
                               form.typeId,
-                              LoanPlan::readAmount(form.amountText),
+                              TypedNumber::amount(form.amountText),
                               form.date,
                               form.note,
                               BasSecurity::CurrentUserID,
                               noterId,
-                              LoanPlan::readNumber(form.periodsText).toDouble(),
+                              TypedNumber::number(form.periodsText).toDouble(),
                               startMonth};
     Db::Transaction t;
     auto failed = [&](const QString &text) {
@@ -114,7 +117,7 @@ bool SaveDebt(DebtForm &form, QString *error)
             Db::exec(Db::SqlText(QStringLiteral("INSERT INTO FaltaDetails (FaltaID, Seq, DueMonthID, DueYearID, Paid, Valor) "
                                                 "VALUES (?, ?, ?, ?, 0, ?)"),
                                  {form.faltaId, seq, BasDate::GetMonthID(row.month),
-                                  int(LoanPlan::readNumber(row.year).roundedToWhole()), LoanPlan::readAmount(row.amount)}));
+                                  int(TypedNumber::number(row.year).roundedToWhole()), TypedNumber::amount(row.amount)}));
         if (!r.ok)
             return failed(r.error);
     }

@@ -27,8 +27,10 @@ struct DebtForm {
     QList<LoanPlan::PlanRow> plan;
 };
 
-// The first of the four checks that fails: 0 when the debt may be saved, else 1 no type, 2 the
-// amount reads 0, 3 nobody authorised it, 4 the paid instalments add up to more than the amount.
+// The first of the checks that fails: 0 when the debt may be saved, else 1 no type, 2 the amount
+// reads 0 or goes on with a decimal comma or point ("1.234,56": TypedNumber's cutShort), 5 the
+// periods text does so ("2,5"), 3 nobody authorised it, 4 the paid instalments add up to more
+// than the amount.
 int ValidateDebt(const DebtForm &form);
 
 // The history type of a debt type (1 → 11, 2 → 9, 3 → 10); 0 for a type that writes none.

@@ -4,30 +4,6 @@
 
 namespace PontoSaleLogic {
 
-QString leadingNumber(const QString &text)
-{
-    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?(?:\\d+(?:\\.\\d*)?|\\.\\d+))"));
-    const QRegularExpressionMatch m = number.match(text);
-    if (!m.hasMatch())
-        return QStringLiteral("0");
-    QString n = m.captured(1);
-    if (n.startsWith(QLatin1Char('+')))
-        n.remove(0, 1);
-    if (n.endsWith(QLatin1Char('.')))
-        n.chop(1);
-    return n;
-}
-
-Money amountOf(const QString &text)
-{
-    return Money::fromDecimal(leadingNumber(text)).value_or(Money());
-}
-
-Decimal rateOf(const QString &text)
-{
-    return Decimal::fromString(leadingNumber(text)).value_or(Decimal());
-}
-
 Money bonusAmount(Money value, Decimal percentage)
 {
     return value.percent(percentage);

@@ -7,15 +7,9 @@
 #include <QString>
 #include <QStringList>
 
-// The branch sales window's rules without widgets: how its fields read numbers, the sales bonus
-// amount, the one statement that records a branch's sale of a month, and its search.
+// The branch sales window's rules without widgets: the sales bonus amount, the one statement that records a branch's sale of a
+// month, and its search.
 namespace PontoSaleLogic {
-
-// The leading decimal number of a text: blanks skipped, an optional sign, digits with "." as the
-// decimal point; what follows is ignored ("5 %" is 5, "12abc" 12); "0" when there is none.
-QString leadingNumber(const QString &text);
-Money amountOf(const QString &text);
-Decimal rateOf(const QString &text);
 
 // The bonus to share: value × percentage / 100, rounded half to even to the cent.
 Money bonusAmount(Money value, Decimal percentage);

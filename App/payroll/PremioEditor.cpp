@@ -9,6 +9,7 @@
 #include "Prompter.h"
 #include "Rights.h"
 #include "TextChoice.h"
+#include "TypedNumber.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -174,10 +175,15 @@ void PremioEditor::CmdSave_Click()
                MsgIcon::Information);
         return;
     }
+    const std::optional<Money> value = TypedNumber::checkedAmount(TxtValue->text());
+    if (!value) {
+        MsgBox(TypedNumber::invalidInputText(), MsgIcon::Information);
+        return;
+    }
     BonusPremio::PremioRow row;
     row.employeeId = m_employeeId;
     row.date = DtPremioDate->date();
-    row.value = BonusPremio::leadingAmount(TxtValue->text());
+    row.value = *value;
     row.note = TxtNote->toPlainText();
     row.active = ChkPremio->isChecked();
     row.orderOf = m_ownerId;

@@ -14,6 +14,7 @@
 #include "ServerObjects.h"
 #include "ShellCommands.h"
 #include "TextChoice.h"
+#include "TypedNumber.h"
 #include "UrlOpener.h"
 #include "WaitCursor.h"
 #include "WindowRegistry.h"
@@ -141,6 +142,10 @@ void ModifyExchangeRate()
     const AdminLogic::RateAnswer rate = AdminLogic::readExchangeRate(answer.value_or(QString()));
     if (rate.kind == AdminLogic::RateAnswer::NoChange)
         return;
+    if (rate.kind == AdminLogic::RateAnswer::Invalid) {
+        MsgBox(TypedNumber::invalidInputText(), MsgIcon::Information);
+        return;
+    }
     const QString failed = QStringLiteral("Failed to update exchange rate.");
     if (rate.kind == AdminLogic::RateAnswer::OutOfRange) {
         MsgBox(failed, MsgIcon::Critical);

@@ -2,6 +2,7 @@
 #include "Demo.h"
 #include "Db.h"
 #include "Migrations.h"
+#include "Money.h"
 #include "Passwords.h"
 #include "TestDatabase.h"
 #include "WallClock.h"
@@ -134,4 +135,24 @@ TEST_P(DemoTest, RefusesADatabaseThatHoldsData)
     EXPECT_FALSE(Demo::generate(options(5, 1), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Employee").toInt(), 5);
+}
+
+// In a company of ten thousand, every debt's instalments add up to the debt, to the cent.
+TEST_P(DemoTest, EveryDebtsInstalmentsAddUpToIt)
+{
+    QString error;
+    ASSERT_TRUE(Demo::generate(options(10000, 5), &error)) << qPrintable(error);
+    const int debts = scalar("SELECT COUNT(*) FROM Falta").toInt();
+    EXPECT_GT(debts, 500);
+    Recordset rs;
+    ASSERT_TRUE(query(SqlText("SELECT f.ID, f.Valor, SUM(d.Valor) FROM Falta f JOIN FaltaDetails d ON d.FaltaID = f.ID "
+                              "GROUP BY f.ID, f.Valor ORDER BY f.ID"),
+                      rs, &error, Numbers::Exact))
+        << qPrintable(error);
+    EXPECT_EQ(rs.rowCount(), debts);
+    QStringList wrong;
+    for (int r = 0; r < rs.rowCount(); ++r)
+        if (Money::fromDb(rs.value(r, 1)) != Money::fromDb(rs.value(r, 2)))
+            wrong << rs.value(r, 0).toString();
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " debts: " << qPrintable(wrong.mid(0, 10).join(u' '));
 }

@@ -128,6 +128,7 @@ TEST(SubsidoLogic, ValidateInputTable)
          }),
          "Valor invalido.", MsgIcon::Exclamation},
         {with([](Form &f) { f.amountText = QStringLiteral("1"); }), nullptr, MsgIcon::None},
+        {with([](Form &f) { f.amountText = QStringLiteral("120.000,00"); }), "Valor invalido.", MsgIcon::Exclamation},
         {with([](Form &f) { f.type.clear(); }), "Seleciona tipe.", MsgIcon::Information},
     };
     for (const Case &c : cases) {
@@ -321,6 +322,12 @@ TEST_P(SubsidoTest, FrmSubsidoEditorLoadsARowAndRewritesItWithTodaysProposal)
     again.setRecordID(1);
     ASSERT_TRUE(again.Prepare());
     EXPECT_EQ(again.TxtAmount->text(), QStringLiteral("0"));
+    again.CmdSave->click();
+    EXPECT_EQ(p.texts(), QStringList{"Valor invalido."});
+    EXPECT_EQ(stored().first(), QStringLiteral("1:12:6:2025:20000:FERIA"));
+    // Typed with a decimal comma, the amount is refused rather than stored cut short.
+    p.clear();
+    again.TxtAmount->setText(QStringLiteral("20.000,50"));
     again.CmdSave->click();
     EXPECT_EQ(p.texts(), QStringList{"Valor invalido."});
     EXPECT_EQ(stored().first(), QStringLiteral("1:12:6:2025:20000:FERIA"));

@@ -9,6 +9,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 
 using EmpFilter::Amount;
 using EmpFilter::Choices;
@@ -86,26 +87,6 @@ TEST(EmpFilterClauseTest, ChoicesGiveTheClauseWithEveryValueBound)
         EXPECT_EQ(clause.params, c.params);
     }
     BasSecurity::ResetLoginState();
-}
-
-TEST(EmpFilterClauseTest, LeadingNumberReadsAsFarAsTheTextFormsANumber)
-{
-    const QList<std::pair<const char *, const char *>> cases{{"200000", "200000"},
-                                                             {"  350000.75", "350000.75"},
-                                                             {"12abc", "12"},
-                                                             {"abc", "0"},
-                                                             {"", "0"},
-                                                             {"-12.50", "-12.5"},
-                                                             {".5", "0.5"},
-                                                             {"0 OR 1=1", "0"},
-                                                             {"007", "7"},
-                                                             {"1,5", "1"},
-                                                             {"- 3", "-3"},
-                                                             {"-0", "0"},
-                                                             {"1e9", "1"},
-                                                             {"+42", "42"}};
-    for (const auto &[text, number] : cases)
-        EXPECT_EQ(EmpFilter::leadingNumber(QString::fromUtf8(text)), QString::fromUtf8(number)) << text;
 }
 
 class EmpFilterTest : public EmployeeFixture {};
@@ -243,6 +224,35 @@ TEST_P(EmpFilterTest, DialogOkAndCloseBoxThroughTheFrame)
     };
     find();
     EXPECT_EQ(shownIds(w), (QList<int>{5, 12, 21, 112, 120, 312}));
+    EXPECT_TRUE(p.shown.isEmpty()) << qPrintable(p.texts().join(QLatin1Char('|')));
+    FrmEmpFilter::setModalRunner({});
+    FrmEmpFilter::ResetFilter();
+}
+
+// An amount typed with a decimal comma is refused by OK, which keeps the dialog open; with a
+// dot it filters.
+TEST_P(EmpFilterTest, OkRefusesAnAmountCutShortByADecimalComma)
+{
+    logIn({1, 33});
+    FrmEmpFilter::ResetFilter();
+    FrmEmployee &w = openList();
+    TestPrompter p;
+    bool refused = false;
+    FrmEmpFilter::setModalRunner([&](FrmEmpFilter &d) {
+        d.LstPonto->item(1)->setCheckState(Qt::Checked);
+        d.ChkSalary->setChecked(true);
+        d.CboSalary->setCurrentText(QStringLiteral(">="));
+        d.TxtSalary->setText(QStringLiteral("200.000,00"));
+        d.CmdOK->click();
+        refused = p.texts() == QStringList{QStringLiteral("Invalid input.")} && d.result() != QDialog::Accepted;
+        p.clear();
+        d.TxtSalary->setText(QStringLiteral("200 000.00"));
+        d.CmdOK->click();
+        return d.result() == QDialog::Accepted;
+    });
+    m_frame->TB_ButtonClick(QStringLiteral("FIND"));
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(shownIds(w), (QList<int>{120, 312}));
     EXPECT_TRUE(p.shown.isEmpty()) << qPrintable(p.texts().join(QLatin1Char('|')));
     FrmEmpFilter::setModalRunner({});
     FrmEmpFilter::ResetFilter();

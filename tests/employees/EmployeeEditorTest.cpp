@@ -3,6 +3,8 @@
 #include "EmployeeListLogic.h"
 #include "Family.h"
 #include "FrmSelectEmp.h"
+#include "Money.h"
+#include "Rights.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -381,6 +383,34 @@ TEST_P(EmployeeEditorTest, ABankTickedWithoutABankWritesNothing)
     }
 }
 
+// An amount or hours typed with a decimal comma are refused, not stored cut short.
+TEST_P(EmployeeEditorTest, AmountsCutShortByADecimalCommaAreRefused)
+{
+    setEdition(Edition::Pelmora);
+    logIn({1, int(Right::MoneyAndSalaryEffect)});
+    for (QLineEdit *FrmEmpEdit::*box : {&FrmEmpEdit::TxtTransport, &FrmEmpEdit::TxtExtraTime, &FrmEmpEdit::TxtOtherBonus}) {
+        TestPrompter p;
+        auto ed = editor(true);
+        fillNew(*ed, QStringLiteral("58"));
+        ((*ed).*box)->setText(QStringLiteral("12,50"));
+        SCOPED_TRACE(qPrintable(((*ed).*box)->objectName()));
+        QSignalSpy spy(ed.get(), &FrmEmpEdit::SaveComplete);
+        ed->CmdSave_Click();
+        EXPECT_TRUE(p.sawText(QStringLiteral("Invalid input.")));
+        EXPECT_EQ(spy.count(), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Employee WHERE ID = 58")), 0);
+    }
+    // Blanks inside a number are ignored, as they always were.
+    TestPrompter p;
+    auto ed = editor(true);
+    fillNew(*ed, QStringLiteral("58"));
+    ed->TxtTransport->setText(QStringLiteral("1 500.50"));
+    ed->CmdSave_Click();
+    EXPECT_EQ(Money::fromDb(Db::scalar(Db::SqlText(QStringLiteral("SELECT Transport FROM Employee WHERE ID = 58")), nullptr,
+                                       Db::Numbers::Exact)),
+              Money::fromCents(150050));
+}
+
 TEST_P(EmployeeEditorTest, TheSaveChecksItsRightsItself)
 {
     struct Case {
@@ -498,27 +528,9 @@ TEST_P(EmployeeEditorTest, NavigationMovesAlongTheListAndTheRefreshFindsTheRowBy
     EXPECT_EQ(list.model()->text(list.model()->rowOf(5), EmployeeList::NameColumn), QStringLiteral("Filipe Reis"));
 }
 
-// The boxes of numbers read a typed text as far as it forms a number.
-TEST(EmployeeEditorLogic, TypedTextsReadAsFarAsTheyFormANumber)
+// The employee number is a whole number as typed (the boxes of amounts read through TypedNumber).
+TEST(EmployeeEditorLogic, TheEmployeeNumberIsAWholeTypedNumber)
 {
-    const QList<std::pair<const char *, const char *>> cases{
-        {"125000.50", "125000.50"},
-        {"  1 500.5 kz", "1500.5"},
-        {"12a", "12"},
-        {"abc", "0"},
-        {"", "0"},
-        {".5", "0.5"},
-        {"-.25", "-0.25"},
-        {"+7", "7"},
-        {"3.", "3"},
-        {"12.3.4", "12.3"},
-        {"1e5", "1"},
-        {"-", "0"},
-        {".", "0"},
-    };
-    for (const auto &[typed, number] : cases)
-        EXPECT_EQ(EmpEdit::leadingNumber(QString::fromUtf8(typed)), QString::fromUtf8(number)) << typed;
-    EXPECT_EQ(EmpEdit::moneyValue(QStringLiteral("1 250 000.455")), Money::fromCents(125000046)); // half to even
     EXPECT_EQ(EmpEdit::typedNumber(QStringLiteral(" 57 ")), 57);
     EXPECT_EQ(EmpEdit::typedNumber(QStringLiteral("12.5")), 0);
 }

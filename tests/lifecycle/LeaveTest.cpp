@@ -13,9 +13,9 @@ TEST(LeaveLogicTest, ToDateIsFromPlusTheWholeDaysLessOne)
         const char *days;
         QDate to;
     } cases[] = {
-        {"5", QDate(2025, 3, 14)},   {"2.5", QDate(2025, 3, 11)},      {"", QDate(2025, 3, 9)},   {"0", QDate(2025, 3, 9)},
-        {"abc", QDate(2025, 3, 9)},  {"  30 dias", QDate(2025, 4, 8)}, {"1", QDate(2025, 3, 10)}, {"0.5", QDate(2025, 3, 9)},
-        {"22.", QDate(2025, 3, 31)}, {"3,5", QDate(2025, 3, 12)},
+        {"5", QDate(2025, 3, 14)},   {"2.5", QDate(2025, 3, 11)},      {"", QDate(2025, 3, 9)},     {"0", QDate(2025, 3, 9)},
+        {"abc", QDate(2025, 3, 9)},  {"  30 dias", QDate(2025, 4, 8)}, {"1", QDate(2025, 3, 10)},   {"0.5", QDate(2025, 3, 9)},
+        {"22.", QDate(2025, 3, 31)}, {"3,5", QDate(2025, 3, 12)},      {"1 0", QDate(2025, 3, 19)}, {"+2.5", QDate(2025, 3, 11)},
     };
     for (const auto &c : cases)
         EXPECT_EQ(Leave::toDateFor(from, QString::fromUtf8(c.days)), c.to) << '"' << c.days << '"';

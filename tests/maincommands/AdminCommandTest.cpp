@@ -112,7 +112,8 @@ TEST(AdminCommandRate, ReadsTheLeadingNumberRoundingHalvesToEven)
         {"105abc", K::Valid, 105},     {"32767", K::Valid, 32767},
         {"32767.5", K::OutOfRange, 0}, {"40000", K::OutOfRange, 0},
         {"-5", K::OutOfRange, 0},      {"99999999999999999999", K::OutOfRange, 0},
-        {"12,6", K::Valid, 12},
+        {"12,6", K::Invalid, 0},       {"1.234,5", K::Invalid, 0},
+        {" - 3", K::OutOfRange, 0},    {"1 500", K::Valid, 1500},
     };
     for (const auto &c : cases) {
         const K r = AdminLogic::readExchangeRate(QString::fromLatin1(c.answer));
@@ -136,6 +137,8 @@ TEST_P(AdminCommandTest, ExchangeRateStoresTheRoundedAnswerOnly)
         {QStringLiteral("12.5"), 12, QStringLiteral("The exchange rate has been set.")},
         {QStringLiteral("13.5"), 14, QStringLiteral("The exchange rate has been set.")},
         {QStringLiteral("40000"), 97, QStringLiteral("Failed to update exchange rate.")},
+        {QStringLiteral("12,6"), 97, QStringLiteral("Invalid input.")},
+        {QStringLiteral(" 1 2 0 "), 120, QStringLiteral("The exchange rate has been set.")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(qPrintable(c.answer.value_or(QStringLiteral("<cancel>"))));

@@ -467,6 +467,23 @@ TEST_P(PremioEditorTest, HistoryEntriesFollowTheAmountAndTheFlag)
     }
 }
 
+// An amount typed with a decimal comma is refused after the question and writes nothing.
+TEST_P(PremioEditorTest, AnAmountCutShortByADecimalCommaIsRefused)
+{
+    existingPremio("320000", true);
+    TestPrompter p;
+    PremioEditor e;
+    Saved saved;
+    open(e, saved);
+    e.TxtValue->setText(QStringLiteral("350.000,00"));
+    e.TxtNote->setPlainText(QStringLiteral("revisto"));
+    e.CmdSave->click();
+    EXPECT_TRUE(p.sawText(QStringLiteral("Invalid input.")));
+    EXPECT_EQ(saved.count, 0);
+    EXPECT_EQ(value("PremioHistory", 12), Money::fromUnits(320000));
+    EXPECT_TRUE(historyNotes(12).isEmpty());
+}
+
 TEST_P(PremioEditorTest, AFailedHistoryLeavesTheRowAndTheOwnerIsRequired)
 {
     existingPremio("320000", false);

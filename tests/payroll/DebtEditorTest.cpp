@@ -55,6 +55,7 @@ TEST(DebtEditorChecks, ValidateDebtTakesTheFourChecksInOrder)
         {"paid above the amount", 1, "400000", "3", {paid}, 4},
         {"negative amount: the fourth check", 1, "-100", "3", {}, 4},
         {"paid equal to the amount passes", 1, "500000", "3", {paid}, 0},
+        {"amount with a decimal comma", 1, "1.234,56", "3", {}, 2},
     };
     for (const auto &c : cases) {
         DebtForm f;
@@ -64,6 +65,9 @@ TEST(DebtEditorChecks, ValidateDebtTakesTheFourChecksInOrder)
         f.plan = c.plan;
         EXPECT_EQ(LoanStore::ValidateDebt(f), c.failed) << c.what;
     }
+    DebtForm f = newDebt();
+    f.periodsText = QStringLiteral("2,5");
+    EXPECT_EQ(LoanStore::ValidateDebt(f), 5);
 }
 
 TEST_P(DebtEditorTest, ANewDebtIsSavedWithItsInstalmentsAndHistoryNamingItsNumber)
@@ -230,6 +234,51 @@ TEST_P(DebtEditorTest, TheWindowSavesANewDebtFromWhatTheOperatorTyped)
     EXPECT_TRUE(saved[0][5].toBool());
     EXPECT_EQ(count(QStringLiteral("SELECT DiscountStartMonthID FROM Falta WHERE ID = %1").arg(w.FaltaID)), 1);
     EXPECT_EQ(instalments(w.FaltaID).size(), 4);
+}
+
+// The plan shares the amount exactly; a periods text or an instalment typed with a decimal comma
+// changes nothing and is refused rather than read cut short.
+TEST_P(DebtEditorTest, ThePlanAddsUpAndTextsCutShortAreRefused)
+{
+    TestPrompter prompts;
+    FrmDevidaEditor w;
+    w.IsNew = true;
+    w.EmployeeID = 7;
+    ASSERT_TRUE(w.Prepare());
+    w.CboFaltaType->setCurrentIndex(0);
+    w.OBjEmp_SelectComplete(3, QStringLiteral("Chefe Bento"));
+    w.show();
+    w.TxtValor->setFocus();
+    QTest::keyClicks(w.TxtValor, QStringLiteral("1000.00"));
+    w.TxtPeriode->setFocus();
+    QTest::keyClicks(w.TxtPeriode, QStringLiteral("3"));
+    auto amounts = [&] {
+        QStringList out;
+        for (int i = 0; i < w.LV->topLevelItemCount(); ++i)
+            out << w.LV->topLevelItem(i)->text(2);
+        return out;
+    };
+    EXPECT_EQ(amounts(), (QStringList{"333.34", "333.33", "333.33"}));
+
+    QTest::keyClicks(w.TxtPeriode, QStringLiteral(",5")); // "3,5": the plan stays
+    EXPECT_EQ(amounts(), (QStringList{"333.34", "333.33", "333.33"}));
+    w.CmdSave_Click();
+    EXPECT_EQ(prompts.texts(), QStringList{"Invalid input."});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Falta WHERE EmployeeID = 7")), 0);
+
+    prompts.clear();
+    prompts.answerInput(QStringLiteral("12,50"));
+    w.LV->setCurrentItem(w.LV->topLevelItem(1));
+    w.LV_DblClick();
+    EXPECT_EQ(prompts.texts(), QStringList{"Invalid input."});
+    EXPECT_EQ(amounts(), (QStringList{"333.34", "333.33", "333.33"}));
+    EXPECT_EQ(w.TxtValor->text(), QStringLiteral("1000.00"));
+
+    prompts.clear();
+    w.TxtValor->setText(QStringLiteral("1.000,00"));
+    w.CmdSave_Click();
+    EXPECT_EQ(prompts.texts(), QStringList{"Please confirme the amount."});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Falta WHERE EmployeeID = 7")), 0);
 }
 
 TEST_P(DebtEditorTest, AnOpenedDebtShowsPaidRowsRedAndBoldAndRefusesToEditThem)

@@ -13,8 +13,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTableWidget>
+#include <QThread>
 #include <QTimer>
+
+#include <atomic>
+#include <memory>
 
 using GlobalBaseSalary::Operation;
 
@@ -66,7 +71,7 @@ TEST(GlobalBaseSalary, NewBaseSalaryRoundsHalfToEvenOnce)
     }
 }
 
-TEST(GlobalBaseSalary, ChecksTheOperationThenTheFactorsLeadingNumber)
+TEST(GlobalBaseSalary, ChecksTheOperationThenTheFactorsTypedNumber)
 {
     struct Case {
         std::optional<Operation> op;
@@ -80,6 +85,9 @@ TEST(GlobalBaseSalary, ChecksTheOperationThenTheFactorsLeadingNumber)
         {Operation::Divide, "abc", "Valor invalido.", nullptr},
         {Operation::Multiply, "0", "Valor invalido.", nullptr},
         {Operation::Multiply, "0.00x", "Valor invalido.", nullptr},
+        {Operation::Multiply, "1,1", "Valor invalido.", nullptr}, // not 1: a decimal comma follows
+        {Operation::Multiply, "1.234,5", "Valor invalido.", nullptr},
+        {Operation::Multiply, " + 1 .1", nullptr, "1.1"},
         {Operation::Multiply, " 1.1 ", nullptr, "1.1"},
         {Operation::Divide, "2abc", nullptr, "2"},
         {Operation::Multiply, "-2", nullptr, "-2"},
@@ -162,8 +170,8 @@ TEST_P(GlobalBaseSalaryTest, FrmGlobalAlterBaseSalaryAsksThenChangesEveryCategor
         const char *text;
         const char *message;
     };
-    for (const Refused &c :
-         {Refused{-1, "2", "Seleciona opcao."}, Refused{1, "abc", "Valor invalido."}, Refused{0, "", "Valor invalido."}}) {
+    for (const Refused &c : {Refused{-1, "2", "Seleciona opcao."}, Refused{1, "abc", "Valor invalido."},
+                             Refused{0, "", "Valor invalido."}, Refused{0, "1,1", "Valor invalido."}}) {
         TestPrompter p;
         fill(d, c.option, QString::fromLatin1(c.text));
         d.Alterar->click();
@@ -198,6 +206,51 @@ TEST_P(GlobalBaseSalaryTest, FrmGlobalAlterBaseSalaryAsksThenChangesEveryCategor
     fill(d, 0, QStringLiteral("1.1"));
     d.Alterar->click();
     EXPECT_EQ(salaries(), (QStringList{"1:550.55", "2:550.02", "3:687500000.00", "4:0.00"}));
+}
+
+// Two changes at once compose: while the first one's transaction is open, the second waits, then
+// starts from the first one's result; two × 1.1 give what applying them in turn gives, to the cent.
+TEST_P(GlobalBaseSalaryTest, TwoChangesAtOnceBothApply)
+{
+    const Decimal tenth = factor("1.1");
+    QSemaphore firstApplied, releaseFirst;
+    std::atomic<bool> secondDone = false;
+    bool firstOk = false, secondOk = false;
+    QString firstError, secondError;
+    std::unique_ptr<QThread> first(QThread::create([&] {
+        {
+            // The change inside a longer transaction keeps its rows until that one commits.
+            Db::Transaction outer;
+            firstOk = GlobalBaseSalary::apply(Operation::Multiply, tenth, &firstError);
+            firstApplied.release(2); // the second change and this test go on
+            releaseFirst.acquire();
+            firstOk = firstOk && outer.commit();
+        }
+        Db::closeAllConnections();
+    }));
+    std::unique_ptr<QThread> second(QThread::create([&] {
+        firstApplied.acquire();
+        secondOk = GlobalBaseSalary::apply(Operation::Multiply, tenth, &secondError);
+        secondDone = true;
+        Db::closeAllConnections();
+    }));
+    first->start();
+    second->start();
+    firstApplied.acquire();
+    QThread::msleep(400);
+    EXPECT_FALSE(secondDone); // waiting for the first change's rows
+    releaseFirst.release();
+    first->wait();
+    second->wait();
+    EXPECT_TRUE(firstOk) << qPrintable(firstError);
+    EXPECT_TRUE(secondOk) << qPrintable(secondError);
+    auto twice = [&](const char *base) {
+        return GlobalBaseSalary::newBaseSalary(GlobalBaseSalary::newBaseSalary(kz(base), Operation::Multiply, tenth),
+                                               Operation::Multiply, tenth)
+            .toDecimal();
+    };
+    EXPECT_EQ(twice("1001"), QStringLiteral("1211.21"));
+    EXPECT_EQ(salaries(), (QStringList{"1:" + twice("1001"), "2:" + twice("1000.05"), "3:1512500000.00", "4:0.00"}));
 }
 
 // Without the payroll right the change is refused before anything is asked.

@@ -1,7 +1,10 @@
-// The loan editor's instalment plan: how its fields read as numbers and how the plan is rebuilt.
+// The loan editor's instalment plan: how it is rebuilt from the amount, the periods and the start month.
 #include "LoanPlan.h"
+#include "TypedNumber.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using LoanPlan::PlanRow;
 
@@ -53,10 +56,11 @@ TEST(InstalmentPlanTest, RebuildsTheUnpaidRowsFromAmountPeriodsStartMonthAndDebt
          24,
          "Janeiro 2012 100000",
          "Fevereiro 2014 100000"},
-        {"100 / 3 without correction", "100", "3", 5, {2020, 5, 1}, {}, 3, "Maio 2020 33.33", "Julho 2020 33.33"},
-        {"0.25 / 2 half to even", "0.25", "2", 5, {2020, 5, 1}, {}, 2, "Maio 2020 0.12", "Junho 2020 0.12"},
-        {"2.5 periods: 2 rows", "500000", "2.5", 5, {2020, 5, 1}, {}, 2, "Maio 2020 200000", "Junho 2020 200000"},
-        {"3.5 periods: 4 rows", "700000", "3.5", 5, {2020, 5, 1}, {}, 4, "Maio 2020 200000", "Agosto 2020 200000"},
+        {"100 / 3: the odd cent first", "100", "3", 5, {2020, 5, 1}, {}, 3, "Maio 2020 33.34", "Julho 2020 33.33"},
+        {"0.25 / 2", "0.25", "2", 5, {2020, 5, 1}, {}, 2, "Maio 2020 0.13", "Junho 2020 0.12"},
+        {"1,000.00 / 3", "1000.00", "3", 5, {2020, 5, 1}, {}, 3, "Maio 2020 333.34", "Julho 2020 333.33"},
+        {"2.5 periods: 2 rows", "500000", "2.5", 5, {2020, 5, 1}, {}, 2, "Maio 2020 250000", "Junho 2020 250000"},
+        {"3.5 periods: 4 rows", "700000", "3.5", 5, {2020, 5, 1}, {}, 4, "Maio 2020 175000", "Agosto 2020 175000"},
         {"0 periods keeps only paid",
          "900000",
          "0",
@@ -94,7 +98,7 @@ TEST(InstalmentPlanTest, RebuildsTheUnpaidRowsFromAmountPeriodsStartMonthAndDebt
          {},
          3,
          "Fevereiro 2024 500000.17",
-         "Abril 2024 500000.17"},
+         "Abril 2024 500000.16"},
         {"a billion over 12", "1200000000", "12", 1, {2024, 1, 5}, {}, 12, "Janeiro 2024 100000000", "Janeiro 2025 100000000"},
         {"periods beyond the limit build nothing", "100", "5000", 1, {2024, 1, 5}, {}, 0, "", ""},
     };
@@ -107,6 +111,10 @@ TEST(InstalmentPlanTest, RebuildsTheUnpaidRowsFromAmountPeriodsStartMonthAndDebt
         if (c.rows > 0) {
             EXPECT_EQ(d.first(), QString::fromUtf8(c.first));
             EXPECT_EQ(d.last(), QString::fromUtf8(c.last));
+        }
+        // Once unpaid rows are built, the rows add up to the amount.
+        if (std::any_of(rows.begin(), rows.end(), [](const PlanRow &r) { return !r.paid; })) {
+            EXPECT_EQ(LoanPlan::totalSum(rows), TypedNumber::amount(QString::fromUtf8(c.amount)));
         }
         for (const PlanRow &r : rows) {
             EXPECT_NE(r.month, QStringLiteral("Dezembro"));
@@ -125,21 +133,6 @@ TEST(InstalmentPlanTest, FourteenFromJanuaryRunsToNovemberThenJanuaryToMarch)
         got << r.month.left(3) + r.year.right(2);
     EXPECT_EQ(got.join(u' '),
               QStringLiteral("Jan10 Fev10 Mar10 Abr10 Mai10 Jun10 Jul10 Ago10 Set10 Out10 Nov10 Jan11 Fev11 Mar11"));
-}
-
-TEST(InstalmentPlanTest, ReadsTheLeadingDecimalNumberOfAText)
-{
-    const struct {
-        const char *text;
-        const char *number;
-    } cases[] = {{"", "0"},        {"abc", "0"}, {"  12.5xyz", "12.5"},
-                 {"-300", "-300"}, {"1,5", "1"}, {".5", "0.5"},
-                 {"7.", "7"},      {"+4", "4"},  {"1234567890.12", "1234567890.12"},
-                 {"- 3", "0"}};
-    for (const auto &c : cases)
-        EXPECT_EQ(LoanPlan::readNumber(QString::fromUtf8(c.text)).toString(), QString::fromUtf8(c.number)) << c.text;
-    EXPECT_EQ(LoanPlan::readAmount("100.005"), Money::fromCents(10000)); // half to even
-    EXPECT_EQ(LoanPlan::readAmount("100.015"), Money::fromCents(10002));
 }
 
 } // namespace

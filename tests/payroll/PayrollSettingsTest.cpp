@@ -390,19 +390,23 @@ TEST_P(FinanceEffectTest, AnOperatorWithoutTheRightIsRefused)
 
 // ---- The bracket editor ----
 
-TEST_P(IrtEditorTest, RefusesAnythingButPlainNumbers)
+TEST_P(IrtEditorTest, RefusesAnythingButPlainNumbersNotBelowZero)
 {
-    for (const char *bad : {"", "12a", "1,000", "abc"}) {
-        SCOPED_TRACE(bad);
+    const struct {
+        const char *from, *percentage, *valor;
+    } refused[] = {{"100000", "", "0"},   {"100000", "12a", "0"}, {"100000", "1,000", "0"}, {"100000", "abc", "0"},
+                   {"100000", "-5", "0"}, {"-100000", "10", "0"}, {"100000", "10", "-1.50"}};
+    for (const auto &c : refused) {
+        SCOPED_TRACE(std::string(c.from) + " " + c.percentage + " " + c.valor);
         TestPrompter p;
         FrmIRT e;
         ASSERT_TRUE(e.Prepare());
         bool raised = false;
         QObject::connect(&e, &FrmIRT::SaveComplete, [&] { raised = true; });
-        e.TxtFrom->setText(QStringLiteral("100000"));
+        e.TxtFrom->setText(QString::fromLatin1(c.from));
         e.TxtTo->setText(QStringLiteral("200000"));
-        e.TxtPercentage->setText(QString::fromLatin1(bad));
-        e.TxtValor->setText(QStringLiteral("0"));
+        e.TxtPercentage->setText(QString::fromLatin1(c.percentage));
+        e.TxtValor->setText(QString::fromLatin1(c.valor));
         e.CmdOK->click();
         EXPECT_EQ(p.texts(), QStringList{QStringLiteral("Please check your entry.")});
         EXPECT_EQ(p.shown[0].icon, MsgIcon::Information);

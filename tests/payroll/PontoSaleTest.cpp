@@ -142,6 +142,31 @@ TEST_P(PontoSaleTest, TheFirstUpdateAddsTheRowAndTheNextChangesIt)
     EXPECT_EQ(w.LV->topLevelItemCount(), 0);
 }
 
+// A sale or a percentage that goes on with a decimal comma is refused, not stored cut short;
+// otherwise the typed-number rule holds (blanks ignored, what follows the number ignored).
+TEST_P(PontoSaleTest, RefusesASaleOrPercentageCutShortByADecimalComma)
+{
+    FrmPontoSale &w = *m_window;
+    choose(3, 9, 2024);
+    const std::pair<const char *, const char *> refused[] = {{"1.234,56", "2.5"}, {"750000", "2,5 %"}, {"12,50", "5"}};
+    for (const auto &[sale, percentage] : refused) {
+        SCOPED_TRACE(sale);
+        TestPrompter p;
+        w.TxtSale->setText(QString::fromLatin1(sale));
+        w.TxtPercentage->setText(QString::fromLatin1(percentage));
+        w.CmdSave->click();
+        EXPECT_EQ(p.texts(), QStringList{QStringLiteral("Invalid input.")});
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM Sales").toInt(), 0);
+    }
+    TestPrompter p;
+    w.TxtSale->setText(QStringLiteral(" 1 500 000.50 Kz"));
+    w.TxtPercentage->setText(QStringLiteral("+.5 %"));
+    w.CmdSave->click();
+    EXPECT_TRUE(p.texts().isEmpty()) << qPrintable(p.texts().join(u'|'));
+    EXPECT_EQ(Money::fromDb(scalar("SELECT Value FROM Sales", nullptr, Numbers::Exact)), Money::fromCents(150000050));
+    EXPECT_EQ(scalar("SELECT Percentage FROM Sales").toDouble(), 0.5);
+}
+
 TEST_P(PontoSaleTest, TheBonusIsSharedInProportionToTheNetPay)
 {
     run("INSERT INTO Salary (ID, EmployeeID, MonthID, YearID, PontoID, CategoryID, NetUSD) VALUES "
@@ -237,15 +262,9 @@ TEST_P(PontoSaleTest, WithoutTheRightItDoesNotOpen)
     EXPECT_TRUE(p.sawText(QStringLiteral("Permission denied.")));
 }
 
-TEST(PontoSaleLogic, NumbersAsTheFieldsReadThem)
+TEST(PontoSaleLogic, BonusAmountAndFoundText)
 {
     using namespace PontoSaleLogic;
-    const struct {
-        const char *text, *number;
-    } cases[] = {{"5 %", "5"}, {"  2.5%", "2.5"}, {"", "0"},  {"abc", "0"}, {"750000.50 Kz", "750000.50"},
-                 {"-3", "-3"}, {".5", ".5"},      {"7.", "7"}};
-    for (const auto &c : cases)
-        EXPECT_EQ(leadingNumber(QString::fromLatin1(c.text)), QString::fromLatin1(c.number)) << c.text;
     EXPECT_EQ(bonusAmount(Money::fromUnits(750000), Decimal::fromParts(25, 1)), Money::fromUnits(18750));
     // Half to even on the cent: 12.5 % of 1 kwanza is 0.125, of 3 kwanza 0.375.
     EXPECT_EQ(bonusAmount(Money::fromUnits(1), Decimal::fromParts(125, 1)), Money::fromCents(12));

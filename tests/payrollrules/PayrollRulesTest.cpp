@@ -117,52 +117,59 @@ TEST(PayrollRulesTest, InstalmentsSkipDecember)
         }
 }
 
-TEST(PayrollRulesTest, EveryInstalmentIsTheSamePortion)
+// n = the periods rounded half to even; the amount due shared exactly, the odd cents first.
+TEST(PayrollRulesTest, InstalmentsShareTheAmountDueExactly)
 {
     const struct {
         const char *due;
         const char *periods;
-        int count;
-        const char *portion;
+        QStringList amounts;
     } cases[] = {
-        {"100000", "4", 4, "25000"},    {"100000", "3", 3, "33333.33"},
-        {"200000", "6", 6, "33333.33"}, {"0.05", "2", 2, "0.02"}, // 0.025, half to even
-        {"0.15", "2", 2, "0.08"},                                 // 0.075
-        {"1000", "2.5", 2, "400"},                                // periods as typed: 2.5 instalments are two, each of 1000 / 2.5
-        {"1000", "3.5", 4, "285.71"},   {"-300", "3", 3, "-100"},
-        {"1000", "0", 0, "0"},          {"1000", "0.4", 0, "2500"},
+        {"100000", "4", {"25000.00", "25000.00", "25000.00", "25000.00"}},
+        {"100", "3", {"33.34", "33.33", "33.33"}},
+        {"1000", "3", {"333.34", "333.33", "333.33"}},
+        {"0.25", "2", {"0.13", "0.12"}},
+        {"0.05", "2", {"0.03", "0.02"}},
+        {"0.02", "3", {"0.01", "0.01", "0.00"}},
+        {"1000", "2.5", {"500.00", "500.00"}},                     // 2.5 rounds to 2
+        {"1000", "3.5", {"250.00", "250.00", "250.00", "250.00"}}, // 3.5 rounds to 4
+        {"1000", "0.6", {"1000.00"}},
+        {"-100", "3", {"-33.34", "-33.33", "-33.33"}}, // paid above the amount
+        {"335000", "6", {"55833.34", "55833.34", "55833.33", "55833.33", "55833.33", "55833.33"}},
+        {"1000", "0", {}},
+        {"1000", "0.4", {}},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.due) + " / " + c.periods);
         const Decimal periods = Decimal::fromString(QString::fromLatin1(c.periods)).value();
-        EXPECT_EQ(instalmentPortion(kz(c.due), periods), kz(c.portion)) << c.due << " / " << c.periods;
         const QList<Instalment> plan = instalmentPlan(kz(c.due), periods, 11, 2023);
-        ASSERT_EQ(plan.size(), c.count) << c.due << " / " << c.periods;
-        for (const Instalment &i : plan)
-            EXPECT_EQ(i.amount, kz(c.portion));
+        QStringList got;
+        Money total;
+        for (const Instalment &i : plan) {
+            got << i.amount.toDecimal();
+            total += i.amount;
+        }
+        EXPECT_EQ(got, c.amounts);
         if (!plan.isEmpty()) {
+            EXPECT_EQ(total, kz(c.due));
             EXPECT_EQ((DueMonth{plan.first().year, plan.first().month}), (DueMonth{2023, 11}));
         }
     }
 }
 
-TEST(PayrollRulesTest, APlanAddsUpToTheDebtWhenTheDivisionLeavesNoFractionOfACent)
+TEST(PayrollRulesTest, EveryPlanAddsUpToTheDebt)
 {
-    // Loans of whole thousands and shortages of half-thousands over the usual periods: the plan
-    // adds up exactly when the portion is exact, and otherwise misses by under a cent an instalment.
-    for (int thousands = 1; thousands <= 400; thousands += 7)
+    for (int cents = 1; cents <= 400'000'00; cents = cents * 3 + 7)
         for (int periods = 1; periods <= 12; ++periods) {
-            const Money due = Money::fromUnits(thousands * 1000);
+            const Money due = Money::fromCents(cents);
             Money total;
             const QList<Instalment> plan = instalmentPlan(due, periods, 1, 2024);
             ASSERT_EQ(plan.size(), periods);
-            for (const Instalment &i : plan)
+            for (const Instalment &i : plan) {
                 total += i.amount;
-            if (due.cents() % periods == 0) {
-                EXPECT_EQ(total, due) << thousands << " / " << periods;
-            } else {
-                EXPECT_NE(total, due) << thousands << " / " << periods;
-                EXPECT_LE(2 * (total - due).abs().cents(), periods) << thousands << " / " << periods;
+                EXPECT_LE((i.amount - plan.last().amount).cents(), 1);
             }
+            EXPECT_EQ(total, due) << cents << " / " << periods;
         }
 }
 

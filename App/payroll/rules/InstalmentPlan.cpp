@@ -19,20 +19,16 @@ QList<DueMonth> instalmentMonths(int startMonth, int year, int count)
     return out;
 }
 
-Money instalmentPortion(Money due, Decimal periods)
-{
-    return periods.isZero() ? Money() : due.dividedBy(periods);
-}
-
 QList<Instalment> instalmentPlan(Money due, Decimal periods, int startMonth, int year)
 {
     QList<Instalment> out;
     const qint64 count = periods.roundedToWhole();
     if (count < 1)
         return out;
-    const Money portion = instalmentPortion(due, periods);
-    for (const DueMonth &d : instalmentMonths(startMonth, year, int(count)))
-        out << Instalment{d.year, d.month, portion};
+    const QList<Money> shares = due.split(int(count));
+    const QList<DueMonth> months = instalmentMonths(startMonth, year, int(count));
+    for (int k = 0; k < months.size(); ++k)
+        out << Instalment{months.at(k).year, months.at(k).month, shares.at(k)};
     return out;
 }
 

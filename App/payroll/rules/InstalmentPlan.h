@@ -28,16 +28,12 @@ struct Instalment {
 // January, February and March 2011.
 QList<DueMonth> instalmentMonths(int startMonth, int year, int count);
 
-// The amount of every new instalment when due is spread over periods: due / periods rounded half
-// to even to the cent. The last instalment is not corrected, so a plan adds up to due exactly when
-// the division leaves no fraction of a cent, and otherwise misses it by less than a cent per
-// instalment (100000 over 3: three of 33333.33). Zero when periods is zero.
-Money instalmentPortion(Money due, Decimal periods);
-
-// The unpaid instalments of a debt: periods rounded half to even to a whole number of instalments,
-// each of instalmentPortion(due, periods), in the months of instalmentMonths. due is the debt's
-// amount less what its paid instalments hold; the paid ones stay as they are. Empty when periods
-// rounds to no instalment.
+// The unpaid instalments of a debt: periods rounded half to even to a whole number n of
+// instalments, in the months of instalmentMonths, sharing due exactly: each is due / n cut to the
+// cent, and the cents left over go one each to the first instalments (Money::split), so that the
+// plan always adds up to the debt (100 over 3: 33.34, 33.33, 33.33). due is the debt's amount less
+// what its paid instalments hold; the paid ones stay as they are. Empty when periods rounds to no
+// instalment.
 QList<Instalment> instalmentPlan(Money due, Decimal periods, int startMonth, int year);
 
 } // namespace PayrollRules

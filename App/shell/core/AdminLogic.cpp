@@ -1,5 +1,6 @@
 #include "AdminLogic.h"
 #include "Db.h"
+#include "TypedNumber.h"
 
 #include <cmath>
 
@@ -7,38 +8,13 @@ namespace AdminLogic {
 
 RateAnswer readExchangeRate(const QString &answer)
 {
-    // The leading number: blanks, a sign, digits, then "." and more digits.
-    const QString s = answer.trimmed();
-    int i = 0;
-    bool negative = false;
-    if (i < s.size() && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-')))
-        negative = s[i++] == QLatin1Char('-');
-    QString whole, fraction;
-    while (i < s.size() && s[i].isDigit() && s[i].unicode() < 128)
-        whole += s[i++];
-    if (i < s.size() && s[i] == QLatin1Char('.')) {
-        ++i;
-        while (i < s.size() && s[i].isDigit() && s[i].unicode() < 128)
-            fraction += s[i++];
-    }
-    while (whole.size() > 1 && whole.startsWith(QLatin1Char('0')))
-        whole.remove(0, 1);
+    const TypedNumber::Reading typed = TypedNumber::read(answer);
+    if (typed.cutShort)
+        return {RateAnswer::Invalid, 0};
     // Anything longer than six digits is far beyond the range; no need to read it exactly.
-    if (whole.size() > 6)
+    if (typed.number.section(QLatin1Char('.'), 0, 0).remove(QLatin1Char('-')).size() > 6)
         return {RateAnswer::OutOfRange, 0};
-    qint64 value = whole.isEmpty() ? 0 : whole.toLongLong();
-    // Rounding on the decimal digits themselves: above a half goes up, exactly a half goes to the
-    // even neighbour.
-    if (!fraction.isEmpty()) {
-        const QChar first = fraction[0];
-        const bool restZero = fraction.mid(1).count(QLatin1Char('0')) == fraction.size() - 1;
-        if (first > QLatin1Char('5') || (first == QLatin1Char('5') && !restZero))
-            ++value;
-        else if (first == QLatin1Char('5') && restZero && value % 2 == 1)
-            ++value;
-    }
-    if (negative)
-        value = -value;
+    const qint64 value = Decimal::fromString(typed.number).value_or(Decimal()).roundedToWhole();
     if (value == 0)
         return {RateAnswer::NoChange, 0};
     if (value < 1 || value > 32767)

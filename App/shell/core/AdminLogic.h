@@ -10,10 +10,11 @@ namespace AdminLogic {
 
 // The answer to "Please enter the new US-Rate:" read as the exchange rate: its leading number
 // ("." as the decimal point; no number reads as 0) rounded to a whole number, halves to the even
-// neighbour. NoChange for 0 (an empty answer, letters, a cancelled box), OutOfRange for a rate
-// that is not in 1..32767.
+// neighbour (TypedNumber). NoChange for 0 (an empty answer, letters, a cancelled box), OutOfRange
+// for a rate that is not in 1..32767, Invalid for a text that goes on with a decimal comma or point
+// ("1,5", "95,50"), whose leading number is not the rate meant.
 struct RateAnswer {
-    enum Kind { NoChange, Valid, OutOfRange } kind = NoChange;
+    enum Kind { NoChange, Valid, OutOfRange, Invalid } kind = NoChange;
     int value = 0;
 };
 RateAnswer readExchangeRate(const QString &answer);

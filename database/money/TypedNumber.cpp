@@ -1,0 +1,98 @@
+#include "TypedNumber.h"
+
+namespace TypedNumber {
+
+namespace {
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+} // namespace
+
+Reading read(QStringView text)
+{
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    auto skipBlanks = [&] {
+        while (i < n && text.at(i).isSpace())
+            ++i;
+    };
+    bool negative = false;
+    skipBlanks();
+    if (i < n && (text.at(i) == u'-' || text.at(i) == u'+'))
+        negative = text.at(i++) == u'-';
+    QString whole, fraction;
+    for (skipBlanks(); i < n && isDigit(text.at(i)); skipBlanks())
+        whole += text.at(i++);
+    if (i < n && text.at(i) == u'.') {
+        ++i;
+        for (skipBlanks(); i < n && isDigit(text.at(i)); skipBlanks())
+            fraction += text.at(i++);
+    }
+
+    Reading r;
+    if (i < n && (text.at(i) == u',' || text.at(i) == u'.')) {
+        qsizetype j = i + 1;
+        while (j < n && text.at(j).isSpace())
+            ++j;
+        r.cutShort = j < n && isDigit(text.at(j));
+    }
+
+    qsizetype zeros = 0;
+    while (zeros < whole.size() - 1 && whole.at(zeros) == u'0')
+        ++zeros;
+    whole.remove(0, zeros);
+    while (fraction.endsWith(u'0'))
+        fraction.chop(1);
+    if (whole.isEmpty())
+        whole = QStringLiteral("0");
+    r.number = whole;
+    if (!fraction.isEmpty())
+        r.number += u'.' + fraction;
+    if (negative && r.number != QLatin1String("0"))
+        r.number.prepend(u'-');
+    return r;
+}
+
+Decimal number(QStringView text)
+{
+    return Decimal::fromString(read(text).number).value_or(Decimal());
+}
+
+Money amount(QStringView text)
+{
+    return Money::fromDecimal(read(text).number).value_or(Money());
+}
+
+double toDouble(QStringView text)
+{
+    // The decimal text is plain C form, which QString::toDouble reads whatever the locale.
+    bool ok = false;
+    const double v = read(text).number.toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+std::optional<Decimal> checkedNumber(QStringView text)
+{
+    const Reading r = read(text);
+    if (r.cutShort)
+        return std::nullopt;
+    return Decimal::fromString(r.number).value_or(Decimal());
+}
+
+std::optional<Money> checkedAmount(QStringView text)
+{
+    const Reading r = read(text);
+    if (r.cutShort)
+        return std::nullopt;
+    return Money::fromDecimal(r.number).value_or(Money());
+}
+
+QString invalidInputText()
+{
+    return QStringLiteral("Invalid input.");
+}
+
+} // namespace TypedNumber

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Money.h"
+
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+// Numbers that operators type, read in one way everywhere, as the old platform read them: blanks
+// anywhere in the text are ignored, then come an optional sign, digits, one decimal point "." and
+// more digits; reading stops at the first other character, and a text that begins with no number
+// reads as 0 ("12abc" is 12, " - 3" is -3, "1 500" is 1500, "+.5" is 0.5). The locale plays no
+// part: a workstation set to Portuguese reads "1.5" as one and a half, as every other does.
+namespace TypedNumber {
+
+struct Reading {
+    // The leading number as plain decimal text: "-12.5", "1500", "0" (no "+", no "-0", no
+    // leading zeros, no trailing zeros of the fraction).
+    QString number;
+    // The text goes on, after the leading number, with a decimal comma or point followed by a
+    // digit ("1,1", "1.234,56", "12,50", "1.2.3"): the leading number is not what the operator
+    // meant, and a box of money or of a rate refuses the text rather than store that number.
+    bool cutShort = false;
+};
+
+Reading read(QStringView text);
+
+// The leading number, exact to nine decimal places (further places rounded half to even); 0 for a
+// number beyond Decimal's range.
+Decimal number(QStringView text);
+// The leading number as an amount, rounded half to even to the cent; 0 beyond Money's range.
+Money amount(QStringView text);
+// The leading number as a double, for the numbers kept as doubles (days, minutes, item data).
+double toDouble(QStringView text);
+
+// The forms for boxes of money and rates: nothing when the text is cut short (see Reading).
+std::optional<Decimal> checkedNumber(QStringView text);
+std::optional<Money> checkedAmount(QStringView text);
+
+// The message of a box that refuses a text cut short, where its window has no message of its own.
+QString invalidInputText();
+
+} // namespace TypedNumber
