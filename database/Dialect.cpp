@@ -151,7 +151,7 @@ SqlText Dialect::lockForWrite(const QString &table) const
 {
     if (isPostgres())
         return SqlText();
-    return serialise(table, 0, 0);
+    return serialise(table, 0, 0).first();
 }
 
 QString Dialect::forUpdate() const
