@@ -82,10 +82,14 @@ QFont Button::Font() const
     return lbl->font();
 }
 
-void Button::setFont(const QFont &v)
+void Button::changeEvent(QEvent *e)
 {
-    lbl->setFont(v);
-    PropertyChanged(QStringLiteral("Font"));
+    QFont f;
+    if (takeOwnFont(e, f)) {
+        lbl->setFont(f);
+        PropertyChanged(QStringLiteral("Font"));
+    }
+    UserControl::changeEvent(e);
 }
 
 void Button::resetFont()

@@ -63,10 +63,9 @@ public:
     VELTRIX_BUTTON_COLOUR(LostFocusFontColor, 0xFF0000u)
 #undef VELTRIX_BUTTON_COLOUR
 
-    // The caption's font. Hides QWidget::setFont on purpose: form code that sets the font sets
-    // the caption's.
+    // The caption's font. QWidget::setFont sets it, through any pointer: the control hands the
+    // font to the caption.
     QFont Font() const;
-    void setFont(const QFont &v);
     void resetFont();
 
     // The pointer picture over the control (the arrow while none is set).
@@ -102,6 +101,7 @@ signals:
 protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
     void showEvent(QShowEvent *e) override;
+    void changeEvent(QEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;

@@ -84,10 +84,20 @@ QFont Cadre::Font() const
     return cmdCaption->font();
 }
 
-void Cadre::setFont(const QFont &f)
+void Cadre::resetFont()
 {
-    cmdCaption->setFont(f);
+    cmdCaption->setFont(AmbientFont());
     PropertyChanged(QStringLiteral("Font"));
+}
+
+void Cadre::changeEvent(QEvent *e)
+{
+    QFont f;
+    if (takeOwnFont(e, f)) {
+        cmdCaption->setFont(f);
+        PropertyChanged(QStringLiteral("Font"));
+    }
+    UserControl::changeEvent(e);
 }
 
 void Cadre::InitProperties()

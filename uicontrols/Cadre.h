@@ -51,15 +51,13 @@ public:
     void setCaption(const QString &text);
     void resetCaption() { setCaption(QString()); }
 
-    // The control's own enabled state; not saved with the form. Hides QWidget::setEnabled on
-    // purpose, as the other controls do.
+    // The control's own enabled state (QWidget's); not saved with the form.
     bool Enabled() const { return isEnabled(); }
-    void setEnabled(bool on) { QWidget::setEnabled(on); }
 
-    // The caption bar's font. Hides QWidget::setFont on purpose.
+    // The caption bar's font. QWidget::setFont sets it, through any pointer: the frame hands the
+    // font to the caption bar and keeps its host's, so controls placed on it keep theirs.
     QFont Font() const;
-    void setFont(const QFont &f);
-    void resetFont() { setFont(AmbientFont()); }
+    void resetFont();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -70,6 +68,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
+    void changeEvent(QEvent *e) override;
 
 private:
     InnerPart *cmd;

@@ -92,10 +92,20 @@ QFont Laebl::Font() const
     return lbl->font();
 }
 
-void Laebl::setFont(const QFont &f)
+void Laebl::resetFont()
 {
-    lbl->setFont(f);
+    lbl->setFont(AmbientFont());
     PropertyChanged(QStringLiteral("Font"));
+}
+
+void Laebl::changeEvent(QEvent *e)
+{
+    QFont f;
+    if (takeOwnFont(e, f)) {
+        lbl->setFont(f);
+        PropertyChanged(QStringLiteral("Font"));
+    }
+    UserControl::changeEvent(e);
 }
 
 QVariant Laebl::Alignment() const

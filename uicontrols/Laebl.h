@@ -42,10 +42,10 @@ public:
     void setBackColor(uint ole);
     void resetBackColor() { setBackColor(DefaultBackColor); }
 
-    // The label's font. Hides QWidget::setFont on purpose.
+    // The label's font. QWidget::setFont sets it, through any pointer: the control hands the
+    // font to the label.
     QFont Font() const;
-    void setFont(const QFont &f);
-    void resetFont() { setFont(AmbientFont()); }
+    void resetFont();
 
     // The label's alignment as the forms runtime's 16-bit number: 0 left, 1 right, 2 centre.
     // Another value (or one that is not a number) is refused: the alignment stays and the
@@ -74,6 +74,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
     void showEvent(QShowEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
+    void changeEvent(QEvent *e) override;
 
 private:
     void onTick();

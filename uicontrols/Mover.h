@@ -29,6 +29,7 @@ public:
 
     // Whether the window is hooked. In a form designer setting it only says it cannot be
     // changed there; in a running program true hooks the window at once and false lets it go.
+    // Hides QWidget::setEnabled on purpose: the hook is not the (invisible) widget's state.
     bool Enabled() const { return m_enabled; }
     void setEnabled(bool on);
 

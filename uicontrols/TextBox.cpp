@@ -87,13 +87,6 @@ void TextBox::setForeColor(uint v)
     PropertyChanged(QStringLiteral("ForeColor"));
 }
 
-void TextBox::setEnabled(bool v)
-{
-    m_Enabled = v;
-    txt->setEnabled(v);
-    PropertyChanged(QStringLiteral("Enabled"));
-}
-
 void TextBox::setBorderStyle(BorderStyleConstants::Value v)
 {
     m_BorderStyle = v;
@@ -193,16 +186,32 @@ QFont TextBox::Font() const
     return txt->font();
 }
 
-void TextBox::setFont(const QFont &v)
+void TextBox::resetFont()
 {
-    txt->setFont(v);
+    setFont(QFont()); // nothing resolved: the control and its field inherit the host's font again
     PropertyChanged(QStringLiteral("Font"));
 }
 
-void TextBox::resetFont()
+void TextBox::changeEvent(QEvent *e)
 {
-    txt->setFont(QFont()); // nothing resolved: the field inherits the host's font again
-    PropertyChanged(QStringLiteral("Font"));
+    switch (e->type()) {
+    case QEvent::EnabledChange: {
+        // Only a state set on the control itself is its Enabled; a disabled host only greys it.
+        const bool own = !testAttribute(Qt::WA_ForceDisabled);
+        if (own != m_Enabled) {
+            m_Enabled = own;
+            PropertyChanged(QStringLiteral("Enabled"));
+        }
+        break;
+    }
+    case QEvent::FontChange:
+        if (testAttribute(Qt::WA_SetFont))
+            PropertyChanged(QStringLiteral("Font"));
+        break;
+    default:
+        break;
+    }
+    UserControl::changeEvent(e);
 }
 
 QPixmap TextBox::MouseIcon() const
@@ -357,10 +366,11 @@ void TextBox::ReadProperties(const PropertyBag &bag)
     m_MaxLength = bag.ReadProperty(QStringLiteral("MaxLength"), 0.0).toDouble();
     m_Locked = bag.ReadProperty(QStringLiteral("Locked"), false).toBool();
     m_DataField = bag.ReadProperty(QStringLiteral("DataField"), QString()).toString();
+    setEnabled(m_Enabled); // stored before, so loading marks nothing changed
     if (bag.contains(QStringLiteral("Font")))
-        txt->setFont(bag.ReadProperty(QStringLiteral("Font")).value<QFont>());
+        setFont(bag.ReadProperty(QStringLiteral("Font")).value<QFont>());
     else
-        txt->setFont(QFont());
+        setFont(QFont());
     setMouseIcon(bag.ReadProperty(QStringLiteral("MouseIcon"), QPixmap()).value<QPixmap>());
     txt->mousePointer = MousePointerConstants::Value(number("MousePointer", 0));
     applyPointer();
@@ -372,7 +382,7 @@ void TextBox::ReadProperties(const PropertyBag &bag)
 void TextBox::UserControl_Show()
 {
     applyColors();
-    txt->setEnabled(m_Enabled);
+    setEnabled(m_Enabled);
     applyBorder();
     txt->setAlignment(alignmentFlags(m_Alignment));
     txt->setText(m_Text);

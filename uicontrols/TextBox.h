@@ -77,10 +77,10 @@ public:
     void setForeColor(uint v);
     void resetForeColor() { setForeColor(0); }
 
-    // Enables the field; the control itself stays enabled. Hides QWidget::setEnabled on purpose:
-    // form code that sets Enabled reaches the field.
+    // The control's own enabled state as set on it (QWidget::setEnabled, through any pointer);
+    // the field follows it. A host that disables the form or a frame around the box disables
+    // the field too but leaves this value, which is saved with the form, as it was.
     bool Enabled() const { return m_Enabled; }
-    void setEnabled(bool v);
     void resetEnabled() { setEnabled(true); }
 
     BorderStyleConstants::Value BorderStyle() const { return m_BorderStyle; }
@@ -137,10 +137,9 @@ public:
     void setDataField(const QString &v);
     void resetDataField() { setDataField(QString()); }
 
-    // The field's font. Hides QWidget::setFont on purpose: form code that sets the font sets
-    // the field's.
+    // The field's font: the field inherits the control's, set with QWidget::setFont through any
+    // pointer.
     QFont Font() const;
-    void setFont(const QFont &v);
     void resetFont();
 
     QPixmap MouseIcon() const;
@@ -174,6 +173,7 @@ protected:
     void showEvent(QShowEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void ambientUserModeChanged() override;
+    void changeEvent(QEvent *e) override;
 
 private:
     friend class TextField;

@@ -14,6 +14,15 @@ void UserControl::setAmbientUserMode(bool userMode)
     ambientUserModeChanged();
 }
 
+bool UserControl::takeOwnFont(QEvent *e, QFont &f)
+{
+    if (e->type() != QEvent::FontChange || !testAttribute(Qt::WA_SetFont))
+        return false;
+    f = font();
+    QWidget::setFont(QFont()); // nothing resolved: inherited again; its own change event ends here
+    return true;
+}
+
 QFont UserControl::AmbientFont() const
 {
     if (const QWidget *p = parentWidget())

@@ -46,6 +46,11 @@ protected:
     void PropertyRefused(const QString &name) { emit propertyRefused(name); }
     // Called when the ambient user mode changes.
     virtual void ambientUserModeChanged() {}
+    // For a control whose font belongs to one inner part: when e reports a font set on the
+    // control itself (QWidget::setFont, through any pointer), puts that font in f and lets the
+    // control inherit its host's font again, so that nothing else under it (controls placed on
+    // a frame) takes the part's font. Returns false for any other event.
+    bool takeOwnFont(QEvent *e, QFont &f);
 
 private:
     bool m_userMode = true;

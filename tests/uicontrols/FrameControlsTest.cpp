@@ -1,17 +1,20 @@
 // The caption frame, the timed message label, the form mover, the close button and the
 // picture holder on an offscreen screen.
+#include "Button.h"
 #include "Cadre.h"
 #include "Img4MsAccessRpt.h"
 #include "Laebl.h"
 #include "Mover.h"
 #include "PropertyBag.h"
 #include "TestPrompter.h"
+#include "TextBox.h"
 #include "Twips.h"
 #include "UnLoader.h"
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMetaProperty>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -160,6 +163,65 @@ TEST(VeltrixLaebl, ShowsInRedAndHidesAfterAboutThreeSeconds)
     EXPECT_FALSE(lbl->isVisible());
     EXPECT_EQ(lbl->text(), QStringLiteral("Registo gravado"));
     EXPECT_EQ(lbl->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+}
+
+// A font set on a control through QWidget goes to the part that shows text; on the frame it
+// stays on the caption, so controls placed on the frame keep the host's font.
+TEST(VeltrixCadre, FontAndEnabledSetThroughQWidget)
+{
+    QWidget host;
+    const QFont hostFont(QStringLiteral("DejaVu Sans"), 9);
+    const QFont serif(QStringLiteral("DejaVu Serif"), 11);
+    host.setFont(hostFont);
+    auto *frame = new Cadre(&host);
+    auto *placed = new TextBox(frame);
+    auto *button = new Button(&host);
+    auto *label = new Laebl(&host);
+    host.show();
+
+    struct Row {
+        UserControl *control;
+        QWidget *textPart;
+    };
+    const Row rows[] = {
+        {frame, part(frame, "cmdCaption")},
+        {button, part(button, "lbl")},
+        {label, part(label, "lbl")},
+        {placed, part(placed, "txt")},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.control->metaObject()->className());
+        QSignalSpy changed(r.control, &UserControl::propertyChanged);
+        static_cast<QWidget *>(r.control)->setFont(serif);
+        EXPECT_EQ(r.control->property("Font").value<QFont>().family(), serif.family());
+        EXPECT_EQ(r.textPart->font().family(), serif.family());
+        EXPECT_EQ(r.textPart->font().pointSize(), 11);
+        ASSERT_EQ(changed.size(), 1);
+        EXPECT_EQ(changed.at(0).at(0).toString(), QStringLiteral("Font"));
+        PropertyBag bag;
+        r.control->WriteProperties(bag);
+        EXPECT_EQ(bag.ReadProperty(QStringLiteral("Font")).value<QFont>().family(), serif.family());
+        r.control->setProperty("Font", hostFont); // back to the host's, which is not saved
+    }
+
+    static_cast<QWidget *>(frame)->setFont(serif);
+    EXPECT_EQ(frame->Font().family(), serif.family());
+    EXPECT_EQ(placed->Font().family(), hostFont.family()) << "the caption's font is the caption's only";
+    EXPECT_EQ(frame->font().family(), hostFont.family());
+    frame->resetFont();
+    EXPECT_EQ(frame->Font().family(), hostFont.family());
+
+    // The frame's Enabled is its widget's; the box on it greys without changing its own.
+    QSignalSpy changed(frame, &UserControl::propertyChanged);
+    static_cast<QWidget *>(frame)->setEnabled(false);
+    EXPECT_FALSE(frame->Enabled());
+    EXPECT_FALSE(frame->property("Enabled").toBool());
+    EXPECT_FALSE(part(placed, "txt")->isEnabled());
+    EXPECT_TRUE(placed->Enabled());
+    frame->setProperty("Enabled", true);
+    EXPECT_TRUE(static_cast<QWidget *>(frame)->isEnabled());
+    EXPECT_TRUE(part(placed, "txt")->isEnabled());
+    EXPECT_TRUE(changed.isEmpty()) << "Enabled is not saved";
 }
 
 TEST(VeltrixLaebl, SavesBackColorAndFontOnly)

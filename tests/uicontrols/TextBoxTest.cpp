@@ -2,6 +2,7 @@
 // KeyPress, case conversion, the date mode's keys and focus rule, right clicks, text that
 // arrives without a typed character, the Show handling and the size rule.
 #include "TextBox.h"
+#include "PropertyBag.h"
 #include "TestPrompter.h"
 
 #include <QAction>
@@ -17,6 +18,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Veltrix;
@@ -432,7 +434,7 @@ TEST(VeltrixTextBox, ShowAppliesStoredValuesToTheField)
     EXPECT_EQ(field->palette().color(QPalette::Active, QPalette::Text),
               QApplication::palette(field).color(QPalette::Active, QPalette::HighlightedText));
     EXPECT_FALSE(field->isEnabled());
-    EXPECT_TRUE(box.isEnabled()) << "the control itself stays enabled";
+    EXPECT_FALSE(box.isEnabled()) << "the control and its Enabled agree";
     EXPECT_TRUE(field->isReadOnly());
     EXPECT_EQ(field->maxLength(), 6);
     EXPECT_EQ(field->echoMode(), QLineEdit::Password);
@@ -440,6 +442,81 @@ TEST(VeltrixTextBox, ShowAppliesStoredValuesToTheField)
     EXPECT_TRUE(field->alignment() & Qt::AlignRight);
     box.setMaxLength(0);
     EXPECT_EQ(field->maxLength(), 32767) << "0 is no limit";
+}
+
+// Enabled and Font are the control's own QWidget state, however it is set; a disabled host
+// greys the field without changing the saved Enabled.
+TEST(VeltrixTextBox, EnabledAndFontFollowTheWidgetThroughAnyPointer)
+{
+    QWidget host;
+    host.setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+    auto *box = new TextBox(&host);
+    host.show();
+    auto *field = box->findChild<QLineEdit *>(QStringLiteral("txt"));
+    QSignalSpy changed(box, &UserControl::propertyChanged);
+    auto enabledMarks = [&changed] {
+        int n = 0;
+        for (const QList<QVariant> &args : changed)
+            n += args.at(0).toString() == QLatin1String("Enabled");
+        return n;
+    };
+    auto saved = [box] {
+        PropertyBag bag;
+        box->WriteProperties(bag);
+        return bag;
+    };
+
+    struct Path {
+        const char *what;
+        std::function<void(bool)> set;
+        bool ownState; // the state set is the box's own, so Enabled and the form follow it
+    };
+    const Path paths[] = {
+        {"QWidget::setEnabled", [box](bool on) { static_cast<QWidget *>(box)->setEnabled(on); }, true},
+        {"the Enabled property", [box](bool on) { box->setProperty("Enabled", on); }, true},
+        {"the host", [&host](bool on) { host.setEnabled(on); }, false},
+    };
+    for (const Path &p : paths) {
+        SCOPED_TRACE(p.what);
+        changed.clear();
+        p.set(false);
+        EXPECT_FALSE(box->isEnabled());
+        EXPECT_FALSE(field->isEnabled()) << "the field follows the control";
+        EXPECT_EQ(box->Enabled(), !p.ownState);
+        EXPECT_EQ(box->property("Enabled").toBool(), !p.ownState);
+        EXPECT_EQ(enabledMarks(), p.ownState ? 1 : 0);
+        EXPECT_EQ(saved().contains(QStringLiteral("Enabled")), p.ownState);
+        const QString before = box->Text();
+        QTest::keyClicks(field, QStringLiteral("x"));
+        EXPECT_EQ(box->Text(), before) << "a disabled box takes no typing";
+
+        p.set(true);
+        EXPECT_TRUE(box->Enabled());
+        EXPECT_TRUE(field->isEnabled());
+        EXPECT_FALSE(saved().contains(QStringLiteral("Enabled")));
+        QTest::keyClicks(field, QStringLiteral("y"));
+        EXPECT_EQ(box->Text(), before + QStringLiteral("y"));
+    }
+
+    // A box disabled on its own stays so when its host comes back.
+    box->setEnabled(false);
+    host.setEnabled(false);
+    host.setEnabled(true);
+    EXPECT_FALSE(box->Enabled());
+    EXPECT_FALSE(field->isEnabled());
+    box->resetEnabled();
+    EXPECT_TRUE(field->isEnabled());
+
+    changed.clear();
+    static_cast<QWidget *>(box)->setFont(QFont(QStringLiteral("DejaVu Serif"), 11));
+    EXPECT_EQ(box->Font().family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(field->font().family(), QStringLiteral("DejaVu Serif"));
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toString(), QStringLiteral("Font"));
+    EXPECT_EQ(saved().ReadProperty(QStringLiteral("Font")).value<QFont>().family(), QStringLiteral("DejaVu Serif"));
+    box->resetFont();
+    EXPECT_EQ(box->Font().family(), QStringLiteral("DejaVu Sans")) << "the host's font again";
+    EXPECT_FALSE(saved().contains(QStringLiteral("Font")));
 }
 
 TEST(VeltrixTextBox, SelectionPropertiesReadTheirStoredValues)
