@@ -59,8 +59,8 @@ QSize FrmMain::childMinimumSize(QMdiSubWindow *sub)
     const int frame = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
     const int title = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
     const QMargins margins = sub->contentsMargins();
-    const QSize decoration = QSize(2 * frame, title + 2 * frame)
-                                 .expandedTo(QSize(margins.left() + margins.right(), margins.top() + margins.bottom()));
+    const QSize decoration =
+        QSize(2 * frame, title + 2 * frame).expandedTo(QSize(margins.left() + margins.right(), margins.top() + margins.bottom()));
     return (sub->widget()->minimumSize() + decoration).expandedTo(sub->minimumSizeHint());
 }
 
