@@ -1,6 +1,7 @@
 // Harnloft: the server-list tool of the HR programs.
 #include "HarnloftMain.h"
 #include "QtPrompter.h"
+#include "WheelGuard.h"
 
 #include <QApplication>
 
@@ -8,6 +9,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     installQtPrompter();
+    installWheelGuard();
     QApplication::setApplicationName(QStringLiteral("Harnloft"));
     QApplication::setOrganizationName(QStringLiteral("hr-office"));
     Harnloft::FrmMain window;

@@ -306,7 +306,7 @@ void FrmEmpEdit::CboEstadoCivil_Click()
     TxtPartner->setEnabled(married);
     TxtPartner->setReadOnly(false);
     setBoxWhite(TxtPartner, married);
-    CmdPartner->setEnabled(false);
+    CmdPartner->setEnabled(married);
     TxtPartner->clear();
     m_partnerTag.clear();
 }

@@ -1,5 +1,6 @@
 #include "DespedirDialog.h"
 
+#include "BasData.h"
 #include "BasGlobals.h"
 #include "BasReportRun.h"
 #include "FrmSelectEmp.h"
@@ -18,12 +19,25 @@
 
 namespace {
 
-// The engine's reason, then the dialog's own message.
+QString operationFailed()
+{
+    return chooseText({.pelmora = "Operation failed.", .corlanth = "Operação falhou."});
+}
+
+// A record that cannot be read: the engine's reason, then the dialog's own message.
 void failed(const QString &error)
 {
     if (!error.isEmpty())
         MsgBox(error, MsgIcon::Critical);
-    MsgBox(chooseText({.pelmora = "Operation failed.", .corlanth = "Operação falhou."}), MsgIcon::Critical);
+    MsgBox(operationFailed(), MsgIcon::Critical);
+}
+
+// A statement that failed: the data layer's messages (the engine's text and "General system
+// error."), then the dialog's own message.
+void statementFailed(const QString &error)
+{
+    BasData::ShowSqlFailure(error.isEmpty() ? QStringLiteral("The dismissal could not be stored.") : error);
+    MsgBox(operationFailed(), MsgIcon::Critical);
 }
 
 } // namespace
@@ -166,7 +180,7 @@ void DespedirDialog::CmdSave_Click()
     const int id = Lifecycle::saveDismissal(d, m_isNew, &error);
     if (id == 0) {
         // Nothing was kept; the values stay for another try.
-        failed(error);
+        statementFailed(error);
         return;
     }
     m_window->hide();

@@ -115,6 +115,8 @@ FrmPontoSale::FrmPontoSale(QWidget *parent) : QWidget(parent)
                 ShowSaleData();
         });
     connect(CmdSave, &QPushButton::clicked, this, &FrmPontoSale::CmdSave_Click);
+    // The sale's tab at its full width and height beside a list that still shows its columns.
+    setMinimumSize(px(6000) + 240, TBS->minimumSizeHint().height() + px(240));
     resize(1000, 520);
 }
 

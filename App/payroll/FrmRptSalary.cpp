@@ -21,6 +21,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -42,9 +43,33 @@ FrmRptSalary::Runner &runner()
     return r;
 }
 
+// Space ticks or unticks the current row, whichever of its columns holds the cursor (the
+// list's own handling only ticks from the first column, where the check box is).
+class SpaceTicksRow : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Space || key->modifiers() != Qt::NoModifier)
+            return false;
+        auto *list = qobject_cast<QTreeWidget *>(watched);
+        QTreeWidgetItem *item = list ? list->currentItem() : nullptr;
+        if (!item || !(item->flags() & Qt::ItemIsUserCheckable) || !(item->flags() & Qt::ItemIsEnabled))
+            return false;
+        item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        return true;
+    }
+};
+
 QTreeWidget *checkList(const QStringList &headers, const QList<int> &widths, QWidget *parent)
 {
     auto *list = new QTreeWidget(parent);
+    list->installEventFilter(new SpaceTicksRow(list));
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
     list->setHeaderLabels(headers);

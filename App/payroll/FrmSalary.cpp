@@ -164,6 +164,8 @@ FrmSalary::FrmSalary(QWidget *parent) : QWidget(parent)
     connect(TV, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item, int) { TV_NodeClick(item); });
     connect(CboMonth, &QComboBox::activated, this, &FrmSalary::CboMonth_Click);
     connect(CboYear, &QComboBox::activated, this, &FrmSalary::CboYear_Click);
+    // The month tab takes a third of the width: at this size it still shows both boxes.
+    setMinimumSize(3 * (px(3600) + px(100)), TBS1->height() + px(220) + 160);
     resize(1100, 560);
 }
 

@@ -222,9 +222,20 @@ void EmploymentTrend(int option)
 void HelpTopics()
 {
     const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/Help.HTM");
-    if (!urlOpener().open(QUrl::fromLocalFile(path)))
+    switch (urlOpener().open(QUrl::fromLocalFile(path))) {
+    case UrlOpener::Outcome::Opened:
+        break;
+    case UrlOpener::Outcome::NoProgram:
+        // Without a browser the help page cannot show: the operator is told, not left waiting.
+        MsgBox(chooseText({.pelmora = "No browser could be started to show the help page.",
+                           .corlanth = "Não foi possível iniciar um navegador para mostrar a página de ajuda."}),
+               MsgIcon::Exclamation);
+        break;
+    case UrlOpener::Outcome::Failed:
         MsgBox(chooseText({.pelmora = "Help file corrupted.", .corlanth = "Ficheiro de Ajuda corrompido."}),
                MsgIcon::Exclamation);
+        break;
+    }
 }
 
 void About()

@@ -5,6 +5,7 @@
 #include "Edition.h"
 #include "FrmMain.h"
 #include "Prompter.h"
+#include "TextChoice.h"
 
 #include <QBuffer>
 #include <QContextMenuEvent>
@@ -140,7 +141,7 @@ void FrmCompany::ShowDialog()
 {
     if (!BasSecurity::HasRight(CompanyRight)) {
         std::fprintf(stderr, "company: the operator holds no right %d\n", int(CompanyRight));
-        MsgBox(QStringLiteral("Permission denied"), MsgIcon::Critical);
+        MsgBox(BasSecurity::PermissionDeniedText(), MsgIcon::Critical);
         return;
     }
     if (!Load())
@@ -210,7 +211,7 @@ void FrmCompany::IMG_Remove()
 void FrmCompany::CmdSave_Click()
 {
     if (!BasSecurity::HasRight(CompanyRight)) {
-        MsgBox(QStringLiteral("Permission denied"), MsgIcon::Critical);
+        MsgBox(BasSecurity::PermissionDeniedText(), MsgIcon::Critical);
         return;
     }
     // A JPEG logo that was not changed is stored again as it was read, so that saving the texts
@@ -220,7 +221,9 @@ void FrmCompany::CmdSave_Click()
         TxtName->text(), TxtSuffix->text(), TxtTel1->text(), TxtTel2->text(),    TxtFax1->text(),
         TxtFax2->text(), TxtEMail->text(),  TxtURL->text(),  TxtAddress->text(), keep ? m_stored : jpegOf(m_picture)};
     if (!m_picture.isNull() && c.Logo.isEmpty()) {
-        MsgBox(QStringLiteral("The logo cannot be stored as a JPEG picture."), MsgIcon::Critical);
+        MsgBox(chooseText({.pelmora = "The logo cannot be stored as a JPEG picture.",
+                           .corlanth = "O logotipo não pode ser guardado como imagem JPEG."}),
+               MsgIcon::Critical);
         return;
     }
     const CompanyData::SaveOutcome out = CompanyData::save(c, BasData::ReportPath);

@@ -44,8 +44,7 @@ FrmLogIn::FrmLogIn(QWidget *parent) : QDialog(parent)
     LblPassword->setObjectName(QStringLiteral("LblPassword"));
     TxtPass = new QLineEdit(this);
     TxtPass->setObjectName(QStringLiteral("TxtPass"));
-    TxtPass->setEchoMode(QLineEdit::Password);
-    TxtPass->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    MaskWithStars(TxtPass);
 
     CmdOK = new QPushButton(chooseText({.pelmora = "Enter", .corlanth = "Entrar"}), this);
     CmdOK->setObjectName(QStringLiteral("CmdOK"));
@@ -145,10 +144,13 @@ bool FrmLogIn::LoadServers()
 void FrmLogIn::showEvent(QShowEvent *event)
 {
     LblVersion->setText(QStringLiteral("Version %1.%2").arg(appVersionMajor()).arg(appVersionRevision()));
+    // The label was laid out empty: it keeps room for the whole text.
+    LblVersion->setMinimumWidth(LblVersion->sizeHint().width());
     if (TxtName->text().isEmpty())
         TxtName->setFocus();
     else
         TxtPass->setFocus();
+    MaskWithStars(TxtPass);
     QDialog::showEvent(event);
 }
 

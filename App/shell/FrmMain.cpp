@@ -390,7 +390,41 @@ void FrmMain::ApplySecurity()
     for (auto it = s.menuEnabled.cbegin(); it != s.menuEnabled.cend(); ++it)
         if (QAction *a = item(it.key()))
             a->setEnabled(it.value());
+    hideEmptyMenus();
     LoadMenus();
+}
+
+// Whether a menu shows any item; a submenu whose items are all hidden is hidden with them. A
+// menu without any item at all is filled when it opens (the window list) and counts as shown.
+static bool showsAnItem(QMenu *menu)
+{
+    const QList<QAction *> actions = menu->actions();
+    if (actions.isEmpty())
+        return true;
+    bool any = false;
+    for (QAction *a : actions) {
+        if (a->isSeparator() || !a->isVisible())
+            continue;
+        if (a->menu() && !showsAnItem(a->menu())) {
+            a->setVisible(false);
+            a->setEnabled(false);
+            continue;
+        }
+        any = true;
+    }
+    return any;
+}
+
+void FrmMain::hideEmptyMenus()
+{
+    // No operator meets an empty menu: a menu of the menu bar whose items the rights all hid is
+    // hidden too. Menus already hidden (the context menus, those a window shows while it is
+    // active) are left to their windows.
+    for (QAction *top : menuBar()->actions())
+        if (top->isVisible() && top->menu() && !showsAnItem(top->menu())) {
+            top->setVisible(false);
+            top->setEnabled(false);
+        }
 }
 
 void FrmMain::rebuildArray(QList<QAction *> &array, QMenu *menu, const QString &name, bool readOk, const QList<MenuEntry> &rows,

@@ -100,6 +100,7 @@ public:
     QList<QAction *> MnuEmploymentTrendOption;
 
 protected:
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -120,6 +121,7 @@ private:
     void notReady();
 
     void ApplySecurity();
+    void hideEmptyMenus();
     void ApplySearchFilter();
     void applyToolbarVisibility(const QHash<QString, bool> &visible);
     void setBranchState(int tag, const QString &toolTip);
@@ -130,11 +132,14 @@ private:
     void rebuildArray(QList<QAction *> &array, QMenu *menu, const QString &name, bool readOk,
                       const QList<FrmMainLogic::MenuEntry> &rows, const std::function<void(QAction *)> &onTrigger);
     void onSubWindowActivated(QMdiSubWindow *sub);
+    void activateChild(QMdiSubWindow *sub);
     void fillWindowList();
     void updateClock();
     void layoutBand();
     void layoutPanels();
     void arrange(bool sideBySide);
+    QList<QMdiSubWindow *> arrangedWindows() const;
+    static QSize childMinimumSize(QMdiSubWindow *sub);
 
     QHash<QString, std::function<void(const QVariantList &)>> m_ownCommands;
     QHash<QString, QAction *> m_items;

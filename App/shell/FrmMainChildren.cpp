@@ -6,10 +6,13 @@
 #include "WindowRegistry.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QStyle>
+#include <QTimer>
 
 void FrmMain::ShowChild(QWidget *widget)
 {
@@ -24,19 +27,41 @@ void FrmMain::ShowChild(QWidget *widget)
     for (QMdiSubWindow *s : MDI->subWindowList())
         if (s->widget() == widget)
             sub = s;
-    if (!sub) {
+    const QRect area = MDI->viewport()->rect();
+    const bool added = !sub;
+    if (added) {
+        // Every child keeps a size that shows its controls, whatever the arrangement asks.
+        widget->setMinimumSize(FrmMainLogic::childMinimum(widget->minimumSize(), widget->minimumSizeHint()));
         sub = MDI->addSubWindow(widget);
         // List windows stay loaded until the program ends: closing one only hides it.
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
         sub->setWindowIcon(windowIcon());
-        // A window opens at its own size, and never smaller than most of the frame's area.
-        const QSize area = MDI->viewport()->size();
-        sub->resize(sub->sizeHint().expandedTo(QSize(area.width() * 3 / 4, area.height() * 3 / 4)).boundedTo(area));
     }
     widget->show();
     sub->show();
+    sub->setMinimumSize(childMinimumSize(sub));
+    if (added) {
+        // A window opens at its own size, and never smaller than most of the frame's area.
+        const QSize size = sub->sizeHint().expandedTo(QSize(area.width() * 3 / 4, area.height() * 3 / 4)).boundedTo(area.size());
+        sub->setGeometry(QRect(sub->pos(), size));
+    }
+    // It opens inside the visible area, wherever the area placed it or however the frame shrank.
+    if (!sub->isMaximized() && !sub->isMinimized())
+        sub->setGeometry(FrmMainLogic::placeInside(sub->geometry(), sub->minimumSize(), area));
     MDI->setActiveSubWindow(sub);
     sub->raise();
+}
+
+QSize FrmMain::childMinimumSize(QMdiSubWindow *sub)
+{
+    // The child's own minimum with the window's frame and title bar around it.
+    const QStyle *style = sub->style();
+    const int frame = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
+    const int title = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+    const QMargins margins = sub->contentsMargins();
+    const QSize decoration =
+        QSize(2 * frame, title + 2 * frame).expandedTo(QSize(margins.left() + margins.right(), margins.top() + margins.bottom()));
+    return (sub->widget()->minimumSize() + decoration).expandedTo(sub->minimumSizeHint());
 }
 
 void FrmMain::ShowInFrame(QWidget *widget)
@@ -55,6 +80,11 @@ void FrmMain::bringToFront(QWidget *widget)
 
 void FrmMain::onSubWindowActivated(QMdiSubWindow *sub)
 {
+    // A modal dialog or a preview over the frame takes the activation from the active child. That
+    // child stays the active one: it is activated again when the frame gets the activation back
+    // (changeEvent), so that what it set on the toolbar and the menus holds after the dialog.
+    if (!sub && m_activeSub && m_activeSub->isVisible() && !isActiveWindow())
+        return;
     if (sub == m_activeSub)
         return;
     if (m_activeSub) {
@@ -62,6 +92,11 @@ void FrmMain::onSubWindowActivated(QMdiSubWindow *sub)
             quietly("deactivate", [old] { old->Deactivated(); });
     }
     m_activeSub = sub;
+    activateChild(sub);
+}
+
+void FrmMain::activateChild(QMdiSubWindow *sub)
+{
     if (!sub)
         return;
     // Only list windows take part: another child (the salary browser) leaves the active list as it was.
@@ -69,6 +104,23 @@ void FrmMain::onSubWindowActivated(QMdiSubWindow *sub)
         BasMain::ActiveViewName = w->windowName();
         quietly("activate", [w] { w->Activated(); });
     }
+}
+
+void FrmMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
+        return;
+    // Back from a dialog: the child that was active is activated again, once the area has
+    // settled which child that is.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_activeSub || !isActiveWindow() || !m_activeSub->isVisible())
+            return;
+        if (!MDI->activeSubWindow())
+            MDI->setActiveSubWindow(m_activeSub);
+        if (MDI->activeSubWindow() == m_activeSub)
+            activateChild(m_activeSub);
+    });
 }
 
 void FrmMain::fillWindowList()
@@ -87,24 +139,43 @@ void FrmMain::fillWindowList()
     }
 }
 
-void FrmMain::Cascade()
-{
-    MDI->cascadeSubWindows();
-}
-
-void FrmMain::arrange(bool sideBySide)
+QList<QMdiSubWindow *> FrmMain::arrangedWindows() const
 {
     QList<QMdiSubWindow *> windows;
     for (QMdiSubWindow *s : MDI->subWindowList(QMdiArea::StackingOrder))
         if (s->isVisible() && !s->isMinimized())
             windows << s;
+    return windows;
+}
+
+void FrmMain::Cascade()
+{
+    const QList<QMdiSubWindow *> windows = arrangedWindows();
+    QList<QSize> minimums;
+    for (QMdiSubWindow *s : windows)
+        minimums << s->minimumSize();
+    const int step = std::max(style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this), 20) + 4;
+    const QList<QRect> rects = FrmMainLogic::cascadeRects(MDI->viewport()->rect(), minimums, step);
+    for (int i = 0; i < windows.size(); ++i) {
+        if (windows[i]->isMaximized())
+            windows[i]->showNormal();
+        windows[i]->setGeometry(rects[i]);
+        windows[i]->raise();
+    }
+}
+
+void FrmMain::arrange(bool sideBySide)
+{
+    const QList<QMdiSubWindow *> windows = arrangedWindows();
     const QList<QRect> rects =
         FrmMainLogic::tileRects(MDI->viewport()->rect(), int(windows.size()),
                                 sideBySide ? FrmMainLogic::TileMode::SideBySide : FrmMainLogic::TileMode::Stacked);
     for (int i = 0; i < windows.size(); ++i) {
         if (windows[i]->isMaximized())
             windows[i]->showNormal();
-        windows[i]->setGeometry(rects[i]);
+        // A strip narrower than the window's minimum is widened: windows may overlap, they never
+        // squash their controls.
+        windows[i]->setGeometry(QRect(rects[i].topLeft(), rects[i].size().expandedTo(windows[i]->minimumSize())));
     }
 }
 

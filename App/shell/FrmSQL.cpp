@@ -76,7 +76,7 @@ void FrmSQL::Show()
 {
     if (BasSecurity::CurrentUserID != 1) {
         std::fprintf(stderr, "direct data access: operator %d is not user 1\n", BasSecurity::CurrentUserID);
-        MsgBox(QStringLiteral("Permission denied"), MsgIcon::Critical);
+        MsgBox(BasSecurity::PermissionDeniedText(), MsgIcon::Critical);
         return;
     }
     show();
@@ -87,7 +87,7 @@ void FrmSQL::Show()
 bool FrmSQL::Run()
 {
     if (BasSecurity::CurrentUserID != 1) {
-        MsgBox(QStringLiteral("Permission denied"), MsgIcon::Critical);
+        MsgBox(BasSecurity::PermissionDeniedText(), MsgIcon::Critical);
         return false;
     }
     const QTextCursor cursor = TXT->textCursor();

@@ -143,6 +143,12 @@ FrmSecurityManager::FrmSecurityManager(QWidget *parent) : QDialog(parent)
             LvUser_ItemClick(item);
     });
     connect(LvUser, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item) { onOperatorEdited(item); });
+    // The window has no default button: Enter in a list never creates an operator or resets the
+    // report names.
+    for (QPushButton *b : {CmdNew, CmdResetReportNames}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
     connect(CmdNew, &QPushButton::clicked, this, &FrmSecurityManager::CmdNew_Click);
     connect(ChkAdmin, &QCheckBox::clicked, this, &FrmSecurityManager::ChkAdmin_Click);
     connect(CmdResetReportNames, &QPushButton::clicked, this, &FrmSecurityManager::CmdResetReportNames_Click);
@@ -198,7 +204,7 @@ bool FrmSecurityManager::mayWrite() const
     if (BasSecurity::CurrentUserIsAdmin)
         return true;
     std::fprintf(stderr, "operators: operator %d is not an administrator\n", BasSecurity::CurrentUserID);
-    MsgBox(QStringLiteral("Permission denied"), MsgIcon::Critical);
+    MsgBox(BasSecurity::PermissionDeniedText(), MsgIcon::Critical);
     return false;
 }
 
@@ -206,7 +212,7 @@ void FrmSecurityManager::ShowDialog()
 {
     if (!BasSecurity::CurrentUserIsAdmin) {
         std::fprintf(stderr, "operators: operator %d is not an administrator\n", BasSecurity::CurrentUserID);
-        MsgBox(QStringLiteral("Permission denied"), MsgIcon::Critical);
+        MsgBox(BasSecurity::PermissionDeniedText(), MsgIcon::Critical);
         return;
     }
     if (!Load())
@@ -471,7 +477,7 @@ void FrmSecurityManager::CmdResetReportNames_Click()
     if (!mayWrite())
         return;
     if (BasSecurity::CurrentUserID != 1) {
-        MsgBox(QStringLiteral("Permission denied"), MsgIcon::Critical);
+        MsgBox(BasSecurity::PermissionDeniedText(), MsgIcon::Critical);
         return;
     }
     if (BasData::ExecuteSql(OperatorData::resetReportNamesStatement(), true)) {

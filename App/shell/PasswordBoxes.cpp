@@ -14,3 +14,11 @@ bool DropQuotes(QLineEdit *box, const QString &text)
     box->setCursorPosition(cursor);
     return true;
 }
+
+void MaskWithStars(QLineEdit *box)
+{
+    box->setEchoMode(QLineEdit::Password);
+    box->ensurePolished();
+    box->setStyleSheet(QString());
+    box->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+}

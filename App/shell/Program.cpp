@@ -4,7 +4,9 @@
 #include "ColumnFit.h"
 #include "FrmStartUp.h"
 #include "QtPrompter.h"
+#include "QtTranslations.h"
 #include "ServerObjects.h"
+#include "WheelGuard.h"
 
 #include <QApplication>
 
@@ -16,6 +18,9 @@ int RunProgram(int argc, char **argv, Edition e)
     installQtPrompter();
     ColumnFit::install();
     CaptionFit::install();
+    installQtTranslations();
+    // The wheel scrolls; it changes a box only while the operator works in it.
+    installWheelGuard();
     QApplication::setApplicationName(appTitle());
     QApplication::setOrganizationName(QStringLiteral("hr-office"));
     // Between the splash and the main window no window may be open for a moment (after the

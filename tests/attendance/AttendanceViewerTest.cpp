@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QFont>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -497,4 +498,43 @@ TEST_P(AttendanceViewerTest, TheFrameOpensTheSharedViewerAndReachesItsReset)
     EXPECT_TRUE(WindowRegistry::run(QStringLiteral("FrmAttendanceViewer.Reset")));
     EXPECT_EQ(p.shown.size(), 1);
     EXPECT_EQ(p.shown.value(0).buttons, MsgButtons::YesNo);
+}
+
+// The attendance viewer's own toolbar and menu state (branch key hidden, Data and Options
+// shown) holds while a modal dialog comes and goes over it.
+class NewButton : public AttendanceFixture {};
+HR_INSTANTIATE_ENGINES(NewButton);
+
+TEST_P(NewButton, TheAttendanceViewerKeepsItsMenusAfterAModalDialog)
+{
+    logIn(allRights());
+    TestPrompter p;
+    openViewer();
+    FrmMain &f = frame();
+    const auto backInTheFrame = [&f] {
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        QTest::qWait(20);
+    };
+    const auto expectViewerState = [&f](const char *when) {
+        EXPECT_FALSE(f.toolButton(QStringLiteral("PONTO"))->isVisible()) << when;
+        EXPECT_TRUE(f.MnuData->menuAction()->isVisible()) << when;
+        EXPECT_TRUE(f.MnuAttendanceOptions->menuAction()->isVisible()) << when;
+        EXPECT_EQ(BasMain::ActiveViewName, QStringLiteral("FrmAttendanceViewer")) << when;
+    };
+    backInTheFrame();
+    expectViewerState("active");
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        ran = true;
+        if (QWidget *w = QApplication::activeModalWidget())
+            w->close();
+    });
+    {
+        QDialog d(&f);
+        d.exec();
+    }
+    EXPECT_TRUE(ran);
+    backInTheFrame();
+    expectViewerState("after a modal dialog");
 }

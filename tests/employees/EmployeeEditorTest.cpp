@@ -233,9 +233,16 @@ TEST_P(EmployeeEditorTest, WriteRulesOfBothEditions)
          {2},
          false,
          [](FrmEmpEdit &ed) {
-             select(ed.CboEstadoCivil, QStringLiteral("Solteiro(a)"));
-             ed.CboEstadoCivil_Click();
-             EXPECT_FALSE(ed.ChkPartner->isEnabled());
+             // The spouse's check box, box and picker button follow the married state exactly.
+             for (const char *state : {"Solteiro(a)", "Casado(a)", "Solteiro(a)"}) {
+                 select(ed.CboEstadoCivil, QString::fromLatin1(state));
+                 ed.CboEstadoCivil_Click();
+                 const bool married = QLatin1String(state) == QLatin1String("Casado(a)");
+                 EXPECT_EQ(ed.ChkPartner->isEnabled(), married) << state;
+                 EXPECT_EQ(ed.TxtPartner->isEnabled(), married) << state;
+                 EXPECT_EQ(ed.CmdPartner->isEnabled(), married) << state;
+                 EXPECT_TRUE(ed.TxtPartner->text().isEmpty()) << state;
+             }
          },
          {{"EstadoCivilID", 1}, {"RelationshipName", null}, {"RelationShipID", null}}},
         {"bank cleared",

@@ -7,6 +7,7 @@
 #include "BasMain.h"
 #include "CommandFixture.h"
 #include "Edition.h"
+#include "EnvGuard.h"
 #include "FrmMain.h"
 #include "RecordingEngine.h"
 #include "ServerObjects.h"
@@ -29,13 +30,13 @@ class RecordingOpener : public UrlOpener {
 public:
     RecordingOpener() { setUrlOpener(this); }
     ~RecordingOpener() override { setUrlOpener(nullptr); }
-    bool open(const QUrl &url) override
+    Outcome open(const QUrl &url) override
     {
         opened << url;
-        return succeed;
+        return outcome;
     }
     QList<QUrl> opened;
-    bool succeed = true;
+    Outcome outcome = Outcome::Opened;
 };
 
 // The attendance rows of the database as (employee, time, terminal, operator), sorted: a multiset.
@@ -309,10 +310,21 @@ TEST_P(AdminCommandTest, HelpAboutAndContactGoThroughTheOpener)
         EXPECT_TRUE(opener.opened[0].isLocalFile());
         EXPECT_TRUE(opener.opened[0].toLocalFile().endsWith(QStringLiteral("/Help.HTM")));
         EXPECT_TRUE(m_prompter.shown.isEmpty());
-        opener.succeed = false;
+        opener.outcome = UrlOpener::Outcome::Failed;
         run(Cmd::MnuTopics);
         EXPECT_EQ(m_prompter.texts(), QStringList{e == Edition::Pelmora ? QStringLiteral("Help file corrupted.")
                                                                         : QStringLiteral("Ficheiro de Ajuda corrompido.")});
+        // No browser on the machine: the operator is told so.
+        m_prompter.clear();
+        opener.outcome = UrlOpener::Outcome::NoProgram;
+        run(Cmd::MnuTopics);
+        ASSERT_EQ(m_prompter.shown.size(), 1);
+        EXPECT_EQ(m_prompter.shown[0].text,
+                  e == Edition::Pelmora
+                      ? QStringLiteral("No browser could be started to show the help page.")
+                      : QStringLiteral("Não foi possível iniciar um navegador para mostrar a página de ajuda."));
+        EXPECT_EQ(m_prompter.shown[0].icon, MsgIcon::Exclamation);
+        m_prompter.clear();
         run(Cmd::MnuMailTo);
         EXPECT_EQ(opener.opened.last().scheme(), QStringLiteral("mailto"));
         m_prompter.clear();
@@ -468,3 +480,39 @@ TEST_P(AdminCommandTrend, TwoConnectionsSeeOnlyTheirOwnRows)
 
 HR_INSTANTIATE_ENGINES(AdminCommandTest);
 HR_INSTANTIATE_ENGINES(AdminCommandTrend);
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+// The desktop's opener reads the launcher's answer: xdg-open's "no method available" (3) and
+// "action failed" (4) mean no program could be started; a missing file (2) is a failure of
+// its own; a launcher still running (a browser in its place) has opened the page.
+TEST(DesktopOpener, TheLaunchersAnswerSaysWhetherABrowserStarted)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString script = dir.filePath(QStringLiteral("xdg-open"));
+    const QByteArray path = QFile::encodeName(dir.path()) + ":/usr/bin:/bin";
+    EnvGuard guard("PATH", path);
+    struct Case {
+        const char *body;
+        UrlOpener::Outcome outcome;
+    };
+    for (const Case &c : {Case{"exit 0", UrlOpener::Outcome::Opened}, Case{"exit 3", UrlOpener::Outcome::NoProgram},
+                          Case{"exit 4", UrlOpener::Outcome::NoProgram}, Case{"exit 2", UrlOpener::Outcome::Failed},
+                          Case{"exec sleep 5", UrlOpener::Outcome::Opened}}) {
+        SCOPED_TRACE(c.body);
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray("#!/bin/sh\n") + c.body + "\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        DesktopOpener opener(500);
+        EXPECT_EQ(opener.open(QUrl::fromLocalFile(dir.filePath(QStringLiteral("Help.HTM")))), c.outcome);
+    }
+    // Without the launcher and without any program Qt knows, nothing could be started.
+    ASSERT_TRUE(QFile::remove(script));
+    EnvGuard noBrowser("BROWSER", QByteArray(), true);
+    EnvGuard onlyHere("PATH", QFile::encodeName(dir.path()));
+    EXPECT_EQ(DesktopOpener(500).open(QUrl::fromLocalFile(dir.filePath(QStringLiteral("Help.HTM")))),
+              UrlOpener::Outcome::NoProgram);
+}
+#endif

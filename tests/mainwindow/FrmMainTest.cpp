@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabBar>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -148,25 +149,28 @@ TEST_P(FrmMainTest, RightsGiveExactlyTheKeysAndMenusOfTheOperator)
                 EXPECT_EQ(f.toolButton(QStringLiteral("SUBISDO")) != nullptr, e == Edition::Corlanth);
 
                 const bool userOne = w.id == 1;
-                QHash<QString, bool> menus{{"MnuFile", true},
-                                           {"MnuCompany", has(35)},
-                                           {"MnuExit", true},
-                                           {"MnuEmpOption", false},
-                                           {"MnuView", true},
-                                           {"MnuTools", true},
-                                           {"MnuDevice", has(5)},
-                                           {"MnuPolicy", has(16)},
-                                           {"MnuManagePonto", has(18)},
-                                           {"MnuRptFinance", has(38)},
-                                           {"MnuAttendanceOptions", false},
-                                           {"MnuSecurity", true},
-                                           {"MnuPassword", true},
-                                           {"MnuUser", userOne || w.admin},
-                                           {"MnuWindows", true},
-                                           {"MnuDespedimentoOption", false},
-                                           {"MnuAdmin", userOne},
-                                           {"MnuTopics", true},
-                                           {"MnuAbout", true}};
+                QHash<QString, bool> menus{
+                    {"MnuFile", true},
+                    {"MnuCompany", has(35)},
+                    {"MnuExit", true},
+                    {"MnuEmpOption", false},
+                    {"MnuView", true},
+                    // Corlanth's Tools holds only guarded items: without
+                    // any of their rights the menu is hidden.
+                    {"MnuTools", e == Edition::Pelmora || has(5) || has(16) || has(3) || has(18) || has(40)},
+                    {"MnuDevice", has(5)},
+                    {"MnuPolicy", has(16)},
+                    {"MnuManagePonto", has(18)},
+                    {"MnuRptFinance", has(38)},
+                    {"MnuAttendanceOptions", false},
+                    {"MnuSecurity", true},
+                    {"MnuPassword", true},
+                    {"MnuUser", userOne || w.admin},
+                    {"MnuWindows", true},
+                    {"MnuDespedimentoOption", false},
+                    {"MnuAdmin", userOne},
+                    {"MnuTopics", true},
+                    {"MnuAbout", true}};
                 QStringList absent;
                 if (e == Edition::Pelmora) {
                     menus.insert(QStringLiteral("MnuServer"), true);
@@ -485,19 +489,27 @@ TEST_P(FrmMainTest, ToolbarAndMenusReachTheRegisteredWindows)
     f.TB_ButtonClick(QStringLiteral("PRINT"));
     EXPECT_EQ(emp->prints, 2);
 
-    // Both tilings share the area between the visible windows without overlap.
+    // Both tilings give each visible window its own strip of the area: one column each (full
+    // height) or one row each (full width). A strip narrower than a window's minimum is widened
+    // (the windows then overlap rather than squash their controls).
     f.TileVertically();
     const auto subs = f.mdiArea()->subWindowList();
     ASSERT_EQ(subs.size(), 3);
-    for (int i = 0; i < subs.size(); ++i)
+    const int strip = f.mdiArea()->viewport()->width() / 3;
+    for (int i = 0; i < subs.size(); ++i) {
+        EXPECT_EQ(subs[i]->height(), f.mdiArea()->viewport()->height());
+        EXPECT_GE(subs[i]->width(), std::max(strip, subs[i]->minimumWidth()));
         for (int j = i + 1; j < subs.size(); ++j)
-            EXPECT_FALSE(subs[i]->geometry().intersects(subs[j]->geometry()));
-    EXPECT_EQ(subs[0]->height(), f.mdiArea()->viewport()->height());
+            EXPECT_NE(subs[i]->x(), subs[j]->x());
+    }
     f.TileHorizontally();
-    for (int i = 0; i < subs.size(); ++i)
+    const int row = f.mdiArea()->viewport()->height() / 3;
+    for (int i = 0; i < subs.size(); ++i) {
+        EXPECT_EQ(subs[i]->width(), f.mdiArea()->viewport()->width());
+        EXPECT_GE(subs[i]->height(), std::max(row, subs[i]->minimumHeight()));
         for (int j = i + 1; j < subs.size(); ++j)
-            EXPECT_FALSE(subs[i]->geometry().intersects(subs[j]->geometry()));
-    EXPECT_EQ(subs[0]->width(), f.mdiArea()->viewport()->width());
+            EXPECT_NE(subs[i]->y(), subs[j]->y());
+    }
     EXPECT_TRUE(p.shown.isEmpty());
 }
 

@@ -10,6 +10,7 @@
 #include "RecordingEngine.h"
 #include "Rights.h"
 #include "TestDatabase.h"
+#include "TestDisplay.h"
 #include "TestPrompter.h"
 
 #include <QComboBox>
@@ -262,6 +263,52 @@ TEST_P(PontoSaleTest, WithoutTheRightItDoesNotOpen)
     EXPECT_TRUE(p.sawText(QStringLiteral("Permission denied.")));
 }
 
+// "Branch monthly sale and bonus" among other child windows: tiling and cascading leave its tab
+// with the sale's boxes whole and clear of the list beside it.
+class MdiPlacement : public PontoSaleTest {};
+
+TEST_P(MdiPlacement, TheSalesWindowKeepsItsBoxesWholeWhenTiledOrCascaded)
+{
+    TestDisplay display(QSize(1366, 768));
+    FrmMain frame;
+    frame.resize(1366, 768);
+    FrmPontoSale &w = *m_window;
+    w.ShowDialog();
+    QList<QWidget *> others;
+    for (int i = 0; i < 5; ++i) {
+        auto *other = new QWidget;
+        other->setWindowTitle(QStringLiteral("Window %1").arg(i));
+        frame.ShowChild(other);
+        others << other;
+    }
+    const auto whole = [&w](const char *how) {
+        SCOPED_TRACE(how);
+        EXPECT_GE(w.width(), w.minimumWidth());
+        EXPECT_GE(w.height(), w.minimumHeight());
+        EXPECT_TRUE(w.rect().contains(w.TBS->geometry()));
+        EXPECT_GE(w.TBS->height(), w.TBS->minimumSizeHint().height());
+        EXPECT_LT(w.TBS->geometry().right(), w.LV->geometry().left());
+        EXPECT_GT(w.LV->width(), 100);
+        // The child window shows all of it: nothing cut by its own frame.
+        ASSERT_NE(w.parentWidget(), nullptr);
+        EXPECT_TRUE(w.parentWidget()->rect().contains(w.geometry()))
+            << w.parentWidget()->width() << "x" << w.parentWidget()->height() << " holding " << w.width() << "x" << w.height();
+    };
+    frame.TileVertically();
+    whole("tiled vertically");
+    frame.TileHorizontally();
+    whole("tiled horizontally");
+    frame.Cascade();
+    whole("cascade");
+    if (const QString dir = qEnvironmentVariable("HR_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        frame.TileVertically();
+        frame.grab().save(dir + QStringLiteral("/FrmMain-tiled.png"));
+        frame.Cascade();
+        frame.grab().save(dir + QStringLiteral("/FrmMain-cascade.png"));
+    }
+    m_window.reset();
+}
+
 TEST(PontoSaleLogic, BonusAmountAndFoundText)
 {
     using namespace PontoSaleLogic;
@@ -275,3 +322,4 @@ TEST(PontoSaleLogic, BonusAmountAndFoundText)
 } // namespace
 
 HR_INSTANTIATE_ENGINES(PontoSaleTest);
+HR_INSTANTIATE_ENGINES(MdiPlacement);

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTreeWidget>
 
 using namespace Db;
@@ -113,6 +114,32 @@ TEST_P(SalaryRunWindowTest, OpensEmptyAndListsTheTickedBranchesEmployeesByName)
     EXPECT_EQ(w.ChkPonto->text(), QStringLiteral("Check all"));
     EXPECT_EQ(w.LvEmp->topLevelItemCount(), 0);
     EXPECT_TRUE(FrmRptSalary::TickedIDs(w.LvPonto).isEmpty());
+}
+
+// Space ticks and unticks the current row whichever column holds the cursor, in both lists, as a
+// click on the check box would (a branch tick lists its employees).
+TEST_P(SalaryRunWindowTest, SpaceTicksTheCurrentRowFromAnyColumn)
+{
+    FrmRptSalary &w = *m_window;
+    ASSERT_TRUE(w.Prepare());
+    w.show();
+    w.LvPonto->setFocus();
+    w.LvPonto->setCurrentItem(w.LvPonto->topLevelItem(0), 0);
+    QTest::keyClick(w.LvPonto, Qt::Key_Space);
+    EXPECT_EQ(rows(w.LvEmp, 1), (QStringList{"Ana", "Maria", "Zeca"}));
+
+    w.LvEmp->setFocus();
+    for (int column : {0, 1, 2}) {
+        SCOPED_TRACE(column);
+        w.LvEmp->setCurrentItem(w.LvEmp->topLevelItem(column), column);
+        QTest::keyClick(w.LvEmp, Qt::Key_Space);
+        EXPECT_EQ(w.LvEmp->topLevelItem(column)->checkState(0), Qt::Checked);
+    }
+    EXPECT_EQ(FrmRptSalary::TickedIDs(w.LvEmp), (QList<int>{7, 30, 12}));
+    w.LvEmp->setCurrentItem(w.LvEmp->topLevelItem(1), 2);
+    QTest::keyClick(w.LvEmp, Qt::Key_Space);
+    EXPECT_EQ(FrmRptSalary::TickedIDs(w.LvEmp), (QList<int>{7, 12}));
+    w.hide();
 }
 
 TEST_P(SalaryRunWindowTest, CorlanthListsBranchesByNameInItsOwnWords)

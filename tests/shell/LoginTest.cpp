@@ -5,6 +5,7 @@
 #include "Edition.h"
 #include "EnvGuard.h"
 #include "FrmLogIn.h"
+#include "FrmStartUp.h"
 #include "ServerList.h"
 #include "TestDatabase.h"
 #include "TestPrompter.h"
@@ -268,6 +269,27 @@ TEST_F(LoginListTest, MissingFileSaysHowToCreateAnEntryAndUnreadableFileNamesThe
     EXPECT_EQ(p.shown[0].icon, MsgIcon::Critical);
     EXPECT_TRUE(p.shown[0].text.contains(broken)) << qPrintable(p.shown[0].text);
     EXPECT_TRUE(p.shown[0].text.contains(QStringLiteral("cannot be read"))) << qPrintable(p.shown[0].text);
+}
+
+// The password box masks with "*", also when the dialog opens over the splash with its own style
+// sheet, as at every start, in both editions.
+TEST_F(LoginListTest, ThePasswordBoxShowsStarsOverTheSplash)
+{
+    for (Edition e : {Edition::Pelmora, Edition::Corlanth}) {
+        setEdition(e);
+        FrmStartUp splash;
+        splash.show();
+        FrmLogIn dlg(&splash);
+        dlg.show();
+        QTest::keyClicks(dlg.TxtPass, QStringLiteral("abc1"));
+        EXPECT_EQ(dlg.TxtPass->text(), QStringLiteral("abc1"));
+        EXPECT_EQ(dlg.TxtPass->displayText(), QStringLiteral("****"));
+        if (const QString dir = qEnvironmentVariable("HR_SCREENSHOT_DIR"); !dir.isEmpty())
+            dlg.grab().save(dir + (e == Edition::Pelmora ? QStringLiteral("/FrmLogIn-pelmora.png")
+                                                         : QStringLiteral("/FrmLogIn-corlanth.png")));
+        dlg.hide();
+        splash.hide();
+    }
 }
 
 TEST_F(LoginListTest, EmptyListAsksForAServerFirst)

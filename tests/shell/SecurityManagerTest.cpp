@@ -175,6 +175,30 @@ TEST_P(SecurityManagerTest, OnlyUserOneSeesHimselfAndTheResetButton)
     }
 }
 
+// The window has no default button: Enter on a selected operator (or in any list) asks nothing
+// and adds nobody, in both editions.
+TEST_P(SecurityManagerTest, EnterOnAnOperatorOpensNoNewOperatorPrompt)
+{
+    for (Edition e : {Edition::Pelmora, Edition::Corlanth}) {
+        setEdition(e);
+        loginAs(1, true, {});
+        FrmSecurityManager &w = window();
+        EXPECT_FALSE(w.CmdNew->isDefault());
+        EXPECT_FALSE(w.CmdNew->autoDefault());
+        TestPrompter p;
+        selectOperator(w, 2);
+        w.LvUser->setFocus();
+        for (int key : {Qt::Key_Return, Qt::Key_Enter})
+            QTest::keyClick(w.LvUser, Qt::Key(key));
+        QTest::keyClick(w.LVOption, Qt::Key_Return);
+        EXPECT_TRUE(p.inputPrompts.isEmpty()) << qPrintable(p.inputPrompts.join(QLatin1Char('|')));
+        EXPECT_TRUE(p.shown.isEmpty()) << qPrintable(p.texts().join(QLatin1Char('|')));
+        EXPECT_EQ(users(), 3);
+        EXPECT_TRUE(w.isVisible());
+    }
+    setEdition(Edition::Pelmora);
+}
+
 TEST_P(SecurityManagerTest, ANewOperatorHasNothingAndLogsInWithThePrefixAndHisName)
 {
     struct Case {

@@ -93,4 +93,9 @@ void ResetLoginState()
     BasMain::CurrentLanguageID = 0;
 }
 
+QString PermissionDeniedText()
+{
+    return chooseText({.pelmora = "Permission denied", .corlanth = "Permissão negada"});
+}
+
 } // namespace BasSecurity

@@ -23,6 +23,9 @@ bool HasRight(Right right);
 // no longer in the table).
 bool ChangePassword(const QString &newPassword);
 
+// What an administration window says to an operator without its right, in the edition's words.
+QString PermissionDeniedText();
+
 // Forgets the operator (tests and a new login).
 void ResetLoginState();
 

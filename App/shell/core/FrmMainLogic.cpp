@@ -199,4 +199,47 @@ QList<QRect> tileRects(const QRect &area, int count, TileMode mode)
     return out;
 }
 
+QSize childMinimum(const QSize &ownMinimum, const QSize &layoutMinimum)
+{
+    QSize m(ChildFloorWidth, ChildFloorHeight);
+    if (ownMinimum.isValid())
+        m = m.expandedTo(ownMinimum);
+    if (layoutMinimum.isValid())
+        m = m.expandedTo(layoutMinimum);
+    return m;
+}
+
+QRect placeInside(const QRect &window, const QSize &minimum, const QRect &area)
+{
+    const QSize size = window.size().boundedTo(area.size()).expandedTo(minimum);
+    int x = std::min(window.x(), area.x() + area.width() - size.width());
+    int y = std::min(window.y(), area.y() + area.height() - size.height());
+    x = std::max(x, area.x());
+    y = std::max(y, area.y());
+    return {QPoint(x, y), size};
+}
+
+QList<QRect> cascadeRects(const QRect &area, const QList<QSize> &minimums, int step)
+{
+    QList<QRect> out;
+    const int n = int(minimums.size());
+    if (n == 0 || area.isEmpty())
+        return out;
+    step = std::max(step, 1);
+    const QSize common = QSize(area.width() - step * (n - 1), area.height() - step * (n - 1))
+                             .expandedTo(QSize(area.width() / 2, area.height() / 2));
+    int k = 0;
+    for (const QSize &minimum : minimums) {
+        const QSize size = common.expandedTo(minimum);
+        QPoint at(area.x() + k * step, area.y() + k * step);
+        if (k > 0 && (at.x() + size.width() > area.x() + area.width() || at.y() + size.height() > area.y() + area.height())) {
+            k = 0;
+            at = area.topLeft();
+        }
+        out.append(QRect(at, size));
+        ++k;
+    }
+    return out;
+}
+
 } // namespace FrmMainLogic

@@ -74,4 +74,19 @@ bool upgradeCurrencyCode();
 enum class TileMode { SideBySide, Stacked };
 QList<QRect> tileRects(const QRect &area, int count, TileMode mode);
 
+// The smallest size of a child window that still shows its controls: the window's own minimum,
+// or the minimum its layout asks for, and never below ChildFloor.
+inline constexpr int ChildFloorWidth = 360;
+inline constexpr int ChildFloorHeight = 220;
+QSize childMinimum(const QSize &ownMinimum, const QSize &layoutMinimum);
+// Where a child window goes so that it lies inside the area: no larger than the area unless its
+// minimum is larger, and moved left and up as far as needed, never past the area's top-left
+// corner. A window that already lies inside keeps its place and size.
+QRect placeInside(const QRect &window, const QSize &minimum, const QRect &area);
+// The cascade of child windows with these minimums over the area: each window one step right
+// and down from the one before, all of one size (the area less the steps, at least half the
+// area), never below a window's minimum; a window that would leave the area starts again at
+// its top-left corner.
+QList<QRect> cascadeRects(const QRect &area, const QList<QSize> &minimums, int step);
+
 } // namespace FrmMainLogic

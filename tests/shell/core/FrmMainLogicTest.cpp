@@ -100,6 +100,54 @@ TEST(TextChoice, EditionOrLanguagePicksTheNamedVersion)
     EXPECT_EQ((TextChoice{.pelmora = "Opção", .corlanth = "Opção"}.in(Edition::Corlanth, 0)), QStringLiteral("Opção"));
 }
 
+// A child window goes inside the area, keeps at least its minimum, and is left alone when it
+// already lies inside.
+TEST(MdiPlacement, PlaceInsideMovesAndShrinksButNeverBelowTheMinimum)
+{
+    const QRect area(0, 0, 1000, 600);
+    struct Case {
+        QRect window;
+        QSize minimum;
+        QRect placed;
+    };
+    for (const Case &c : {
+             Case{{100, 50, 400, 300}, {360, 220}, {100, 50, 400, 300}},   // inside: unchanged
+             Case{{800, 450, 400, 300}, {360, 220}, {600, 300, 400, 300}}, // past the corner: moved back
+             Case{{-50, -20, 400, 300}, {360, 220}, {0, 0, 400, 300}},     // before it: moved in
+             Case{{300, 200, 1400, 900}, {360, 220}, {0, 0, 1000, 600}},   // larger: the whole area
+             Case{{300, 200, 400, 300}, {1200, 700}, {0, 0, 1200, 700}},   // minimum beyond the area
+         }) {
+        EXPECT_EQ(placeInside(c.window, c.minimum, area), c.placed) << c.window.x() << "," << c.window.y();
+    }
+    EXPECT_EQ(childMinimum(QSize(0, 0), QSize()), QSize(ChildFloorWidth, ChildFloorHeight));
+    EXPECT_EQ(childMinimum(QSize(867, 0), QSize(500, 400)), QSize(867, 400));
+}
+
+TEST(MdiPlacement, CascadeKeepsEveryWindowAtLeastItsMinimumAndInsideWhenItFits)
+{
+    const QRect area(0, 0, 1200, 650);
+    for (int n : {1, 3, 8, 20}) {
+        QList<QSize> minimums;
+        for (int i = 0; i < n; ++i)
+            minimums << (i % 3 == 0 ? QSize(700, 420) : QSize(360, 220));
+        const QList<QRect> r = cascadeRects(area, minimums, 28);
+        ASSERT_EQ(r.size(), n);
+        for (int i = 0; i < n; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_GE(r[i].width(), minimums[i].width());
+            EXPECT_GE(r[i].height(), minimums[i].height());
+            // Never a bare title bar: at least half the area.
+            EXPECT_GE(r[i].width(), area.width() / 2);
+            EXPECT_GE(r[i].height(), area.height() / 2);
+            EXPECT_TRUE(area.contains(r[i])) << r[i].x() << "," << r[i].y() << " " << r[i].width() << "x" << r[i].height();
+            if (i > 0 && r[i].topLeft() != area.topLeft()) {
+                EXPECT_EQ(r[i].topLeft() - r[i - 1].topLeft(), QPoint(28, 28));
+            }
+        }
+    }
+    EXPECT_TRUE(cascadeRects(area, {}, 28).isEmpty());
+}
+
 TEST(FrmMainLogic, TilesShareTheAreaExactly)
 {
     const QRect area(0, 0, 1000, 601);
