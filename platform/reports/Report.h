@@ -25,6 +25,7 @@ struct DataSet {
 };
 
 struct PlacedBand;
+struct RunningTotals;
 
 // The result of laying the bands out on pages (the first of the two passes).
 struct Layout {
@@ -33,6 +34,9 @@ struct Layout {
         int firstRow = -1, lastRow = -1; // detail rows printed on the page
     };
     QList<Page> pages;
+    // The running sums and counts of the rows laid out, built once per field when first asked
+    // for and shared by every page painted from this layout (and by its copies).
+    std::shared_ptr<RunningTotals> totals;
 };
 
 // A band printed at one place on one page with the rows it speaks for.

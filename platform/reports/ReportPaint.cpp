@@ -366,6 +366,8 @@ void Report::paintPage(QPainter &painter, QPaintDevice *device, const Layout &la
     Private ev(*this, device);
     ev.layout = &layout;
     ev.page = page;
+    if (layout.totals)
+        ev.totals = layout.totals; // the sums are built once per layout, not once per page
     PagePainter p(*this, painter, ev, layout.pages[page]);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);

@@ -2,9 +2,11 @@
 #include "Format.h"
 #include "RecordingEngine.h"
 #include "Report.h"
+#include "ReportPrivate.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -572,4 +574,31 @@ TEST(ReportEngine, GroupHeaderNeverStaysAloneAtTheFootOfAPage)
     QImage probe = probeDevice();
     EXPECT_EQ(sequence(r, r.layout(&probe)).join(QLatin1Char(' ')),
               QStringLiteral("1/GH0:0-2 1/D:0 1/D:1 1/D:2 2/GH0:3-4 2/D:3 2/D:4"));
+}
+
+TEST(ReportEngine, GroupSumsAreBuiltOncePerLayoutNotPerPage)
+{
+    // Painting every page of a layout must not walk all rows again for each page that prints a
+    // sum: the running totals belong to the layout and are shared by its pages.
+    QString error;
+    Report r = fixture(&error);
+    ASSERT_TRUE(r.isLoaded()) << qPrintable(error);
+    ASSERT_TRUE(r.setData(QStringLiteral("hrdb"), staff()));
+    QImage page(400, 600, QImage::Format_RGB32);
+    page.setDotsPerMeterX(qRound(50 / 0.0254));
+    page.setDotsPerMeterY(qRound(50 / 0.0254));
+    const Layout l = r.layout(&page);
+    ASSERT_GE(l.pages.size(), 3);
+    ASSERT_TRUE(l.totals);
+    const int salary = r.rows().indexOf(QStringLiteral("BaseSalary"));
+    const double *built = nullptr;
+    for (int p = 0; p < l.pages.size(); ++p) {
+        QPainter painter(&page);
+        r.paintPage(painter, &page, l, p);
+        painter.end();
+        ASSERT_TRUE(l.totals->sums.contains(salary)) << "page " << p + 1;
+        if (!built)
+            built = l.totals->sums[salary].constData();
+        EXPECT_EQ(l.totals->sums[salary].constData(), built) << "rebuilt on page " << p + 1;
+    }
 }
