@@ -10,7 +10,11 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <algorithm>
+#include <mutex>
 #include <numeric>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace Reports {
 
@@ -190,8 +194,27 @@ const DataSet &Report::rows() const
     return m_data.isEmpty() ? none : m_data.first();
 }
 
+namespace {
+// A paged device builds each page's content in a buffer of some megabytes, compresses it and
+// frees it. By default the C library hands such memory back to the system at once and takes it
+// again for the next page, faulting every page of it in anew: a third of the time of a long PDF.
+// Keeping freed memory for the next page (up to a bound) spares that.
+void keepMemoryBetweenPages()
+{
+#if defined(__GLIBC__)
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+        mallopt(M_TOP_PAD, 64 * 1024 * 1024);
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    });
+#endif
+}
+} // namespace
+
 int Report::print(QPagedPaintDevice *device) const
 {
+    keepMemoryBetweenPages();
     const Layout l = layout(device);
     QPainter painter;
     if (!painter.begin(device))
