@@ -8,6 +8,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QSaveFile>
 #include <algorithm>
 #include <mutex>
@@ -215,6 +216,7 @@ void keepMemoryBetweenPages()
 int Report::print(QPagedPaintDevice *device) const
 {
     keepMemoryBetweenPages();
+    m_cancelled = false;
     const Layout l = layout(device);
     QPainter painter;
     if (!painter.begin(device))
@@ -233,9 +235,15 @@ int Report::print(QPagedPaintDevice *device) const
         painter.scale(scale, scale);
         paintPage(painter, device, l, i);
         painter.restore();
+        if (m_progress && !m_progress(i + 1, l.pages.size())) {
+            m_cancelled = true;
+            if (auto *printer = dynamic_cast<QPrinter *>(device))
+                printer->abort();
+            break;
+        }
     }
     painter.end();
-    return pages;
+    return m_cancelled ? 0 : pages;
 }
 
 namespace {
