@@ -12,6 +12,7 @@
 #include "AttendanceAnalysis.h"
 #include "BasMain.h"
 #include "BasSecurity.h"
+#include "BenchDb.h"
 #include "Db.h"
 #include "Demo.h"
 #include "FrmAttendanceViewer.h"
@@ -101,24 +102,10 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     if (database.isEmpty())
         database = dir.filePath(QStringLiteral("attendance_analysis_bench.db"));
-    Db::DbTarget target = Db::DbTarget::parse(database, Settings::defaultDbUser());
-    target.mayCreate = true; // the benchmark builds its own demonstration database
-    if (!target.isValid())
-        return fail(QStringLiteral("no database in %1").arg(database));
-    Db::setTarget(target);
+    Db::DbTarget target;
     QString err;
-    if (!Db::migrate(&err))
+    if (!Bench::openDemo(database, employees, Today, &err, &target))
         return fail(err);
-    if (!Db::Admin::hasAdministrator() &&
-        !Db::Admin::createAdministrator(QString::number(QRandomGenerator::system()->generate64(), 36), &err))
-        return fail(err);
-    if (Db::scalar(QStringLiteral("SELECT COUNT(*) FROM Employee")).toInt() == 0) {
-        Db::Demo::Options demo;
-        demo.employees = employees;
-        demo.today = Today;
-        if (!Db::Demo::generate(demo, &err))
-            return fail(err);
-    }
     // User 1 sees every branch in the viewer.
     if (!Db::exec(QStringLiteral("INSERT INTO User_Ponto (UserID, PontoID) SELECT 1, ID FROM Ponto WHERE ID NOT IN "
                                  "(SELECT PontoID FROM User_Ponto WHERE UserID = 1)"))

@@ -1,10 +1,15 @@
 // Times the import of a record file (RecordImport::importFile: reading the file, the checks of
 // every row, the one-transaction write through AttendanceWriter and the file's removal) against
-// a prepared INSERT of the same, already parsed rows into a copy of Attendance in one
-// transaction, on a database of 1,000 employees. Prints "ratio R", the import's rows per second
-// over the plain INSERT's, per engine. Not a test: run it by hand.
-//   attendance_import_bench [ROWS] [--pg "host=127.0.0.1 port=P dbname=postgres user=postgres"]
+// a prepared multi-row INSERT of the same, already parsed rows into a copy of Attendance in one
+// transaction, on a database of 1,000 employees, in interleaved rounds. Prints per engine the
+// median import time and "ratio R", the median over the rounds of the import's rows per second
+// over the INSERT's; the last line reads
+//   attendance_import_bench: rows=N sqlite_ms=A sqlite_ratio=R [pg_ms=B pg_ratio=S pg_over_sqlite=B/A]
+// Not a test: run it by hand.
+//   attendance_import_bench [ROWS] [--rounds N] [--pg "host=127.0.0.1 port=P dbname=postgres user=postgres"]
 #include "BasSecurity.h"
+#include "Bench.h"
+#include "BenchServer.h"
 #include "Db.h"
 #include "Migrations.h"
 #include "Prompter.h"
@@ -82,64 +87,91 @@ LogTable punches(int rows)
     return t;
 }
 
-double seconds(const QElapsedTimer &t)
+// The figures of one engine: medians over the rounds.
+struct Figures {
+    double importMs = 0, insertMs = 0, ratio = 0;
+};
+
+// The plain baseline: the same rows, their times already made, through a prepared multi-row
+// INSERT (200 rows a statement) into the copy of Attendance, in one committed transaction.
+bool plainInsert(const LogTable &table, const QList<QString> &times)
 {
-    return double(t.nsecsElapsed()) / 1e9;
+    constexpr int Chunk = 200;
+    QString one = QStringLiteral("(?,?,?,?)");
+    QStringList many;
+    for (int i = 0; i < Chunk; ++i)
+        many << one;
+    const QString head = QStringLiteral("INSERT INTO AttendanceCopy (EmployeeID, MaquinaID, Time, UserID) VALUES ");
+    Db::Transaction tx;
+    QSqlQuery full(Db::connection());
+    full.prepare(head + many.join(QLatin1Char(',')));
+    const int rows = int(table.size());
+    for (int from = 0; from < rows; from += Chunk) {
+        const int n = std::min(Chunk, rows - from);
+        QSqlQuery rest(Db::connection());
+        QSqlQuery &q = n == Chunk ? full : rest;
+        if (n != Chunk)
+            rest.prepare(head + many.mid(0, n).join(QLatin1Char(',')));
+        for (int i = from; i < from + n; ++i) {
+            q.addBindValue(table.at(i).EmployeeID);
+            q.addBindValue(table.at(i).MaquinaID);
+            q.addBindValue(times.at(i));
+            q.addBindValue(Operator);
+        }
+        if (!q.exec()) {
+            std::fprintf(stderr, "attendance_import_bench: copy: %s\n", qPrintable(q.lastError().text()));
+            return false;
+        }
+    }
+    return tx.commit();
 }
 
-bool bench(const char *engine, int rows, const QString &folder)
+// Rounds of: the import of a freshly written record file into an empty Attendance, then the
+// plain INSERT of the same rows into an empty copy; the ratio is the import's rate over the
+// INSERT's, the median of the rounds' ratios.
+bool bench(const char *engine, int rows, int rounds, const QString &folder, Figures &out)
 {
     if (!fill())
         return false;
     const LogTable table = punches(rows);
     const QString path = folder + QStringLiteral("/bench.TESSIP");
-    QString error;
-    if (!RecordFile::write(path, table, &error)) {
-        std::fprintf(stderr, "attendance_import_bench: %s\n", qPrintable(error));
-        return false;
-    }
-
-    QuietPrompter prompter;
-    setPrompter(&prompter);
-    QElapsedTimer t;
-    t.start();
-    const RecordImport::Result imported = RecordImport::importFile(path);
-    const double import = seconds(t);
-    setPrompter(nullptr);
-    if (imported.outcome != RecordImport::Outcome::Imported || imported.write.stored != rows || QFile::exists(path)) {
-        std::fprintf(stderr, "attendance_import_bench: the import stored %d of %d rows: %s\n", imported.write.stored, rows,
-                     qPrintable(prompter.texts.join(QStringLiteral(" / "))));
-        return false;
-    }
-
-    // The plain baseline: the same rows, their times already made, through one prepared INSERT.
     QList<QString> times;
     times.reserve(rows);
     for (const LogRow &r : table)
         times << AttendanceWriter::boundTime(*AttendanceWriter::recordTime(r));
-    t.restart();
-    {
-        Db::Transaction tx;
-        QSqlQuery q(Db::connection());
-        q.prepare(QStringLiteral("INSERT INTO AttendanceCopy (EmployeeID, MaquinaID, Time, UserID) VALUES (?, ?, ?, ?)"));
-        for (int i = 0; i < rows; ++i) {
-            q.bindValue(0, table.at(i).EmployeeID);
-            q.bindValue(1, table.at(i).MaquinaID);
-            q.bindValue(2, times.at(i));
-            q.bindValue(3, Operator);
-            if (!q.exec()) {
-                std::fprintf(stderr, "attendance_import_bench: copy: %s\n", qPrintable(q.lastError().text()));
-                return false;
-            }
-        }
-        q.finish();
-        if (!tx.commit())
-            return false;
-    }
-    const double raw = seconds(t);
 
-    std::printf("%s: %d rows: import %.2f s (%.0f rows/s), prepared INSERT %.2f s (%.0f rows/s), ratio %.2f\n", engine, rows,
-                import, rows / import, raw, rows / raw, raw / import);
+    QList<double> imports, inserts, ratios;
+    for (int round = 0; round < rounds; ++round) {
+        QString error;
+        if (!run(QStringLiteral("DELETE FROM Attendance")) || !run(QStringLiteral("DELETE FROM AttendanceCopy")) ||
+            !RecordFile::write(path, table, &error)) {
+            std::fprintf(stderr, "attendance_import_bench: %s\n", qPrintable(error));
+            return false;
+        }
+        QuietPrompter prompter;
+        setPrompter(&prompter);
+        RecordImport::Result imported;
+        const double import = Bench::timeMs([&] {
+            imported = RecordImport::importFile(path);
+            return true;
+        });
+        setPrompter(nullptr);
+        if (imported.outcome != RecordImport::Outcome::Imported || imported.write.stored != rows || QFile::exists(path)) {
+            std::fprintf(stderr, "attendance_import_bench: the import stored %d of %d rows: %s\n", imported.write.stored, rows,
+                         qPrintable(prompter.texts.join(QStringLiteral(" / "))));
+            return false;
+        }
+        const double insert = Bench::timeMs([&] { return plainInsert(table, times); });
+        if (insert < 0)
+            return false;
+        imports << import;
+        inserts << insert;
+        ratios << insert / import;
+        std::printf("%s round %d: import %.0f ms, multi-row INSERT %.0f ms\n", engine, round + 1, import, insert);
+    }
+    out = Figures{Bench::median(imports), Bench::median(inserts), Bench::median(ratios)};
+    std::printf("%s: %d rows: import %.0f ms (%.0f rows/s), multi-row INSERT %.0f ms, ratio %.2f\n", engine, rows, out.importMs,
+                rows / out.importMs * 1000, out.insertMs, out.ratio);
     return true;
 }
 
@@ -150,12 +182,14 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    int rows = 200000;
+    int rows = 200000, rounds = 3;
     QString pg;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--pg") && i + 1 < args.size())
             pg = args[++i];
+        else if (args[i] == QLatin1String("--rounds") && i + 1 < args.size())
+            rounds = std::max(1, args[++i].toInt());
         else
             rows = std::max(1, args[i].toInt());
     }
@@ -167,27 +201,20 @@ int main(int argc, char **argv)
     sqlite.path = dir.filePath(QStringLiteral("bench.db"));
     sqlite.mayCreate = true; // the benchmark builds its own database
     Db::setTarget(sqlite);
-    bool ok = bench("SQLite", rows, dir.path());
+    Figures lite, server;
+    bool ok = bench("SQLite", rows, rounds, dir.path(), lite);
     Db::closeAllConnections();
 
     if (!pg.isEmpty()) {
-        // A database of its own on the server, dropped afterwards.
-        Db::DbTarget server = Db::DbTarget::parse(pg, QStringLiteral("postgres"));
-        server.mayCreate = true; // the server's own database holds no HR schema
-        const QString name = QStringLiteral("hr_import_bench_%1").arg(QCoreApplication::applicationPid());
-        Db::setTarget(server);
-        if (!Db::exec(Db::SqlText(QStringLiteral("CREATE DATABASE ") + name)).ok) {
-            std::fprintf(stderr, "attendance_import_bench: cannot make the PostgreSQL database\n");
-            return 1;
-        }
-        Db::DbTarget own = server;
-        own.dbname = name;
-        Db::setTarget(own);
-        ok = bench("PostgreSQL", rows, dir.path()) && ok;
-        Db::closeAllConnections();
-        Db::setTarget(server);
-        Db::exec(Db::SqlText(QStringLiteral("DROP DATABASE ") + name));
-        Db::closeAllConnections();
+        Bench::ServerDatabase own(pg, QStringLiteral("hr_import_bench"));
+        ok = own.ok() && bench("PostgreSQL", rows, rounds, dir.path(), server) && ok;
     }
-    return ok ? 0 : 1;
+    if (!ok)
+        return 1;
+    std::printf("attendance_import_bench: rows=%d sqlite_ms=%.0f sqlite_ratio=%.2f", rows, lite.importMs, lite.ratio);
+    if (!pg.isEmpty())
+        std::printf(" pg_ms=%.0f pg_ratio=%.2f pg_over_sqlite=%.2f", server.importMs, server.ratio,
+                    server.importMs / lite.importMs);
+    std::printf("\n");
+    return 0;
 }

@@ -10,6 +10,7 @@
 #include "AttendanceViewerLogic.h"
 #include "BasMain.h"
 #include "BasSecurity.h"
+#include "BenchServer.h"
 #include "Db.h"
 #include "FrmAttendanceViewer.h"
 #include "Migrations.h"
@@ -176,22 +177,8 @@ int main(int argc, char **argv)
     Db::closeAllConnections();
 
     if (!pg.isEmpty()) {
-        // A database of its own on the server, dropped afterwards.
-        Db::DbTarget server = Db::DbTarget::parse(pg, QStringLiteral("postgres"));
-        const QString name = QStringLiteral("hr_attendance_bench_%1").arg(QCoreApplication::applicationPid());
-        Db::setTarget(server);
-        if (!Db::exec(Db::SqlText(QStringLiteral("CREATE DATABASE ") + name)).ok) {
-            std::fprintf(stderr, "attendance_viewer_bench: cannot make the PostgreSQL database\n");
-            return 1;
-        }
-        Db::DbTarget own = server;
-        own.dbname = name;
-        Db::setTarget(own);
-        ok = bench("PostgreSQL", employees) && ok;
-        Db::closeAllConnections();
-        Db::setTarget(server);
-        Db::exec(Db::SqlText(QStringLiteral("DROP DATABASE ") + name));
-        Db::closeAllConnections();
+        Bench::ServerDatabase own(pg, QStringLiteral("hr_attendance_bench"));
+        ok = own.ok() && bench("PostgreSQL", employees) && ok;
     }
     return ok ? 0 : 1;
 }

@@ -4,7 +4,8 @@
 //
 // DATABASE as hrdb takes it (an SQLite file or a PostgreSQL connection string), for example a
 // file made by "hrdb demo /tmp/d.db --employees 10000". It logs in as user 1, gives him every
-// branch, and measures (medians of five runs after one warm-up):
+// branch, and measures (five interleaved rounds after one warm-up of each;
+// the last line gives the medians and the median of the rounds' ratios):
 //   - the bare query: Db::query of the list's SQL;
 //   - the opening: ShowDialog and setFilter("") until the model holds every row and one event
 //     pass has laid out the view.
@@ -21,22 +22,14 @@
 #include "Settings.h"
 #include "WindowRegistry.h"
 
+#include "Bench.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTableView>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
-
-namespace {
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -68,43 +61,39 @@ int main(int argc, char **argv)
     }
 
     const Db::SqlText sql = EmployeeList::listQuery(ListFilters::UserSitesFilter(), QStringLiteral("ID"));
-    std::vector<double> bare, open;
-    int rows = 0;
-    for (int run = 0; run < 6; ++run) {
-        QElapsedTimer t;
-        t.start();
-        Db::Recordset rs;
-        if (!Db::query(sql, rs, &error)) {
-            std::fprintf(stderr, "employee_list_bench: %s\n", qPrintable(error));
-            return 1;
-        }
-        const double ms = double(t.nsecsElapsed()) / 1e6;
-        rows = rs.rowCount();
-        if (run > 0)
-            bare.push_back(ms);
-    }
-
+    int rows = -1;
     FrmMain frame;
     frame.resize(1280, 900);
-    for (int run = 0; run < 6; ++run) {
-        WindowRegistry::clear();
-        registerEmployeeWindows();
-        QElapsedTimer t;
-        t.start();
-        auto *w = dynamic_cast<FrmEmployee *>(WindowRegistry::listWindow(QStringLiteral("FrmEmployee")));
-        w->ShowDialog();
-        w->setFilter(Db::SqlText());
-        QCoreApplication::processEvents();
-        const double ms = double(t.nsecsElapsed()) / 1e6;
-        if (w->model()->rowCount() != rows) {
-            std::fprintf(stderr, "employee_list_bench: the list holds %d rows, the query %d\n", w->model()->rowCount(), rows);
-            return 1;
-        }
-        if (run > 0)
-            open.push_back(ms);
-    }
+    // Each round runs the bare query, then opens the list: both meet the machine as it is then.
+    Bench::Rounds rounds;
+    const bool ok =
+        rounds.run(5, {[&] {
+                           Db::Recordset rs;
+                           if (!Db::query(sql, rs, &error))
+                               return false;
+                           rows = rs.rowCount();
+                           return true;
+                       },
+                       [&] {
+                           WindowRegistry::clear();
+                           registerEmployeeWindows();
+                           auto *w = dynamic_cast<FrmEmployee *>(WindowRegistry::listWindow(QStringLiteral("FrmEmployee")));
+                           w->ShowDialog();
+                           w->setFilter(Db::SqlText());
+                           QCoreApplication::processEvents();
+                           if (w->model()->rowCount() != rows) {
+                               error =
+                                   QStringLiteral("the list holds %1 rows, the query %2").arg(w->model()->rowCount()).arg(rows);
+                               return false;
+                           }
+                           return true;
+                       }});
     WindowRegistry::clear();
-    const double o = median(open), b = median(bare);
-    std::printf("employee list %d rows: open %.0f ms, bare query %.0f ms, ratio %.2f\n", rows, o, b, o / b);
+    if (!ok) {
+        std::fprintf(stderr, "employee_list_bench: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("employee_list_bench: rows=%d open_ms=%.0f query_ms=%.0f ratio=%.2f\n", rows, rounds.medianMs(1),
+                rounds.medianMs(0), rounds.medianRatio(1, 0));
     return 0;
 }

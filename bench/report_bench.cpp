@@ -1,6 +1,10 @@
 // Renders the employees main list over 5,000 generated employees to a PDF and reports the time
 // of each pass and the page count. Not a test: run it by hand.
-//   report_bench [ROWS] [OUTPUT.pdf]
+//   report_bench [ROWS] [OUTPUT.pdf] [--groups G] [--runs N]
+// --groups spreads the rows over G branches (6 by default), each closing with a footer of sums.
+// The PDF is written N times (3); the last line gives the median:
+//   report_bench: rows=R groups=G pages=P ms=T
+#include "Bench.h"
 #include "Report.h"
 #include "Settings.h"
 
@@ -18,9 +22,24 @@ int main(int argc, char **argv)
 {
     Settings::useOffscreenPlatformUnlessSet();
     QApplication app(argc, argv);
-    const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 5000;
+    int count = 5000, groups = 6, runs = 3;
     QTemporaryDir dir;
-    const QString output = argc > 2 ? QString::fromLocal8Bit(argv[2]) : dir.filePath(QStringLiteral("bench.pdf"));
+    QString output = dir.filePath(QStringLiteral("bench.pdf"));
+    const QStringList args = app.arguments();
+    for (int i = 1, plain = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--groups") && i + 1 < args.size())
+            groups = std::max(1, args[++i].toInt());
+        else if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
+            runs = std::max(1, args[++i].toInt());
+        else if (!args[i].startsWith(QLatin1String("--")) && plain == 0 && ++plain)
+            count = std::max(1, args[i].toInt());
+        else if (!args[i].startsWith(QLatin1String("--")) && plain == 1 && ++plain)
+            output = args[i];
+        else {
+            std::fprintf(stderr, "usage: report_bench [ROWS] [OUTPUT.pdf] [--groups G] [--runs N]\n");
+            return 2;
+        }
+    }
 
     Reports::Report report;
     QString error;
@@ -35,8 +54,13 @@ int main(int argc, char **argv)
                             QStringLiteral("Rosa"), QStringLiteral("Carlos"), QStringLiteral("Helena"), QStringLiteral("Miguel")};
     const QStringList last{QStringLiteral("Silva"),  QStringLiteral("Costa"),    QStringLiteral("Pereira"),
                            QStringLiteral("Santos"), QStringLiteral("Ferreira"), QStringLiteral("Almeida")};
-    const QStringList branches{QStringLiteral("Central"), QStringLiteral("Harbour"),    QStringLiteral("North Market"),
-                               QStringLiteral("Airport"), QStringLiteral("South Road"), QStringLiteral("Riverside")};
+    QStringList branches{QStringLiteral("Central"), QStringLiteral("Harbour"),    QStringLiteral("North Market"),
+                         QStringLiteral("Airport"), QStringLiteral("South Road"), QStringLiteral("Riverside")};
+    if (groups != int(branches.size())) {
+        branches.clear();
+        for (int g = 1; g <= groups; ++g)
+            branches << QStringLiteral("Branch %1").arg(g, 5, 10, QLatin1Char('0'));
+    }
     Reports::DataSet ds;
     ds.fields = QStringList{QStringLiteral("ID"),         QStringLiteral("Name"),       QStringLiteral("Category"),
                             QStringLiteral("Ponto"),      QStringLiteral("Department"), QStringLiteral("StartDate"),
@@ -47,7 +71,7 @@ int main(int argc, char **argv)
         ds.rows << QVariantList{i,
                                 last[rng.bounded(int(last.size()))] + QLatin1Char(' ') + first[rng.bounded(int(first.size()))],
                                 QStringLiteral("Clerk"),
-                                branches[rng.bounded(int(branches.size()))],
+                                branches[(i - 1) % groups],
                                 QStringLiteral("Accounts"),
                                 QDate(2010, 1, 1).addDays(rng.bounded(5000)),
                                 800 + rng.bounded(320000) / 100.0,
@@ -64,12 +88,19 @@ int main(int argc, char **argv)
     report.setData(QStringLiteral("HRDB"), ds);
     const qint64 sortMs = t.restart();
     int pages = 0;
-    if (!report.exportPdf(output, &error, &pages)) {
-        std::fprintf(stderr, "report_bench: %s\n", qPrintable(error));
-        return 1;
+    QList<qint64> times;
+    for (int r = 0; r < runs; ++r) {
+        t.restart();
+        if (!report.exportPdf(output, &error, &pages)) {
+            std::fprintf(stderr, "report_bench: %s\n", qPrintable(error));
+            return 1;
+        }
+        times << t.elapsed();
+        std::printf("run %d: layout and PDF %lld ms\n", r + 1, static_cast<long long>(times.last()));
     }
-    const qint64 pdfMs = t.elapsed();
-    std::printf("rows %d: sort %lld ms, layout and PDF %lld ms, %d pages, %lld KiB\n", count, static_cast<long long>(sortMs),
-                static_cast<long long>(pdfMs), pages, static_cast<long long>(QFileInfo(output).size() / 1024));
+    std::printf("rows %d: sort %lld ms, %d pages, %lld KiB\n", count, static_cast<long long>(sortMs), pages,
+                static_cast<long long>(QFileInfo(output).size() / 1024));
+    std::printf("report_bench: rows=%d groups=%d pages=%d ms=%lld\n", count, groups, pages,
+                static_cast<long long>(Bench::median(times)));
     return 0;
 }

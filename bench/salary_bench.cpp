@@ -2,10 +2,11 @@
 //   salary_bench [--employees N] [--db DATABASE] [--hold-midway]
 // Fills DATABASE (default: a new SQLite file in a temporary folder) with the demonstration data
 // of N employees (10,000) unless it has employees already, then times a first run and a re-run of
-// one month for every employee, and as a baseline a prepared bulk insert of the same rows in one
-// transaction (rolled back). The last line reads
-//   salary_bench: engine=E employees=N run_ms=A rerun_ms=B insert_ms=C ratio=R
-// with R = max(A, B) / C.
+// one month for every employee, and two baselines, each holding the run's lock of the month: the
+// project's bulk insert of the same rows in one transaction (rolled back), and a plain INSERT
+// prepared once and run per row, in one committed transaction. The last line reads
+//   salary_bench: engine=E employees=N run_ms=A rerun_ms=B insert_ms=C ratio=R raw_ms=D raw_ratio=Q
+// with R = max(A, B) / C and Q = max(A, B) / D (the goal: Q at most 5).
 // --hold-midway: after the first run prints "state rows=R net=N paid=P" (Salary rows, the sum of
 // NetUSD, paid instalments), commits a new social-security percentage, starts a re-run, prints
 // "midway" when half of its rows are written and sleeps 60 s inside that run, for a test to kill it.
@@ -16,6 +17,7 @@
 #include "Admin.h"
 #include "BasMain.h"
 #include "BasSecurity.h"
+#include "BenchDb.h"
 #include "BulkInsert.h"
 #include "Db.h"
 #include "Demo.h"
@@ -72,37 +74,75 @@ void printState()
     std::fflush(stdout);
 }
 
-// The month's rows written again with a prepared multi-row INSERT, in a transaction rolled back.
-bool timeInsert(qint64 *ms, QString *error)
+const QString kSalaryColumns = QStringLiteral(
+    "EmployeeID, MonthID, YearID, PontoID, CategoryID, BancoID, NoConta, Base, Subido, Bonus, Premio, Transport, "
+    "OtherBonus, ExtraTime, Children, Family, Gross, IRT, SS, FaltaP, FaltaC, Absence, Emprestimo, NetUSD, UserID, "
+    "GeneratedAt");
+
+// The month's rows as the salary run wrote them, amounts as Money.
+bool monthRows(QList<QVariantList> &rows, QString *error)
 {
-    const QString columns = QStringLiteral(
-        "EmployeeID, MonthID, YearID, PontoID, CategoryID, BancoID, NoConta, Base, Subido, Bonus, Premio, Transport, "
-        "OtherBonus, ExtraTime, Children, Family, Gross, IRT, SS, FaltaP, FaltaC, Absence, Emprestimo, NetUSD, UserID, "
-        "GeneratedAt");
     Db::Recordset rs;
-    const Db::SqlText month(QStringLiteral(" FROM Salary WHERE YearID = ? AND MonthID = ?"), {Year, Month});
-    if (!Db::query(QStringLiteral("SELECT ") + columns + month, rs, error, Db::Numbers::Exact))
+    if (!Db::query(Db::SqlText(QStringLiteral("SELECT ") + kSalaryColumns +
+                                   QStringLiteral(" FROM Salary WHERE YearID = ? AND MonthID = ?"),
+                               {Year, Month}),
+                   rs, error, Db::Numbers::Exact))
+        return false;
+    rows = rs.rows();
+    for (QVariantList &row : rows)
+        for (int c = 7; c <= 23; ++c)
+            if (c != 14)
+                row[c] = QVariant(Money::fromDb(row[c]));
+    return true;
+}
+
+// The month's rows written again in place of themselves, holding the salary run's lock of the
+// month so that a run (or another benchmark) on the same database waits instead of colliding:
+// bulk, through the project's BulkInsert, rolled back; raw, through one plain INSERT prepared
+// once and run per row, committed (the month then holds the same rows as before).
+bool timeInsert(bool bulk, qint64 *ms, QString *error)
+{
+    QList<QVariantList> rows;
+    if (!monthRows(rows, error))
         return false;
     Db::Transaction t;
-    const Db::Result removed = Db::exec(QStringLiteral("DELETE") + month);
+    const Db::Result lock = Db::exec(Db::dialect().serialise(QStringLiteral("Salary"), Year, Month));
+    const Db::Result removed =
+        lock.ok ? Db::exec(Db::SqlText(QStringLiteral("DELETE FROM Salary WHERE YearID = ? AND MonthID = ?"), {Year, Month}))
+                : lock;
     if (!removed.ok) {
         *error = removed.error;
         return false;
     }
+    const QStringList columns = kSalaryColumns.split(QStringLiteral(", "));
     QElapsedTimer timer;
     timer.start();
-    Db::BulkInsert ins(QStringLiteral("Salary"), columns.split(QStringLiteral(", ")));
-    for (QVariantList row : rs.rows()) {
-        for (int c = 7; c <= 23; ++c)
-            if (c != 14)
-                row[c] = QVariant(Money::fromDb(row[c]));
-        if (!ins.add(row, error))
+    if (bulk) {
+        Db::BulkInsert ins(QStringLiteral("Salary"), columns);
+        for (const QVariantList &row : rows)
+            if (!ins.add(row, error))
+                return false;
+        if (!ins.flush(error))
             return false;
+        *ms = timer.elapsed();
+        t.rollback();
+        return true;
     }
-    if (!ins.flush(error))
+    QStringList marks;
+    for (int i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    Db::Statement insert;
+    if (!insert.prepare(QStringLiteral("INSERT INTO Salary (%1) VALUES (%2)").arg(kSalaryColumns, marks.join(QLatin1Char(','))),
+                        error))
         return false;
+    for (const QVariantList &row : rows)
+        if (!insert.run(row, error))
+            return false;
+    if (!t.commit()) {
+        *error = QStringLiteral("the plain insert cannot be committed");
+        return false;
+    }
     *ms = timer.elapsed();
-    t.rollback();
     return true;
 }
 
@@ -193,24 +233,10 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     if (database.isEmpty())
         database = dir.filePath(QStringLiteral("salary_bench.db"));
-    Db::DbTarget target = Db::DbTarget::parse(database, Settings::defaultDbUser());
-    target.mayCreate = true; // the benchmark builds its own demonstration database
-    if (!target.isValid())
-        return fail(QStringLiteral("no database in %1").arg(database));
-    Db::setTarget(target);
+    Db::DbTarget target;
     QString err;
-    if (!Db::migrate(&err))
+    if (!Bench::openDemo(database, employees, QDate(Year, Month, 20), &err, &target))
         return fail(err);
-    if (!Db::Admin::hasAdministrator() &&
-        !Db::Admin::createAdministrator(QString::number(QRandomGenerator::system()->generate64(), 36), &err))
-        return fail(err);
-    if (Db::scalar(QStringLiteral("SELECT COUNT(*) FROM Employee")).toInt() == 0) {
-        Db::Demo::Options demo;
-        demo.employees = employees;
-        demo.today = QDate(Year, Month, 20);
-        if (!Db::Demo::generate(demo, &err))
-            return fail(err);
-    }
     const QList<int> ids = everyEmployee();
     Db::Procedures::SalaryRunOptions options;
     options.userId = 1;
@@ -241,12 +267,15 @@ int main(int argc, char **argv)
         return fail(err);
     const qint64 rerun = timer.elapsed();
 
-    qint64 insert = 0;
-    if (!timeInsert(&insert, &err))
+    qint64 insert = 0, raw = 0;
+    if (!timeInsert(true, &insert, &err) || !timeInsert(false, &raw, &err))
         return fail(err);
-    std::printf("salary_bench: engine=%s employees=%lld run_ms=%lld rerun_ms=%lld insert_ms=%lld ratio=%.2f\n",
+    const double slowest = double(std::max(run, rerun));
+    std::printf("salary_bench: engine=%s employees=%lld run_ms=%lld rerun_ms=%lld insert_ms=%lld ratio=%.2f raw_ms=%lld "
+                "raw_ratio=%.2f\n",
                 target.engine == Db::Engine::PostgreSQL ? "postgresql" : "sqlite", qlonglong(ids.size()), qlonglong(run),
-                qlonglong(rerun), qlonglong(insert), double(std::max(run, rerun)) / double(std::max<qint64>(insert, 1)));
+                qlonglong(rerun), qlonglong(insert), slowest / double(std::max<qint64>(insert, 1)), qlonglong(raw),
+                slowest / double(std::max<qint64>(raw, 1)));
     std::fflush(stdout);
     return browser ? browse() : 0;
 }

@@ -2,13 +2,18 @@
 //   salary_export_bench [--employees N] [--db DATABASE]
 // Fills DATABASE (default: a new SQLite file in a temporary folder) with the demonstration data of
 // N employees (10,000) unless it has employees already, runs the salary of one month for every
-// employee, then times, each the median of five rounds after a warm-up: reading the month's rows
+// employee, then times, in five interleaved rounds after a warm-up: reading the month's rows
 // (the bare query), the XML export (rows with their column types, written as an XML rowset) and
-// the Excel export (BasReport::ExportReport through "Salary_To_Excel.fr3"). The last line reads
-//   salary_export_bench: engine=E rows=N read_ms=R xml_ms=X xlsx_ms=Y xml_ratio=X/R xlsx_ratio=Y/R
+// the Excel export (BasReport::ExportReport through "Salary_To_Excel.fr3"). The last line gives
+// the median times and the medians of the rounds' ratios to the read, with the goals (XML at
+// most 3 times the read, Excel at most 5 times: libxlsxwriter alone, at its fixed compression,
+// takes about 3 times the read):
+//   salary_export_bench: engine=E rows=N read_ms=R xml_ms=X xlsx_ms=Y xml_ratio=.. xlsx_ratio=.. xml_goal=met|missed xlsx_goal=..
 #include "Admin.h"
 #include "BasReport.h"
 #include "BasReportRun.h"
+#include "Bench.h"
+#include "BenchDb.h"
 #include "Db.h"
 #include "Demo.h"
 #include "GenerateSalary.h"
@@ -48,29 +53,6 @@ public:
     QString saveFileName(const QString &, const QString &, const QString &) override { return QString(); }
 };
 
-// Times each task in turn, one untimed round first and then five rounds, so that a busy moment
-// of the machine weighs on all of them alike; the median per task, or -1 when a run fails.
-QList<qint64> medians(const QList<std::function<bool()>> &tasks)
-{
-    QList<QList<qint64>> times(tasks.size());
-    for (int round = 0; round < 6; ++round) {
-        for (int i = 0; i < tasks.size(); ++i) {
-            QElapsedTimer t;
-            t.start();
-            if (!tasks[i]())
-                return QList<qint64>(tasks.size(), -1);
-            if (round > 0)
-                times[i] << t.elapsed();
-        }
-    }
-    QList<qint64> out;
-    for (QList<qint64> &t : times) {
-        std::sort(t.begin(), t.end());
-        out << t[t.size() / 2];
-    }
-    return out;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -94,24 +76,10 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     if (database.isEmpty())
         database = dir.filePath(QStringLiteral("salary_export_bench.db"));
-    Db::DbTarget target = Db::DbTarget::parse(database, Settings::defaultDbUser());
-    target.mayCreate = true; // the benchmark builds its own demonstration database
-    if (!target.isValid())
-        return fail(QStringLiteral("no database in %1").arg(database));
-    Db::setTarget(target);
+    Db::DbTarget target;
     QString err;
-    if (!Db::migrate(&err))
+    if (!Bench::openDemo(database, employees, QDate(2024, 7, 20), &err, &target))
         return fail(err);
-    if (!Db::Admin::hasAdministrator() &&
-        !Db::Admin::createAdministrator(QString::number(QRandomGenerator::system()->generate64(), 36), &err))
-        return fail(err);
-    if (Db::scalar(QStringLiteral("SELECT COUNT(*) FROM Employee")).toInt() == 0) {
-        Db::Demo::Options demo;
-        demo.employees = employees;
-        demo.today = QDate(2024, 7, 20);
-        if (!Db::Demo::generate(demo, &err))
-            return fail(err);
-    }
     Db::Recordset ids;
     if (!Db::query(QStringLiteral("SELECT ID FROM Employee ORDER BY ID"), ids, &err))
         return fail(err);
@@ -136,19 +104,23 @@ int main(int argc, char **argv)
     BasReport::SetLocalReportFolder(QStringLiteral(HR_REPORT_FOLDER "/"));
     const QString xml = dir.filePath(QStringLiteral("maio.xml")), xlsx = dir.filePath(QStringLiteral("maio.xlsx"));
     int rows = 0;
-    const QList<qint64> times = medians({
-        [&] {
-            Db::Recordset rs;
-            rows = Db::query(statement, rs, &err) ? rs.rowCount() : -1;
-            return rows >= 0;
-        },
-        [&] {
-            SalaryExport::Rows r;
-            return SalaryExport::read(statement, r, &err) && RowsetXml::save(xml, r.columns, r.rows, &err);
-        },
-        [&] { return BasReport::ExportReport(QString::fromLatin1(SalaryExport::ExcelTemplate), statement, xlsx); },
-    });
-    const qint64 read = times[0], xmlMs = times[1], xlsxMs = times[2];
+    // Interleaved rounds after an untimed one, so that a busy moment weighs on every task alike.
+    Bench::Rounds rounds;
+    const bool timed = rounds.run(
+        5, {
+               [&] {
+                   Db::Recordset rs;
+                   rows = Db::query(statement, rs, &err) ? rs.rowCount() : -1;
+                   return rows >= 0;
+               },
+               [&] {
+                   SalaryExport::Rows r;
+                   return SalaryExport::read(statement, r, &err) && RowsetXml::save(xml, r.columns, r.rows, &err);
+               },
+               [&] { return BasReport::ExportReport(QString::fromLatin1(SalaryExport::ExcelTemplate), statement, xlsx); },
+           });
+    const qint64 read = timed ? qint64(rounds.medianMs(0)) : -1, xmlMs = timed ? qint64(rounds.medianMs(1)) : -1,
+                 xlsxMs = timed ? qint64(rounds.medianMs(2)) : -1;
     // Where the XML export's time goes: the rows with their column types, then the document.
     qint64 xmlReadMs = -1, xmlWriteMs = -1;
     {
@@ -183,9 +155,10 @@ int main(int argc, char **argv)
                 qlonglong(QFileInfo(xlsx).size()));
     std::printf("salary_export_bench: xml parts: read_ms=%lld write_ms=%lld\n", qlonglong(xmlReadMs), qlonglong(xmlWriteMs));
     std::printf("salary_export_bench: xlsx parts: read_and_fill_ms=%lld write_ms=%lld\n", qlonglong(fillMs), qlonglong(writeMs));
-    const double base = double(std::max<qint64>(read, 1));
-    std::printf("salary_export_bench: engine=%s rows=%d read_ms=%lld xml_ms=%lld xlsx_ms=%lld xml_ratio=%.2f xlsx_ratio=%.2f\n",
+    const double xmlRatio = rounds.medianRatio(1, 0), xlsxRatio = rounds.medianRatio(2, 0);
+    std::printf("salary_export_bench: engine=%s rows=%d read_ms=%lld xml_ms=%lld xlsx_ms=%lld xml_ratio=%.2f xlsx_ratio=%.2f "
+                "xml_goal=%s xlsx_goal=%s\n",
                 target.engine == Db::Engine::PostgreSQL ? "postgresql" : "sqlite", rows, qlonglong(read), qlonglong(xmlMs),
-                qlonglong(xlsxMs), double(xmlMs) / base, double(xlsxMs) / base);
+                qlonglong(xlsxMs), xmlRatio, xlsxRatio, xmlRatio <= 3 ? "met" : "missed", xlsxRatio <= 5 ? "met" : "missed");
     return 0;
 }

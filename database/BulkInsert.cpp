@@ -1,26 +1,95 @@
 #include "BulkInsert.h"
 #include "Db.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
+#include <libpq-fe.h>
 
 namespace Db {
 
-BulkInsert::BulkInsert(QString table, QStringList columns, int rowsPerStatement, QStringList typeTokens)
-    : m_table(std::move(table)), m_columns(std::move(columns)), m_chunk(rowsPerStatement)
+namespace {
+
+// Streams rows in COPY's text format through the connection's own PostgreSQL session, inside
+// its open transaction. The driver is idle between statements, so the session is free for the
+// copy; the copy is finished (or refused) before the driver is used again.
+bool copyRows(QSqlDatabase &db, const QString &statement, const QByteArray &rows, QString *why)
 {
-    m_arrayInsert = dialect().insertFromArrays(m_table, m_columns, typeTokens);
+    const QVariant handle = db.driver()->handle();
+    // The PostgreSQL driver's handle is its PGconn (named after the struct behind the typedef).
+    const char *type = handle.typeName();
+    if (!handle.isValid() || (qstrcmp(type, "PGconn*") != 0 && qstrcmp(type, "pg_conn*") != 0)) {
+        *why = QStringLiteral("the connection has no copy stream");
+        return false;
+    }
+    PGconn *conn = *static_cast<PGconn *const *>(handle.constData());
+    const auto lastError = [conn] { return QString::fromUtf8(PQerrorMessage(conn)).trimmed(); };
+    PGresult *start = PQexec(conn, statement.toUtf8().constData());
+    const bool copying = PQresultStatus(start) == PGRES_COPY_IN;
+    if (!copying)
+        *why = QString::fromUtf8(PQresultErrorMessage(start)).trimmed();
+    PQclear(start);
+    if (!copying)
+        return false;
+    bool ok = PQputCopyData(conn, rows.constData(), int(rows.size())) == 1;
+    if (!ok)
+        *why = lastError();
+    if (PQputCopyEnd(conn, ok ? nullptr : "the rows could not be sent") != 1 && ok) {
+        ok = false;
+        *why = lastError();
+    }
+    while (PGresult *r = PQgetResult(conn)) {
+        if (PQresultStatus(r) != PGRES_COMMAND_OK && ok) {
+            ok = false;
+            *why = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+        }
+        PQclear(r);
+    }
+    return ok;
+}
+
+} // namespace
+
+BulkInsert::BulkInsert(QString table, QStringList columns, int rowsPerStatement, QStringList typeTokens)
+    : m_table(std::move(table)), m_columns(std::move(columns)), m_chunk(rowsPerStatement), m_typeTokens(std::move(typeTokens))
+{
+    m_copy = dialect().copyFromStdin(m_table, m_columns);
+    if (!m_copy.isEmpty())
+        m_chunk = 20000;
+    else
+        useArraysIfAny();
+}
+
+BulkInsert::~BulkInsert() = default;
+
+void BulkInsert::useArraysIfAny()
+{
+    m_arrayInsert = dialect().insertFromArrays(m_table, m_columns, m_typeTokens);
     if (!m_arrayInsert.isEmpty()) {
         m_chunk = 5000;
         m_elements.resize(m_columns.size());
     }
 }
 
-BulkInsert::~BulkInsert() = default;
+void BulkInsert::skipConflicts()
+{
+    Q_ASSERT(m_rows == 0 && m_inserted == 0);
+    m_skipConflicts = true;
+    if (!m_copy.isEmpty()) {
+        m_copy.clear(); // a copy stream cannot leave rows out
+        useArraysIfAny();
+    }
+}
 
 bool BulkInsert::add(const QVariantList &row, QString *error)
 {
     Q_ASSERT(row.size() == m_columns.size());
-    if (!m_arrayInsert.isEmpty()) {
+    if (!m_copy.isEmpty()) {
+        QVariantList values;
+        values.reserve(row.size());
+        for (const QVariant &v : row)
+            values << toDbValue(v);
+        dialect().appendCopyRow(m_copied, values);
+    } else if (!m_arrayInsert.isEmpty()) {
         const Dialect &d = dialect();
         for (qsizetype i = 0; i < row.size(); ++i)
             d.appendArrayElement(m_elements[i], toDbValue(row[i]));
@@ -37,20 +106,23 @@ bool BulkInsert::flush(QString *error)
 {
     if (m_rows == 0)
         return true;
+    if (!m_copy.isEmpty())
+        return flushCopy(error);
     QSqlDatabase db = connection(error);
     if (!db.isValid())
         return false;
     const bool arrays = !m_arrayInsert.isEmpty();
+    const QString conflicts = m_skipConflicts ? dialect().onConflictDoNothing() : QString();
     QSqlQuery rest(db);
     QSqlQuery *q = &rest;
     if (arrays || m_rows == m_chunk) {
         if (!m_full) {
             m_full = std::make_unique<QSqlQuery>(db);
-            if (!m_full->prepare(arrays ? m_arrayInsert : valuesStatement(m_rows)))
+            if (!m_full->prepare((arrays ? m_arrayInsert : valuesStatement(m_rows)) + conflicts))
                 return failed(*m_full, error);
         }
         q = m_full.get();
-    } else if (!rest.prepare(valuesStatement(m_rows))) {
+    } else if (!rest.prepare(valuesStatement(m_rows) + conflicts)) {
         return failed(rest, error);
     }
     if (arrays) {
@@ -64,9 +136,28 @@ bool BulkInsert::flush(QString *error)
             q->addBindValue(v);
         m_pending.clear();
     }
+    const int rows = m_rows;
     m_rows = 0;
     if (!q->exec())
         return failed(*q, error);
+    m_inserted += m_skipConflicts ? std::max(0, q->numRowsAffected()) : rows;
+    return true;
+}
+
+bool BulkInsert::flushCopy(QString *error)
+{
+    QSqlDatabase db = connection(error);
+    if (!db.isValid())
+        return false;
+    QString why;
+    if (!copyRows(db, m_copy, m_copied, &why)) {
+        if (error)
+            *error = m_table + QStringLiteral(": ") + why;
+        return false;
+    }
+    m_inserted += m_rows;
+    m_rows = 0;
+    m_copied.clear();
     return true;
 }
 

@@ -9,22 +9,32 @@
 namespace Db {
 
 // Inserts many rows of one table: a statement of rowsPerStatement rows is prepared once and reused
-// for every full chunk, the rest goes in one statement of its own. Given the columns' type tokens
-// (int, datetime ... as in the schema files), an engine that takes arrays receives one array per
-// column instead, 5000 rows at a time: it unpacks those much faster than it parses long VALUES
-// lists. Values are bound as Db::toDbValue gives them (dates, times, Money).
+// for every full chunk, the rest goes in one statement of its own. An engine with a copy stream
+// (PostgreSQL's COPY FROM STDIN) receives the rows through it instead, 20,000 at a time. Rows
+// that may already stand in the table (skipConflicts) go as INSERTs that leave those out; given
+// the columns' type tokens (int, datetime ... as in the schema files), an engine that takes
+// arrays then receives one array per column, 5000 rows at a time: it unpacks those much faster
+// than it parses long VALUES lists. Values are bound as Db::toDbValue gives them (dates, times,
+// Money). Runs inside the caller's transaction.
 class BulkInsert {
 public:
     BulkInsert(QString table, QStringList columns, int rowsPerStatement = 200, QStringList typeTokens = {});
     ~BulkInsert();
 
+    // Rows that conflict with a row of the table (a unique key) are left out instead of failing
+    // the insert; inserted() then tells how many went in. Call before the first add().
+    void skipConflicts();
     bool add(const QVariantList &row, QString *error);
     // Writes the rows still pending.
     bool flush(QString *error);
+    // The rows written so far.
+    qint64 inserted() const { return m_inserted; }
 
 private:
     QString valuesStatement(int rows) const;
     bool failed(const QSqlQuery &q, QString *error) const;
+    bool flushCopy(QString *error);
+    void useArraysIfAny();
 
     QString m_table;
     QStringList m_columns;
@@ -34,6 +44,11 @@ private:
     QVariantList m_pending;    // VALUES: the values of the pending rows, row after row
     QList<QString> m_elements; // arrays: the elements of each column's array
     std::unique_ptr<QSqlQuery> m_full;
+    QStringList m_typeTokens;
+    bool m_skipConflicts = false;
+    QString m_copy;      // not empty: rows go through the copy stream
+    QByteArray m_copied; // the pending rows in the copy format
+    qint64 m_inserted = 0;
 };
 
 // One statement prepared once and run with one row of values at a time.

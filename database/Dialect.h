@@ -130,6 +130,11 @@ public:
     // the array value those elements make.
     void appendArrayElement(QString &elements, const QVariant &value) const;
     QString arrayValue(const QString &elements) const;
+    // The statement that streams rows into a table in the engine's copy format (PostgreSQL's
+    // COPY ... FROM STDIN, far quicker than any INSERT); empty where the engine has none.
+    QString copyFromStdin(const QString &table, const QStringList &columns) const;
+    // Appends one row (values as toDbValue gives them) in that copy format.
+    void appendCopyRow(QByteArray &data, const QVariantList &row) const;
     // The statement that refreshes the planner's statistics of a table just filled; empty where
     // the engine needs none.
     QString refreshStatistics(const QString &table) const;

@@ -1,5 +1,7 @@
 #include "Dialect.h"
 
+#include <QLocale>
+
 namespace Db {
 
 QStringList Dialect::bulkLoadSettings() const
@@ -45,6 +47,54 @@ void Dialect::appendArrayElement(QString &elements, const QVariant &value) const
 QString Dialect::arrayValue(const QString &elements) const
 {
     return QLatin1Char('{') + elements + QLatin1Char('}');
+}
+
+QString Dialect::copyFromStdin(const QString &table, const QStringList &columns) const
+{
+    if (!isPostgres())
+        return QString();
+    return QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table, columns.join(QLatin1Char(',')));
+}
+
+void Dialect::appendCopyRow(QByteArray &data, const QVariantList &row) const
+{
+    // COPY's text format: columns apart by tabs, \N for Null, a backslash before each backslash
+    // and the control characters written as \t, \n and \r.
+    for (qsizetype c = 0; c < row.size(); ++c) {
+        if (c > 0)
+            data += '\t';
+        const QVariant &v = row[c];
+        if (v.isNull()) {
+            data += "\\N";
+            continue;
+        }
+        if (v.typeId() == QMetaType::QByteArray) {
+            data += "\\\\x" + v.toByteArray().toHex(); // bytea's hex form, its backslash doubled
+            continue;
+        }
+        const QByteArray text = v.typeId() == QMetaType::Double
+                                    ? QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest).toLatin1()
+                                    : v.toString().toUtf8();
+        for (const char ch : text) {
+            switch (ch) {
+            case '\\':
+                data += "\\\\";
+                break;
+            case '\t':
+                data += "\\t";
+                break;
+            case '\n':
+                data += "\\n";
+                break;
+            case '\r':
+                data += "\\r";
+                break;
+            default:
+                data += ch;
+            }
+        }
+    }
+    data += '\n';
 }
 
 QString Dialect::refreshStatistics(const QString &table) const

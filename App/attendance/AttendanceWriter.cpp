@@ -2,14 +2,13 @@
 #include "AnalyseAttendace.h"
 #include "AttendanceAnalysis.h"
 #include "BasGlobals.h"
+#include "BulkInsert.h"
 #include "Db.h"
 #include "PunchStage.h"
 #include "TextChoice.h"
 #include "WallClock.h"
 
 #include <QSet>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <atomic>
 
 namespace {
@@ -152,15 +151,14 @@ AttendanceWriteResult AttendanceWriter::write(const LogTable &rows) const
     QString error;
     if (!knownEmployees(employees, known, &error))
         return fail(error);
-    QSqlDatabase db = Db::connection(&error);
-    if (!db.isValid())
-        return fail(error);
-    QSqlQuery insert(db);
-    insert.setForwardOnly(true);
-    if (!insert.prepare(QStringLiteral("INSERT INTO Attendance (EmployeeID, MaquinaID, Time, UserID) VALUES (?, ?, ?, ?)") +
-                        Db::dialect().onConflictDoNothing()))
-        return fail(insert.lastError().text());
-
+    // The rows go in chunks of one statement each; a row Attendance holds already is left out
+    // by the unique key, so the rows written tell the new ones from the repeats.
+    Db::BulkInsert insert(
+        QStringLiteral("Attendance"),
+        {QStringLiteral("EmployeeID"), QStringLiteral("MaquinaID"), QStringLiteral("Time"), QStringLiteral("UserID")}, 200,
+        {QStringLiteral("int"), QStringLiteral("int"), QStringLiteral("datetime"), QStringLiteral("int")});
+    insert.skipConflicts();
+    int offered = 0;
     const int faultRow = g_faultBeforeRow;
     const QString unreadable = unreadableReason();
     const QString unknown = unknownEmployeeReason();
@@ -181,21 +179,17 @@ AttendanceWriteResult AttendanceWriter::write(const LogTable &rows) const
             ++result.unknown;
             keepAside(row, unknown);
         } else {
-            insert.bindValue(0, row.EmployeeID);
-            insert.bindValue(1, row.MaquinaID);
-            insert.bindValue(2, times[i]);
-            insert.bindValue(3, m_userId);
-            if (!insert.exec())
-                return fail(insert.lastError().text());
-            if (insert.numRowsAffected() > 0)
-                ++result.stored;
-            else
-                ++result.alreadyStored;
+            if (!insert.add({row.EmployeeID, row.MaquinaID, times[i], m_userId}, &error))
+                return fail(error);
+            ++offered;
         }
         if (m_progress)
             m_progress(i + 1, total);
     }
-    insert.finish();
+    if (!insert.flush(&error))
+        return fail(error);
+    result.stored = int(insert.inserted());
+    result.alreadyStored = offered - result.stored;
     if (!transaction.commit())
         return fail(transaction.error());
     result.ok = true;

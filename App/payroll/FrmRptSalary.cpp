@@ -7,6 +7,7 @@
 #include "Clock.h"
 #include "Edition.h"
 #include "GenerateSalary.h"
+#include "Progress.h"
 #include "Prompter.h"
 #include "Rights.h"
 #include "RowsetXml.h"
@@ -456,10 +457,13 @@ void FrmRptSalary::CmdExport_To_XML_Click()
         return;
     }
     bool saved = false;
+    Reports::WorkProgress progress(QStringLiteral("Exportar"), QStringLiteral("linha"), this);
     {
         WaitCursor wait;
-        saved = RowsetXml::save(file, rows.columns, rows.rows, &error);
+        saved = RowsetXml::save(file, rows.columns, rows.rows, &error, progress.stepper());
     }
+    if (!saved && progress.cancelled())
+        return; // the operator stopped it: no file, nothing to say
     if (!saved) {
         std::fprintf(stderr, "FrmRptSalary: %s\n", qPrintable(error));
         MsgBox(error, MsgIcon::Exclamation);

@@ -4,6 +4,7 @@
 #include "BasReportRun.h"
 #include "Clock.h"
 #include "Db.h"
+#include "Progress.h"
 #include "Prompter.h"
 #include "Report.h"
 
@@ -39,8 +40,13 @@ bool ExportReport(const QString &templ, const Db::SqlText &sql, const QString &f
         report.setData(component, Reports::DataSet{rows.fields(), rows.rows()});
     }
     report.setPrintDateTime(appClock().now());
-    if (!report.exportXlsx(file, &error))
+    Reports::WorkProgress progress(QStringLiteral("Exportar"), QStringLiteral("linha"));
+    report.setProgress(progress.stepper());
+    if (!report.exportXlsx(file, &error)) {
+        if (report.cancelled())
+            return false; // the operator stopped it: no file, nothing to say
         return failed(5, error);
+    }
     MsgBox(QStringLiteral("Exportação Concluída"), MsgIcon::Information);
     return true;
 }

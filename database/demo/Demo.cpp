@@ -483,10 +483,15 @@ private:
     // gets an absence value: the hours done less the hours due, counted from the generated times.
     bool attendance()
     {
-        BulkInsert ins(
-            QStringLiteral("Attendance"),
-            {QStringLiteral("EmployeeID"), QStringLiteral("MaquinaID"), QStringLiteral("Time"), QStringLiteral("UserID")}, 250,
-            {QStringLiteral("int"), QStringLiteral("int"), QStringLiteral("datetime"), QStringLiteral("int")});
+        // The rows get their keys here, in the order the identity would have given them, so that
+        // the engine need not draw on it for each row.
+        int nextId = scalar(QStringLiteral("SELECT COALESCE(MAX(ID), 0) FROM Attendance")).toInt() + 1;
+        BulkInsert ins(QStringLiteral("Attendance"),
+                       {QStringLiteral("ID"), QStringLiteral("EmployeeID"), QStringLiteral("MaquinaID"), QStringLiteral("Time"),
+                        QStringLiteral("UserID")},
+                       250,
+                       {QStringLiteral("int"), QStringLiteral("int"), QStringLiteral("int"), QStringLiteral("datetime"),
+                        QStringLiteral("int")});
         BulkInsert abs(
             QStringLiteral("Absence"),
             {QStringLiteral("EmployeeID"), QStringLiteral("MonthID"), QStringLiteral("YearID"), QStringLiteral("Valor")}, 200);
@@ -494,7 +499,8 @@ private:
         // cheaper made once over the finished table of a new database.
         const bool keysAfter = dialect().buildsKeysAfterBulkLoad();
         if (keysAfter && !(exec(QStringLiteral("ALTER TABLE Attendance DROP CONSTRAINT FK_Attendance_Employee")) &&
-                           exec(QStringLiteral("DROP INDEX UX_Attendance_EmployeeTime"))))
+                           exec(QStringLiteral("DROP INDEX UX_Attendance_EmployeeTime")) &&
+                           exec(QStringLiteral("ALTER TABLE Attendance DROP CONSTRAINT attendance_pkey"))))
             return false;
         const QDate prevMonth = QDate(m_today.year(), m_today.month(), 1).addMonths(-1);
         const QVariant manual = nullValue();
@@ -543,12 +549,12 @@ private:
                     const bool typed = terminal == 0 || m_r.chance(10);
                     const QVariant machine = typed ? manual : QVariant(terminal);
                     const int user = typed ? 2 : 4;
-                    if (!ins.add({e.id, machine, day + minuteTexts().at(std::clamp(sign[k], 0, 1439)), user}, m_error))
+                    if (!ins.add({nextId++, e.id, machine, day + minuteTexts().at(std::clamp(sign[k], 0, 1439)), user}, m_error))
                         return false;
                     if (!typed && m_r.chance(10)) // the finger was read twice
-                        if (!ins.add(
-                                {e.id, machine, day + minuteTexts().at(std::clamp(sign[k] + m_r.range(1, 3), 0, 1439)), user},
-                                m_error))
+                        if (!ins.add({nextId++, e.id, machine,
+                                      day + minuteTexts().at(std::clamp(sign[k] + m_r.range(1, 3), 0, 1439)), user},
+                                     m_error))
                             return false;
                 }
             }
@@ -557,8 +563,12 @@ private:
         }
         if (!ins.flush(m_error) || !abs.flush(m_error))
             return false;
+        const SqlText identity = dialect().resetIdentity(QStringLiteral("Attendance"), QStringLiteral("ID"));
+        if (!identity.text.isEmpty() && !exec(identity))
+            return false;
         return !keysAfter ||
-               (exec(QStringLiteral(
+               (exec(QStringLiteral("ALTER TABLE Attendance ADD CONSTRAINT attendance_pkey PRIMARY KEY (ID)")) &&
+                exec(QStringLiteral(
                     "CREATE UNIQUE INDEX UX_Attendance_EmployeeTime ON Attendance (EmployeeID, Time, MaquinaID)")) &&
                 exec(QStringLiteral("ALTER TABLE Attendance ADD CONSTRAINT FK_Attendance_Employee FOREIGN KEY (EmployeeID) "
                                     "REFERENCES Employee(ID)")));

@@ -43,7 +43,13 @@ bool parseCsv(const QByteArray &bytes, DataSet &out, QString *error)
                 records << record;
             record.clear();
         } else {
-            field += c;
+            // A run of plain characters goes into the field in one piece.
+            qsizetype j = i + 1;
+            while (j < text.size() && text[j] != QLatin1Char(',') && text[j] != QLatin1Char('\n') &&
+                   text[j] != QLatin1Char('\r') && text[j] != QLatin1Char('"'))
+                ++j;
+            field += QStringView(text).mid(i, j - i);
+            i = j - 1;
         }
     }
     if (quoted) {

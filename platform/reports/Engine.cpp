@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -66,10 +68,20 @@ void QtEngine::preview(Report &report)
         report.reportTemplate().title.isEmpty() ? QFileInfo(report.fileName()).completeBaseName() : report.reportTemplate().title;
     printer.setDocName(title);
 
+    // The pages are made before the preview shows: their progress shows in the window that
+    // asked for the preview, and a cancel there closes the preview unshown.
+    QPointer<QWidget> starter = QApplication::activeWindow();
     QPrintPreviewDialog dlg(&printer);
     dlg.setWindowTitle(title);
     dlg.setWindowState(dlg.windowState() | Qt::WindowMaximized);
-    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [&report](QPrinter *p) { report.print(p); });
+    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [&report, &dlg, &starter, title](QPrinter *p) {
+        WorkProgress progress(title, QStringLiteral("page"), starter ? starter.data() : &dlg);
+        report.setProgress(progress.stepper());
+        report.print(p);
+        report.setProgress({});
+        if (report.cancelled())
+            QMetaObject::invokeMethod(&dlg, &QDialog::reject, Qt::QueuedConnection);
+    });
 
     if (QToolBar *bar = dlg.findChild<QToolBar *>()) {
         // The template fixes the orientation of its pages.
@@ -104,7 +116,11 @@ void QtEngine::preview(Report &report)
             if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
                 path += QStringLiteral(".pdf");
             QString error;
-            if (!report.exportPdf(path, &error)) {
+            WorkProgress progress(title, QStringLiteral("page"), &dlg);
+            report.setProgress(progress.stepper());
+            const bool saved = report.exportPdf(path, &error);
+            report.setProgress({});
+            if (!saved && !report.cancelled()) {
                 std::fprintf(stderr, "reports: %s\n", qPrintable(error));
                 QMessageBox::warning(&dlg, title, error);
             }

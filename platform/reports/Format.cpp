@@ -24,23 +24,34 @@ bool isDatePattern(const QString &f)
     return letters;
 }
 
-// A date or date and time from a value: QDate, QDateTime or ISO text.
+// A date or date and time from a value: QDate, QDateTime or ISO text. Dates and times print as
+// they read (wall-clock values): they are held in UTC, which has no gaps or repeated hours and
+// spares a look-up of the workstation's time zone for every value.
 QDateTime toDateTime(const QVariant &v, bool *hasTime)
 {
     *hasTime = false;
     switch (v.typeId()) {
     case QMetaType::QDate:
-        return QDateTime(v.toDate(), QTime(0, 0));
+        return QDateTime(v.toDate(), QTime(0, 0), Qt::UTC);
     case QMetaType::QDateTime: {
         const QDateTime d = v.toDateTime();
         *hasTime = d.time() != QTime(0, 0);
-        return d;
+        return QDateTime(d.date(), d.time(), Qt::UTC);
     }
     case QMetaType::QString: {
         QString s = v.toString().trimmed();
         if (s.size() < 10 || s[4] != QLatin1Char('-') || s[7] != QLatin1Char('-'))
             return {};
-        const QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
+        const auto digits = [&s](int from, int count) {
+            int v = 0;
+            for (int i = from; i < from + count; ++i) {
+                if (!s[i].isDigit())
+                    return -1;
+                v = v * 10 + s[i].digitValue();
+            }
+            return v;
+        };
+        const QDate d(digits(0, 4), digits(5, 2), digits(8, 2));
         if (!d.isValid())
             return {};
         QTime t(0, 0);
@@ -53,7 +64,7 @@ QDateTime toDateTime(const QVariant &v, bool *hasTime)
                 t = tt;
         }
         *hasTime = t != QTime(0, 0);
-        return QDateTime(d, t);
+        return QDateTime(d, t, Qt::UTC);
     }
     default:
         return {};

@@ -8,9 +8,14 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QSaveFile>
 #include <algorithm>
+#include <mutex>
 #include <numeric>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace Reports {
 
@@ -190,8 +195,28 @@ const DataSet &Report::rows() const
     return m_data.isEmpty() ? none : m_data.first();
 }
 
+namespace {
+// A paged device builds each page's content in a buffer of some megabytes, compresses it and
+// frees it. By default the C library hands such memory back to the system at once and takes it
+// again for the next page, faulting every page of it in anew: a third of the time of a long PDF.
+// Keeping freed memory for the next page (up to a bound) spares that.
+void keepMemoryBetweenPages()
+{
+#if defined(__GLIBC__)
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+        mallopt(M_TOP_PAD, 64 * 1024 * 1024);
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    });
+#endif
+}
+} // namespace
+
 int Report::print(QPagedPaintDevice *device) const
 {
+    keepMemoryBetweenPages();
+    m_cancelled = false;
     const Layout l = layout(device);
     QPainter painter;
     if (!painter.begin(device))
@@ -210,9 +235,15 @@ int Report::print(QPagedPaintDevice *device) const
         painter.scale(scale, scale);
         paintPage(painter, device, l, i);
         painter.restore();
+        if (m_progress && !m_progress(i + 1, l.pages.size())) {
+            m_cancelled = true;
+            if (auto *printer = dynamic_cast<QPrinter *>(device))
+                printer->abort();
+            break;
+        }
     }
     painter.end();
-    return pages;
+    return m_cancelled ? 0 : pages;
 }
 
 namespace {

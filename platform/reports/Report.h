@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Progress.h"
 #include "Template.h"
 
 #include <QDateTime>
@@ -25,6 +26,7 @@ struct DataSet {
 };
 
 struct PlacedBand;
+struct RunningTotals;
 
 // The result of laying the bands out on pages (the first of the two passes).
 struct Layout {
@@ -33,6 +35,9 @@ struct Layout {
         int firstRow = -1, lastRow = -1; // detail rows printed on the page
     };
     QList<Page> pages;
+    // The running sums and counts of the rows laid out, built once per field when first asked
+    // for and shared by every page painted from this layout (and by its copies).
+    std::shared_ptr<RunningTotals> totals;
 };
 
 // A band printed at one place on one page with the rows it speaks for.
@@ -85,8 +90,15 @@ public:
     Layout layout(QPaintDevice *device) const;
     // Second pass: paints one page of a layout.
     void paintPage(QPainter &painter, QPaintDevice *device, const Layout &layout, int page) const;
-    // Both passes over a paged device (printer, preview, PDF writer); returns the page count.
+    // Both passes over a paged device (printer, preview, PDF writer); returns the page count,
+    // 0 when the device cannot be painted or the progress was cancelled (cancelled() says which;
+    // a printer's job is then aborted).
     int print(QPagedPaintDevice *device) const;
+    // Where printing (pages) and the Excel export (rows) report how far they have come; an
+    // answer false cancels them. None by default.
+    void setProgress(ProgressStep step) { m_progress = std::move(step); }
+    // Whether the last print or export stopped because its progress was cancelled.
+    bool cancelled() const { return m_cancelled; }
 
     bool exportPdf(const QString &path, QString *error = nullptr, int *pages = nullptr) const;
     // Writes the report as an Excel workbook (.xlsx) of one sheet: a first line of the page
@@ -111,6 +123,8 @@ private:
     QDateTime m_printAt;
     QString m_fileName;
     bool m_loaded = false;
+    ProgressStep m_progress;
+    mutable bool m_cancelled = false;
 };
 
 } // namespace Reports

@@ -28,7 +28,8 @@ QFont makeFont(const Element &e)
 }
 
 Report::Private::Private(const Report &r, QPaintDevice *d)
-    : report(r), ds(r.rows()), device(d), dpiX(d->logicalDpiX()), dpiY(d->logicalDpiY())
+    : report(r), ds(r.rows()), device(d), dpiX(d->logicalDpiX()), dpiY(d->logicalDpiY()),
+      totals(std::make_shared<RunningTotals>())
 {
 }
 
@@ -42,7 +43,7 @@ QVariant Report::Private::field(int row, const QString &name) const
 
 void Report::Private::prepare(int column) const
 {
-    if (sums.contains(column))
+    if (totals->sums.contains(column))
         return;
     QList<double> s(ds.rows.size() + 1, 0.0);
     QList<int> c(ds.rows.size() + 1, 0);
@@ -52,8 +53,8 @@ void Report::Private::prepare(int column) const
         s[i + 1] = s[i] + (present ? toNumber(v) : 0.0);
         c[i + 1] = c[i] + (present ? 1 : 0);
     }
-    sums.insert(column, s);
-    counts.insert(column, c);
+    totals->sums.insert(column, s);
+    totals->counts.insert(column, c);
 }
 
 QVariant Report::Private::minMax(const TextPart &p, int column, int first, int last) const
@@ -88,8 +89,10 @@ QVariant Report::Private::aggregate(const TextPart &p, int first, int last) cons
     if (p.function == QLatin1String("Min") || p.function == QLatin1String("Max"))
         return minMax(p, c, first, last);
     prepare(c);
-    const double sum = sums[c][last + 1] - sums[c][first];
-    const int count = counts[c][last + 1] - counts[c][first];
+    const QList<double> &sums = totals->sums[c];
+    const QList<int> &counts = totals->counts[c];
+    const double sum = sums[last + 1] - sums[first];
+    const int count = counts[last + 1] - counts[first];
     if (p.function == QLatin1String("Count"))
         return count;
     if (p.function == QLatin1String("Avg"))

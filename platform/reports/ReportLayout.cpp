@@ -247,6 +247,7 @@ Layout Report::layout(QPaintDevice *device) const
     p.placeRows();
     p.placeSummary();
     p.placePageFooters();
+    p.out.totals = ev.totals;
     return p.out;
 }
 

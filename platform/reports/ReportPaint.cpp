@@ -3,9 +3,12 @@
 #include "ReportPrivate.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
 
 namespace Reports {
 
@@ -120,6 +123,35 @@ QRectF overflowRect(const QRectF &box, double width, Qt::Alignment align)
     return r;
 }
 
+// The advances of the Latin letters of one font on one device, looked up once each.
+struct LatinAdvances {
+    static constexpr int kCount = 0x370;
+    std::array<float, kCount> advance;
+    LatinAdvances() { advance.fill(-1); }
+};
+
+// Whether a single line of text surely fits a width, judged from the advances of its letters
+// without shaping it (shaping is the dearest step of printing a cell, and drawing shapes it
+// again). Kerning and hinting move a line by little, so a margin is kept; a text that comes
+// near the edge, or holds letters beyond Latin that may combine or need shaping of their own,
+// says no and is measured properly.
+bool surelyFits(const QFontMetricsF &fm, LatinAdvances &cache, const QString &text, double width)
+{
+    if (text.size() > 200)
+        return false;
+    double w = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= LatinAdvances::kCount || c.category() == QChar::Mark_NonSpacing)
+            return false;
+        float &a = cache.advance[u];
+        if (a < 0)
+            a = float(fm.horizontalAdvance(c));
+        w += a + 0.05;
+    }
+    return w * 1.02 + 2 <= width;
+}
+
 } // namespace
 
 // Paints the bands of one page: the rectangle of each element in device pixels, then the
@@ -136,6 +168,25 @@ struct Report::PagePainter {
           top(r.m_template.page.margins.top()),
           width(r.m_template.page.size.width() - r.m_template.page.margins.left() - r.m_template.page.margins.right())
     {
+    }
+
+    // The font of a text element and its measures on the device, made once per element.
+    struct Metrics {
+        QFont font;
+        QFontMetricsF fm;
+        LatinAdvances latin;
+        bool fits(const QString &text, double width) { return surelyFits(fm, latin, text, width); }
+    };
+    QHash<const Element *, std::shared_ptr<Metrics>> fonts;
+
+    Metrics &metricsOf(const Element &e)
+    {
+        std::shared_ptr<Metrics> &m = fonts[&e];
+        if (!m) {
+            const QFont f = makeFont(e);
+            m = std::make_shared<Metrics>(Metrics{f, QFontMetricsF(f, ev.device), LatinAdvances()});
+        }
+        return *m;
     }
 
     QRectF rectPx(const PlacedBand &pb, const QRectF &mm) const
@@ -234,12 +285,13 @@ struct Report::PagePainter {
     // Text on one line, cut short with "…" where the box ends.
     void drawElided(const Element &e, const QRectF &inner, const QString &text)
     {
-        const QFont f = makeFont(e);
-        painter.setFont(f);
-        const QFontMetricsF fm(f, ev.device);
+        Metrics &m = metricsOf(e);
+        painter.setFont(m.font);
         QString line = text;
         line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        painter.drawText(inner, ev.textFlags(e), fm.elidedText(line, Qt::ElideRight, inner.width()));
+        if (!m.fits(line, inner.width()))
+            line = m.fm.elidedText(line, Qt::ElideRight, inner.width());
+        painter.drawText(inner, ev.textFlags(e), line);
     }
 
     // A number never loses a digit: when it does not fit, it is printed smaller, and when it
@@ -249,8 +301,10 @@ struct Report::PagePainter {
         text.replace(QLatin1Char('\n'), QLatin1Char(' '));
         const double size = e.fontSize > 0 ? e.fontSize : 9;
         const double smallest = std::max(size * kSmallestShare, std::min(size, kSmallestPoints));
-        QFont f = makeFont(e, size);
-        double w = QFontMetricsF(f, ev.device).horizontalAdvance(text);
+        Metrics &m = metricsOf(e);
+        QFont f = m.font;
+        // A number that surely fits is drawn as it is, shaped only once, by the drawing.
+        double w = m.fits(text, inner.width()) ? 0 : m.fm.horizontalAdvance(text);
         if (w > inner.width()) {
             // Text width follows the size closely; the last steps catch what hinting adds.
             double s = std::max(smallest, size * inner.width() / w);
@@ -400,6 +454,8 @@ void Report::paintPage(QPainter &painter, QPaintDevice *device, const Layout &la
     Private ev(*this, device);
     ev.layout = &layout;
     ev.page = page;
+    if (layout.totals)
+        ev.totals = layout.totals; // the sums are built once per layout, not once per page
     PagePainter p(*this, painter, ev, layout.pages[page]);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QVariant>
+#include <memory>
 
 class QPaintDevice;
 
@@ -27,6 +28,13 @@ struct PrintedText {
     bool isNumber = false;
 };
 
+// Per field of a data set: running sums and counts of non-Null values from the first row, so
+// that the total of any run of rows is one subtraction. Built once per field and layout.
+struct RunningTotals {
+    QHash<int, QList<double>> sums;
+    QHash<int, QList<int>> counts;
+};
+
 // Works out placeholders and measures text for one pass over one device.
 struct Report::Private {
     const Report &report;
@@ -35,8 +43,7 @@ struct Report::Private {
     double dpiX, dpiY;
     const Layout *layout = nullptr; // known in the second pass
     int page = -1;
-    mutable QHash<int, QList<double>> sums; // per field: running sums from the first row
-    mutable QHash<int, QList<int>> counts;  // per field: running counts of non-Null values
+    std::shared_ptr<RunningTotals> totals; // shared with the layout's pages
 
     Private(const Report &r, QPaintDevice *d);
 

@@ -296,7 +296,12 @@ bool Report::exportXlsx(const QString &path, QString *error) const
         sources << src;
     }
 
+    m_cancelled = false;
     for (int r = 0; r < n && status == LXW_NO_ERROR; ++r, ++line) {
+        if (m_progress && r % 256 == 0 && !m_progress(r, n)) {
+            m_cancelled = true;
+            break;
+        }
         const QVariantList &row = d.ds.rows[r];
         for (int c = 0; c < sources.size(); ++c) {
             const Source &src = sources[c];
@@ -331,6 +336,8 @@ bool Report::exportXlsx(const QString &path, QString *error) const
     }
 
     const lxw_error closed = workbook_close(book);
+    if (m_cancelled)
+        return discard(QStringLiteral("%1: the export was cancelled").arg(path));
     if (status != LXW_NO_ERROR)
         return discard(QStringLiteral("%1: %2").arg(path, QString::fromUtf8(lxw_strerror(status))));
     if (closed != LXW_NO_ERROR)

@@ -181,7 +181,8 @@ QString datatype(const Column &c)
 }
 
 // The document, written out directly (a month of salaries is hundreds of thousands of values).
-QByteArray write(const QList<Column> &columns, const QList<QVariantList> &rows)
+QByteArray write(const QList<Column> &columns, const QList<QVariantList> &rows,
+                 const std::function<bool(qint64, qint64)> &progress = {}, bool *cancelled = nullptr)
 {
     // Each column's attribute name: its own where XML allows it and it is not taken, else c and
     // its position, with the real name in rs:name.
@@ -215,7 +216,12 @@ QByteArray write(const QList<Column> &columns, const QList<QVariantList> &rows)
         out += "/>\n</s:AttributeType>\n";
     }
     out += "<s:extends type=\"rs:rowbase\"/>\n</s:ElementType>\n</s:Schema>\n<rs:data>\n";
-    for (const QVariantList &row : rows) {
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        if (progress && r % 512 == 0 && !progress(r, rows.size())) {
+            *cancelled = true;
+            return QByteArray();
+        }
+        const QVariantList &row = rows[r];
         out += "<z:row";
         for (int i = 0; i < columns.size(); ++i) {
             if (i >= row.size() || isNull(row.at(i)))
@@ -321,7 +327,8 @@ QByteArray toXml(const QList<Column> &columns, const QList<QVariantList> &rows)
     return write(columns, rows);
 }
 
-bool save(const QString &path, const QList<Column> &columns, const QList<QVariantList> &rows, QString *error)
+bool save(const QString &path, const QList<Column> &columns, const QList<QVariantList> &rows, QString *error,
+          const std::function<bool(qint64, qint64)> &progress)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -330,7 +337,14 @@ bool save(const QString &path, const QList<Column> &columns, const QList<QVarian
         return false;
     }
     // Built in memory and written at once: far quicker than many small writes to the file.
-    const QByteArray xml = toXml(columns, rows);
+    bool cancelled = false;
+    const QByteArray xml = write(columns, rows, progress, &cancelled);
+    if (cancelled) {
+        file.cancelWriting();
+        if (error)
+            *error = QStringLiteral("%1: the export was cancelled").arg(path);
+        return false;
+    }
     if (file.write(xml) != xml.size() || !file.commit()) {
         if (error)
             *error = QStringLiteral("%1: %2").arg(path, file.errorString());

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 class QSqlRecord;
 
@@ -37,7 +38,10 @@ QByteArray toXml(const QList<Column> &columns, const QList<QVariantList> &rows);
 
 // Writes the document to a file: a temporary file beside it, renamed over it when complete, so
 // that a failure leaves no file (or the old one). False with the reason.
-bool save(const QString &path, const QList<Column> &columns, const QList<QVariantList> &rows, QString *error);
+// progress, when given, hears of the rows written (done, total); its answer false cancels the
+// export, which then leaves no file (and the old one whole).
+bool save(const QString &path, const QList<Column> &columns, const QList<QVariantList> &rows, QString *error,
+          const std::function<bool(qint64 done, qint64 total)> &progress = {});
 
 // The text of a value as the document holds it (exposed for the tests).
 QString valueText(const Column &column, const QVariant &value);

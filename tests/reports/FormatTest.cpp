@@ -79,14 +79,27 @@ TEST(ReportFormat, SpreadsheetFormsOfNumberAndDatePatterns)
     const struct {
         const char *pattern, *excel;
     } dates[] = {
-        {"dd/MM/yyyy", "dd/mm/yyyy"},
-        {"d/M/yy", "d/m/yy"},
-        {"MMMM yyyy", "mmmm yyyy"},
-        {"dd/MM/yyyy HH:mm", "dd/mm/yyyy hh:mm"},
-        {"HH:mm:ss", "hh:mm:ss"},
-        {"h:mm AP", "h:mm AM/PM"},
+        {"dd/MM/yyyy", "dd/mm/yyyy"},       {"d/M/yy", "d/m/yy"},
+        {"MMMM yyyy", "mmmm yyyy"},         {"dd/MM/yyyy HH:mm", "dd/mm/yyyy hh:mm"},
+        {"HH:mm:ss", "hh:mm:ss"},           {"h:mm AP", "h:mm AM/PM"},
         {"dd 'de' MMMM", "dd \"de\" mmmm"},
     };
     for (const auto &c : dates)
         EXPECT_EQ(Reports::excelDateFormat(QString::fromUtf8(c.pattern)), QString::fromUtf8(c.excel)) << c.pattern;
+}
+
+TEST(ReportFormat, TimesPrintAsTheyReadWhateverTheTimeZone)
+{
+    // A punch at 01:30 on the night Lisbon moves its clocks from 01:00 to 02:00 prints 01:30:
+    // printing never passes a wall-clock time through the workstation's zone.
+    const QByteArray saved = qgetenv("TZ");
+    qputenv("TZ", "Europe/Lisbon");
+    const QString fromText = formatValue(QStringLiteral("2024-03-31 01:30:00"), QStringLiteral("dd/MM/yyyy HH:mm"));
+    const QString fromValue = formatValue(QDateTime(QDate(2024, 3, 31), QTime(1, 30)), QString());
+    if (saved.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", saved);
+    EXPECT_EQ(fromText, QStringLiteral("31/03/2024 01:30"));
+    EXPECT_EQ(fromValue, QStringLiteral("31/03/2024 01:30"));
 }

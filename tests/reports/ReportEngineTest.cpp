@@ -2,11 +2,16 @@
 #include "Format.h"
 #include "RecordingEngine.h"
 #include "Report.h"
+#include "ReportPrivate.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 using namespace Reports;
@@ -646,4 +651,101 @@ TEST(ReportEngine, PayslipLinesOfZeroLeaveNoGap)
     EXPECT_TRUE(lines.value(loan).contains(QStringLiteral("25,000.00")));
     for (const char *zero : {"Bonus", "Premium", "Income tax", "Cash shortage", "Absence"})
         EXPECT_EQ(lineOf(QString::fromLatin1(zero)), -1) << zero;
+}
+
+TEST(ReportEngine, GroupSumsAreBuiltOncePerLayoutNotPerPage)
+{
+    // Painting every page of a layout must not walk all rows again for each page that prints a
+    // sum: the running totals belong to the layout and are shared by its pages.
+    QString error;
+    Report r = fixture(&error);
+    ASSERT_TRUE(r.isLoaded()) << qPrintable(error);
+    ASSERT_TRUE(r.setData(QStringLiteral("hrdb"), staff()));
+    QImage page(400, 600, QImage::Format_RGB32);
+    page.setDotsPerMeterX(qRound(50 / 0.0254));
+    page.setDotsPerMeterY(qRound(50 / 0.0254));
+    const Layout l = r.layout(&page);
+    ASSERT_GE(l.pages.size(), 3);
+    ASSERT_TRUE(l.totals);
+    const int salary = r.rows().indexOf(QStringLiteral("BaseSalary"));
+    const double *built = nullptr;
+    for (int p = 0; p < l.pages.size(); ++p) {
+        QPainter painter(&page);
+        r.paintPage(painter, &page, l, p);
+        painter.end();
+        ASSERT_TRUE(l.totals->sums.contains(salary)) << "page " << p + 1;
+        if (!built)
+            built = l.totals->sums[salary].constData();
+        EXPECT_EQ(l.totals->sums[salary].constData(), built) << "rebuilt on page " << p + 1;
+    }
+}
+
+TEST(ReportEngine, ProgressCountsThePagesAndACancelStopsTheWorkLeavingNoFile)
+{
+    QString error;
+    Report r = fixture(&error);
+    ASSERT_TRUE(r.isLoaded()) << qPrintable(error);
+    ASSERT_TRUE(r.setData(QStringLiteral("hrdb"), staff()));
+    QList<qint64> seen;
+    qint64 pagesInAll = 0;
+    r.setProgress([&](qint64 done, qint64 total) {
+        seen << done;
+        pagesInAll = total;
+        return true;
+    });
+    QTemporaryDir dir;
+    int pages = 0;
+    ASSERT_TRUE(r.exportPdf(dir.filePath(QStringLiteral("all.pdf")), &error, &pages)) << qPrintable(error);
+    EXPECT_FALSE(r.cancelled());
+    EXPECT_EQ(pagesInAll, pages);
+    EXPECT_EQ(seen.size(), pages);
+    EXPECT_EQ(seen.last(), pages);
+
+    // Cancelled after the second page: printing stops there and says so.
+    seen.clear();
+    r.setProgress([&](qint64 done, qint64) {
+        seen << done;
+        return done < 2;
+    });
+    QPdfWriter writer(dir.filePath(QStringLiteral("cut.pdf")));
+    EXPECT_EQ(r.print(&writer), 0);
+    EXPECT_TRUE(r.cancelled());
+    EXPECT_EQ(seen, (QList<qint64>{1, 2}));
+
+    // An Excel export cancelled on its way leaves no file, and a file it was to replace stays whole.
+    const QString xlsx = dir.filePath(QStringLiteral("staff.xlsx"));
+    QFile old(xlsx);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    r.setProgress([](qint64, qint64) { return false; });
+    EXPECT_FALSE(r.exportXlsx(xlsx, &error));
+    EXPECT_TRUE(r.cancelled());
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("old"));
+    old.close();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("all.pdf"), QStringLiteral("cut.pdf"), QStringLiteral("staff.xlsx")}));
+}
+
+TEST(ReportEngine, WorkProgressShowsInTheWindowThatStartedTheWorkAndCancels)
+{
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    {
+        WorkProgress quick(QStringLiteral("Printing"), QStringLiteral("page"), &window);
+        EXPECT_TRUE(quick.step(1, 10));
+        EXPECT_EQ(quick.dialog(), nullptr) << "work of less than a second shows nothing";
+    }
+    WorkProgress progress(QStringLiteral("Printing"), QStringLiteral("page"), &window, 0);
+    EXPECT_TRUE(progress.step(3, 1134));
+    ASSERT_NE(progress.dialog(), nullptr);
+    EXPECT_EQ(progress.dialog()->parentWidget(), &window);
+    EXPECT_TRUE(progress.dialog()->isVisible());
+    EXPECT_TRUE(progress.dialog()->labelText().contains(QStringLiteral("page 3 of 1,134")))
+        << qPrintable(progress.dialog()->labelText());
+    progress.dialog()->cancel();
+    EXPECT_FALSE(progress.step(4, 1134));
+    EXPECT_TRUE(progress.cancelled());
 }

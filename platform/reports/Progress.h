@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QProgressDialog;
+class QWidget;
+
+namespace Reports {
+
+// One step of long work: done of total (pages printed, rows written). The answer false means
+// that the operator has cancelled: the work stops at once and leaves no file behind. The report
+// engine (printing, preview, PDF and Excel) and the exports all report through it.
+using ProgressStep = std::function<bool(qint64 done, qint64 total)>;
+
+// The progress of work started from a window, shown in that window: once the work has run
+// about a second, a small window-modal dialog there says how far it has come ("Printing: page
+// 120 of 1,134") and offers Cancel; it closes when the work ends. Work that ends sooner shows
+// nothing. Used on the thread of the windows.
+class WorkProgress {
+public:
+    // window: the window that started the work (the active window when none is given); unit:
+    // what is counted ("page", "row").
+    explicit WorkProgress(const QString &label, const QString &unit, QWidget *window = nullptr, int showAfterMs = 1000);
+    ~WorkProgress();
+    WorkProgress(const WorkProgress &) = delete;
+    WorkProgress &operator=(const WorkProgress &) = delete;
+
+    bool step(qint64 done, qint64 total);
+    ProgressStep stepper()
+    {
+        return [this](qint64 done, qint64 total) { return step(done, total); };
+    }
+    bool cancelled() const { return m_cancelled; }
+    // The dialog once shown (for tests), or nullptr.
+    QProgressDialog *dialog() const;
+
+private:
+    QString m_label, m_unit;
+    QPointer<QWidget> m_window;
+    int m_showAfterMs;
+    QElapsedTimer m_started, m_lastShown;
+    std::unique_ptr<QProgressDialog> m_dialog;
+    bool m_cancelled = false;
+};
+
+} // namespace Reports

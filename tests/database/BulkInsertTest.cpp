@@ -1,0 +1,104 @@
+#include "BulkInsert.h"
+#include "Db.h"
+#include "Money.h"
+#include "TestDatabase.h"
+
+#include <QDate>
+#include <QDateTime>
+
+using namespace Db;
+
+class BulkInsertTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        ASSERT_TRUE(exec(dialect().expandDdl(QStringLiteral(
+                             "CREATE TABLE BulkProbe (ID {int} PRIMARY KEY, Name {text}, At {datetime}, Day {date},"
+                             " Amount {money}, Ratio {real}, Photo {blob})")))
+                        .ok);
+    }
+    const QStringList columns{QStringLiteral("ID"),     QStringLiteral("Name"),  QStringLiteral("At"),   QStringLiteral("Day"),
+                              QStringLiteral("Amount"), QStringLiteral("Ratio"), QStringLiteral("Photo")};
+};
+HR_INSTANTIATE_ENGINES(BulkInsertTest);
+
+TEST_P(BulkInsertTest, EveryValueArrivesAsGiven)
+{
+    // Texts with the characters a copy stream or an array has to escape, Null, dates, money and
+    // bytes; more rows than one chunk of any path, so that full and partial chunks both run.
+    const QStringList names{QStringLiteral("tab\there"),
+                            QStringLiteral("line\nbreak\r\n"),
+                            QStringLiteral("back\\slash \\N"),
+                            QStringLiteral("quote \" and ' and {a,b}"),
+                            QStringLiteral("Conceição Muñoz €"),
+                            QStringLiteral("NULL"),
+                            QString()};
+    const QByteArray photo("\x00\x01\\\xff\t\n", 6);
+    constexpr int Rows = 20523;
+    Transaction t;
+    BulkInsert ins(QStringLiteral("BulkProbe"), columns);
+    QString error;
+    for (int i = 0; i < Rows; ++i) {
+        const QString name = names[i % names.size()];
+        ASSERT_TRUE(ins.add({i, name.isNull() ? QVariant() : QVariant(name), QDateTime(QDate(2024, 3, 31), QTime(1, 30)),
+                             QDate(2024, 2, 29), QVariant::fromValue(Money::fromCents(123456789012LL + i)), 0.1 * i,
+                             i % 1000 == 0 ? QVariant(photo) : QVariant()},
+                            &error))
+            << qPrintable(error);
+    }
+    ASSERT_TRUE(ins.flush(&error)) << qPrintable(error);
+    EXPECT_EQ(ins.inserted(), Rows);
+    ASSERT_TRUE(t.commit());
+
+    Recordset rs;
+    ASSERT_TRUE(query(QStringLiteral("SELECT ID, Name, At, Day, Amount, Ratio, Photo FROM BulkProbe WHERE ID < 7 OR ID = 20000"
+                                     " ORDER BY ID"),
+                      rs, &error, Numbers::Exact))
+        << qPrintable(error);
+    ASSERT_EQ(rs.rowCount(), 8);
+    for (int r = 0; r < 7; ++r) {
+        EXPECT_EQ(rs.value(r, 1).toString(), names[r]) << "row " << r;
+        EXPECT_EQ(rs.value(r, 1).isNull(), names[r].isNull()) << "row " << r;
+        EXPECT_EQ(toDateTime(rs.value(r, 2)), QDateTime(QDate(2024, 3, 31), QTime(1, 30))) << "row " << r;
+        EXPECT_EQ(toDate(rs.value(r, 3)), QDate(2024, 2, 29)) << "row " << r;
+        EXPECT_EQ(Money::fromDb(rs.value(r, 4)), Money::fromCents(123456789012LL + r)) << "row " << r;
+        EXPECT_DOUBLE_EQ(rs.value(r, 5).toDouble(), 0.1 * r) << "row " << r;
+    }
+    EXPECT_EQ(rs.value(0, 6).toByteArray(), photo);
+    EXPECT_TRUE(rs.value(1, 6).isNull());
+    EXPECT_EQ(rs.value(7, 6).toByteArray(), photo);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BulkProbe")).toInt(), Rows);
+}
+
+TEST_P(BulkInsertTest, SkippedConflictsAreCountedAndAFailureKeepsNothing)
+{
+    ASSERT_TRUE(exec(SqlText(QStringLiteral("INSERT INTO BulkProbe (ID, Name) VALUES (?, ?)"), {5, QStringLiteral("old")})).ok);
+    for (const QStringList &tokens : {QStringList(), QStringList{QStringLiteral("int"), QStringLiteral("text")}}) {
+        Transaction t;
+        BulkInsert ins(QStringLiteral("BulkProbe"), {QStringLiteral("ID"), QStringLiteral("Name")}, 3, tokens);
+        ins.skipConflicts();
+        QString error;
+        // 5 stands already, 7 comes twice: 10 rows, 8 of them new.
+        for (int id : {1, 2, 5, 7, 7, 8, 9, 10, 11, 12})
+            ASSERT_TRUE(ins.add({id, QStringLiteral("new")}, &error)) << qPrintable(error);
+        ASSERT_TRUE(ins.flush(&error)) << qPrintable(error);
+        EXPECT_EQ(ins.inserted(), 8) << "type tokens: " << tokens.size();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT Name FROM BulkProbe WHERE ID = 5")).toString(), QStringLiteral("old"));
+        t.rollback();
+    }
+    // Without skipping, a conflict fails the insert, and the transaction keeps none of its rows.
+    {
+        Transaction t;
+        BulkInsert ins(QStringLiteral("BulkProbe"), {QStringLiteral("ID"), QStringLiteral("Name")});
+        QString error;
+        bool ok = true;
+        for (int id : {1, 2, 5, 6})
+            ok = ok && ins.add({id, QStringLiteral("new")}, &error);
+        ok = ok && ins.flush(&error);
+        EXPECT_FALSE(ok);
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_TRUE(error.startsWith(QStringLiteral("BulkProbe"))) << qPrintable(error);
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BulkProbe")).toInt(), 1);
+}
