@@ -106,7 +106,7 @@ bool timeInsert(bool bulk, qint64 *ms, QString *error)
     if (!monthRows(rows, error))
         return false;
     Db::Transaction t;
-    const Db::Result lock = Db::exec(Db::dialect().serialise(QStringLiteral("Salary"), Year, Month));
+    const Db::Result lock = Db::serialise(QStringLiteral("Salary"), Year, Month);
     const Db::Result removed =
         lock.ok ? Db::exec(Db::SqlText(QStringLiteral("DELETE FROM Salary WHERE YearID = ? AND MonthID = ?"), {Year, Month}))
                 : lock;
