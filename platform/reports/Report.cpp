@@ -278,8 +278,10 @@ bool Report::exportPdf(const QString &path, QString *error, int *pages) const
             *pages = n;
         if (n == 0) {
             file.cancelWriting();
+            // A cancelled export leaves no file, and an older one under the name stays whole.
             if (error)
-                *error = QStringLiteral("%1: the PDF cannot be written").arg(path);
+                *error = m_cancelled ? QStringLiteral("%1: the export was cancelled").arg(path)
+                                     : QStringLiteral("%1: the PDF cannot be written").arg(path);
             return false;
         }
     }
