@@ -13,6 +13,8 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
         ASSERT_TRUE(exec(dialect().expandDdl(QStringLiteral(
                              "CREATE TABLE BulkProbe (ID {int} PRIMARY KEY, Name {text}, At {datetime}, Day {date},"
                              " Amount {money}, Ratio {real}, Photo {blob})")))

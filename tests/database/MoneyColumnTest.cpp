@@ -16,6 +16,8 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
         ASSERT_TRUE(exec(dialect().expandDdl(QStringLiteral("CREATE TABLE MoneyTrip (ID {int}, Amount {money})"))).ok);
     }
 

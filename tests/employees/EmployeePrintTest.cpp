@@ -49,6 +49,8 @@ protected:
     void SetUp() override
     {
         EmployeeFixture::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
         BasData::ReportPath = QStringLiteral(HR_REPORT_FOLDER);
     }
     void TearDown() override

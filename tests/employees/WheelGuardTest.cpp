@@ -28,6 +28,8 @@ protected:
     void SetUp() override
     {
         EditorFixture::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
         installWheelGuard();
     }
 };

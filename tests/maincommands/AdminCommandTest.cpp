@@ -60,6 +60,8 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
         setEdition(Edition::Pelmora);
         BasMain::CurrentLanguageID = 1;
         BasLanguage::SetLanguageMessages();
@@ -376,6 +378,8 @@ protected:
     void SetUp() override
     {
         AdminCommandTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
         const QDate starts[] = {QDate(2022, 3, 7), QDate(2022, 3, 7),  QDate(2023, 3, 20), QDate(2023, 11, 2),
                                 QDate(2024, 3, 1), QDate(2024, 6, 30), QDate(2024, 7, 1),  QDate(2021, 12, 31)};
         int id = 301;

@@ -44,6 +44,8 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
         setEdition(Edition::Pelmora);
         logIn(2, {});
         Seed::user(2);

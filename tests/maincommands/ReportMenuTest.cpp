@@ -47,6 +47,8 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
         setEdition(Edition::Pelmora);
         BasMain::CurrentLanguageID = 1;
         WindowRegistry::clear();
@@ -270,6 +272,8 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
         setEdition(Edition::Pelmora);
         BasMain::CurrentLanguageID = 1;
         Db::Demo::Options options;

@@ -50,6 +50,8 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
         WindowRegistry::clear();
         BasMain::ActiveViewName.clear();
         FrmMain::setProgramEnd([this] { ++m_ended; });

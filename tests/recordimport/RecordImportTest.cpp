@@ -62,6 +62,8 @@ protected:
     void SetUp() override
     {
         AttendanceFixture::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
         m_path = m_dir.filePath(QStringLiteral("10.0.0.5-Central-05032011080509.TESSIP"));
     }
     void TearDown() override

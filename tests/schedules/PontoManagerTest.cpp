@@ -50,6 +50,8 @@ protected:
     void SetUp() override
     {
         ScheduleFixture::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
         exec(QStringLiteral(
             "INSERT INTO Ponto (ID, Name, IsHeadOffice) VALUES (1, 'Sede', 1), (2, 'Lobito', 0), (3, 'Huambo', 0)"));
         exec(QStringLiteral("INSERT INTO Category (ID, Name, BaseSalary) VALUES (1, 'Motorista', 185000), (2, 'Guarda', 120000), "

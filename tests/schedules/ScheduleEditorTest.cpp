@@ -13,6 +13,8 @@ protected:
     void SetUp() override
     {
         ScheduleFixture::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
         QString error;
         m_group = ScheduleData::createGroup(QStringLiteral("Turno A"), &error).value_or(0);
         ASSERT_NE(m_group, 0) << qPrintable(error);

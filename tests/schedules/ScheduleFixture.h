@@ -20,6 +20,8 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
         setEdition(Edition::Pelmora);
         BasMain::CurrentLanguageID = 1;
         BasSecurity::CurrentUserID = 1;

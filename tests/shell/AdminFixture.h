@@ -21,6 +21,8 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
         setEdition(Edition::Pelmora);
         loginAs(1, true, {35});
         m_oldReportPath = BasData::ReportPath;

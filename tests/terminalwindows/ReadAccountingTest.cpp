@@ -38,6 +38,8 @@ protected:
     void SetUp() override
     {
         TerminalWindowFixture::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
         m_path = m_data.filePath(QStringLiteral("10.0.0.5-Central-05032011080509.TESSIP"));
     }
     int rows() { return count(QStringLiteral("SELECT COUNT(*) FROM Attendance")); }
