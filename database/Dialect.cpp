@@ -302,7 +302,7 @@ QVariant toDbValue(const QVariant &v)
         return d.isValid() ? QVariant(d.toString(QStringLiteral("yyyy-MM-dd"))) : QVariant(QMetaType(QMetaType::QString));
     }
     case QMetaType::QDateTime: {
-        // The date and time as they read, whatever the value's time spec: a local time of a
+        // The date and time as they read, whatever the value's zone or offset: a local time of a
         // summer-time gap is invalid as an instant but still names its wall-clock time.
         const QString text = WallClock::text(v.toDateTime());
         return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);

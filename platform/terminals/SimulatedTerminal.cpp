@@ -15,7 +15,7 @@ constexpr const char *TimeFormat = "yyyy-MM-dd HH:mm";
 // A terminal file larger than this is not a terminal of ours.
 constexpr qint64 MaxFileSize = 256 * 1024 * 1024;
 
-// A punch's wall-clock time (WallClock.h) to the minute, whatever the spec it came in.
+// A punch's wall-clock time (WallClock.h) to the minute, whatever time zone or offset it was built with.
 QDateTime toMinute(const QDateTime &t)
 {
     return WallClock::at(t.date(), QTime(t.time().hour(), t.time().minute()));

@@ -57,7 +57,7 @@ public:
     // Enrols a person (false when the number is enrolled already or is not positive).
     bool enrol(qint32 number, const QString &name);
     // A person signs at a moment: the date and time it reads, kept as a wall-clock value whatever
-    // its time spec (seconds dropped); false when the number is not enrolled.
+    // its zone or offset (seconds dropped); false when the number is not enrolled.
     bool punch(qint32 number, const QDateTime &time, qint32 verifyMode = 1);
     QList<User> users() const;
     QList<Log> logs() const;

@@ -17,7 +17,7 @@ namespace WallClock {
 // The date and time as they read.
 QDateTime at(const QDate &date, const QTime &time);
 
-// The date and time that t reads, whatever its time spec (a local time inside a gap keeps them).
+// The date and time that t reads, whatever its zone or offset (a local time inside a gap keeps them).
 // Invalid when t has no valid date or time.
 QDateTime of(const QDateTime &t);
 
