@@ -2,6 +2,7 @@
 #include "SalaryBrowserLogic.h"
 
 #include <QBrush>
+#include <QColor>
 
 using SalaryBrowserLogic::column;
 using SalaryBrowserLogic::ColumnCount;
@@ -47,7 +48,7 @@ QVariant SalaryRowsModel::data(const QModelIndex &index, int role) const
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::Alignment((col.money ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
     case Qt::ForegroundRole:
-        return col.money ? QVariant(QBrush(col.colour)) : QVariant();
+        return col.money ? QVariant(QBrush(QColor::fromRgba(col.colour))) : QVariant();
     case Qt::DecorationRole:
         return index.column() == 0 ? QVariant(m_icon) : QVariant();
     case Qt::UserRole:

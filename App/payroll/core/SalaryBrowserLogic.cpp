@@ -5,18 +5,18 @@ namespace SalaryBrowserLogic {
 
 namespace {
 
-const QColor kAdded(0, 0, 255);
-const QColor kDeducted(255, 0, 0);
-const QColor kNet(0, 192, 0);
+constexpr quint32 kAdded = 0xff0000ffu;
+constexpr quint32 kDeducted = 0xffff0000u;
+constexpr quint32 kNet = 0xff00c000u;
 
 const Column kColumns[ColumnCount] = {
-    {"Pass", 700, "EmployeeID", false, QColor()}, {"Nome", 2000, "Name", false, QColor()},
-    {"Filial", 1200, "Ponto", false, QColor()},   {"Categoria", 1200, "Category", false, QColor()},
-    {"Base", 800, "Base", true, kAdded},          {"Subsido", 800, "Subido", true, kAdded},
-    {"Bonus", 800, "Bonus", true, kAdded},        {"Bono", 800, "Family", true, kAdded},
-    {"IRT", 800, "IRT", true, kDeducted},         {"SS", 800, "SS", true, kDeducted},
-    {"F P", 800, "FaltaP", true, kDeducted},      {"F C", 800, "FaltaC", true, kDeducted},
-    {"ABS", 800, "Absence", true, kDeducted},     {"EMP", 800, "Emprestimo", true, kDeducted},
+    {"Pass", 700, "EmployeeID", false, 0},    {"Nome", 2000, "Name", false, 0},
+    {"Filial", 1200, "Ponto", false, 0},      {"Categoria", 1200, "Category", false, 0},
+    {"Base", 800, "Base", true, kAdded},      {"Subsido", 800, "Subido", true, kAdded},
+    {"Bonus", 800, "Bonus", true, kAdded},    {"Bono", 800, "Family", true, kAdded},
+    {"IRT", 800, "IRT", true, kDeducted},     {"SS", 800, "SS", true, kDeducted},
+    {"F P", 800, "FaltaP", true, kDeducted},  {"F C", 800, "FaltaC", true, kDeducted},
+    {"ABS", 800, "Absence", true, kDeducted}, {"EMP", 800, "Emprestimo", true, kDeducted},
     {"Liquido", 1200, "NETUSD", true, kNet},
 };
 

@@ -2,7 +2,6 @@
 
 #include "SqlText.h"
 
-#include <QColor>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -26,13 +25,14 @@ NodeFilter nodeFilter(const QString &key);
 Db::SqlText rowsQuery(const QString &key, int month, int year);
 
 // The list's columns: header, width in twips, the VwSalary field, money or not, and the colour of
-// a money column (blue what is added to pay, red what is deducted, green the net pay).
+// a money column as 0xAARRGGBB (blue what is added to pay, red what is deducted, green the net
+// pay; 0 the default colour).
 struct Column {
     const char *header;
     int twips;
     const char *field;
     bool money;
-    QColor colour;
+    quint32 colour;
 };
 inline constexpr int ColumnCount = 15;
 const Column &column(int index);

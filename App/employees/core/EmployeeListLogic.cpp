@@ -94,11 +94,11 @@ RowLook rowLook(const QVariant &active, const QVariant &despedido)
     look.activeMarker = isActive ? QStringLiteral("+") : QStringLiteral("#");
     look.checked = dismissed;
     if (dismissed)
-        look.color = QColor(255, 0, 0);
+        look.color = 0xffff0000u;
     else if (isActive)
-        look.color = QColor(0, 128, 0);
+        look.color = 0xff008000u;
     else
-        look.color = QColor(64, 64, 64);
+        look.color = 0xff404040u;
     return look;
 }
 

@@ -4,7 +4,6 @@
 #include "Rights.h"
 #include "SqlText.h"
 
-#include <QColor>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -53,7 +52,7 @@ std::optional<QString> serverOrder(int column, bool descending);
 struct RowLook {
     QString despedidoMarker; // column 0: "#" for a dismissed employee, else "+"
     QString activeMarker;    // column 1: "+" for an active employee, else "#"
-    QColor color;            // red when dismissed, else dark green when active, else dark grey
+    quint32 color = 0;       // 0xAARRGGBB: red when dismissed, else dark green when active, else dark grey
     bool checked = false;    // the check mark: dismissed
 };
 // A Null value counts as false.
