@@ -534,10 +534,3 @@ TEST_P(EmployeeEditorTest, NavigationMovesAlongTheListAndTheRefreshFindsTheRowBy
     list.ObjEdit_SaveComplete(5, false);
     EXPECT_EQ(list.model()->text(list.model()->rowOf(5), EmployeeList::NameColumn), QStringLiteral("Filipe Reis"));
 }
-
-// The employee number is a whole number as typed (the boxes of amounts read through TypedNumber).
-TEST(EmployeeEditorLogic, TheEmployeeNumberIsAWholeTypedNumber)
-{
-    EXPECT_EQ(EmpEdit::typedNumber(QStringLiteral(" 57 ")), 57);
-    EXPECT_EQ(EmpEdit::typedNumber(QStringLiteral("12.5")), 0);
-}

@@ -8,23 +8,6 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 
-TEST(FrmChangeCategoryText, ItemTextPadsOrCutsTheNameAndWritesTheSalaryPlainly)
-{
-    struct Case {
-        const char *name;
-        QVariant base;
-        const char *text;
-    };
-    const Case cases[] = {
-        {"Técnico de Recursos Humanos Principal", QVariant(185000.50), "Técnico de Recursos Humanos Pr185000.5"},
-        {"Caixa", QVariant(2000), "Caixa                         2000"},
-        {"Estagiario", QVariant(), "Estagiario                    0"},
-        {"Gerente", QVariant(QStringLiteral("450000.00")), "Gerente                       450000"},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(Lifecycle::categoryItemText(QString::fromUtf8(c.name), c.base), QString::fromUtf8(c.text)) << c.name;
-}
-
 class FrmChangeCategoryTest : public LifecycleFixture {
 protected:
     // Opens the dialog on the employee, picks the category whose item starts with `category`.

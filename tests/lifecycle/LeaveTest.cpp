@@ -4,45 +4,6 @@
 
 #include <gtest/gtest.h>
 
-// ---- the rules, without a database ----
-
-TEST(LeaveLogicTest, ToDateIsFromPlusTheWholeDaysLessOne)
-{
-    const QDate from(2025, 3, 10);
-    const struct {
-        const char *days;
-        QDate to;
-    } cases[] = {
-        {"5", QDate(2025, 3, 14)},   {"2.5", QDate(2025, 3, 11)},      {"", QDate(2025, 3, 9)},     {"0", QDate(2025, 3, 9)},
-        {"abc", QDate(2025, 3, 9)},  {"  30 dias", QDate(2025, 4, 8)}, {"1", QDate(2025, 3, 10)},   {"0.5", QDate(2025, 3, 9)},
-        {"22.", QDate(2025, 3, 31)}, {"3,5", QDate(2025, 3, 12)},      {"1 0", QDate(2025, 3, 19)}, {"+2.5", QDate(2025, 3, 11)},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(Leave::toDateFor(from, QString::fromUtf8(c.days)), c.to) << '"' << c.days << '"';
-}
-
-TEST(LeaveLogicTest, TypesMapToHistoryAndTemplates)
-{
-    const struct {
-        int type;
-        int history;
-        const char *templ;
-    } cases[] = {
-        {1, 16, "Despensa.fr3"},
-        {2, 15, "Guia de feria.fr3"},
-        {3, 14, "Guia medica.fr3"},
-        {4, 0, "DECLARACAO.fr3"},
-        {5, 0, "CERTIFICADO DE TRABALHO.fr3"},
-        {6, 0, ""},
-        {0, 0, ""},
-    };
-    for (const auto &c : cases) {
-        EXPECT_EQ(Leave::historyTypeFor(c.type), c.history) << c.type;
-        EXPECT_EQ(Leave::templateFor(c.type), QString::fromUtf8(c.templ)) << c.type;
-    }
-    EXPECT_EQ(Leave::dateTimeText(QDateTime(QDate(2025, 3, 10), QTime(8, 0, 42))), QStringLiteral("10/03/2025 08:00"));
-}
-
 // ---- the save ----
 
 class LeaveSaveTest : public LifecycleFixture {

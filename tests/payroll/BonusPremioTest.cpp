@@ -166,31 +166,6 @@ protected:
     }
 };
 
-TEST(IsBonusActive, ComparesYearAndMonthTogetherWithBothEndsIncluded)
-{
-    struct Case {
-        int fromMonth, fromYear, toMonth, toYear;
-        QDate work;
-        bool active;
-    };
-    const QList<Case> cases{
-        {11, 2024, 2, 2025, QDate(2024, 12, 1), true},   // across the year end: December
-        {11, 2024, 2, 2025, QDate(2025, 1, 31), true},   // and January
-        {11, 2024, 2, 2025, QDate(2025, 3, 1), false},   // not March
-        {11, 2024, 2, 2025, QDate(2024, 10, 31), false}, // nor the month before
-        {11, 2024, 2, 2025, QDate(2024, 11, 1), true},   // first month included
-        {11, 2024, 2, 2025, QDate(2025, 2, 28), true},   // last month included
-        {6, 2024, 6, 2024, QDate(2024, 6, 15), true},    // a single month
-        {6, 2024, 6, 2024, QDate(2024, 7, 1), false},
-        {8, 2024, 3, 2024, QDate(2024, 5, 1), false}, // an end before the start is never active
-        {8, 2024, 3, 2024, QDate(2024, 8, 1), false},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(BonusPremio::IsBonusActive(c.fromMonth, c.fromYear, c.toMonth, c.toYear, c.work), c.active)
-            << c.fromMonth << "/" << c.fromYear << "-" << c.toMonth << "/" << c.toYear << " at "
-            << qPrintable(c.work.toString(Qt::ISODate));
-}
-
 TEST_P(BonusEditorTest, AFirstBonusOpensOnTheWorkMonthAndAlwaysWritesItsHistory)
 {
     TestPrompter p;

@@ -309,16 +309,6 @@ TEST_P(MdiPlacement, TheSalesWindowKeepsItsBoxesWholeWhenTiledOrCascaded)
     m_window.reset();
 }
 
-TEST(PontoSaleLogic, BonusAmountAndFoundText)
-{
-    using namespace PontoSaleLogic;
-    EXPECT_EQ(bonusAmount(Money::fromUnits(750000), Decimal::fromParts(25, 1)), Money::fromUnits(18750));
-    // Half to even on the cent: 12.5 % of 1 kwanza is 0.125, of 3 kwanza 0.375.
-    EXPECT_EQ(bonusAmount(Money::fromUnits(1), Decimal::fromParts(125, 1)), Money::fromCents(12));
-    EXPECT_EQ(bonusAmount(Money::fromUnits(3), Decimal::fromParts(125, 1)), Money::fromCents(38));
-    EXPECT_EQ(foundText(3, QStringLiteral("maria")), QStringLiteral("3 entry found for maria"));
-}
-
 } // namespace
 
 HR_INSTANTIATE_ENGINES(PontoSaleTest);

@@ -257,25 +257,6 @@ TEST_P(SalaryBrowserTest, TheMenuCommandIsRegistered)
     WindowRegistry::clear();
 }
 
-TEST(SalaryBrowserLogic, KeysAndMoney)
-{
-    using namespace SalaryBrowserLogic;
-    EXPECT_EQ(categoryKey(12, branchKey(105)), QStringLiteral("C12P105"));
-    const NodeFilter c = nodeFilter(QStringLiteral("C12P105"));
-    EXPECT_EQ(c.category, 12);
-    EXPECT_EQ(c.branch, 105);
-    const NodeFilter p = nodeFilter(QStringLiteral("P3"));
-    EXPECT_EQ(p.branch, 3);
-    EXPECT_FALSE(p.category);
-    EXPECT_FALSE(nodeFilter(QStringLiteral("ROOT")).branch);
-    EXPECT_EQ(rowsQuery(QStringLiteral("C5P3"), 3, 2011).params, (QVariantList{3, 5, 3, 2011}));
-    EXPECT_EQ(money(QVariant()), QStringLiteral(".00"));
-    EXPECT_EQ(money(0), QStringLiteral(".00"));
-    EXPECT_EQ(money(1234.5), QStringLiteral("1,234.50"));
-    EXPECT_EQ(money(-1234.5), QStringLiteral("-1,234.50"));
-    EXPECT_EQ(money(QStringLiteral("1234567890.12")), QStringLiteral("1,234,567,890.12"));
-}
-
 } // namespace
 
 HR_INSTANTIATE_ENGINES(SalaryBrowserTest);

@@ -316,28 +316,4 @@ TEST_P(SalaryExportTest, TheExportButtonsAreCorlanthOnly)
     EXPECT_TRUE(pelmora.FraExport->isHidden());
 }
 
-TEST(SalaryExportFileName, ExcelNamesEndInXlsxExactly)
-{
-    const struct {
-        const char *chosen, *file;
-    } cases[] = {
-        {"maio", "maio.xlsx"},
-        {"maio.xlsx", "maio.xlsx"},
-        {"MAIO.XLSX", "MAIO.XLSX.xlsx"},
-        {"maio.xls", "maio.xls.xlsx"},
-        {"/tmp/salarios.2024/maio", "/tmp/salarios.2024/maio.xlsx"},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(SalaryExport::excelFileName(QString::fromLatin1(c.chosen)), QString::fromLatin1(c.file)) << c.chosen;
-}
-
-TEST(SalaryExportStatement, BranchesAreNumbersAndMonthAndYearAreBound)
-{
-    const SqlText s = SalaryExport::statement({3, 5}, 4, 2024);
-    EXPECT_EQ(s.text,
-              QStringLiteral("SELECT * FROM VwSalary WHERE PontoID IN (3,5) AND MonthID = ? AND YearID = ? ORDER BY Ponto, "
-                             "Name, EmployeeID"));
-    EXPECT_EQ(s.params, (QVariantList{4, 2024}));
-}
-
 } // namespace

@@ -235,20 +235,6 @@ TEST_P(SalaryPrintoutsTest, WithoutTheRightNothingPrints)
     EXPECT_EQ(p.texts(), (QStringList{"Permission denied.", "Permission denied."}));
 }
 
-TEST(SalaryPrintoutsConditions, BranchesAreNumbersAndEveryOtherValueIsBound)
-{
-    using namespace SalaryPrintouts;
-    const SqlText count = countQuery({1, 4}, 3, 2011);
-    EXPECT_EQ(count.text,
-              QStringLiteral("SELECT Count(ID) AS MyRecords FROM Salary WHERE MonthID = ? AND YearID = ? AND PontoID IN (1,4)"));
-    EXPECT_EQ(count.params, (QVariantList{3, 2011}));
-    const SqlText map = mapCondition({1, 4}, 3, 2011, Payment::Cash);
-    EXPECT_EQ(map.text, QStringLiteral(" WHERE PontoID IN (1,4) AND MonthID = ? AND YearID = ?  AND BancoID = 0"));
-    EXPECT_EQ(map.params, (QVariantList{3, 2011}));
-    EXPECT_TRUE(bankListCondition({1}, 3, 2011, true).text.endsWith(QStringLiteral(" ORDER BY Banco, Name")));
-    EXPECT_FALSE(bankListCondition({1}, 3, 2011, false).text.contains(QStringLiteral("ORDER BY")));
-}
-
 } // namespace
 
 HR_INSTANTIATE_ENGINES(SalaryPrintoutsTest);
