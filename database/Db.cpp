@@ -109,9 +109,7 @@ bool openNew(const DbTarget &tg, QString *error)
         } else {
             QSqlQuery q(db);
             for (const QString &statement : d.sessionSetup(tg.readOnly)) {
-                // SQLite's journal mode cannot change on a file that is read-only for this user;
-                // every PostgreSQL setting (the read-only session above all) must take.
-                if (!q.exec(statement) && d.isPostgres()) {
+                if (!q.exec(statement) && d.sessionSetupRequired()) {
                     err = errorText(q.lastError());
                     break;
                 }
