@@ -3,6 +3,7 @@
 #include "BasMain.h"
 #include "Db.h"
 #include "Edition.h"
+#include "FailureLog.h"
 #include "Prompter.h"
 #include "TextChoice.h"
 
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
-#include <cstdio>
 
 namespace BasReport {
 
@@ -25,7 +25,7 @@ QString g_localFolder;
 
 void note(const QString &text)
 {
-    std::fprintf(stderr, "report: %s\n", qPrintable(text));
+    Log::failure(QStringLiteral("report"), text);
 }
 
 } // namespace
@@ -118,7 +118,7 @@ bool UploadReport(const QString &filePath, const QString &fileName)
         return false;
     }
     auto failed = [](const QString &why) {
-        std::fprintf(stderr, "report: upload failed: %s\n", qPrintable(why));
+        Log::failure(QStringLiteral("report"), QStringLiteral("upload failed: %1").arg(why));
         MsgBox(why, MsgIcon::Critical);
         return false;
     };
