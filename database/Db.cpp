@@ -415,6 +415,26 @@ bool inTransaction()
     return t_conn.depth > 0;
 }
 
+bool inTransaction(QString *error, const std::function<bool()> &work)
+{
+    Transaction tx;
+    if (!tx.isActive()) {
+        if (error)
+            *error = tx.error();
+        return false;
+    }
+    if (!work()) {
+        tx.rollback();
+        return false;
+    }
+    if (!tx.commit()) {
+        if (error)
+            *error = tx.error();
+        return false;
+    }
+    return true;
+}
+
 bool tableExists(const QString &table)
 {
     return scalar(dialect().tableExists(table)).isValid();
