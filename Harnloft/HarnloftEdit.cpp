@@ -1,4 +1,5 @@
 #include "HarnloftEdit.h"
+#include "FailureLog.h"
 #include "HarnloftMain.h"
 #include "Prompter.h"
 #include "ServerList.h"
@@ -10,7 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cstdio>
 
 namespace Harnloft {
 
@@ -70,7 +70,7 @@ void FrmEdit::LoadServer()
             TxtIP->setText(entry->ip);
             TxtName->setText(entry->name);
         } else if (!error.isEmpty()) {
-            std::fprintf(stderr, "harnloft: %s\n", qPrintable(error));
+            Log::failure(QStringLiteral("harnloft"), error);
             MsgBox(error, MsgIcon::Critical, MsgButtons::Ok, Title);
         }
     }
@@ -93,7 +93,7 @@ void FrmEdit::CmdOK_Click()
     if (IsNew) {
         const auto id = store.add(ip, name, &error);
         if (!id) {
-            std::fprintf(stderr, "harnloft: %s\n", qPrintable(error));
+            Log::failure(QStringLiteral("harnloft"), error);
             MsgBox(error, MsgIcon::Critical, MsgButtons::Ok, Title);
             return;
         }
@@ -106,7 +106,7 @@ void FrmEdit::CmdOK_Click()
             MsgBox(QStringLiteral("Can not find selected record!"), MsgIcon::Exclamation, MsgButtons::Ok, Title);
             return;
         case ServerList::Store::Outcome::Failed:
-            std::fprintf(stderr, "harnloft: %s\n", qPrintable(error));
+            Log::failure(QStringLiteral("harnloft"), error);
             MsgBox(error, MsgIcon::Critical, MsgButtons::Ok, Title);
             return;
         }

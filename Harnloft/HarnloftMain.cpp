@@ -1,4 +1,5 @@
 #include "HarnloftMain.h"
+#include "FailureLog.h"
 #include "HarnloftEdit.h"
 #include "Prompter.h"
 #include "ServerList.h"
@@ -14,7 +15,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cstdio>
 
 namespace Harnloft {
 
@@ -68,7 +68,7 @@ FrmMain::~FrmMain() = default;
 
 void FrmMain::report(const QString &error)
 {
-    std::fprintf(stderr, "harnloft: %s\n", qPrintable(error));
+    Log::failure(QStringLiteral("harnloft"), error);
     MsgBox(error, MsgIcon::Critical, MsgButtons::Ok, Title);
 }
 

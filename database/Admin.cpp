@@ -32,23 +32,21 @@ bool createAdministrator(const QString &password, QString *error)
             *error = QStringLiteral("The password could not be hashed.");
         return false;
     }
-    Transaction tx;
-    Result r = exec(SqlText(QStringLiteral("INSERT INTO ") + dialect().quote(QStringLiteral("User")) +
-                                QStringLiteral(" (ID, Name, Pass, IsAdmin, LanguageID, Active, AtPC, PCIP) "
-                                               "VALUES (1, ?, ?, 1, 1, 0, '', '')"),
-                            {QStringLiteral("admin"), h}));
-    if (r.ok && !resyncIdentity(QStringLiteral("User")))
-        r = Result{false, 0, {}, QStringLiteral("Cannot move the operator numbering past 1.")};
-    if (r.ok) {
-        // The administrator sees every branch there is.
-        r = exec(QStringLiteral("INSERT INTO User_Ponto (UserID, PontoID) SELECT 1, ID FROM Ponto"));
-    }
-    if (!r.ok || !tx.commit()) {
-        if (error)
-            *error = r.ok ? tx.error() : r.error;
-        return false;
-    }
-    return true;
+    return inTransaction(error, [&] {
+        Result r = exec(SqlText(QStringLiteral("INSERT INTO ") + dialect().quote(QStringLiteral("User")) +
+                                    QStringLiteral(" (ID, Name, Pass, IsAdmin, LanguageID, Active, AtPC, PCIP) "
+                                                   "VALUES (1, ?, ?, 1, 1, 0, '', '')"),
+                                {QStringLiteral("admin"), h}));
+        if (r.ok && !resyncIdentity(QStringLiteral("User")))
+            r = Result{false, 0, {}, QStringLiteral("Cannot move the operator numbering past 1.")};
+        if (r.ok) {
+            // The administrator sees every branch there is.
+            r = exec(QStringLiteral("INSERT INTO User_Ponto (UserID, PontoID) SELECT 1, ID FROM Ponto"));
+        }
+        if (!r.ok && error)
+            *error = r.error;
+        return r.ok;
+    });
 }
 
 bool ensureReportPath(const QString &folder, QString *error)

@@ -303,21 +303,10 @@ bool AnalyseAttendace(const QDate &first, const QDate &last, QString *error)
             *error = QStringLiteral("The interval of the attendance analysis is not valid.");
         return false;
     }
-    Transaction t;
-    if (!t.isActive()) {
-        if (error)
-            *error = t.error();
-        return false;
-    }
-    Analysis a(first, last);
-    if (!a.run(error))
-        return false;
-    if (!t.commit()) {
-        if (error)
-            *error = t.error();
-        return false;
-    }
-    return true;
+    return inTransaction(error, [&] {
+        Analysis a(first, last);
+        return a.run(error);
+    });
 }
 
 } // namespace Db::Procedures

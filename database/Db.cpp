@@ -1,4 +1,5 @@
 #include "Db.h"
+#include "FailureLog.h"
 
 #include <QAtomicInt>
 #include <QMutex>
@@ -9,7 +10,6 @@
 #include <QSqlRecord>
 #include <QThread>
 #include <QUuid>
-#include <cstdio>
 
 namespace Db {
 
@@ -54,8 +54,10 @@ void logFailure(const QString &what, const QString &sqlText, const QString &erro
 {
     if (!g_failureLog.loadRelaxed())
         return;
-    std::fprintf(stderr, "database: %s failed: %s\n  in: %s\n", qPrintable(what), qPrintable(error),
-                 qPrintable(sqlText.left(500)));
+    QString message = QStringLiteral("%1 failed: %2").arg(what, error);
+    if (!sqlText.isEmpty())
+        message += QStringLiteral("\nin: ") + sqlText.left(500);
+    Log::failure(QStringLiteral("database"), message);
 }
 
 void forget()
@@ -109,9 +111,7 @@ bool openNew(const DbTarget &tg, QString *error)
         } else {
             QSqlQuery q(db);
             for (const QString &statement : d.sessionSetup(tg.readOnly)) {
-                // SQLite's journal mode cannot change on a file that is read-only for this user;
-                // every PostgreSQL setting (the read-only session above all) must take.
-                if (!q.exec(statement) && d.isPostgres()) {
+                if (!q.exec(statement) && d.sessionSetupRequired()) {
                     err = errorText(q.lastError());
                     break;
                 }
@@ -141,7 +141,7 @@ bool openNew(const DbTarget &tg, QString *error)
         if (error)
             *error = err;
         if (g_failureLog.loadRelaxed())
-            std::fprintf(stderr, "database: cannot open %s: %s\n", qPrintable(tg.describe()), qPrintable(err));
+            Log::failure(QStringLiteral("database"), QStringLiteral("cannot open %1: %2").arg(tg.describe(), err));
         return false;
     }
     t_conn.name = name;
@@ -413,6 +413,26 @@ void Transaction::rollback()
 bool inTransaction()
 {
     return t_conn.depth > 0;
+}
+
+bool inTransaction(QString *error, const std::function<bool()> &work)
+{
+    Transaction tx;
+    if (!tx.isActive()) {
+        if (error)
+            *error = tx.error();
+        return false;
+    }
+    if (!work()) {
+        tx.rollback();
+        return false;
+    }
+    if (!tx.commit()) {
+        if (error)
+            *error = tx.error();
+        return false;
+    }
+    return true;
 }
 
 bool tableExists(const QString &table)

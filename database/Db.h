@@ -75,7 +75,13 @@ private:
     bool m_outer = false;
     QString m_error;
 };
+// Whether the calling thread's connection is inside a transaction.
 bool inTransaction();
+// Runs work inside one transaction (joined to the caller's, if one is open): commits when work
+// returns true and rolls back when it returns false. When the transaction cannot begin (work does
+// not run) or cannot commit, error receives the engine's reason; a failure of work itself leaves
+// error as work set it.
+bool inTransaction(QString *error, const std::function<bool()> &work);
 
 // Makes the column exist (with the given type token of Dialect::columnType and an optional
 // default); true when it was added, false when it was there already or on failure.

@@ -175,6 +175,11 @@ QStringList Dialect::sessionSetup(bool readOnly) const
     return {QStringLiteral("PRAGMA foreign_keys = ON"), QStringLiteral("PRAGMA journal_mode = WAL")};
 }
 
+bool Dialect::sessionSetupRequired() const
+{
+    return isPostgres();
+}
+
 QString Dialect::missingFileError(const DbTarget &target) const
 {
     if (isPostgres() || target.mayCreate || QFileInfo::exists(target.path))

@@ -58,6 +58,10 @@ public:
     QString driverName() const;
     void setConnectionParameters(QSqlDatabase &db, const DbTarget &target) const;
     QStringList sessionSetup(bool readOnly = false) const;
+    // Whether a statement of sessionSetup that fails makes the connection unusable. PostgreSQL's
+    // settings (the read-only session above all) must all take; SQLite's journal mode cannot
+    // change on a file that is read-only for this user, and the connection serves without it.
+    bool sessionSetupRequired() const;
     // Before opening: why the target cannot be opened without creating it (an SQLite file that is
     // missing and may not be created), naming the file and how a database is made; empty when it can.
     QString missingFileError(const DbTarget &target) const;

@@ -57,66 +57,58 @@ std::optional<DismissalAmounts> dismissalAmounts(Money base, const QDate &start,
 
 bool UP_Do_Dismission_Simulation(const QList<int> &employees, const QDate &date, QString *error)
 {
-    Transaction tx;
-    if (!tx.isActive()) {
-        if (error)
-            *error = tx.error();
-        return false;
-    }
-    const Dialect &d = dialect();
-    const QString table = QStringLiteral("Tmp_Dismission_Simulation");
-    if (!check(exec(d.dropTempTableIfExists(table)), error))
-        return false;
-    if (!check(exec(d.expandDdl(QStringLiteral("CREATE TEMPORARY TABLE %1 (%2)").arg(table, QLatin1String(kColumns)))), error))
-        return false;
-
-    // fn_Emp_Base_2: the category's base salary, 0 without a category.
-    Recordset rs;
-    const SqlText select(QStringLiteral("SELECT e.ID, e.Name, e.PontoID, p.Name AS Ponto, e.CategoryID, c.Name AS Category, "
-                                        "e.StartDate, COALESCE(c.BaseSalary, 0) AS BaseSalary "
-                                        "FROM Employee e LEFT JOIN Ponto p ON p.ID = e.PontoID "
-                                        "LEFT JOIN Category c ON c.ID = e.CategoryID WHERE e.ID IN ") +
-                         intList(employees) + QStringLiteral(" ORDER BY e.ID"));
-    if (!query(select, rs, error, Numbers::Exact))
-        return false;
-
-    const QString temp = d.tempTableName(table);
-    Statement insert;
-    if (!insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                            .arg(temp, QLatin1String(kNames)),
-                        error))
-        return false;
-    for (int r = 0; r < rs.rowCount(); ++r) {
-        const Money base = Money::fromDb(rs.value(r, QStringLiteral("BaseSalary")));
-        const QDate start = toDate(rs.value(r, QStringLiteral("StartDate")));
-        const std::optional<DismissalAmounts> a = dismissalAmounts(base, start, date);
-        if (!a)
-            continue;
-        const QVariantList row{rs.value(r, QStringLiteral("PontoID")),
-                               rs.value(r, QStringLiteral("Ponto")),
-                               rs.value(r, QStringLiteral("ID")),
-                               rs.value(r, QStringLiteral("Name")),
-                               rs.value(r, QStringLiteral("CategoryID")),
-                               rs.value(r, QStringLiteral("Category")),
-                               start.isValid() ? QVariant(start) : QVariant(QMetaType(QMetaType::QDate)),
-                               date,
-                               orNull(a->years),
-                               orNull(a->months),
-                               orNull(a->days),
-                               QVariant(base),
-                               QVariant(a->severance),
-                               QVariant(a->holidayPay),
-                               QVariant(a->christmasPay),
-                               QVariant(a->total)};
-        if (!insert.run(row, error))
+    return inTransaction(error, [&] {
+        const Dialect &d = dialect();
+        const QString table = QStringLiteral("Tmp_Dismission_Simulation");
+        if (!check(exec(d.dropTempTableIfExists(table)), error))
             return false;
-    }
-    if (!tx.commit()) {
-        if (error)
-            *error = tx.error();
-        return false;
-    }
-    return true;
+        if (!check(exec(d.expandDdl(QStringLiteral("CREATE TEMPORARY TABLE %1 (%2)").arg(table, QLatin1String(kColumns)))),
+                   error))
+            return false;
+
+        // fn_Emp_Base_2: the category's base salary, 0 without a category.
+        Recordset rs;
+        const SqlText select(QStringLiteral("SELECT e.ID, e.Name, e.PontoID, p.Name AS Ponto, e.CategoryID, c.Name AS Category, "
+                                            "e.StartDate, COALESCE(c.BaseSalary, 0) AS BaseSalary "
+                                            "FROM Employee e LEFT JOIN Ponto p ON p.ID = e.PontoID "
+                                            "LEFT JOIN Category c ON c.ID = e.CategoryID WHERE e.ID IN ") +
+                             intList(employees) + QStringLiteral(" ORDER BY e.ID"));
+        if (!query(select, rs, error, Numbers::Exact))
+            return false;
+
+        const QString temp = d.tempTableName(table);
+        Statement insert;
+        if (!insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                                .arg(temp, QLatin1String(kNames)),
+                            error))
+            return false;
+        for (int r = 0; r < rs.rowCount(); ++r) {
+            const Money base = Money::fromDb(rs.value(r, QStringLiteral("BaseSalary")));
+            const QDate start = toDate(rs.value(r, QStringLiteral("StartDate")));
+            const std::optional<DismissalAmounts> a = dismissalAmounts(base, start, date);
+            if (!a)
+                continue;
+            const QVariantList row{rs.value(r, QStringLiteral("PontoID")),
+                                   rs.value(r, QStringLiteral("Ponto")),
+                                   rs.value(r, QStringLiteral("ID")),
+                                   rs.value(r, QStringLiteral("Name")),
+                                   rs.value(r, QStringLiteral("CategoryID")),
+                                   rs.value(r, QStringLiteral("Category")),
+                                   start.isValid() ? QVariant(start) : QVariant(QMetaType(QMetaType::QDate)),
+                                   date,
+                                   orNull(a->years),
+                                   orNull(a->months),
+                                   orNull(a->days),
+                                   QVariant(base),
+                                   QVariant(a->severance),
+                                   QVariant(a->holidayPay),
+                                   QVariant(a->christmasPay),
+                                   QVariant(a->total)};
+            if (!insert.run(row, error))
+                return false;
+        }
+        return true;
+    });
 }
 
 } // namespace Db::Procedures

@@ -3,12 +3,12 @@
 #include "GenerateSalary.h"
 #include "BulkInsert.h"
 #include "Db.h"
+#include "FailureLog.h"
 #include "Money.h"
 #include "SalaryCalculator.h"
 #include "Scratch.h"
 
 #include <QHash>
-#include <cstdio>
 
 namespace Db::Procedures {
 
@@ -54,7 +54,7 @@ public:
 private:
     bool fail(const QString &what)
     {
-        std::fprintf(stderr, "GenerateSalary %d/%d: %s\n", m_month, m_year, qPrintable(what));
+        Log::failure(QStringLiteral("GenerateSalary %1/%2").arg(m_month).arg(m_year), what);
         if (m_error)
             *m_error = what;
         return false;

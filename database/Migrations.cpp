@@ -103,28 +103,24 @@ bool migrateTo(int lastVersion, QString *error, const std::function<void(const Q
             break;
         if (progress)
             progress(QStringLiteral("%1 %2").arg(m.version, 4, 10, QLatin1Char('0')).arg(m.name));
-        Transaction tx;
-        if (!tx.isActive()) {
-            if (error)
-                *error = tx.error();
-            return false;
-        }
-        for (const QString &stmt : splitStatements(m.text, dialect().engine())) {
-            const Result r = exec(stmt);
-            if (!r.ok) {
-                if (error)
-                    *error = QStringLiteral("Migration %1 (%2) failed: %3").arg(m.version).arg(m.name, r.error);
-                return false;
+        const bool applied = inTransaction(error, [&] {
+            for (const QString &stmt : splitStatements(m.text, dialect().engine())) {
+                const Result r = exec(stmt);
+                if (!r.ok) {
+                    if (error)
+                        *error = QStringLiteral("Migration %1 (%2) failed: %3").arg(m.version).arg(m.name, r.error);
+                    return false;
+                }
             }
-        }
-        const Result r = exec(SqlText(QStringLiteral("INSERT INTO SchemaVersion (Version, Name, AppliedAt) VALUES (?, ?, ") +
-                                          dialect().currentTimestamp() + QStringLiteral(")"),
-                                      {m.version, m.name}));
-        if (!r.ok || !tx.commit()) {
-            if (error)
-                *error = r.ok ? tx.error() : r.error;
+            const Result r = exec(SqlText(QStringLiteral("INSERT INTO SchemaVersion (Version, Name, AppliedAt) VALUES (?, ?, ") +
+                                              dialect().currentTimestamp() + QStringLiteral(")"),
+                                          {m.version, m.name}));
+            if (!r.ok && error)
+                *error = r.error;
+            return r.ok;
+        });
+        if (!applied)
             return false;
-        }
     }
     return true;
 }

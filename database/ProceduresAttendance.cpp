@@ -35,64 +35,40 @@ bool SP_BackUpRecords(const QDate &from, const QDate &to, QString *error)
 {
     if (!checkPeriod(from, to, error))
         return false;
-    Transaction tx;
-    if (!tx.isActive()) {
-        if (error)
-            *error = tx.error();
-        return false;
-    }
-    if (!run(SqlText(QStringLiteral("DELETE FROM AttendanceBackup")) + period(from, to), error))
-        return false;
-    if (!run(SqlText(QStringLiteral("INSERT INTO AttendanceBackup (ID, EmployeeID, MaquinaID, Time, UserID) "
-                                    "SELECT ID, EmployeeID, MaquinaID, Time, UserID FROM Attendance")) +
-                 period(from, to),
-             error))
-        return false;
-    if (!tx.commit()) {
-        if (error)
-            *error = tx.error();
-        return false;
-    }
-    return true;
+    return inTransaction(error, [&] {
+        return run(SqlText(QStringLiteral("DELETE FROM AttendanceBackup")) + period(from, to), error) &&
+               run(SqlText(QStringLiteral("INSERT INTO AttendanceBackup (ID, EmployeeID, MaquinaID, Time, UserID) "
+                                          "SELECT ID, EmployeeID, MaquinaID, Time, UserID FROM Attendance")) +
+                       period(from, to),
+                   error);
+    });
 }
 
 bool SP_RestorRecords(const QDate &from, const QDate &to, QString *error)
 {
     if (!checkPeriod(from, to, error))
         return false;
-    Transaction tx;
-    if (!tx.isActive()) {
-        if (error)
-            *error = tx.error();
-        return false;
-    }
-    QString readError;
-    const QVariant saved =
-        scalar(SqlText(QStringLiteral("SELECT COUNT(*) FROM AttendanceBackup")) + period(from, to), &readError);
-    if (!readError.isEmpty()) {
-        if (error)
-            *error = readError;
-        return false;
-    }
-    // Without a back-up of the period a restore would only empty it.
-    if (saved.toLongLong() == 0) {
-        if (error)
-            *error = QStringLiteral("Nothing was backed up for this period.");
-        return false;
-    }
-    if (!run(SqlText(QStringLiteral("DELETE FROM Attendance")) + period(from, to), error))
-        return false;
-    if (!run(SqlText(QStringLiteral("INSERT INTO Attendance (EmployeeID, MaquinaID, Time, UserID) "
-                                    "SELECT EmployeeID, MaquinaID, Time, UserID FROM AttendanceBackup")) +
-                 period(from, to) + QStringLiteral(" ORDER BY Time, ID"),
-             error))
-        return false;
-    if (!tx.commit()) {
-        if (error)
-            *error = tx.error();
-        return false;
-    }
-    return true;
+    return inTransaction(error, [&] {
+        QString readError;
+        const QVariant saved =
+            scalar(SqlText(QStringLiteral("SELECT COUNT(*) FROM AttendanceBackup")) + period(from, to), &readError);
+        if (!readError.isEmpty()) {
+            if (error)
+                *error = readError;
+            return false;
+        }
+        // Without a back-up of the period a restore would only empty it.
+        if (saved.toLongLong() == 0) {
+            if (error)
+                *error = QStringLiteral("Nothing was backed up for this period.");
+            return false;
+        }
+        return run(SqlText(QStringLiteral("DELETE FROM Attendance")) + period(from, to), error) &&
+               run(SqlText(QStringLiteral("INSERT INTO Attendance (EmployeeID, MaquinaID, Time, UserID) "
+                                          "SELECT EmployeeID, MaquinaID, Time, UserID FROM AttendanceBackup")) +
+                       period(from, to) + QStringLiteral(" ORDER BY Time, ID"),
+                   error);
+    });
 }
 
 } // namespace Db::Procedures

@@ -113,10 +113,8 @@ bool readOnlyQuery(const QString &sql, Recordset &rs, QString *error)
     QSqlDatabase db = connection(&err);
     if (!db.isValid())
         return fail(err);
-    if (!dialect().isPostgres()) {
-        sqlite3 *s = driverHandle<sqlite3>(db, "sqlite3*");
-        if (!s)
-            return fail(QStringLiteral("The SQLite connection cannot be asked about the query."));
+    // The driver's own handle says whose parser checks the query: SQLite's, else PostgreSQL's.
+    if (sqlite3 *s = driverHandle<sqlite3>(db, "sqlite3*")) {
         // While the query runs the connection refuses every write, whatever it is asked (a
         // read-only target keeps it so for good).
         QSqlQuery(db).exec(QStringLiteral("PRAGMA query_only = ON"));
@@ -130,7 +128,7 @@ bool readOnlyQuery(const QString &sql, Recordset &rs, QString *error)
     if (!c)
         c = driverHandle<PGconn>(db, "pg_conn*");
     if (!c)
-        return fail(QStringLiteral("The PostgreSQL connection cannot be asked about the query."));
+        return fail(QStringLiteral("The connection cannot be asked about the query."));
     {
         QSqlQuery begin(db);
         if (!begin.exec(QStringLiteral("BEGIN READ ONLY")))

@@ -1,8 +1,8 @@
 #include "ServerObjects.h"
 #include "Db.h"
+#include "FailureLog.h"
 #include "ServerFunctions.h"
 
-#include <cstdio>
 #include <mutex>
 
 namespace Db::ServerObjects {
@@ -40,7 +40,8 @@ void install()
         addSqliteInit([](void *handle) {
             const int rc = ServerFunctions::registerAll(static_cast<sqlite3 *>(handle));
             if (rc != 0)
-                std::fprintf(stderr, "database: the SQL functions cannot be registered (SQLite error %d)\n", rc);
+                Log::failure(QStringLiteral("database"),
+                             QStringLiteral("the SQL functions cannot be registered (SQLite error %1)").arg(rc));
         });
     });
 }

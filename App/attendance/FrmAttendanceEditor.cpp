@@ -5,6 +5,7 @@
 #include "BasSecurity.h"
 #include "Clock.h"
 #include "Edition.h"
+#include "FailureLog.h"
 #include "Prompter.h"
 #include "TextChoice.h"
 
@@ -15,7 +16,6 @@
 #include <QPushButton>
 #include <QTimeEdit>
 #include <QVBoxLayout>
-#include <cstdio>
 
 namespace {
 
@@ -89,7 +89,8 @@ bool FrmAttendanceEditor::Load()
     const std::optional<QDateTime> at = AttendanceSign::recordTime(m_touchId, &error);
     if (!at) {
         if (!error.isEmpty()) {
-            std::fprintf(stderr, "attendance editor: record %d: %s\n", m_touchId, qPrintable(error));
+            Log::failure(QStringLiteral("attendance editor"),
+                         QStringLiteral("record %1: %2").arg(QString::number(m_touchId), error));
             MsgBox(error, MsgIcon::Critical);
         } else {
             MsgBox(noDataText(), MsgIcon::Information);
@@ -116,7 +117,7 @@ void FrmAttendanceEditor::CmdSave_Click()
     CmdSave->setEnabled(false);
     // The viewer checks the right before it opens the window; the save checks it again.
     if (!BasSecurity::HasRight(m_isNew ? AddAttendanceRecord : EditAttendanceRecord)) {
-        std::fprintf(stderr, "attendance editor: the operator lacks the right to save this record\n");
+        Log::failure(QStringLiteral("attendance editor"), QStringLiteral("the operator lacks the right to save this record"));
         CmdSave->setEnabled(true);
         return;
     }
@@ -146,7 +147,7 @@ void FrmAttendanceEditor::CmdSave_Click()
     } else {
         const Db::Result r = AttendanceSign::run(Edition::Pelmora, save);
         if (!r.ok) {
-            std::fprintf(stderr, "attendance editor: save: %s\n", qPrintable(r.error));
+            Log::failure(QStringLiteral("attendance editor"), QStringLiteral("save: %1").arg(r.error));
             MsgBox(r.error, MsgIcon::Critical);
             if (m_isNew)
                 reject();

@@ -6,6 +6,7 @@
 #include "BasMain.h"
 #include "BasSecurity.h"
 #include "Edition.h"
+#include "FailureLog.h"
 #include "FrmAttendanceEditor.h"
 #include "FrmMain.h"
 #include "FrmReader.h"
@@ -34,7 +35,6 @@
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <cstdio>
 #include <optional>
 
 using namespace AttendanceViewerLogic;
@@ -572,7 +572,7 @@ void FrmAttendanceViewer::ObjSigna_SaveComplete(int TouchID, const QString &EmpN
 void FrmAttendanceViewer::Reset()
 {
     if (!BasSecurity::HasRight(ResetAttendance)) {
-        std::fprintf(stderr, "attendance reset: the operator lacks the right\n");
+        Log::failure(QStringLiteral("attendance reset"), QStringLiteral("the operator lacks the right"));
         return;
     }
     if (Dt1->date() > Dt2->date()) {
@@ -600,12 +600,12 @@ void FrmAttendanceViewer::Reset()
         written = AttendanceReset::run(employees, Dt1->date(), Dt2->date(), BasSecurity::CurrentUserID, &error);
     }
     if (written == AttendanceReset::Busy) {
-        std::fprintf(stderr, "attendance reset: %s\n", qPrintable(error));
+        Log::failure(QStringLiteral("attendance reset"), error);
         MsgBox(AttendanceAnalysis::othersRunningText(), MsgIcon::Exclamation);
         return;
     }
     if (written < 0) {
-        std::fprintf(stderr, "attendance reset: %s\n", qPrintable(error));
+        Log::failure(QStringLiteral("attendance reset"), error);
         BasData::ShowSqlFailure(error);
         MsgBox(failed, MsgIcon::Critical);
         return;
@@ -621,7 +621,7 @@ void FrmAttendanceViewer::Reset()
 void FrmAttendanceViewer::ReadDevice()
 {
     if (!BasSecurity::HasRight(AttendanceData)) {
-        std::fprintf(stderr, "terminal reading: the operator lacks the right\n");
+        Log::failure(QStringLiteral("terminal reading"), QStringLiteral("the operator lacks the right"));
         return;
     }
     if (!ObjReader)

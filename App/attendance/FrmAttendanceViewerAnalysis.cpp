@@ -5,6 +5,7 @@
 #include "BasSecurity.h"
 #include "Db.h"
 #include "Edition.h"
+#include "FailureLog.h"
 #include "FrmAttendanceViewer.h"
 #include "FrmNormalize.h"
 #include "FrmRptAttendance.h"
@@ -14,7 +15,6 @@
 #include "WaitCursor.h"
 
 #include <QDateEdit>
-#include <cstdio>
 #include <optional>
 
 void FrmAttendanceViewer::GenerateRecords(bool &ok)
@@ -38,7 +38,7 @@ void FrmAttendanceViewer::GenerateRecords(bool &ok)
 void FrmAttendanceViewer::GenerateDiscount()
 {
     if (!BasSecurity::HasRight(Right::GenerateDiscounts)) {
-        std::fprintf(stderr, "discount run: the operator lacks the right\n");
+        Log::failure(QStringLiteral("discount run"), QStringLiteral("the operator lacks the right"));
         return;
     }
     if (MsgBox(chooseText({.pelmora = "Are you sure that you want to generate discounts for this interval of time?",
@@ -77,16 +77,16 @@ void FrmAttendanceViewer::GenerateDiscount()
     case AttendanceAnalysis::DiscountRun::Done:
         break;
     case AttendanceAnalysis::DiscountRun::Busy:
-        std::fprintf(stderr, "discount run: %s\n", qPrintable(run.error));
+        Log::failure(QStringLiteral("discount run"), run.error);
         MsgBox(AttendanceAnalysis::othersRunningText(), MsgIcon::Exclamation);
         return;
     case AttendanceAnalysis::DiscountRun::AnalysisFailed:
         // As a failed analysis of GenerateRecords: its messages, nothing more.
-        std::fprintf(stderr, "discount run: analysis: %s\n", qPrintable(run.error));
+        Log::failure(QStringLiteral("discount run"), QStringLiteral("analysis: %1").arg(run.error));
         BasData::ShowSqlFailure(run.error);
         return;
     case AttendanceAnalysis::DiscountRun::Failed:
-        std::fprintf(stderr, "discount run: %s\n", qPrintable(run.error));
+        Log::failure(QStringLiteral("discount run"), run.error);
         BasData::ShowSqlFailure(run.error);
         MsgBox(critical, MsgIcon::Critical);
         return;
@@ -115,7 +115,7 @@ void FrmAttendanceViewer::PrintData()
 void FrmAttendanceViewer::NormalizeRecord()
 {
     if (!BasSecurity::HasRight(Right::NormaliseAttendance)) {
-        std::fprintf(stderr, "normalisation: the operator lacks the right\n");
+        Log::failure(QStringLiteral("normalisation"), QStringLiteral("the operator lacks the right"));
         return;
     }
     if (recordModel()->rowCount() == 0)

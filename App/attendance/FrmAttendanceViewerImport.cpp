@@ -1,5 +1,6 @@
 // The attendance viewer's import of record files ("From a data file").
 #include "BasSecurity.h"
+#include "FailureLog.h"
 #include "FrmAttendanceViewer.h"
 #include "Prompter.h"
 #include "RecordImport.h"
@@ -7,12 +8,11 @@
 
 #include <QCoreApplication>
 #include <QProgressBar>
-#include <cstdio>
 
 void FrmAttendanceViewer::ReadFromFile()
 {
     if (!BasSecurity::HasRight(Right::AttendanceData)) {
-        std::fprintf(stderr, "attendance import: the operator lacks the right\n");
+        Log::failure(QStringLiteral("attendance import"), QStringLiteral("the operator lacks the right"));
         return;
     }
     // No filter: the operator may pick a file of any name.

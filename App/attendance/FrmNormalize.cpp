@@ -3,6 +3,7 @@
 #include "BasData.h"
 #include "BasSecurity.h"
 #include "Db.h"
+#include "FailureLog.h"
 #include "Prompter.h"
 #include "TextChoice.h"
 
@@ -14,7 +15,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <cstdio>
 
 namespace {
 
@@ -149,7 +149,7 @@ void FrmNormalize::Lst_DblClick(QListWidgetItem *item)
     if (!item)
         return;
     if (!BasSecurity::HasRight(Right::NormaliseAttendance)) {
-        std::fprintf(stderr, "normalisation: the operator lacks the right\n");
+        Log::failure(QStringLiteral("normalisation"), QStringLiteral("the operator lacks the right"));
         return;
     }
     if (MsgBox(chooseText({.pelmora = "Delete this record?", .corlanth = "Excluir este registro?"}), MsgIcon::Question,

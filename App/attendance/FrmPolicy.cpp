@@ -2,6 +2,7 @@
 #include "BasData.h"
 #include "BasSecurity.h"
 #include "Edition.h"
+#include "FailureLog.h"
 #include "FrmMain.h"
 #include "FrmScheduleEditore.h"
 #include "HolidayGrid.h"
@@ -18,7 +19,6 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <cstdio>
 
 namespace {
 
@@ -133,7 +133,8 @@ FrmPolicy &FrmPolicy::shared()
 void FrmPolicy::ShowDialog()
 {
     if (!BasSecurity::HasRight(ManagePoliciesRight)) {
-        std::fprintf(stderr, "policies manager: the operator holds no right %d\n", int(ManagePoliciesRight));
+        Log::failure(QStringLiteral("policies manager"),
+                     QStringLiteral("the operator holds no right %1").arg(QString::number(int(ManagePoliciesRight))));
         return;
     }
     Load();
@@ -220,7 +221,7 @@ void FrmPolicy::CmdNewGroup_Click()
     QString error;
     const std::optional<int> id = ScheduleData::createGroup(*answer, &error);
     if (!id) {
-        std::fprintf(stderr, "policies manager: new group: %s\n", qPrintable(error));
+        Log::failure(QStringLiteral("policies manager"), QStringLiteral("new group: %1").arg(error));
         MsgBox(error, MsgIcon::Critical);
         return;
     }

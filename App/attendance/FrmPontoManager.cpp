@@ -4,6 +4,7 @@
 #include "BasReportRun.h"
 #include "BasSecurity.h"
 #include "Edition.h"
+#include "FailureLog.h"
 #include "FrmMain.h"
 #include "PontoData.h"
 #include "Prompter.h"
@@ -22,7 +23,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -138,7 +138,8 @@ FrmPontoManager &FrmPontoManager::shared()
 void FrmPontoManager::ShowDialog()
 {
     if (!BasSecurity::HasRight(ManageBranchesRight)) {
-        std::fprintf(stderr, "branch manager: the operator holds no right %d\n", int(ManageBranchesRight));
+        Log::failure(QStringLiteral("branch manager"),
+                     QStringLiteral("the operator holds no right %1").arg(QString::number(int(ManageBranchesRight))));
         return;
     }
     Load();
@@ -221,7 +222,7 @@ void FrmPontoManager::CmdNew_Click()
     QString error;
     const std::optional<int> id = PontoData::addBranch(*answer, &error);
     if (!id) {
-        std::fprintf(stderr, "branch manager: new branch: %s\n", qPrintable(error));
+        Log::failure(QStringLiteral("branch manager"), QStringLiteral("new branch: %1").arg(error));
         MsgBox(chooseText({.pelmora = "It appear that the specified ponto already exists.",
                            .corlanth = "Parecer que o Ponto especificado já existe."}),
                MsgIcon::Information);
@@ -275,7 +276,7 @@ void FrmPontoManager::LvDetail_DblClick()
         return;
     QString error;
     if (!PontoData::setMaximum(ponto->data(ColName, IdRole).toInt(), category->data(ColName, IdRole).toInt(), *max, &error)) {
-        std::fprintf(stderr, "branch manager: maximum: %s\n", qPrintable(error));
+        Log::failure(QStringLiteral("branch manager"), QStringLiteral("maximum: %1").arg(error));
         BasData::ShowSqlFailure(error);
         MsgBox(failedMaximumText(), MsgIcon::Information);
         return;

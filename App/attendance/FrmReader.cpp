@@ -4,6 +4,7 @@
 #include "BasSecurity.h"
 #include "Clock.h"
 #include "Edition.h"
+#include "FailureLog.h"
 #include "FallbackFile.h"
 #include "OffThread.h"
 #include "Prompter.h"
@@ -26,7 +27,6 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <cstdio>
 #include <optional>
 
 namespace {
@@ -56,7 +56,7 @@ void dropKept(const QString &kept)
 {
     QString error;
     if (!kept.isEmpty() && !PunchIntake::release(kept, &error))
-        std::fprintf(stderr, "terminal reading: %s stays: %s\n", qPrintable(kept), qPrintable(error));
+        Log::failure(QStringLiteral("terminal reading"), QStringLiteral("%1 stays: %2").arg(kept, error));
 }
 
 // Shows the kept-aside file of a stored read, trying again on Retry; false when it was given up
@@ -125,7 +125,8 @@ FrmReader::FrmReader(QWidget *parent) : QDialog(parent)
 void FrmReader::ShowDialog()
 {
     if (!BasSecurity::HasRight(Right::AttendanceData)) {
-        std::fprintf(stderr, "terminal reading: the operator holds no right %d\n", int(Right::AttendanceData));
+        Log::failure(QStringLiteral("terminal reading"),
+                     QStringLiteral("the operator holds no right %1").arg(QString::number(int(Right::AttendanceData))));
         return;
     }
     if (!Load())
@@ -250,7 +251,8 @@ void FrmReader::StoreUnfinishedReads()
         return;
     const PunchIntake::Pending p = PunchIntake::importPending(AttendanceWriter());
     for (const QString &e : p.errors)
-        std::fprintf(stderr, "terminal reading: a read that did not finish stays for a later try: %s\n", qPrintable(e));
+        Log::failure(QStringLiteral("terminal reading"),
+                     QStringLiteral("a read that did not finish stays for a later try: %1").arg(e));
     if (p.files == 0 && p.keptAsideFiles.isEmpty())
         return;
     MsgBox(successText() + QLatin1Char('\n') +
@@ -281,7 +283,8 @@ void FrmReader::SaveReadRecords(const LogTable &rows, const Source &source, cons
             emit ReadComplete();
             return;
         }
-        std::fprintf(stderr, "terminal reading: the rows could not be stored: %s\n", qPrintable(stored.write.error));
+        Log::failure(QStringLiteral("terminal reading"),
+                     QStringLiteral("the rows could not be stored: %1").arg(stored.write.error));
         PB->setValue(0);
         if (MsgBox(stored.write.busy ? stored.write.error : QStringLiteral("Nao pode alcançar o banco de dados."), MsgIcon::Exclamation,
                    MsgButtons::RetryCancel) != MsgAnswer::Retry)
@@ -305,7 +308,7 @@ void FrmReader::saveFallback(const LogTable &rows, const Source &source, const Q
             MsgBox(savedInText() + QLatin1Char('\n') + path, MsgIcon::Information);
             return;
         }
-        std::fprintf(stderr, "terminal reading: the fallback file could not be written: %s\n", qPrintable(error));
+        Log::failure(QStringLiteral("terminal reading"), QStringLiteral("the fallback file could not be written: %1").arg(error));
         // Abort and Ignore alike end the save: no success follows a save that failed. The read
         // stays in its file of records/pending/, stored at the next read.
         if (MsgBox(error, MsgIcon::Critical, MsgButtons::AbortRetryIgnore) != MsgAnswer::Retry)
@@ -324,7 +327,7 @@ bool FrmReader::SaveToFile(const LogTable &rows, const QString &path)
             MsgBox(savedInText() + QLatin1Char('\n') + path, MsgIcon::Information);
             return true;
         }
-        std::fprintf(stderr, "terminal reading: %s could not be written: %s\n", qPrintable(path), qPrintable(error));
+        Log::failure(QStringLiteral("terminal reading"), QStringLiteral("%1 could not be written: %2").arg(path, error));
         if (MsgBox(error, MsgIcon::Critical, MsgButtons::AbortRetryIgnore) != MsgAnswer::Retry)
             return false;
     }

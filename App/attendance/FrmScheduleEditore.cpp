@@ -1,6 +1,7 @@
 #include "FrmScheduleEditore.h"
 #include "BasData.h"
 #include "Edition.h"
+#include "FailureLog.h"
 #include "Prompter.h"
 #include "ScheduleData.h"
 #include "TextChoice.h"
@@ -11,7 +12,6 @@
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <QVBoxLayout>
-#include <cstdio>
 
 namespace {
 
@@ -122,7 +122,8 @@ bool FrmScheduleEditore::Load()
     if (!BasData::OpenRecordset(rs, ScheduleData::dayQuery(m_scheduleId)))
         return false;
     if (rs.isEmpty()) {
-        std::fprintf(stderr, "schedule editor: the schedule row %d no longer exists\n", int(m_scheduleId));
+        Log::failure(QStringLiteral("schedule editor"),
+                     QStringLiteral("the schedule row %1 no longer exists").arg(QString::number(int(m_scheduleId))));
         MsgBox(QStringLiteral("The schedule row %1 no longer exists.").arg(m_scheduleId), MsgIcon::Critical);
         return false;
     }
@@ -154,7 +155,8 @@ void FrmScheduleEditore::CmdSave_Click()
     if (!ScheduleData::saveDayTimes(m_scheduleId, m_periodo, In1->time().toString(TimeFormat), Out1->time().toString(TimeFormat),
                                     In2->time().toString(TimeFormat), Out2->time().toString(TimeFormat), &error,
                                     &recomputeFailed)) {
-        std::fprintf(stderr, "schedule editor: row %d: %s\n", int(m_scheduleId), qPrintable(error));
+        Log::failure(QStringLiteral("schedule editor"),
+                     QStringLiteral("row %1: %2").arg(QString::number(int(m_scheduleId)), error));
         if (recomputeFailed) {
             BasData::ShowSqlFailure(error);
             MsgBox(chooseText({.pelmora = "Faild to update required working time",

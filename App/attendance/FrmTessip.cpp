@@ -1,6 +1,7 @@
 #include "FrmTessip.h"
 #include "BasData.h"
 #include "BasSecurity.h"
+#include "FailureLog.h"
 #include "FrmMain.h"
 #include "FrmTessipEditor.h"
 #include "TessipData.h"
@@ -11,7 +12,6 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <cstdio>
 
 namespace {
 
@@ -69,7 +69,8 @@ FrmTessip &FrmTessip::shared()
 void FrmTessip::ShowDialog()
 {
     if (!BasSecurity::HasRight(Right::MoveToBranchAndTerminals)) {
-        std::fprintf(stderr, "terminal manager: the operator holds no right %d\n", int(Right::MoveToBranchAndTerminals));
+        Log::failure(QStringLiteral("terminal manager"),
+                     QStringLiteral("the operator holds no right %1").arg(QString::number(int(Right::MoveToBranchAndTerminals))));
         return;
     }
     Load();

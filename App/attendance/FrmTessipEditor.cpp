@@ -2,6 +2,7 @@
 #include "BasData.h"
 #include "BasSecurity.h"
 #include "Edition.h"
+#include "FailureLog.h"
 #include "OffThread.h"
 #include "OpenTerminal.h"
 #include "Prompter.h"
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cstdio>
 #include <optional>
 
 namespace {
@@ -118,7 +118,8 @@ void FrmTessipEditor::Load()
 void FrmTessipEditor::CmdSave_Click()
 {
     if (!BasSecurity::HasRight(Right::MoveToBranchAndTerminals)) {
-        std::fprintf(stderr, "terminal editor: the operator holds no right %d\n", int(Right::MoveToBranchAndTerminals));
+        Log::failure(QStringLiteral("terminal editor"),
+                     QStringLiteral("the operator holds no right %1").arg(QString::number(int(Right::MoveToBranchAndTerminals))));
         return;
     }
     std::optional<int> ponto;
@@ -145,7 +146,8 @@ void FrmTessipEditor::CmdSave_Click()
     }
     QString error;
     if (!TessipData::save(*terminal, oldId, &error)) {
-        std::fprintf(stderr, "terminal editor: terminal %d not saved: %s\n", terminal->id, qPrintable(error));
+        Log::failure(QStringLiteral("terminal editor"),
+                     QStringLiteral("terminal %1 not saved: %2").arg(QString::number(terminal->id), error));
         MsgBox(QStringLiteral("O dispositivo Maqiona ID est fazendo conflito em seu sistema.\nPlease try again."),
                MsgIcon::Critical);
         return; // what was typed stays
@@ -182,7 +184,8 @@ void FrmTessipEditor::CmdTest_Click()
         m_testing = false;
     }
     if (!taken.isTrue()) {
-        std::fprintf(stderr, "terminal test: %d at %s: %s\n", *machine, qPrintable(address), qPrintable(taken.toString()));
+        Log::failure(QStringLiteral("terminal test"),
+                     QStringLiteral("%1 at %2: %3").arg(QString::number(*machine), address, taken.toString()));
         MsgBox(QStringLiteral("Nao pode conectar ao maquina especificada."), MsgIcon::Exclamation);
         return;
     }

@@ -2,6 +2,7 @@
 #include "BasData.h"
 #include "Clock.h"
 #include "Db.h"
+#include "FailureLog.h"
 #include "Prompter.h"
 #include "ScheduleData.h"
 
@@ -9,7 +10,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QStyledItemDelegate>
-#include <cstdio>
 
 namespace {
 
@@ -142,7 +142,7 @@ void HolidayGrid::onItemChanged(QTableWidgetItem *changed)
             return;
         const std::optional<int> newId = ScheduleData::addHoliday(date, note, &error);
         if (!newId) {
-            std::fprintf(stderr, "holidays: %s\n", qPrintable(error));
+            Log::failure(QStringLiteral("holidays"), error);
             MsgBox(error, MsgIcon::Critical);
             return;
         }
@@ -156,7 +156,7 @@ void HolidayGrid::onItemChanged(QTableWidgetItem *changed)
         return;
     }
     if (!ScheduleData::updateHoliday(id, date, note, &error)) {
-        std::fprintf(stderr, "holidays: %s\n", qPrintable(error));
+        Log::failure(QStringLiteral("holidays"), error);
         MsgBox(error, MsgIcon::Critical);
         restoreRow(row);
         return;
@@ -176,7 +176,7 @@ bool HolidayGrid::deleteRow(int row)
         return false;
     QString error;
     if (!ScheduleData::deleteHoliday(id, &error)) {
-        std::fprintf(stderr, "holidays: %s\n", qPrintable(error));
+        Log::failure(QStringLiteral("holidays"), error);
         MsgBox(error, MsgIcon::Critical);
         return false;
     }

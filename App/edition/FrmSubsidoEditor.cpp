@@ -1,6 +1,7 @@
 #include "FrmSubsidoEditor.h"
 #include "BasData.h"
 #include "Clock.h"
+#include "FailureLog.h"
 #include "FrmSelectEmp.h"
 #include "Prompter.h"
 #include "TypedNumber.h"
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cstdio>
 
 FrmSubsidoEditor::FrmSubsidoEditor(QWidget *parent) : QDialog(parent)
 {
@@ -104,7 +104,7 @@ bool FrmSubsidoEditor::LoadRecord()
     SubsidoLogic::Row row;
     QString error;
     if (!SubsidoLogic::readRow(m_recordId, row, &error)) {
-        std::fprintf(stderr, "subsidy %d: %s\n", m_recordId, error.isEmpty() ? "no such row" : qPrintable(error));
+        Log::failure(QStringLiteral("subsidy %1").arg(m_recordId), error.isEmpty() ? QStringLiteral("no such row") : error);
         MsgBox(error.isEmpty() ? QStringLiteral("Operacao falhou.") : error, MsgIcon::Exclamation);
         return false;
     }
@@ -130,7 +130,7 @@ void FrmSubsidoEditor::ProposeAmount(bool employeePicked)
     if (employee > 0) {
         QString error;
         if (!SubsidoLogic::readEmployeePay(employee, pay, &error)) {
-            std::fprintf(stderr, "subsidy proposal: %s\n", qPrintable(error));
+            Log::failure(QStringLiteral("subsidy proposal"), error);
             TxtAmount->clear();
             if (employeePicked)
                 MsgBox(error, MsgIcon::Critical);

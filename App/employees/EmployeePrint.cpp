@@ -6,12 +6,12 @@
 #include "Db.h"
 #include "Edition.h"
 #include "EmployeeListLogic.h"
+#include "FailureLog.h"
 #include "Prompter.h"
 #include "Report.h"
 #include "TextChoice.h"
 
 #include <QHash>
-#include <cstdio>
 
 namespace EmployeePrint {
 
@@ -73,7 +73,7 @@ bool PrintPass(const QList<int> &employeeIds)
         return false;
     }
     const auto fail = [](int step, const QString &why) {
-        std::fprintf(stderr, "pass cards: step %d: %s\n", step, qPrintable(why));
+        Log::failure(QStringLiteral("pass cards"), QStringLiteral("step %1: %2").arg(QString::number(step), why));
         MsgBox(chooseText({.pelmora = "Errro line : ", .corlanth = "Linha de erro : "}) + QString::number(step) +
                    QLatin1Char('\n') + why,
                MsgIcon::Critical);

@@ -7,6 +7,7 @@
 #include "Db.h"
 #include "EmployeeListModel.h"
 #include "EmployeePhoto.h"
+#include "FailureLog.h"
 #include "Family.h"
 #include "FrmEmployee.h"
 #include "FrmMain.h"
@@ -30,7 +31,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
-#include <cstdio>
 
 namespace {
 
@@ -411,7 +411,8 @@ void FrmEmpEdit::AddLookupEntry(QComboBox *combo)
     QString error;
     const std::optional<int> id = LookupMaintenance::addEntry(*box, *typed, &error);
     if (!id) {
-        std::fprintf(stderr, "employee editor: new %s entry refused: %s\n", box->table, qPrintable(error));
+        Log::failure(QStringLiteral("employee editor"),
+                     QStringLiteral("new %1 entry refused: %2").arg(QString::fromLatin1(box->table), error));
         MsgBox(text("Can not insert dupplicate value.", "Não é possível inserir valor dupplicate."), MsgIcon::Exclamation);
         return;
     }
@@ -460,7 +461,8 @@ void FrmEmpEdit::LoadPhoto(int employeeId)
     QString error;
     showPicture(EmployeePhoto::load(employeeId, &error));
     if (!error.isEmpty())
-        std::fprintf(stderr, "employee editor: photo of %d not read: %s\n", employeeId, qPrintable(error));
+        Log::failure(QStringLiteral("employee editor"),
+                     QStringLiteral("photo of %1 not read: %2").arg(QString::number(employeeId), error));
 }
 
 void FrmEmpEdit::IMG_DblClick()
@@ -507,7 +509,8 @@ bool FrmEmpEdit::PhotoStep(int employeeId)
         return false;
     }
     if (!EmployeePhoto::store(employeeId, bitmap, &error)) {
-        std::fprintf(stderr, "employee editor: photo of %d not stored: %s\n", employeeId, qPrintable(error));
+        Log::failure(QStringLiteral("employee editor"),
+                     QStringLiteral("photo of %1 not stored: %2").arg(QString::number(employeeId), error));
         MsgBox(error, MsgIcon::Exclamation);
         return false;
     }

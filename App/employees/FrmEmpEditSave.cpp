@@ -4,6 +4,7 @@
 #include "BasLanguage.h"
 #include "BasSecurity.h"
 #include "Db.h"
+#include "FailureLog.h"
 #include "FrmEmpEdit.h"
 #include "Prompter.h"
 #include "TextChoice.h"
@@ -14,7 +15,6 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
-#include <cstdio>
 
 namespace {
 
@@ -122,7 +122,7 @@ bool FrmEmpEdit::saveRights()
 
 void FrmEmpEdit::saveFailed(const QString &error)
 {
-    std::fprintf(stderr, "employee editor: save of %s failed: %s\n", qPrintable(TxtPass->text()), qPrintable(error));
+    Log::failure(QStringLiteral("employee editor"), QStringLiteral("save of %1 failed: %2").arg(TxtPass->text(), error));
     MsgBox(error, MsgIcon::Critical);
     MsgBox(QStringLiteral("Por favor confirma cada valor e confirma que o numero de bilhete inserido noa existe por autro "
                           "funcionario e confirma se este funciona ja existe caso nova lancamento..."),

@@ -8,6 +8,7 @@
 #include "EmployeeListModel.h"
 #include "EmployeePrint.h"
 #include "EndProgram.h"
+#include "FailureLog.h"
 #include "FrmEmpEdit.h"
 #include "FrmMain.h"
 #include "ListFilters.h"
@@ -307,7 +308,8 @@ void FrmEmployee::ObjEdit_SaveComplete(int ID, bool IsNew)
     QString error;
     // Every failure is only written down: the row stays as it was.
     if (!Db::query(listQuery(Db::SqlText(QStringLiteral(" WHERE ID = ?"), {ID}), QStringLiteral("ID")), rs, &error)) {
-        std::fprintf(stderr, "employee list: row %d not read again: %s\n", ID, qPrintable(error));
+        Log::failure(QStringLiteral("employee list"),
+                     QStringLiteral("row %1 not read again: %2").arg(QString::number(ID), error));
         return;
     }
     const int row = m_model->putRow(rs, IsNew);

@@ -3,6 +3,7 @@
 #include "BasReportRun.h"
 #include "BasSecurity.h"
 #include "Edition.h"
+#include "FailureLog.h"
 #include "FrmGlobalAlterBaseSalary.h"
 #include "FrmIRT.h"
 #include "PayrollSettings.h"
@@ -26,7 +27,6 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <cstdio>
 
 namespace {
 
@@ -280,7 +280,7 @@ bool FrmFinanceEffect::LoadAll()
     QList<PayrollSettings::Bracket> brackets;
     const bool corlanth = edition() == Edition::Corlanth;
     if (!PayrollSettings::readConfig(config, &error) || !PayrollSettings::readBrackets(brackets, &error)) {
-        std::fprintf(stderr, "payroll settings: %s\n", qPrintable(error));
+        Log::failure(QStringLiteral("payroll settings"), error);
         MsgBox(error, MsgIcon::Exclamation);
         return false;
     }
@@ -308,7 +308,7 @@ bool FrmFinanceEffect::LoadBaseGrid()
     QString error;
     QList<PayrollSettings::Category> categories;
     if (!PayrollSettings::readCategories(categories, &error)) {
-        std::fprintf(stderr, "payroll settings: %s\n", qPrintable(error));
+        Log::failure(QStringLiteral("payroll settings"), error);
         MsgBox(error, MsgIcon::Exclamation);
         return false;
     }

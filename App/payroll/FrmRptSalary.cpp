@@ -6,6 +6,7 @@
 #include "BasSecurity.h"
 #include "Clock.h"
 #include "Edition.h"
+#include "FailureLog.h"
 #include "GenerateSalary.h"
 #include "Progress.h"
 #include "Prompter.h"
@@ -28,7 +29,6 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <cstdio>
 
 namespace {
 
@@ -239,7 +239,7 @@ bool FrmRptSalary::Prepare()
     Recordset rs;
     auto readFailed = [&](const char *what) {
         m_filling = false;
-        std::fprintf(stderr, "FrmRptSalary: the %s cannot be read\n", what);
+        Log::failure(QStringLiteral("FrmRptSalary"), QStringLiteral("the %1 cannot be read").arg(QString::fromLatin1(what)));
         MsgBox(QStringLiteral("The %1 cannot be read.\nError line: 0").arg(QString::fromLatin1(what)), MsgIcon::Critical);
         return false;
     };
@@ -451,7 +451,7 @@ void FrmRptSalary::CmdExport_To_XML_Click()
         read = SalaryExport::read(SalaryExport::statement(branches, month, year), rows, &error);
     }
     if (!read) {
-        std::fprintf(stderr, "FrmRptSalary: the salaries cannot be read for the export: %s\n", qPrintable(error));
+        Log::failure(QStringLiteral("FrmRptSalary"), QStringLiteral("the salaries cannot be read for the export: %1").arg(error));
         MsgBox(error, MsgIcon::Critical);
         MsgBox(QStringLiteral("Exportar falhou."), MsgIcon::Critical);
         return;
@@ -465,7 +465,7 @@ void FrmRptSalary::CmdExport_To_XML_Click()
     if (!saved && progress.cancelled())
         return; // the operator stopped it: no file, nothing to say
     if (!saved) {
-        std::fprintf(stderr, "FrmRptSalary: %s\n", qPrintable(error));
+        Log::failure(QStringLiteral("FrmRptSalary"), error);
         MsgBox(error, MsgIcon::Exclamation);
         return;
     }

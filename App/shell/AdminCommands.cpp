@@ -8,6 +8,7 @@
 #include "BasSecurity.h"
 #include "Db.h"
 #include "Edition.h"
+#include "FailureLog.h"
 #include "FrmMain.h"
 #include "Pickers.h"
 #include "Prompter.h"
@@ -55,7 +56,7 @@ bool isUserOne()
 
 void logFailure(const char *what, const QString &error)
 {
-    std::fprintf(stderr, "main window: %s: %s\n", what, qPrintable(error));
+    Log::failure(QStringLiteral("main window"), QString::fromLatin1(what) + QStringLiteral(": ") + error);
 }
 
 struct PeriodTexts {

@@ -4,11 +4,10 @@
 #include "BasReportRun.h"
 #include "Clock.h"
 #include "Db.h"
+#include "FailureLog.h"
 #include "Progress.h"
 #include "Prompter.h"
 #include "Report.h"
-
-#include <cstdio>
 
 namespace BasReport {
 
@@ -16,8 +15,9 @@ bool ExportReport(const QString &templ, const Db::SqlText &sql, const QString &f
 {
     // The steps are numbered for the failure message: where it stopped.
     auto failed = [&](int step, const QString &why) {
-        std::fprintf(stderr, "report: export of \"%s\" to \"%s\" failed at step %d: %s\n", qPrintable(templ), qPrintable(file),
-                     step, qPrintable(why));
+        Log::failure(
+            QStringLiteral("report"),
+            QStringLiteral("export of \"%1\" to \"%2\" failed at step %3: %4").arg(templ, file, QString::number(step), why));
         MsgBox(QStringLiteral("Errro line : %1\n%2").arg(step).arg(why), MsgIcon::Critical);
         return false;
     };

@@ -4,6 +4,7 @@
 #include "Db.h"
 #include "Edition.h"
 #include "Engine.h"
+#include "FailureLog.h"
 #include "Format.h"
 #include "Prompter.h"
 #include "Report.h"
@@ -13,7 +14,6 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QThread>
-#include <cstdio>
 #include <mutex>
 
 namespace BasReport {
@@ -25,7 +25,7 @@ std::shared_ptr<Reports::Report> g_last;
 
 void note(const QString &text)
 {
-    std::fprintf(stderr, "report: %s\n", qPrintable(text));
+    Log::failure(QStringLiteral("report"), text);
 }
 
 void installSaveAsker()

@@ -3,6 +3,7 @@
 #include "BasSecurity.h"
 #include "CompanyData.h"
 #include "Edition.h"
+#include "FailureLog.h"
 #include "FrmMain.h"
 #include "Prompter.h"
 #include "TextChoice.h"
@@ -22,7 +23,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cstdio>
 
 namespace {
 
@@ -140,7 +140,8 @@ FrmCompany &FrmCompany::shared()
 void FrmCompany::ShowDialog()
 {
     if (!BasSecurity::HasRight(CompanyRight)) {
-        std::fprintf(stderr, "company: the operator holds no right %d\n", int(CompanyRight));
+        Log::failure(QStringLiteral("company"),
+                     QStringLiteral("the operator holds no right %1").arg(QString::number(int(CompanyRight))));
         MsgBox(BasSecurity::PermissionDeniedText(), MsgIcon::Critical);
         return;
     }
@@ -154,7 +155,7 @@ bool FrmCompany::Load()
     CompanyData::Company c;
     QString error;
     if (!CompanyData::load(c, &error)) {
-        std::fprintf(stderr, "company: %s\n", qPrintable(error));
+        Log::failure(QStringLiteral("company"), error);
         MsgBox(error, MsgIcon::Critical);
         return false;
     }
@@ -229,7 +230,7 @@ void FrmCompany::CmdSave_Click()
     const CompanyData::SaveOutcome out = CompanyData::save(c, BasData::ReportPath);
     if (!out.saved || !out.fileWritten) {
         // The typed values stay for another try.
-        std::fprintf(stderr, "company: %s\n", qPrintable(out.error));
+        Log::failure(QStringLiteral("company"), out.error);
         MsgBox(out.error, MsgIcon::Critical);
         return;
     }

@@ -3,6 +3,7 @@
 #include "BasData.h"
 #include "BasSecurity.h"
 #include "Edition.h"
+#include "FailureLog.h"
 #include "PasswordBoxes.h"
 #include "Prompter.h"
 #include "ServerList.h"
@@ -19,7 +20,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
-#include <cstdio>
 
 FrmLogIn::FrmLogIn(QWidget *parent) : QDialog(parent)
 {
@@ -107,7 +107,7 @@ bool FrmLogIn::LoadServers()
     const QString shownPath = QDir::toNativeSeparators(path);
     ServerList::Store store(path);
     if (!store.exists()) {
-        std::fprintf(stderr, "login: the server list file %s does not exist\n", qPrintable(path));
+        Log::failure(QStringLiteral("login"), QStringLiteral("the server list file %1 does not exist").arg(path));
         if (isCorlanth()) {
             MsgBox(QStringLiteral(
                        "O ficheiro da lista de servidores \"%1\" não existe.\n"
@@ -126,7 +126,7 @@ bool FrmLogIn::LoadServers()
     QString error;
     const auto entries = store.list(&error);
     if (!entries) {
-        std::fprintf(stderr, "login: %s\n", qPrintable(error));
+        Log::failure(QStringLiteral("login"), error);
         MsgBox(error + chooseText({.pelmora = "\nCorrect or replace the file with Harnloft, then start Pelmora again.",
                                    .corlanth = "\nCorrija ou substitua o ficheiro com o Harnloft e volte a iniciar o Corlanth."}),
                MsgIcon::Critical);
@@ -175,8 +175,8 @@ void FrmLogIn::CmdOK_Click()
                         .corlanth = "A entrada \"%1\" da lista de servidores \"%2\" tem o endereço \"%3\", sem \"-\" entre o "
                                     "servidor e o catálogo.\nCorrija a entrada com o Harnloft."})
                 .arg(CboServer->currentText(), QDir::toNativeSeparators(serverListFile()), ip);
-        std::fprintf(stderr, "login: the server entry \"%s\" has no \"-\" in its address\n",
-                     qPrintable(CboServer->currentText()));
+        Log::failure(QStringLiteral("login"),
+                     QStringLiteral("the server entry \"%1\" has no \"-\" in its address").arg(CboServer->currentText()));
         MsgBox(text, MsgIcon::Exclamation);
         return;
     }

@@ -6,6 +6,7 @@
 #include "Display.h"
 #include "Edition.h"
 #include "EndProgram.h"
+#include "FailureLog.h"
 #include "FrmChangePassword.h"
 #include "ListFilters.h"
 #include "ListWindow.h"
@@ -340,7 +341,7 @@ void FrmMain::command(const QString &key, const QVariantList &args)
             notReady();
     } catch (const std::exception &e) {
         // A failing command reports and returns to the frame.
-        std::fprintf(stderr, "main window: %s: %s\n", qPrintable(key), e.what());
+        Log::failure(QStringLiteral("main window"), key + QStringLiteral(": ") + QString::fromLocal8Bit(e.what()));
         MsgBox(QString::fromLocal8Bit(e.what()), MsgIcon::Critical);
     }
 }

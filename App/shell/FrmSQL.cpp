@@ -2,6 +2,7 @@
 #include "BasSecurity.h"
 #include "Db.h"
 #include "Edition.h"
+#include "FailureLog.h"
 #include "FrmMain.h"
 #include "Prompter.h"
 #include "SqlScript.h"
@@ -18,7 +19,6 @@
 #include <QTableView>
 #include <QTextCursor>
 #include <QVBoxLayout>
-#include <cstdio>
 
 FrmSQL::FrmSQL(QWidget *parent) : QWidget(parent, Qt::Window)
 {
@@ -75,7 +75,8 @@ FrmSQL &FrmSQL::shared()
 void FrmSQL::Show()
 {
     if (BasSecurity::CurrentUserID != 1) {
-        std::fprintf(stderr, "direct data access: operator %d is not user 1\n", BasSecurity::CurrentUserID);
+        Log::failure(QStringLiteral("direct data access"),
+                     QStringLiteral("operator %1 is not user 1").arg(QString::number(BasSecurity::CurrentUserID)));
         MsgBox(BasSecurity::PermissionDeniedText(), MsgIcon::Critical);
         return;
     }
@@ -109,7 +110,7 @@ bool FrmSQL::Run()
         QSqlQuery q(db);
         if (!q.exec(statement)) {
             const QString why = q.lastError().text();
-            std::fprintf(stderr, "direct data access: %s\n", qPrintable(why));
+            Log::failure(QStringLiteral("direct data access"), why);
             shown.reset();
             m_model->clear();
             MsgBox(why, MsgIcon::Critical);

@@ -3,6 +3,7 @@
 #include "BasReport.h"
 #include "BasSecurity.h"
 #include "Edition.h"
+#include "FailureLog.h"
 #include "FrmMain.h"
 #include "Prompter.h"
 #include "Report.h"
@@ -19,7 +20,6 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <cstdio>
 #include <optional>
 
 using OperatorData::Grant;
@@ -203,7 +203,8 @@ bool FrmSecurityManager::mayWrite() const
 {
     if (BasSecurity::CurrentUserIsAdmin)
         return true;
-    std::fprintf(stderr, "operators: operator %d is not an administrator\n", BasSecurity::CurrentUserID);
+    Log::failure(QStringLiteral("operators"),
+                 QStringLiteral("operator %1 is not an administrator").arg(QString::number(BasSecurity::CurrentUserID)));
     MsgBox(BasSecurity::PermissionDeniedText(), MsgIcon::Critical);
     return false;
 }
@@ -211,7 +212,8 @@ bool FrmSecurityManager::mayWrite() const
 void FrmSecurityManager::ShowDialog()
 {
     if (!BasSecurity::CurrentUserIsAdmin) {
-        std::fprintf(stderr, "operators: operator %d is not an administrator\n", BasSecurity::CurrentUserID);
+        Log::failure(QStringLiteral("operators"),
+                     QStringLiteral("operator %1 is not an administrator").arg(QString::number(BasSecurity::CurrentUserID)));
         MsgBox(BasSecurity::PermissionDeniedText(), MsgIcon::Critical);
         return;
     }
@@ -354,7 +356,10 @@ void FrmSecurityManager::onGrantClicked(Grant g, QTreeWidgetItem *item)
         setMark(item, granted);
         return;
     }
-    std::fprintf(stderr, "operators: %s of %d for operator %d failed\n", granted ? "grant" : "withdrawal", keyOf(item), m_userId);
+    Log::failure(QStringLiteral("operators"), QStringLiteral("%1 of %2 for operator %3 failed")
+                                                  .arg(granted ? QStringLiteral("grant") : QStringLiteral("withdrawal"))
+                                                  .arg(keyOf(item))
+                                                  .arg(m_userId));
     MsgBox(failedSettingText(g), MsgIcon::Critical);
     if (g != Grant::Operation)
         LvUser->setFocus();
@@ -380,7 +385,8 @@ void FrmSecurityManager::ChkAdmin_Click()
     int rows = 0;
     if (BasData::ExecuteSql({OperatorData::setAdminStatement(m_userId, admin)}, rows, false) && rows == 1)
         return;
-    std::fprintf(stderr, "operators: the administrator flag of operator %d was not written\n", m_userId);
+    Log::failure(QStringLiteral("operators"),
+                 QStringLiteral("the administrator flag of operator %1 was not written").arg(QString::number(m_userId)));
     MsgBox(failedSettingText(std::nullopt), MsgIcon::Critical);
     setBack();
 }
@@ -407,7 +413,7 @@ void FrmSecurityManager::CmdNew_Click()
     QString error;
     const std::optional<int> id = OperatorData::createOperator(name, &error);
     if (!id) {
-        std::fprintf(stderr, "operators: a new operator was refused: %s\n", qPrintable(error));
+        Log::failure(QStringLiteral("operators"), QStringLiteral("a new operator was refused: %1").arg(error));
         MsgBox(error, MsgIcon::Critical);
         MsgBox(chooseText({.pelmora = "It appears that the requested user name already exists in the system.\nReqquest declined.",
                            .corlanth = "Parece que o nome do usuário solicitado já existia no sistema.\nPedido recusado."}),
@@ -463,7 +469,7 @@ void FrmSecurityManager::onOperatorEdited(QTreeWidgetItem *item)
                MsgIcon::Information);
         return;
     }
-    std::fprintf(stderr, "operators: operator %d was not renamed\n", id);
+    Log::failure(QStringLiteral("operators"), QStringLiteral("operator %1 was not renamed").arg(QString::number(id)));
     MsgBox(chooseText({.pelmora = "Failed to change operator's name.", .corlanth = "Falha ao alterar o nome do operador."}),
            MsgIcon::Exclamation);
     MsgBox(chooseText({.pelmora = "It appears that the requested user name already exists in the system.\nReqquest declined.",
@@ -510,7 +516,7 @@ void FrmSecurityManager::LvReport_DblClick()
         error = QStringLiteral("The template \"%1\" cannot be opened: %2").arg(path, error);
     if (!error.isEmpty()) {
         wait.reset();
-        std::fprintf(stderr, "operators: %s\n", qPrintable(error));
+        Log::failure(QStringLiteral("operators"), error);
         MsgBox(error, MsgIcon::Exclamation);
         return;
     }

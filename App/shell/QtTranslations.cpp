@@ -1,11 +1,11 @@
 #include "QtTranslations.h"
 #include "Edition.h"
+#include "FailureLog.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QPointer>
 #include <QTranslator>
-#include <cstdio>
 
 namespace {
 
@@ -36,8 +36,9 @@ bool installQtTranslations()
             return true;
         }
     }
-    std::fprintf(stderr, "Qt's Portuguese translations (qtbase_pt*.qm) are not in %s: Qt's own texts stay English\n",
-                 qPrintable(folder));
+    Log::failure(
+        QStringLiteral("translations"),
+        QStringLiteral("Qt's Portuguese translations (qtbase_pt*.qm) are not in %1: Qt's own texts stay English").arg(folder));
     delete translator;
     return false;
 }

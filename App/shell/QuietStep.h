@@ -1,6 +1,7 @@
 #pragma once
 
-#include <cstdio>
+#include "FailureLog.h"
+
 #include <exception>
 
 // Runs one step of a handler whose failures are skipped without a message; the failure is
@@ -10,8 +11,9 @@ template <typename F> void quietly(const char *what, F &&f)
     try {
         f();
     } catch (const std::exception &e) {
-        std::fprintf(stderr, "main window: %s: %s\n", what, e.what());
+        Log::failure(QStringLiteral("main window"),
+                     QString::fromLatin1(what) + QStringLiteral(": ") + QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        std::fprintf(stderr, "main window: %s failed\n", what);
+        Log::failure(QStringLiteral("main window"), QString::fromLatin1(what) + QStringLiteral(" failed"));
     }
 }

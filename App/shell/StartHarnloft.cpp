@@ -1,13 +1,13 @@
 #include "StartHarnloft.h"
+#include "FailureLog.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
-#include <cstdio>
 
 void StartHarnloft()
 {
     const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("harnloft"));
     if (!QProcess::startDetached(program, {}))
-        std::fprintf(stderr, "cannot start %s\n", qPrintable(program));
+        Log::failure(QStringLiteral("Harnloft"), QStringLiteral("cannot start %1").arg(program));
 }

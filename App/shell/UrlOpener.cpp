@@ -1,10 +1,10 @@
 #include "UrlOpener.h"
+#include "FailureLog.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QProcess>
 #include <QStandardPaths>
-#include <cstdio>
 
 namespace {
 
@@ -29,7 +29,7 @@ UrlOpener::Outcome DesktopOpener::open(const QUrl &url)
         process->setStandardErrorFile(QProcess::nullDevice());
         process->start();
         if (!process->waitForStarted(m_waitMs)) {
-            std::fprintf(stderr, "opening %s: %s\n", qPrintable(url.toString()), qPrintable(process->errorString()));
+            Log::failure(QStringLiteral("opening %1").arg(url.toString()), process->errorString());
             delete process;
             return Outcome::NoProgram;
         }
@@ -43,7 +43,8 @@ UrlOpener::Outcome DesktopOpener::open(const QUrl &url)
         delete process;
         if (code == 0)
             return Outcome::Opened;
-        std::fprintf(stderr, "opening %s: xdg-open ended with %d\n", qPrintable(url.toString()), code);
+        Log::failure(QStringLiteral("opening %1").arg(url.toString()),
+                     QStringLiteral("xdg-open ended with %1").arg(QString::number(code)));
         return code == XdgToolMissing || code == XdgActionFailed ? Outcome::NoProgram : Outcome::Failed;
     }
 #endif

@@ -675,31 +675,18 @@ bool generate(const Options &options, QString *error)
     // Tens of thousands of attendance rows per hundred employees.
     for (const QString &setting : dialect().bulkLoadSettings())
         Db::exec(setting);
-    Transaction tx;
-    if (!tx.isActive()) {
-        if (error)
-            *error = tx.error();
-        return false;
-    }
-    if (scalar(QStringLiteral("SELECT COUNT(*) FROM Employee")).toInt() > 0 ||
-        scalar(QStringLiteral("SELECT COUNT(*) FROM Ponto")).toInt() > 0) {
-        if (error)
-            *error =
-                QStringLiteral("The database already holds branches or employees; demonstration data goes into a new database.");
-        return false;
-    }
-    Random random(options.seed);
-    Generator gen(options, random);
-    if (!gen.run(error))
-        return false;
-    if (!generatePayroll(options, random, error))
-        return false;
-    if (!tx.commit()) {
-        if (error)
-            *error = tx.error();
-        return false;
-    }
-    return true;
+    return inTransaction(error, [&] {
+        if (scalar(QStringLiteral("SELECT COUNT(*) FROM Employee")).toInt() > 0 ||
+            scalar(QStringLiteral("SELECT COUNT(*) FROM Ponto")).toInt() > 0) {
+            if (error)
+                *error = QStringLiteral(
+                    "The database already holds branches or employees; demonstration data goes into a new database.");
+            return false;
+        }
+        Random random(options.seed);
+        Generator gen(options, random);
+        return gen.run(error) && generatePayroll(options, random, error);
+    });
 }
 
 } // namespace Db::Demo

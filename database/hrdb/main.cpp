@@ -8,6 +8,7 @@
 #include "Admin.h"
 #include "Db.h"
 #include "Demo.h"
+#include "FailureLog.h"
 #include "Migrations.h"
 #include "Passwords.h"
 #include "Paths.h"
@@ -49,13 +50,13 @@ int usage()
 // A mistake in the arguments: said once, with the usage, before anything is opened.
 int badArguments(const QString &text)
 {
-    std::fprintf(stderr, "hrdb: %s\n", qPrintable(text));
+    Log::failure(QStringLiteral("hrdb"), text);
     return usage();
 }
 
 int fail(const QString &text)
 {
-    std::fprintf(stderr, "hrdb: %s\n", qPrintable(text));
+    Log::failure(QStringLiteral("hrdb"), text);
     return 1;
 }
 

@@ -1,4 +1,5 @@
 #include "Engine.h"
+#include "FailureLog.h"
 #include "FileDialogs.h"
 #include "PrintDialog.h"
 #include "Report.h"
@@ -14,14 +15,13 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPageLayout>
-#include <QPrintDialog>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QToolBar>
-#include <cstdio>
 
 namespace Reports {
 
@@ -121,7 +121,7 @@ void QtEngine::preview(Report &report)
             const bool saved = report.exportPdf(path, &error);
             report.setProgress({});
             if (!saved && !report.cancelled()) {
-                std::fprintf(stderr, "reports: %s\n", qPrintable(error));
+                Log::failure(QStringLiteral("reports"), error);
                 QMessageBox::warning(&dlg, title, error);
             }
         });
@@ -174,7 +174,8 @@ void QtEngine::design(Report &report)
         g_designer(report);
         return;
     }
-    std::fprintf(stderr, "reports: no template editor is installed (template %s)\n", qPrintable(report.fileName()));
+    Log::failure(QStringLiteral("reports"),
+                 QStringLiteral("no template editor is installed (template %1)").arg(report.fileName()));
 }
 
 } // namespace Reports

@@ -1,4 +1,5 @@
 #include "SimulatorServer.h"
+#include "FailureLog.h"
 
 #include <QHostAddress>
 #include <QMetaObject>
@@ -6,7 +7,6 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
-#include <cstdio>
 
 namespace Terminals {
 
@@ -46,7 +46,8 @@ void SimulatorServer::accept()
                 std::optional<QByteArray> message = m_codec->takeMessage(*buffer, &error);
                 if (!message) {
                     if (!error.isEmpty()) {
-                        std::fprintf(stderr, "terminal simulator: %s; the connection is closed\n", qPrintable(error));
+                        Log::failure(QStringLiteral("terminal simulator"),
+                                     QStringLiteral("%1; the connection is closed").arg(error));
                         socket->abort();
                     }
                     return;

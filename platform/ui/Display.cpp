@@ -1,8 +1,8 @@
 #include "Display.h"
+#include "FailureLog.h"
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <cstdio>
 
 namespace BasResolution {
 
@@ -33,7 +33,8 @@ bool Display::applyMode(int, int)
 
 void Display::restartMachine()
 {
-    std::fprintf(stderr, "display: the workstation is not restarted by the program; restart it to use the new screen mode\n");
+    Log::failure(QStringLiteral("display"),
+                 QStringLiteral("the workstation is not restarted by the program; restart it to use the new screen mode"));
 }
 
 Display &display()

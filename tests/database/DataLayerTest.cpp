@@ -1,6 +1,8 @@
 #include "Db.h"
 #include "TestDatabase.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QThread>
 
 using namespace Db;
@@ -77,4 +79,56 @@ TEST_P(DataLayerTest, EachThreadHasItsOwnConnection)
     delete t;
     EXPECT_FALSE(otherSees);
     EXPECT_TRUE(exec("SELECT * FROM Scratch").ok);
+}
+
+TEST_P(DataLayerTest, InTransactionCommitsWhatSucceedsAndRollsBackWhatFails)
+{
+    QString error;
+    EXPECT_TRUE(inTransaction(&error, [] { return exec("INSERT INTO HistoryType (ID, Name) VALUES (91, 'kept')").ok; }));
+    EXPECT_TRUE(error.isEmpty()) << qPrintable(error);
+    EXPECT_FALSE(inTransaction());
+
+    // A failure of the work keeps the work's own text and writes nothing.
+    EXPECT_FALSE(inTransaction(&error, [&] {
+        EXPECT_TRUE(inTransaction());
+        EXPECT_TRUE(exec("INSERT INTO HistoryType (ID, Name) VALUES (92, 'undone')").ok);
+        error = QStringLiteral("the work's reason");
+        return false;
+    }));
+    EXPECT_EQ(error, QStringLiteral("the work's reason"));
+    EXPECT_FALSE(inTransaction());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM HistoryType WHERE ID IN (91, 92)").toInt(), 1);
+
+    // Nested in an outer one, a failed inner step undoes the outer too: its commit is refused.
+    error.clear();
+    EXPECT_FALSE(inTransaction(&error, [] {
+        const bool outerRow = exec("INSERT INTO HistoryType (ID, Name) VALUES (93, 'outer')").ok;
+        const bool inner = inTransaction(nullptr, [] {
+            exec("INSERT INTO HistoryType (ID, Name) VALUES (94, 'inner')");
+            return false;
+        });
+        return outerRow && !inner;
+    }));
+    EXPECT_EQ(error, QStringLiteral("The transaction was abandoned."));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM HistoryType WHERE ID IN (93, 94)").toInt(), 0);
+}
+
+TEST_P(DataLayerTest, InTransactionThatCannotBeginSaysWhyAndRunsNothing)
+{
+    const DbTarget good = target();
+    DbTarget missing = good;
+    if (missing.engine == Engine::SQLite)
+        missing.path = QFileInfo(good.path).dir().filePath(QStringLiteral("no-such-database.db"));
+    else
+        missing.dbname = QStringLiteral("hr_no_such_database");
+    missing.mayCreate = false;
+    setTarget(missing);
+    QString error;
+    bool ran = false;
+    const bool done = inTransaction(&error, [&] { return ran = true; });
+    setTarget(good);
+    EXPECT_FALSE(done);
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(inTransaction());
 }

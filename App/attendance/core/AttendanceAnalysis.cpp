@@ -113,42 +113,28 @@ Db::SqlText reportCondition(int opt)
 DiscountRun generateDiscounts(const QList<int> &selected, const QDate &first, const QDate &last, int month, int year)
 {
     DiscountRun run;
-    Db::Transaction tx;
-    if (!tx.isActive()) {
-        run.error = tx.error();
-        return run;
-    }
-    // First of all, so that a second run waits here rather than failing at its first write.
-    const Db::Result wait = Db::Procedures::serialiseAttendance();
-    if (!wait.ok) {
-        run.error = wait.error;
-        run.end = wait.busy ? DiscountRun::Busy : DiscountRun::Failed;
-        tx.rollback();
-        return run;
-    }
-    if (!analyse(selected, first, last, &run.error)) {
-        run.end = DiscountRun::AnalysisFailed;
-        tx.rollback();
-        return run;
-    }
-    if (!readDiscounts(run.discounts, &run.error)) {
-        tx.rollback();
-        return run;
-    }
-    if (run.discounts.isEmpty()) {
-        tx.rollback();
-        run.end = DiscountRun::NothingRead;
-        return run;
-    }
-    if (!replaceAbsence(selected, month, year, run.discounts, &run.error)) {
-        tx.rollback();
-        return run;
-    }
-    if (!tx.commit()) {
-        run.error = tx.error();
-        return run;
-    }
-    run.end = DiscountRun::Done;
+    const bool done = Db::inTransaction(&run.error, [&] {
+        // First of all, so that a second run waits here rather than failing at its first write.
+        const Db::Result wait = Db::Procedures::serialiseAttendance();
+        if (!wait.ok) {
+            run.error = wait.error;
+            run.end = wait.busy ? DiscountRun::Busy : DiscountRun::Failed;
+            return false;
+        }
+        if (!analyse(selected, first, last, &run.error)) {
+            run.end = DiscountRun::AnalysisFailed;
+            return false;
+        }
+        if (!readDiscounts(run.discounts, &run.error))
+            return false;
+        if (run.discounts.isEmpty()) {
+            run.end = DiscountRun::NothingRead;
+            return false;
+        }
+        return replaceAbsence(selected, month, year, run.discounts, &run.error);
+    });
+    if (done)
+        run.end = DiscountRun::Done;
     return run;
 }
 

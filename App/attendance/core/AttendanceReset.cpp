@@ -155,28 +155,18 @@ int run(const QList<SelectedEmployee> &employees, const QDate &first, const QDat
     const QList<Sign> signs = scheduledSigns(input);
     if (signs.isEmpty())
         return 0;
-    Db::Transaction tx;
-    if (!tx.isActive()) {
-        if (error)
-            *error = tx.error();
-        return -1;
-    }
-    if (const Db::Result wait = Db::Procedures::serialiseAttendance(); !wait.ok) {
-        if (error)
-            *error = wait.error;
-        tx.rollback();
-        return wait.busy ? Busy : -1;
-    }
-    if (!replaceRecords(AttendanceViewerLogic::employeeIds(employees), first, last, signs, userId, error)) {
-        tx.rollback();
-        return -1;
-    }
-    if (!tx.commit()) {
-        if (error)
-            *error = tx.error();
-        return -1;
-    }
-    return int(signs.size());
+    int failure = -1;
+    const bool done = Db::inTransaction(error, [&] {
+        if (const Db::Result wait = Db::Procedures::serialiseAttendance(); !wait.ok) {
+            if (error)
+                *error = wait.error;
+            if (wait.busy)
+                failure = Busy;
+            return false;
+        }
+        return replaceRecords(AttendanceViewerLogic::employeeIds(employees), first, last, signs, userId, error);
+    });
+    return done ? int(signs.size()) : failure;
 }
 
 } // namespace AttendanceReset

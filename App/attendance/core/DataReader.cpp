@@ -1,9 +1,8 @@
 #include "DataReader.h"
 #include "Edition.h"
+#include "FailureLog.h"
 #include "OpenTerminal.h"
 #include "PunchStage.h"
-
-#include <cstdio>
 
 using namespace Terminals;
 
@@ -56,14 +55,15 @@ bool DataReader::read(bool all, LogTable &Rs, bool &Connected)
     for (int i = 0; i < disableTries && !answer.isTrue(); ++i) {
         if (i > 0 && m_stopRequested) {
             m_stopped = true;
-            std::fprintf(stderr, "terminal %d at %s: the read was stopped after %d tries\n", m, qPrintable(IPAddress), i);
+            Log::failure(QStringLiteral("terminal %1 at %2").arg(QString::number(m), IPAddress),
+                         QStringLiteral("the read was stopped after %1 tries").arg(QString::number(i)));
             return false;
         }
         answer = terminal->EnableDevice(m, false);
     }
     if (!answer.isTrue()) {
         m_connectError = answer.isFailed() ? answer.error() : QStringLiteral("the terminal refused to be taken out of use");
-        std::fprintf(stderr, "terminal %d at %s: %s\n", m, qPrintable(IPAddress), qPrintable(m_connectError));
+        Log::failure(QStringLiteral("terminal %1 at %2").arg(QString::number(m), IPAddress), m_connectError);
         return false;
     }
     Connected = true;
@@ -74,7 +74,7 @@ bool DataReader::read(bool all, LogTable &Rs, bool &Connected)
             const QString why = QStringLiteral("The terminal %1 could not be given back: %2")
                                     .arg(m)
                                     .arg(back.isFailed() ? back.error() : QStringLiteral("it refused"));
-            std::fprintf(stderr, "terminal %d at %s: %s\n", m, qPrintable(IPAddress), qPrintable(why));
+            Log::failure(QStringLiteral("terminal %1 at %2").arg(QString::number(m), IPAddress), why);
             m_failure = m_failure.isEmpty() ? why : m_failure + QLatin1Char('\n') + why;
         }
     };
@@ -90,8 +90,8 @@ bool DataReader::read(bool all, LogTable &Rs, bool &Connected)
     }
     if (!answer.isTrue()) {
         if (answer.isFailed())
-            std::fprintf(stderr, "terminal %d at %s: the read did not start: %s\n", m, qPrintable(IPAddress),
-                         qPrintable(answer.error()));
+            Log::failure(QStringLiteral("terminal %1 at %2").arg(QString::number(m), IPAddress),
+                         QStringLiteral("the read did not start: %1").arg(answer.error()));
         giveBack();
         return false;
     }
@@ -107,7 +107,7 @@ bool DataReader::read(bool all, LogTable &Rs, bool &Connected)
                             .arg(m)
                             .arg(Rs.size())
                             .arg(answer.error());
-            std::fprintf(stderr, "terminal %d at %s: %s\n", m, qPrintable(IPAddress), qPrintable(m_failure));
+            Log::failure(QStringLiteral("terminal %1 at %2").arg(QString::number(m), IPAddress), m_failure);
             Rs = LogTable();
             m_brokeOff = true;
             giveBack();
@@ -127,7 +127,7 @@ bool DataReader::read(bool all, LogTable &Rs, bool &Connected)
                             .arg(Rs.size())
                             .arg(m)
                             .arg(why);
-            std::fprintf(stderr, "terminal %d at %s: %s\n", m, qPrintable(IPAddress), qPrintable(m_failure));
+            Log::failure(QStringLiteral("terminal %1 at %2").arg(QString::number(m), IPAddress), m_failure);
             Rs = LogTable();
             m_brokeOff = true;
             if (!all)

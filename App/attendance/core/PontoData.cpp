@@ -67,26 +67,20 @@ bool setMaximum(int pontoId, int categoryId, int maxAllowed, QString *error)
         setError(error, QStringLiteral("A maximum cannot be negative."));
         return false;
     }
-    Db::Transaction tx;
-    if (!tx.isActive()) {
-        setError(error, tx.error());
-        return false;
-    }
-    for (const Db::SqlText &s :
-         {Db::SqlText(QStringLiteral("DELETE FROM Ponto_Category WHERE PontoID = ? AND CategoryID = ?"), {pontoId, categoryId}),
-          Db::SqlText(QStringLiteral("INSERT INTO Ponto_Category (PontoID, CategoryID, MaxAllowed) VALUES (?, ?, ?)"),
-                      {pontoId, categoryId, maxAllowed})}) {
-        const Db::Result r = Db::exec(s);
-        if (!r.ok) {
-            setError(error, r.error);
-            return false; // rolled back: the old maximum stays
+    return Db::inTransaction(error, [&] {
+        for (const Db::SqlText &s :
+             {Db::SqlText(QStringLiteral("DELETE FROM Ponto_Category WHERE PontoID = ? AND CategoryID = ?"),
+                          {pontoId, categoryId}),
+              Db::SqlText(QStringLiteral("INSERT INTO Ponto_Category (PontoID, CategoryID, MaxAllowed) VALUES (?, ?, ?)"),
+                          {pontoId, categoryId, maxAllowed})}) {
+            const Db::Result r = Db::exec(s);
+            if (!r.ok) {
+                setError(error, r.error);
+                return false; // rolled back: the old maximum stays
+            }
         }
-    }
-    if (!tx.commit()) {
-        setError(error, tx.error());
-        return false;
-    }
-    return true;
+        return true;
+    });
 }
 
 QString totalText(int total, int languageId)

@@ -1,5 +1,6 @@
 #include "PunchIntake.h"
 #include "Clock.h"
+#include "FailureLog.h"
 #include "FallbackFile.h"
 #include "PunchStage.h"
 #include "RecordFile.h"
@@ -7,7 +8,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <cstdio>
 
 namespace PunchIntake {
 
@@ -55,13 +55,14 @@ void finish(Stored &s, const QString &file)
         if (s.keptAsideFile.isEmpty()) {
             // The read's file stays: its next import finds the stored rows as repeats and keeps
             // these rows aside again.
-            std::fprintf(stderr, "attendance: the rows kept aside could not be written: %s\n", qPrintable(s.error));
+            Log::failure(QStringLiteral("attendance"),
+                         QStringLiteral("the rows kept aside could not be written: %1").arg(s.error));
             return;
         }
     }
     if (!file.isEmpty() && !release(file, &s.error))
-        std::fprintf(stderr, "attendance: %s stays after its rows were stored (its next import adds nothing): %s\n",
-                     qPrintable(file), qPrintable(s.error));
+        Log::failure(QStringLiteral("attendance"),
+                     QStringLiteral("%1 stays after its rows were stored (its next import adds nothing): %2").arg(file, s.error));
 }
 
 Pending importPending(const AttendanceWriter &writer)

@@ -97,32 +97,29 @@ std::optional<int> createGroup(const QString &name, QString *error)
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
-    Db::Transaction tx;
-    if (!tx.isActive()) {
-        setError(error, tx.error());
-        return std::nullopt;
-    }
-    const Db::Result g = Db::insert(Db::SqlText(QStringLiteral("INSERT INTO %1 (Name) VALUES (?)").arg(group()), {trimmed}));
-    if (!g.ok || !g.newId.isValid()) {
-        setError(error, g.ok ? QStringLiteral("The new group's key could not be read.") : g.error);
-        return std::nullopt;
-    }
-    const int groupId = g.newId.toInt();
-    for (int day = 1; day <= 7; ++day) {
-        const DayTimes d = newGroupDay(day);
-        const Db::Result r =
-            Db::exec(Db::SqlText(QStringLiteral("INSERT INTO Schedule (GroupID, DayID, In1, Out1, In2, Out2, Periodo, "
-                                                "WorkingTimes) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                                 {groupId, day, d.in1, d.out1, d.in2, d.out2, d.periodo, d.workingTimes}));
-        if (!r.ok) {
-            setError(error, r.error);
-            return std::nullopt; // the transaction rolls back: no group without its week
+    int groupId = 0;
+    const bool made = Db::inTransaction(error, [&] {
+        const Db::Result g = Db::insert(Db::SqlText(QStringLiteral("INSERT INTO %1 (Name) VALUES (?)").arg(group()), {trimmed}));
+        if (!g.ok || !g.newId.isValid()) {
+            setError(error, g.ok ? QStringLiteral("The new group's key could not be read.") : g.error);
+            return false;
         }
-    }
-    if (!tx.commit()) {
-        setError(error, tx.error());
+        groupId = g.newId.toInt();
+        for (int day = 1; day <= 7; ++day) {
+            const DayTimes d = newGroupDay(day);
+            const Db::Result r =
+                Db::exec(Db::SqlText(QStringLiteral("INSERT INTO Schedule (GroupID, DayID, In1, Out1, In2, Out2, Periodo, "
+                                                    "WorkingTimes) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                                     {groupId, day, d.in1, d.out1, d.in2, d.out2, d.periodo, d.workingTimes}));
+            if (!r.ok) {
+                setError(error, r.error);
+                return false; // the transaction rolls back: no group without its week
+            }
+        }
+        return true;
+    });
+    if (!made)
         return std::nullopt;
-    }
     return groupId;
 }
 
@@ -153,34 +150,30 @@ bool saveDayTimes(int scheduleId, int periodo, const QString &in1, const QString
     setError(error, QString());
     if (recomputeFailed)
         *recomputeFailed = false;
-    Db::Transaction tx;
-    if (!tx.isActive()) {
-        setError(error, tx.error());
-        return false;
-    }
-    const Db::SqlText times =
-        periodo == 2 ? Db::SqlText(QStringLiteral("UPDATE Schedule SET In1 = ?, Out1 = ?, In2 = ?, Out2 = ? WHERE ID = ?"),
-                                   {in1, out1, in2, out2, scheduleId})
-                     : Db::SqlText(QStringLiteral("UPDATE Schedule SET In1 = ?, Out1 = ? WHERE ID = ?"), {in1, out1, scheduleId});
-    const Db::Result t = Db::exec(times);
-    if (!t.ok || t.rowsAffected != 1) {
-        setError(error, t.ok ? QStringLiteral("The schedule row %1 no longer exists.").arg(scheduleId) : t.error);
-        return false;
-    }
-    const Db::Result r = Db::exec(recomputeWorkingTimesStatement());
-    if (!r.ok) {
-        setError(error, r.error);
-        if (recomputeFailed)
-            *recomputeFailed = true;
-        return false; // the transaction rolls back: the times stay as they were
-    }
-    if (!tx.commit()) {
-        setError(error, tx.error());
-        if (recomputeFailed)
-            *recomputeFailed = true;
-        return false;
-    }
-    return true;
+    // A failure from the recomputation on (its commit included) is the recomputation's.
+    bool timesWritten = false;
+    const bool saved = Db::inTransaction(error, [&] {
+        const Db::SqlText times =
+            periodo == 2
+                ? Db::SqlText(QStringLiteral("UPDATE Schedule SET In1 = ?, Out1 = ?, In2 = ?, Out2 = ? WHERE ID = ?"),
+                              {in1, out1, in2, out2, scheduleId})
+                : Db::SqlText(QStringLiteral("UPDATE Schedule SET In1 = ?, Out1 = ? WHERE ID = ?"), {in1, out1, scheduleId});
+        const Db::Result t = Db::exec(times);
+        if (!t.ok || t.rowsAffected != 1) {
+            setError(error, t.ok ? QStringLiteral("The schedule row %1 no longer exists.").arg(scheduleId) : t.error);
+            return false;
+        }
+        timesWritten = true;
+        const Db::Result r = Db::exec(recomputeWorkingTimesStatement());
+        if (!r.ok) {
+            setError(error, r.error);
+            return false; // the transaction rolls back: the times stay as they were
+        }
+        return true;
+    });
+    if (!saved && timesWritten && recomputeFailed)
+        *recomputeFailed = true;
+    return saved;
 }
 
 Db::SqlText holidaysQuery()

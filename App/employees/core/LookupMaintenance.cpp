@@ -5,26 +5,20 @@ namespace LookupMaintenance {
 
 std::optional<int> addEntry(const EmpEdit::LookupBox &box, const QString &typed, QString *error)
 {
-    Db::Transaction tx;
-    if (!tx.isActive()) {
-        if (error)
-            *error = tx.error();
+    Db::Result r;
+    const bool added = Db::inTransaction(error, [&] {
+        r = Db::insert(
+            Db::SqlText(QStringLiteral("INSERT INTO %1 (Name) VALUES (?)").arg(Db::dialect().quote(QLatin1String(box.table))),
+                        {typed.toUpper()}));
+        if (!r.ok || !r.newId.isValid() || r.newId.isNull()) {
+            if (error)
+                *error = r.error;
+            return false;
+        }
+        return true;
+    });
+    if (!added)
         return std::nullopt;
-    }
-    const Db::Result r = Db::insert(
-        Db::SqlText(QStringLiteral("INSERT INTO %1 (Name) VALUES (?)").arg(Db::dialect().quote(QLatin1String(box.table))),
-                    {typed.toUpper()}));
-    if (!r.ok || !r.newId.isValid() || r.newId.isNull()) {
-        if (error)
-            *error = r.error;
-        tx.rollback();
-        return std::nullopt;
-    }
-    if (!tx.commit()) {
-        if (error)
-            *error = tx.error();
-        return std::nullopt;
-    }
     return r.newId.toInt();
 }
 

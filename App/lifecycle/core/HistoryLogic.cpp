@@ -33,18 +33,14 @@ bool loadEntries(int employeeId, QList<Entry> &entries, QString *error)
 
 int addEntry(int employeeId, int typeId, const QDate &date, QString *error)
 {
-    Db::Transaction tx;
-    if (!tx.isActive())
-        return fail(error, tx.error()), 0;
-    const Db::Result r =
-        Db::insert(Db::SqlText(QStringLiteral("INSERT INTO EmployeeHistory (EmployeeID, Date, HistoryTypeID, "
-                                              "UserID, Note) VALUES (?, ?, ?, ?, ?)"),
-                               {employeeId, date, typeId, BasSecurity::CurrentUserID, QStringLiteral("NO COMMENT")}));
-    if (!r.ok)
-        return fail(error, r.error), 0;
-    if (!tx.commit())
-        return fail(error, tx.error()), 0;
-    return r.newId.toInt();
+    Db::Result r;
+    const bool added = Db::inTransaction(error, [&] {
+        r = Db::insert(Db::SqlText(QStringLiteral("INSERT INTO EmployeeHistory (EmployeeID, Date, HistoryTypeID, "
+                                                  "UserID, Note) VALUES (?, ?, ?, ?, ?)"),
+                                   {employeeId, date, typeId, BasSecurity::CurrentUserID, QStringLiteral("NO COMMENT")}));
+        return r.ok || fail(error, r.error);
+    });
+    return added ? r.newId.toInt() : 0;
 }
 
 bool setEntryType(int entryId, int typeId, QString *error)

@@ -10,11 +10,11 @@ namespace Leave {
 
 namespace {
 
-int failed(QString *error, const QString &why)
+bool fail(QString *error, const QString &why)
 {
     if (error)
         *error = why;
-    return 0;
+    return false;
 }
 
 QDateTime withoutSeconds(const QDateTime &t)
@@ -68,9 +68,6 @@ QString dateTimeText(const QDateTime &when)
 
 int save(const Record &leave, bool isNew, const QDate &workDate, QString *error)
 {
-    Db::Transaction tx;
-    if (!tx.isActive())
-        return failed(error, tx.error());
     const QVariantList values{leave.employeeId,
                               leave.done ? 1 : 0,
                               withoutSeconds(leave.from),
@@ -80,37 +77,39 @@ int save(const Record &leave, bool isNew, const QDate &workDate, QString *error)
                               leave.note,
                               leave.days};
     int id = leave.id;
-    if (isNew) {
-        const Db::Result r =
-            Db::insert(Db::SqlText(QStringLiteral("INSERT INTO Ferias (EmployeeID, Done, FromDate, ToDate, FeriaTypeID, "
-                                                  "UserID, Note, Days) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                                   values));
-        if (!r.ok)
-            return failed(error, r.error);
-        id = r.newId.toInt();
-    } else {
-        const Db::Result r =
-            Db::exec(Db::SqlText(QStringLiteral("UPDATE Ferias SET EmployeeID = ?, Done = ?, FromDate = ?, ToDate = ?, "
-                                                "FeriaTypeID = ?, UserID = ?, Note = ?, Days = ? WHERE ID = ?"),
-                                 values + QVariantList{id}));
-        if (!r.ok)
-            return failed(error, r.error);
-        if (r.rowsAffected == 0)
-            return failed(error, QStringLiteral("The leave %1 no longer exists.").arg(id));
-    }
-    if (const int type = historyTypeFor(leave.feriaTypeId)) {
-        const QString note = (isNew ? QStringLiteral("NOVA LANCAMENTO DE FERIA ") : QStringLiteral("EDITAR DADOS DE FERIA ")) +
-                             QString::number(id);
-        const Db::Result h =
-            Db::exec(Db::SqlText(QStringLiteral("INSERT INTO EmployeeHistory (EmployeeID, Date, HistoryTypeID, UserID, "
-                                                "Note) VALUES (?, ?, ?, ?, ?)"),
-                                 {leave.employeeId, workDate, type, BasSecurity::CurrentUserID, note}));
-        if (!h.ok)
-            return failed(error, h.error);
-    }
-    if (!tx.commit())
-        return failed(error, tx.error());
-    return id;
+    const bool saved = Db::inTransaction(error, [&] {
+        if (isNew) {
+            const Db::Result r =
+                Db::insert(Db::SqlText(QStringLiteral("INSERT INTO Ferias (EmployeeID, Done, FromDate, ToDate, FeriaTypeID, "
+                                                      "UserID, Note, Days) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                                       values));
+            if (!r.ok)
+                return fail(error, r.error);
+            id = r.newId.toInt();
+        } else {
+            const Db::Result r =
+                Db::exec(Db::SqlText(QStringLiteral("UPDATE Ferias SET EmployeeID = ?, Done = ?, FromDate = ?, ToDate = ?, "
+                                                    "FeriaTypeID = ?, UserID = ?, Note = ?, Days = ? WHERE ID = ?"),
+                                     values + QVariantList{id}));
+            if (!r.ok)
+                return fail(error, r.error);
+            if (r.rowsAffected == 0)
+                return fail(error, QStringLiteral("The leave %1 no longer exists.").arg(id));
+        }
+        if (const int type = historyTypeFor(leave.feriaTypeId)) {
+            const QString note =
+                (isNew ? QStringLiteral("NOVA LANCAMENTO DE FERIA ") : QStringLiteral("EDITAR DADOS DE FERIA ")) +
+                QString::number(id);
+            const Db::Result h =
+                Db::exec(Db::SqlText(QStringLiteral("INSERT INTO EmployeeHistory (EmployeeID, Date, HistoryTypeID, UserID, "
+                                                    "Note) VALUES (?, ?, ?, ?, ?)"),
+                                     {leave.employeeId, workDate, type, BasSecurity::CurrentUserID, note}));
+            if (!h.ok)
+                return fail(error, h.error);
+        }
+        return true;
+    });
+    return saved ? id : 0;
 }
 
 } // namespace Leave

@@ -24,13 +24,6 @@ bool fail(QString *error, const QString &why)
     return false;
 }
 
-// The same for the saves that answer a key: 0.
-int failed(QString *error, const QString &why)
-{
-    fail(error, why);
-    return 0;
-}
-
 } // namespace
 
 bool loadDismissal(int recordId, Dismissal &d, QString *error)
@@ -60,60 +53,53 @@ QString dismissalHistoryNote(const Dismissal &d)
 
 int saveDismissal(const Dismissal &d, bool isNew, QString *error)
 {
-    Db::Transaction tx;
-    if (!tx.isActive())
-        return failed(error, tx.error());
     const QVariantList values{d.date, d.note, d.employeeId, d.byAdminId, d.law, BasSecurity::CurrentUserID};
     int id = d.recordId;
-    if (isNew) {
-        const Db::Result r = Db::insert(Db::SqlText(QStringLiteral("INSERT INTO Despedidos (Date, Note, EmployeeID, ByAdminID, "
-                                                                   "Law, UserID) VALUES (?, ?, ?, ?, ?, ?)"),
-                                                    values));
-        if (!r.ok)
-            return failed(error, r.error);
-        id = r.newId.toInt();
-    } else {
-        const Db::Result r = Db::exec(Db::SqlText(QStringLiteral("UPDATE Despedidos SET Date = ?, Note = ?, EmployeeID = ?, "
-                                                                 "ByAdminID = ?, Law = ?, UserID = ? WHERE ID = ?"),
-                                                  values + QVariantList{id}));
-        if (!r.ok)
-            return failed(error, r.error);
-        if (r.rowsAffected != 1)
-            return failed(error, QStringLiteral("The dismissal %1 no longer exists.").arg(id));
-    }
-    const Db::Result marked =
-        Db::exec(Db::SqlText(QStringLiteral("UPDATE Employee SET Despedido = 1, Active = 0 WHERE ID = ?"), {d.employeeId}));
-    if (!marked.ok)
-        return failed(error, marked.error);
-    if (marked.rowsAffected != 1)
-        return failed(error, QStringLiteral("The employee %1 no longer exists.").arg(d.employeeId));
-    if (!BasMain::AddHistory(d.employeeId, BasMain::WorkDate, HistDismissal, dismissalHistoryNote(d), error))
-        return 0;
-    if (!tx.commit())
-        return failed(error, tx.error());
-    return id;
+    const bool saved = Db::inTransaction(error, [&] {
+        if (isNew) {
+            const Db::Result r =
+                Db::insert(Db::SqlText(QStringLiteral("INSERT INTO Despedidos (Date, Note, EmployeeID, ByAdminID, "
+                                                      "Law, UserID) VALUES (?, ?, ?, ?, ?, ?)"),
+                                       values));
+            if (!r.ok)
+                return fail(error, r.error);
+            id = r.newId.toInt();
+        } else {
+            const Db::Result r = Db::exec(Db::SqlText(QStringLiteral("UPDATE Despedidos SET Date = ?, Note = ?, EmployeeID = ?, "
+                                                                     "ByAdminID = ?, Law = ?, UserID = ? WHERE ID = ?"),
+                                                      values + QVariantList{id}));
+            if (!r.ok)
+                return fail(error, r.error);
+            if (r.rowsAffected != 1)
+                return fail(error, QStringLiteral("The dismissal %1 no longer exists.").arg(id));
+        }
+        const Db::Result marked =
+            Db::exec(Db::SqlText(QStringLiteral("UPDATE Employee SET Despedido = 1, Active = 0 WHERE ID = ?"), {d.employeeId}));
+        if (!marked.ok)
+            return fail(error, marked.error);
+        if (marked.rowsAffected != 1)
+            return fail(error, QStringLiteral("The employee %1 no longer exists.").arg(d.employeeId));
+        return BasMain::AddHistory(d.employeeId, BasMain::WorkDate, HistDismissal, dismissalHistoryNote(d), error);
+    });
+    return saved ? id : 0;
 }
 
 bool sendBack(int employeeId, const QString &ownerName, QString *error)
 {
-    Db::Transaction tx;
-    if (!tx.isActive())
-        return fail(error, tx.error());
-    const Db::Result gone = Db::exec(Db::SqlText(QStringLiteral("DELETE FROM Despedidos WHERE EmployeeID = ?"), {employeeId}));
-    if (!gone.ok)
-        return fail(error, gone.error);
-    const Db::Result back =
-        Db::exec(Db::SqlText(QStringLiteral("UPDATE Employee SET Despedido = 0, Active = 0 WHERE ID = ?"), {employeeId}));
-    if (!back.ok)
-        return fail(error, back.error);
-    if (back.rowsAffected != 1)
-        return fail(error, QStringLiteral("The employee %1 no longer exists.").arg(employeeId));
-    if (!BasMain::AddHistory(employeeId, BasMain::WorkDate, HistBackToWork,
-                             QStringLiteral("Voltar para trabalhar com ordrem de Sr.") + ownerName, error))
-        return false;
-    if (!tx.commit())
-        return fail(error, tx.error());
-    return true;
+    return Db::inTransaction(error, [&] {
+        const Db::Result gone =
+            Db::exec(Db::SqlText(QStringLiteral("DELETE FROM Despedidos WHERE EmployeeID = ?"), {employeeId}));
+        if (!gone.ok)
+            return fail(error, gone.error);
+        const Db::Result back =
+            Db::exec(Db::SqlText(QStringLiteral("UPDATE Employee SET Despedido = 0, Active = 0 WHERE ID = ?"), {employeeId}));
+        if (!back.ok)
+            return fail(error, back.error);
+        if (back.rowsAffected != 1)
+            return fail(error, QStringLiteral("The employee %1 no longer exists.").arg(employeeId));
+        return BasMain::AddHistory(employeeId, BasMain::WorkDate, HistBackToWork,
+                                   QStringLiteral("Voltar para trabalhar com ordrem de Sr.") + ownerName, error);
+    });
 }
 
 QString categoryItemText(const QString &name, const QVariant &baseSalary)
@@ -132,26 +118,25 @@ QString categoryHistoryNote(const CategoryChange &c)
 
 int saveCategoryChange(const CategoryChange &c, QString *error)
 {
-    Db::Transaction tx;
-    if (!tx.isActive())
-        return failed(error, tx.error());
-    const Db::Result moved =
-        Db::exec(Db::SqlText(QStringLiteral("UPDATE Employee SET CategoryID = ? WHERE ID = ?"), {c.toCategoryId, c.employeeId}));
-    if (!moved.ok)
-        return failed(error, moved.error);
-    if (moved.rowsAffected != 1)
-        return failed(error, QStringLiteral("The employee %1 no longer exists.").arg(c.employeeId));
-    const Db::Result row = Db::insert(Db::SqlText(
-        QStringLiteral("INSERT INTO ModarCategoria (Date, EmployeeID, PontoID, FromCategoryID, ToCategoryID, "
-                       "OrderOf, Note) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-        {c.date, c.employeeId, keyOrNull(c.pontoId), keyOrNull(c.fromCategoryId), c.toCategoryId, keyOrNull(c.orderOf), c.note}));
-    if (!row.ok)
-        return failed(error, row.error);
-    if (!BasMain::AddHistory(c.employeeId, BasMain::WorkDate, HistCategoryChange, categoryHistoryNote(c), error))
-        return 0;
-    if (!tx.commit())
-        return failed(error, tx.error());
-    return row.newId.toInt();
+    int newId = 0;
+    const bool saved = Db::inTransaction(error, [&] {
+        const Db::Result moved = Db::exec(
+            Db::SqlText(QStringLiteral("UPDATE Employee SET CategoryID = ? WHERE ID = ?"), {c.toCategoryId, c.employeeId}));
+        if (!moved.ok)
+            return fail(error, moved.error);
+        if (moved.rowsAffected != 1)
+            return fail(error, QStringLiteral("The employee %1 no longer exists.").arg(c.employeeId));
+        const Db::Result row = Db::insert(
+            Db::SqlText(QStringLiteral("INSERT INTO ModarCategoria (Date, EmployeeID, PontoID, FromCategoryID, ToCategoryID, "
+                                       "OrderOf, Note) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                        {c.date, c.employeeId, keyOrNull(c.pontoId), keyOrNull(c.fromCategoryId), c.toCategoryId,
+                         keyOrNull(c.orderOf), c.note}));
+        if (!row.ok)
+            return fail(error, row.error);
+        newId = row.newId.toInt();
+        return BasMain::AddHistory(c.employeeId, BasMain::WorkDate, HistCategoryChange, categoryHistoryNote(c), error);
+    });
+    return saved ? newId : 0;
 }
 
 } // namespace Lifecycle

@@ -22,27 +22,18 @@ QString byWhom(const QString &userName, const QString &ownerName)
 
 bool inOneTransaction(const Db::SqlText &upsert, int employeeId, const QStringList &notes, QString *error)
 {
-    Db::Transaction t;
-    if (!t.isActive()) {
-        if (error)
-            *error = t.error();
-        return false;
-    }
-    const Db::Result r = Db::exec(upsert);
-    if (!r.ok) {
-        if (error)
-            *error = r.error;
-        return false;
-    }
-    for (const QString &note : notes)
-        if (!BasMain::AddHistory(employeeId, BasMain::WorkDate, HistoryType, note, error))
+    return Db::inTransaction(error, [&] {
+        const Db::Result r = Db::exec(upsert);
+        if (!r.ok) {
+            if (error)
+                *error = r.error;
             return false;
-    if (!t.commit()) {
-        if (error)
-            *error = t.error();
-        return false;
-    }
-    return true;
+        }
+        for (const QString &note : notes)
+            if (!BasMain::AddHistory(employeeId, BasMain::WorkDate, HistoryType, note, error))
+                return false;
+        return true;
+    });
 }
 
 } // namespace

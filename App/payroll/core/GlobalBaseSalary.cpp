@@ -33,42 +33,34 @@ std::optional<Refusal> check(const std::optional<Operation> &op, const QString &
 
 bool apply(Operation op, Decimal factor, QString *error)
 {
-    Db::Transaction tx;
-    if (!tx.isActive()) {
-        if (error)
-            *error = tx.error();
-        return false;
-    }
-    // The new values are computed here from the ones read, so a concurrent change must wait
-    // until this one commits and then start from its result (two × 1.1 give × 1.21).
-    const Db::Dialect &dialect = Db::dialect();
-    if (const Db::SqlText lock = dialect.lockForWrite(QStringLiteral("Category")); !lock.text.isEmpty()) {
-        const Db::Result r = Db::exec(lock);
-        if (!r.ok) {
-            if (error)
-                *error = r.error;
-            return false;
+    return Db::inTransaction(error, [&] {
+        // The new values are computed here from the ones read, so a concurrent change must wait
+        // until this one commits and then start from its result (two × 1.1 give × 1.21).
+        const Db::Dialect &dialect = Db::dialect();
+        if (const Db::SqlText lock = dialect.lockForWrite(QStringLiteral("Category")); !lock.text.isEmpty()) {
+            const Db::Result r = Db::exec(lock);
+            if (!r.ok) {
+                if (error)
+                    *error = r.error;
+                return false;
+            }
         }
-    }
-    Db::Recordset rs;
-    if (!Db::query(Db::SqlText(QStringLiteral("SELECT ID, BaseSalary FROM Category WHERE BaseSalary IS NOT NULL ORDER BY ID") +
-                               dialect.forUpdate()),
-                   rs, error, Db::Numbers::Exact))
-        return false;
-    Db::Statement update;
-    if (!update.prepare(QStringLiteral("UPDATE Category SET BaseSalary = ? WHERE ID = ?"), error))
-        return false;
-    for (int r = 0; r < rs.rowCount(); ++r) {
-        const Money base = Money::fromDb(rs.value(r, 1));
-        if (!update.run({QVariant(newBaseSalary(base, op, factor)), rs.value(r, 0)}, error))
+        Db::Recordset rs;
+        if (!Db::query(
+                Db::SqlText(QStringLiteral("SELECT ID, BaseSalary FROM Category WHERE BaseSalary IS NOT NULL ORDER BY ID") +
+                            dialect.forUpdate()),
+                rs, error, Db::Numbers::Exact))
             return false;
-    }
-    if (!tx.commit()) {
-        if (error)
-            *error = tx.error();
-        return false;
-    }
-    return true;
+        Db::Statement update;
+        if (!update.prepare(QStringLiteral("UPDATE Category SET BaseSalary = ? WHERE ID = ?"), error))
+            return false;
+        for (int r = 0; r < rs.rowCount(); ++r) {
+            const Money base = Money::fromDb(rs.value(r, 1));
+            if (!update.run({QVariant(newBaseSalary(base, op, factor)), rs.value(r, 0)}, error))
+                return false;
+        }
+        return true;
+    });
 }
 
 } // namespace GlobalBaseSalary

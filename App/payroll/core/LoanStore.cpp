@@ -74,63 +74,62 @@ bool SaveDebt(DebtForm &form, QString *error)
                               noterId,
                               TypedNumber::number(form.periodsText).toDouble(),
                               startMonth};
-    Db::Transaction t;
-    auto failed = [&](const QString &text) {
-        if (error)
-            *error = text;
-        t.rollback();
-        if (isNew)
-            form.faltaId = 0;
-        return false;
-    };
-    if (isNew) {
-        const Db::Result r = Db::insert(
-            Db::SqlText(QStringLiteral("INSERT INTO Falta (EmployeeID, FaltaTypeID, Valor, Date, Note, UserID, NoterID, "
-                                       "Periodo, DiscountStartMonthID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                        header));
-        if (!r.ok)
-            return failed(r.error);
-        form.faltaId = r.newId.toInt();
-    } else {
-        QVariantList params = header;
-        params << form.faltaId;
-        const Db::Result r =
-            Db::exec(Db::SqlText(QStringLiteral("UPDATE Falta SET EmployeeID = ?, FaltaTypeID = ?, Valor = ?, Date = ?, "
-                                                "Note = ?, UserID = ?, NoterID = ?, Periodo = ?, "
-                                                "DiscountStartMonthID = ? WHERE ID = ?"),
-                                 params));
-        if (!r.ok)
-            return failed(r.error);
-    }
-    const Db::Result del =
-        Db::exec(Db::SqlText(QStringLiteral("DELETE FROM FaltaDetails WHERE FaltaID = ? AND Paid = 0"), {form.faltaId}));
-    if (!del.ok)
-        return failed(del.error);
-    for (int i = 0; i < form.plan.size(); ++i) {
-        const LoanPlan::PlanRow &row = form.plan.at(i);
-        if (row.paid)
-            continue; // its database row was not deleted
-        const int seq = i + 1;
-        if (beforeInstalment() && !beforeInstalment()(seq))
-            return failed(QStringLiteral("Instalment %1 could not be written.").arg(seq));
-        const Db::Result r =
-            Db::exec(Db::SqlText(QStringLiteral("INSERT INTO FaltaDetails (FaltaID, Seq, DueMonthID, DueYearID, Paid, Valor) "
-                                                "VALUES (?, ?, ?, ?, 0, ?)"),
-                                 {form.faltaId, seq, BasDate::GetMonthID(row.month),
-                                  int(TypedNumber::number(row.year).roundedToWhole()), TypedNumber::amount(row.amount)}));
-        if (!r.ok)
-            return failed(r.error);
-    }
-    if (const int historyType = historyTypeFor(form.typeId)) {
-        const QString note =
-            (isNew ? QStringLiteral("nova lancamento") : QStringLiteral("Editar")) + QString::number(form.faltaId);
-        QString e;
-        if (!BasMain::AddHistory(form.employeeId, BasMain::WorkDate, historyType, note, &e))
-            return failed(e);
-    }
-    if (!t.commit())
-        return failed(t.error());
-    return true;
+    const bool saved = Db::inTransaction(error, [&] {
+        auto failed = [&](const QString &text) {
+            if (error)
+                *error = text;
+            return false;
+        };
+        if (isNew) {
+            const Db::Result r = Db::insert(
+                Db::SqlText(QStringLiteral("INSERT INTO Falta (EmployeeID, FaltaTypeID, Valor, Date, Note, UserID, NoterID, "
+                                           "Periodo, DiscountStartMonthID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                            header));
+            if (!r.ok)
+                return failed(r.error);
+            form.faltaId = r.newId.toInt();
+        } else {
+            QVariantList params = header;
+            params << form.faltaId;
+            const Db::Result r =
+                Db::exec(Db::SqlText(QStringLiteral("UPDATE Falta SET EmployeeID = ?, FaltaTypeID = ?, Valor = ?, Date = ?, "
+                                                    "Note = ?, UserID = ?, NoterID = ?, Periodo = ?, "
+                                                    "DiscountStartMonthID = ? WHERE ID = ?"),
+                                     params));
+            if (!r.ok)
+                return failed(r.error);
+        }
+        const Db::Result del =
+            Db::exec(Db::SqlText(QStringLiteral("DELETE FROM FaltaDetails WHERE FaltaID = ? AND Paid = 0"), {form.faltaId}));
+        if (!del.ok)
+            return failed(del.error);
+        for (int i = 0; i < form.plan.size(); ++i) {
+            const LoanPlan::PlanRow &row = form.plan.at(i);
+            if (row.paid)
+                continue; // its database row was not deleted
+            const int seq = i + 1;
+            if (beforeInstalment() && !beforeInstalment()(seq))
+                return failed(QStringLiteral("Instalment %1 could not be written.").arg(seq));
+            const Db::Result r =
+                Db::exec(Db::SqlText(QStringLiteral("INSERT INTO FaltaDetails (FaltaID, Seq, DueMonthID, DueYearID, Paid, Valor) "
+                                                    "VALUES (?, ?, ?, ?, 0, ?)"),
+                                     {form.faltaId, seq, BasDate::GetMonthID(row.month),
+                                      int(TypedNumber::number(row.year).roundedToWhole()), TypedNumber::amount(row.amount)}));
+            if (!r.ok)
+                return failed(r.error);
+        }
+        if (const int historyType = historyTypeFor(form.typeId)) {
+            const QString note =
+                (isNew ? QStringLiteral("nova lancamento") : QStringLiteral("Editar")) + QString::number(form.faltaId);
+            QString e;
+            if (!BasMain::AddHistory(form.employeeId, BasMain::WorkDate, historyType, note, &e))
+                return failed(e);
+        }
+        return true;
+    });
+    if (!saved && isNew)
+        form.faltaId = 0;
+    return saved;
 }
 
 QString deleteNote(const QString &tipo, int faltaId, const QString &valor)
@@ -141,22 +140,11 @@ QString deleteNote(const QString &tipo, int faltaId, const QString &valor)
 
 bool DeleteDebt(int faltaId, int employeeId, const QString &note, QString *error)
 {
-    Db::Transaction t;
-    if (!fail(Db::exec(Db::SqlText(QStringLiteral("DELETE FROM FaltaDetails WHERE FaltaID = ?"), {faltaId})), error) ||
-        !fail(Db::exec(Db::SqlText(QStringLiteral("DELETE FROM Falta WHERE ID = ?"), {faltaId})), error)) {
-        t.rollback();
-        return false;
-    }
-    if (!BasMain::AddHistory(employeeId, BasMain::WorkDate, 4, note, error)) {
-        t.rollback();
-        return false;
-    }
-    if (!t.commit()) {
-        if (error)
-            *error = t.error();
-        return false;
-    }
-    return true;
+    return Db::inTransaction(error, [&] {
+        return fail(Db::exec(Db::SqlText(QStringLiteral("DELETE FROM FaltaDetails WHERE FaltaID = ?"), {faltaId})), error) &&
+               fail(Db::exec(Db::SqlText(QStringLiteral("DELETE FROM Falta WHERE ID = ?"), {faltaId})), error) &&
+               BasMain::AddHistory(employeeId, BasMain::WorkDate, 4, note, error);
+    });
 }
 
 bool HasPaidInstalments(int faltaId, QString *error)

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "Db.h"
 #include "Edition.h"
+#include "FailureLog.h"
 #include "Paths.h"
 #include "Prompter.h"
 #include "ServerObjects.h"
@@ -50,7 +51,7 @@ bool SetConnection(const QString &server, const QString &catalog)
     Recordset rs;
     if (!OpenRecordset(rs, SqlText("SELECT SvrDate, RptPath FROM Config ORDER BY ID")) || rs.isEmpty()) {
         const QString why = QStringLiteral("The configuration of the database %1 cannot be read.").arg(ConnectionString);
-        std::fprintf(stderr, "login: %s\n", qPrintable(why));
+        Log::failure(QStringLiteral("login"), why);
         MsgBox(why, MsgIcon::Critical);
         return false;
     }

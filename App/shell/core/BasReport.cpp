@@ -3,6 +3,7 @@
 #include "BasMain.h"
 #include "Db.h"
 #include "Edition.h"
+#include "FailureLog.h"
 #include "Prompter.h"
 #include "TextChoice.h"
 
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
-#include <cstdio>
 
 namespace BasReport {
 
@@ -25,7 +25,7 @@ QString g_localFolder;
 
 void note(const QString &text)
 {
-    std::fprintf(stderr, "report: %s\n", qPrintable(text));
+    Log::failure(QStringLiteral("report"), text);
 }
 
 } // namespace
@@ -88,21 +88,16 @@ bool SelectReportRows(const QString &templ, const QString &selectList, const QSt
     const Db::SqlText query = Db::SqlText(selectList + QStringLiteral(" FROM ") + source + QLatin1Char(' ')) + where;
 
     {
-        Db::Transaction tx;
-        if (!tx.isActive()) {
-            BasData::ShowSqlFailure(tx.error());
-            MsgBox(failure, MsgIcon::Exclamation);
-            return false;
-        }
         Db::Recordset rs;
         const auto fill = [&](QString *error) { return Db::dialect().fillTempTable(QStringLiteral("RptTmp"), query, rs, error); };
-        if (!BasData::ExecuteProcedure(fill, true)) {
-            note(QStringLiteral("%1: the rows cannot be selected").arg(templ));
-            MsgBox(failure, MsgIcon::Exclamation);
-            return false;
-        }
-        if (!tx.commit()) {
-            BasData::ShowSqlFailure(tx.error());
+        // ExecuteProcedure shows its own failure; the transaction's (begin, commit) are shown here.
+        bool filled = true;
+        QString error;
+        if (!Db::inTransaction(&error, [&] { return filled = BasData::ExecuteProcedure(fill, true); })) {
+            if (filled)
+                BasData::ShowSqlFailure(error);
+            else
+                note(QStringLiteral("%1: the rows cannot be selected").arg(templ));
             MsgBox(failure, MsgIcon::Exclamation);
             return false;
         }
@@ -118,7 +113,7 @@ bool UploadReport(const QString &filePath, const QString &fileName)
         return false;
     }
     auto failed = [](const QString &why) {
-        std::fprintf(stderr, "report: upload failed: %s\n", qPrintable(why));
+        Log::failure(QStringLiteral("report"), QStringLiteral("upload failed: %1").arg(why));
         MsgBox(why, MsgIcon::Critical);
         return false;
     };
@@ -132,26 +127,24 @@ bool UploadReport(const QString &filePath, const QString &fileName)
         return failed(QStringLiteral("%1: %2").arg(filePath, f.errorString()));
     const QString noteText = fileName.left(fileName.size() - 4);
 
-    Db::Transaction tx;
-    if (!tx.isActive())
-        return failed(tx.error());
     QString error;
-    const QVariant id = Db::scalar(Db::SqlText(QStringLiteral("SELECT ID FROM Reports WHERE Name = ?"), {fileName}), &error);
-    if (!error.isEmpty())
-        return failed(error);
-    Db::Result r;
-    if (id.isValid() && !id.isNull()) {
-        r = Db::exec(Db::SqlText(QStringLiteral("UPDATE Reports SET Name = ?, Note = ?, Data = ? WHERE ID = ?"),
-                                 {fileName, noteText, data, id}));
-    } else {
-        r = Db::insert(Db::SqlText(QStringLiteral("INSERT INTO Reports (Name, InitialName, Note, Data) VALUES (?, ?, ?, ?)"),
-                                   {fileName, fileName, noteText, data}));
-    }
-    if (!r.ok)
-        return failed(r.error);
-    if (!tx.commit())
-        return failed(tx.error());
-    return true;
+    const bool stored = Db::inTransaction(&error, [&] {
+        const QVariant id = Db::scalar(Db::SqlText(QStringLiteral("SELECT ID FROM Reports WHERE Name = ?"), {fileName}), &error);
+        if (!error.isEmpty())
+            return false;
+        Db::Result r;
+        if (id.isValid() && !id.isNull()) {
+            r = Db::exec(Db::SqlText(QStringLiteral("UPDATE Reports SET Name = ?, Note = ?, Data = ? WHERE ID = ?"),
+                                     {fileName, noteText, data, id}));
+        } else {
+            r = Db::insert(Db::SqlText(QStringLiteral("INSERT INTO Reports (Name, InitialName, Note, Data) VALUES (?, ?, ?, ?)"),
+                                       {fileName, fileName, noteText, data}));
+        }
+        if (!r.ok)
+            error = r.error;
+        return r.ok;
+    });
+    return stored || failed(error);
 }
 
 } // namespace BasReport

@@ -2,11 +2,10 @@
 #include "BasData.h"
 #include "Db.h"
 #include "Edition.h"
+#include "FailureLog.h"
 #include "Passwords.h"
 #include "Prompter.h"
 #include "TextChoice.h"
-
-#include <cstdio>
 
 namespace BasSecurity {
 
@@ -23,7 +22,7 @@ bool Login(const QString &name, const QString &password)
         if (Db::Passwords::verify(rs.value(r, QStringLiteral("Pass")).toString(), password))
             match = r;
     if (match < 0) {
-        std::fprintf(stderr, "security: refused login for \"%s\"\n", qPrintable(name));
+        Log::failure(QStringLiteral("security"), QStringLiteral("refused login for \"%1\"").arg(name));
         MsgBox(chooseText({.pelmora = "Invalid user.\nPemission denied.", .corlanth = "Usuário Inválido.\nAcesso negado."}),
                MsgIcon::Critical, MsgButtons::Ok,
                appTitle() + chooseText({.pelmora = " - System security", .corlanth = " - Sistema de Segurança"}));
@@ -72,7 +71,7 @@ bool ChangePassword(const QString &newPassword)
         return false;
     const QString hash = Db::Passwords::hash(newPassword);
     if (hash.isEmpty()) {
-        std::fprintf(stderr, "security: the new password could not be hashed\n");
+        Log::failure(QStringLiteral("security"), QStringLiteral("the new password could not be hashed"));
         return false;
     }
     int rows = 0;

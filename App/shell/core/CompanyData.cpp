@@ -71,21 +71,23 @@ SaveOutcome save(const Company &company, const QString &reportFolder)
     if (c.Logo.isEmpty())
         sets << QStringLiteral("Img = NULL");
 
-    Db::Transaction tx;
-    Db::Result r = Db::exec(Db::SqlText(QStringLiteral("UPDATE Company SET ") + sets.join(QStringLiteral(", ")) +
-                                            QStringLiteral(" WHERE ID = (SELECT MIN(ID) FROM Company)"),
-                                        values));
-    if (r.ok && r.rowsAffected == 0) {
-        QVariantList row{1};
-        row << values;
-        r = Db::exec(Db::SqlText(QStringLiteral("INSERT INTO Company (ID, Name, Suffix, Tel1, Tel2, Fax1, Fax2, EMail, URL, "
-                                                "Address, Logo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                                 row));
-    }
-    if (!r.ok || !tx.commit()) {
-        out.error = r.ok ? tx.error() : r.error;
+    const bool saved = Db::inTransaction(&out.error, [&] {
+        Db::Result r = Db::exec(Db::SqlText(QStringLiteral("UPDATE Company SET ") + sets.join(QStringLiteral(", ")) +
+                                                QStringLiteral(" WHERE ID = (SELECT MIN(ID) FROM Company)"),
+                                            values));
+        if (r.ok && r.rowsAffected == 0) {
+            QVariantList row{1};
+            row << values;
+            r = Db::exec(Db::SqlText(QStringLiteral("INSERT INTO Company (ID, Name, Suffix, Tel1, Tel2, Fax1, Fax2, EMail, URL, "
+                                                    "Address, Logo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                     row));
+        }
+        if (!r.ok)
+            out.error = r.error;
+        return r.ok;
+    });
+    if (!saved)
         return out;
-    }
     out.saved = true;
     out.fileWritten = writeLogoFile(c.Logo, reportFolder, &out.error);
     return out;

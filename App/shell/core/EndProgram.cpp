@@ -1,12 +1,12 @@
 #include "EndProgram.h"
 #include "Edition.h"
+#include "FailureLog.h"
 
 #include <QCoreApplication>
-#include <cstdio>
 
 void EndProgram(int exitCode)
 {
     if (exitCode != 0)
-        std::fprintf(stderr, "%s: the start-up ended with code %d\n", qPrintable(appTitle()), exitCode);
+        Log::failure(appTitle(), QStringLiteral("the start-up ended with code %1").arg(QString::number(exitCode)));
     QCoreApplication::exit(exitCode);
 }

@@ -110,16 +110,18 @@ std::optional<int> createOperator(const QString &name, QString *error)
             *error = QStringLiteral("The password could not be hashed.");
         return std::nullopt;
     }
-    Db::Transaction tx;
-    Db::Result r = Db::insert(Db::SqlText(QStringLiteral("INSERT INTO ") + userTable() +
-                                              QStringLiteral(" (Name, Pass, IsAdmin, LanguageID, Active, AtPC, PCIP) "
-                                                             "VALUES (?, ?, 0, 1, 0, '', '')"),
-                                          {trimmed, hash}));
-    if (!r.ok || !tx.commit()) {
-        if (error)
-            *error = r.ok ? tx.error() : r.error;
+    Db::Result r;
+    const bool added = Db::inTransaction(error, [&] {
+        r = Db::insert(Db::SqlText(QStringLiteral("INSERT INTO ") + userTable() +
+                                       QStringLiteral(" (Name, Pass, IsAdmin, LanguageID, Active, AtPC, PCIP) "
+                                                      "VALUES (?, ?, 0, 1, 0, '', '')"),
+                                   {trimmed, hash}));
+        if (!r.ok && error)
+            *error = r.error;
+        return r.ok;
+    });
+    if (!added)
         return std::nullopt;
-    }
     return r.newId.toInt();
 }
 

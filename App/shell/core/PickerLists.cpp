@@ -1,9 +1,9 @@
 #include "PickerLists.h"
 #include "BasData.h"
 #include "Db.h"
+#include "FailureLog.h"
 
 #include <QStringList>
-#include <cstdio>
 
 namespace PickerLists {
 
@@ -26,7 +26,7 @@ QList<Entry> readQuietly(const Db::SqlText &sql)
     Db::Recordset rs;
     QString error;
     if (!Db::query(sql, rs, &error)) {
-        std::fprintf(stderr, "pickers: %s\n", qPrintable(error));
+        Log::failure(QStringLiteral("pickers"), error);
         return {};
     }
     return entries(rs);

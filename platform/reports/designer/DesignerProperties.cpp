@@ -1,4 +1,5 @@
 #include "DesignerProperties.h"
+#include "FailureLog.h"
 #include "Prompter.h"
 
 #include <QCheckBox>
@@ -185,7 +186,7 @@ void DesignerProperties::apply(const Setter &set, const QVariant &value)
             t = before;
     });
     if (!ok) {
-        std::fprintf(stderr, "designer: %s\n", qPrintable(why));
+        Log::failure(QStringLiteral("designer"), why);
         MsgBox(why, MsgIcon::Exclamation, MsgButtons::Ok, kTitle);
     }
     // The editors show what the template holds now (the old value after a refusal).

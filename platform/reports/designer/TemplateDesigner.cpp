@@ -2,6 +2,7 @@
 #include "DesignerPageView.h"
 #include "DesignerProperties.h"
 #include "Engine.h"
+#include "FailureLog.h"
 #include "Prompter.h"
 
 #include <QAction>
@@ -13,14 +14,13 @@
 #include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
-#include <QStyle>
 #include <QSplitter>
+#include <QStyle>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cstdio>
 
 namespace Reports {
 
@@ -225,7 +225,7 @@ bool TemplateDesigner::save()
     }
     QString error;
     if (!m_doc->saveAs(path, &error)) {
-        std::fprintf(stderr, "designer: the template cannot be saved: %s\n", qPrintable(error));
+        Log::failure(QStringLiteral("designer"), QStringLiteral("the template cannot be saved: %1").arg(error));
         MsgBox(QStringLiteral("The template cannot be saved; your changes are kept.\n\n%1").arg(error), MsgIcon::Critical,
                MsgButtons::Ok, kTitle);
         return false;
@@ -320,7 +320,7 @@ void installTemplateDesigner()
 {
     setDesignerHook([](Report &report) {
         if (!report.isLoaded()) {
-            std::fprintf(stderr, "designer: no template is loaded\n");
+            Log::failure(QStringLiteral("designer"), QStringLiteral("no template is loaded"));
             MsgBox(QStringLiteral("The template cannot be opened in the designer: it was not loaded."), MsgIcon::Critical,
                    MsgButtons::Ok, kTitle);
             return;

@@ -7,6 +7,7 @@
 // that the engine says only reads (Db::readOnlyQuery); anything else is refused before it runs.
 #include "Csv.h"
 #include "Db.h"
+#include "FailureLog.h"
 #include "ReadOnlyQuery.h"
 #include "Report.h"
 #include "ServerObjects.h"
@@ -38,7 +39,7 @@ int usage()
 
 int fail(const QString &text)
 {
-    std::fprintf(stderr, "hr-report: %s\n", qPrintable(text));
+    Log::failure(QStringLiteral("hr-report"), text);
     return 1;
 }
 

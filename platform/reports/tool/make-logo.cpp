@@ -1,6 +1,7 @@
 // Draws the company mark of the report folder, reports/LOGO.JPG: a neutral emblem (a rounded square
 // with three rising bars and a ring) and the word "HR OFFICE". Run once; the JPG is committed.
 //   make-logo reports/LOGO.JPG
+#include "FailureLog.h"
 #include "Settings.h"
 
 #include <QFont>
@@ -66,7 +67,7 @@ int main(int argc, char **argv)
     p.drawText(QRectF(288, 228, 300, 30), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("People and payroll"));
     p.end();
     if (!img.save(QString::fromLocal8Bit(argv[1]), "JPG", 92)) {
-        std::fprintf(stderr, "make-logo: cannot write %s\n", argv[1]);
+        Log::failure(QStringLiteral("make-logo"), QStringLiteral("cannot write %1").arg(QString::fromLocal8Bit(argv[1])));
         return 1;
     }
     return 0;

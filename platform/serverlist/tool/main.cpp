@@ -3,6 +3,7 @@
 //   hr-serverlist ensure-default IP NAME
 // The file is the one the HR programs read (HR_SERVER_LIST, else local.dat in the user's
 // configuration folder for the system); --file PATH names another.
+#include "FailureLog.h"
 #include "ServerList.h"
 
 #include <QCoreApplication>
@@ -48,7 +49,7 @@ int main(int argc, char **argv)
     if (args[0] == QLatin1String("list") && args.size() == 1) {
         const auto entries = store.list(&error);
         if (!entries) {
-            std::fprintf(stderr, "hr-serverlist: %s\n", qPrintable(error));
+            Log::failure(QStringLiteral("hr-serverlist"), error);
             return 1;
         }
         for (const auto &e : *entries)
@@ -57,13 +58,13 @@ int main(int argc, char **argv)
     }
     if (args[0] == QLatin1String("ensure-default") && args.size() == 3) {
         if (!ServerList::splitAddress(args[1])) {
-            std::fprintf(stderr, "hr-serverlist: the address \"%s\" holds no \"-\" between the server and the catalog\n",
-                         qPrintable(args[1]));
+            Log::failure(QStringLiteral("hr-serverlist"),
+                         QStringLiteral("the address \"%1\" holds no \"-\" between the server and the catalog").arg(args[1]));
             return 1;
         }
         const auto id = store.ensureDefault(args[1], args[2], &error);
         if (!id) {
-            std::fprintf(stderr, "hr-serverlist: %s\n", qPrintable(error));
+            Log::failure(QStringLiteral("hr-serverlist"), error);
             return 1;
         }
         std::printf("%s\n", qPrintable(path));

@@ -10,6 +10,7 @@
 //   hr-terminal-sim demo DATABASE [--date YYYY-MM-DD]
 #include "Db.h"
 #include "DbTarget.h"
+#include "FailureLog.h"
 #include "OpenTerminal.h"
 #include "ServerObjects.h"
 #include "Settings.h"
@@ -51,7 +52,7 @@ int usage()
 
 int fail(const QString &text)
 {
-    std::fprintf(stderr, "hr-terminal-sim: %s\n", qPrintable(text));
+    Log::failure(QStringLiteral("hr-terminal-sim"), text);
     return 1;
 }
 
@@ -214,7 +215,7 @@ private:
         if (auto fresh = SimulatedTerminal::load(m_t->file(), &error))
             m_t = std::move(fresh);
         else
-            std::fprintf(stderr, "hr-terminal-sim: %s; serving what was read before\n", qPrintable(error));
+            Log::failure(QStringLiteral("hr-terminal-sim"), QStringLiteral("%1; serving what was read before").arg(error));
     }
 
     QMutex m_mutex;
