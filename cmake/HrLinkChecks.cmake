@@ -7,7 +7,7 @@
 #   windows: those registered with hr_forbid_widgets (the data layer, the settings, the tools,
 #   every test not marked UI), every target whose name ends in _core and every target under
 #   domain/;
-# - the layers run one way, domain <- database <- platform <- App: a target under domain/ links
+# - the layers run one way, domain <- database <- platform <- App: a library under domain/ links
 #   no library defined under database/, platform/ or App/, and one under database/ or platform/
 #   no library defined under App/;
 # - the pairs registered with hr_forbid_link (Harnloft without the HR programs' shell).
@@ -145,12 +145,13 @@ function(hr_check_links)
     get_target_property(dir ${t} SOURCE_DIR)
     file(RELATIVE_PATH relative ${root} ${dir})
     string(REGEX MATCH "^[^/]+" folder "${relative}")
-    if(folder MATCHES "^(domain|database|platform|App)$")
+    if(folder STREQUAL "domain")
+      list(APPEND no_widgets ${t})
+    endif()
+    # The layers are the libraries'; a tool kept beside them (hrdb) stands above them all.
+    if(type MATCHES "_LIBRARY$" AND folder MATCHES "^(domain|database|platform|App)$")
       set(layer_${t} ${folder})
       list(APPEND layered ${t})
-      if(folder STREQUAL "domain")
-        list(APPEND no_widgets ${t})
-      endif()
     endif()
   endforeach()
   list(REMOVE_DUPLICATES no_widgets)
@@ -176,12 +177,9 @@ function(hr_check_links)
         endif()
         string(REPLACE "," ";" above "${above}")
         foreach(lib ${closure})
-          if(TARGET ${lib} AND DEFINED layer_${lib} AND NOT lib STREQUAL t)
-            get_target_property(type ${lib} TYPE)
-            if(layer_${lib} IN_LIST above AND type MATCHES "_LIBRARY$")
-              message(FATAL_ERROR "Link check: ${t} (${folder}/) must not link ${lib} (${layer_${lib}}/), "
-                "which stands above it, but links it: ${closure_via_${lib}}")
-            endif()
+          if(DEFINED layer_${lib} AND layer_${lib} IN_LIST above)
+            message(FATAL_ERROR "Link check: ${t} (${folder}/) must not link ${lib} (${layer_${lib}}/), "
+              "which stands above it, but links it: ${closure_via_${lib}}")
           endif()
         endforeach()
       endforeach()
