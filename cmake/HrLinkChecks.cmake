@@ -1,14 +1,26 @@
 # Link checks over the targets' link graph, run when the tree is configured.
 #
-# The libraries and programs without windows (the data layer, the settings, the shell's core, the
-# database part of the test seams, the tools and tests built on them) must never link Qt's
-# Widgets, Gui or PrintSupport, directly or through another library; Harnloft must not link the
-# HR programs' shell. Targets are registered while the tree is configured (hr_forbid_widgets,
-# hr_forbid_link); hr_check_links(), called at the end of the top-level CMakeLists.txt, walks
-# each registered target's link closure and stops the configuration on a forbidden link.
+# hr_check_links(), called at the end of the top-level CMakeLists.txt, walks the link closure of
+# each checked target, directly or through other libraries, and stops the configuration on a
+# forbidden link:
+# - no Qt Widgets, Gui, PrintSupport or OpenGLWidgets for the libraries and programs without
+#   windows: those registered with hr_forbid_widgets (the data layer, the settings, the tools,
+#   every test not marked UI), every target whose name ends in _core and every target under
+#   domain/;
+# - the layers run one way, domain <- database <- platform <- App: a library under domain/ links
+#   no library defined under database/, platform/ or App/, and one under database/ or platform/
+#   no library defined under App/;
+# - the pairs registered with hr_forbid_link (Harnloft without the HR programs' shell).
+# The _core libraries and the folders' libraries are found by walking every target of the tree,
+# so a new one is checked without being listed anywhere.
 
 set_property(GLOBAL PROPERTY HR_NO_WIDGETS_TARGETS "")
 set_property(GLOBAL PROPERTY HR_FORBIDDEN_LINKS "")
+
+# The window libraries of Qt, by target name (Qt6::Widgets, or the versionless Qt::Widgets).
+set(HR_WINDOW_LIBRARIES_REGEX "^Qt6?::(Gui|Widgets|PrintSupport|OpenGLWidgets)$")
+# Each folder of the layers with the folders it must not link (folders of the top-level tree).
+set(HR_LAYER_RULES "domain:database,platform,App" "database:App" "platform:App")
 
 # hr_forbid_widgets(TARGET...): the targets link no Qt Widgets, Gui or PrintSupport.
 function(hr_forbid_widgets)
@@ -20,8 +32,46 @@ function(hr_forbid_link target library)
   set_property(GLOBAL APPEND PROPERTY HR_FORBIDDEN_LINKS "${target}|${library}")
 endfunction()
 
+# Every target defined in dir and the directories below it.
+function(_hr_targets_below dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub ${subdirs})
+    _hr_targets_below(${sub} below)
+    list(APPEND targets ${below})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# The names that one entry of a link list may bring in. A plain entry is itself. An entry with a
+# generator expression ($<LINK_ONLY:Qt6::Gui>, $<$<BOOL:ON>:Qt6::Widgets>, $<TARGET_NAME:lib>,
+# or a piece of one that a ";" inside it split off) cannot be evaluated while the tree is
+# configured, so every name in it that is a target or a Qt library counts as linked, whatever
+# condition stands around it: a link made under a condition is made wherever the condition holds.
+# Qt's own entries of that kind ($<LINK_ONLY:Qt6::PlatformModuleInternal>,
+# $<TARGET_NAME_IF_EXISTS:WrapVulkanHeaders::WrapVulkanHeaders>) name libraries without windows
+# and pass. A condition that only names a window library (rather than linking it) is refused too:
+# write it another way.
+function(_hr_link_names entry out)
+  if(entry MATCHES "^::@")
+    # The markers of links added from another directory.
+    set(${out} "" PARENT_SCOPE)
+  elseif(NOT entry MATCHES "[$<>]")
+    set(${out} "${entry}" PARENT_SCOPE)
+  else()
+    string(REGEX MATCHALL "[A-Za-z0-9_.+-]+(::[A-Za-z0-9_.+-]+)*" words "${entry}")
+    set(names "")
+    foreach(word ${words})
+      if(TARGET ${word} OR word MATCHES "^Qt6?::")
+        list(APPEND names ${word})
+      endif()
+    endforeach()
+    set(${out} ${names} PARENT_SCOPE)
+  endif()
+endfunction()
+
 # The targets and libraries that target links, itself included, each with the chain of links that
-# leads to it (in the variable <out>_via_<name>).
+# leads to it (in the variable <out>_via_<name>). An alias stands for the target it names.
 function(_hr_link_closure target out)
   set(seen "")
   set(queue ${target})
@@ -37,47 +87,105 @@ function(_hr_link_closure target out)
       continue()
     endif()
     set(libs "")
-    get_target_property(type ${t} TYPE)
-    get_target_property(imported ${t} IMPORTED)
-    if(NOT type STREQUAL "INTERFACE_LIBRARY" AND NOT imported)
-      get_target_property(direct ${t} LINK_LIBRARIES)
-      if(direct)
-        list(APPEND libs ${direct})
+    get_target_property(aliased ${t} ALIASED_TARGET)
+    if(aliased)
+      list(APPEND libs ${aliased})
+    else()
+      get_target_property(type ${t} TYPE)
+      get_target_property(imported ${t} IMPORTED)
+      set(properties INTERFACE_LINK_LIBRARIES INTERFACE_LINK_LIBRARIES_DIRECT)
+      if(NOT type STREQUAL "INTERFACE_LIBRARY" AND NOT imported)
+        list(PREPEND properties LINK_LIBRARIES)
       endif()
+      foreach(property ${properties})
+        get_target_property(entries ${t} ${property})
+        if(entries)
+          list(APPEND libs ${entries})
+        endif()
+      endforeach()
     endif()
-    get_target_property(interface ${t} INTERFACE_LINK_LIBRARIES)
-    if(interface)
-      list(APPEND libs ${interface})
-    endif()
-    foreach(lib ${libs})
-      # A static library's private links reach its users as $<LINK_ONLY:...>; other generator
-      # expressions (Qt's own per-configuration entries) and directory markers are passed over.
-      string(REGEX REPLACE "^\\$<LINK_ONLY:([^$<>]*)>$" "\\1" lib "${lib}")
-      if(lib MATCHES "^\\$<" OR lib MATCHES "^::@")
-        continue()
-      endif()
-      if(NOT lib IN_LIST seen AND NOT DEFINED via_${lib})
-        set(via_${lib} "${via_${t}} -> ${lib}")
-      endif()
-      list(APPEND queue ${lib})
+    foreach(entry ${libs})
+      _hr_link_names("${entry}" names)
+      foreach(lib ${names})
+        if(NOT lib IN_LIST seen AND NOT DEFINED via_${lib})
+          if(lib STREQUAL entry)
+            set(via_${lib} "${via_${t}} -> ${lib}")
+          else()
+            set(via_${lib} "${via_${t}} -> ${lib} (in ${entry})")
+          endif()
+        endif()
+        list(APPEND queue ${lib})
+      endforeach()
     endforeach()
   endwhile()
   set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
+# Call once, at the end of the top-level CMakeLists.txt, when every target is defined.
 function(hr_check_links)
-  get_property(targets GLOBAL PROPERTY HR_NO_WIDGETS_TARGETS)
-  foreach(t ${targets})
+  set(root ${CMAKE_CURRENT_SOURCE_DIR})
+  get_property(no_widgets GLOBAL PROPERTY HR_NO_WIDGETS_TARGETS)
+  foreach(t ${no_widgets})
     if(NOT TARGET ${t})
       message(FATAL_ERROR "Link check: there is no target ${t}.")
     endif()
-    _hr_link_closure(${t} closure)
-    foreach(lib ${closure})
-      if(lib MATCHES "^Qt6?::(Gui|Widgets|PrintSupport|OpenGLWidgets)$")
-        message(FATAL_ERROR "Link check: ${t} must link no Qt ${CMAKE_MATCH_1}, but links it: ${closure_via_${lib}}")
-      endif()
-    endforeach()
   endforeach()
+
+  # Every target of the tree: the _core ones, and each one's layer folder.
+  _hr_targets_below(${root} all)
+  set(layered "")
+  foreach(t ${all})
+    get_target_property(type ${t} TYPE)
+    if(NOT type MATCHES "^(EXECUTABLE|(STATIC|SHARED|MODULE|OBJECT|INTERFACE)_LIBRARY)$")
+      continue()
+    endif()
+    if(t MATCHES "_core$")
+      list(APPEND no_widgets ${t})
+    endif()
+    get_target_property(dir ${t} SOURCE_DIR)
+    file(RELATIVE_PATH relative ${root} ${dir})
+    string(REGEX MATCH "^[^/]+" folder "${relative}")
+    if(folder STREQUAL "domain")
+      list(APPEND no_widgets ${t})
+    endif()
+    # The layers are the libraries'; a tool kept beside them (hrdb) stands above them all.
+    if(type MATCHES "_LIBRARY$" AND folder MATCHES "^(domain|database|platform|App)$")
+      set(layer_${t} ${folder})
+      list(APPEND layered ${t})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES no_widgets)
+
+  set(checked ${no_widgets} ${layered})
+  list(REMOVE_DUPLICATES checked)
+  foreach(t ${checked})
+    _hr_link_closure(${t} closure)
+    if(t IN_LIST no_widgets)
+      foreach(lib ${closure})
+        if(lib MATCHES "${HR_WINDOW_LIBRARIES_REGEX}")
+          message(FATAL_ERROR "Link check: ${t} must link no Qt ${CMAKE_MATCH_1}, but links it: ${closure_via_${lib}}")
+        endif()
+      endforeach()
+    endif()
+    if(DEFINED layer_${t})
+      foreach(rule ${HR_LAYER_RULES})
+        string(REPLACE ":" ";" rule "${rule}")
+        list(GET rule 0 folder)
+        list(GET rule 1 above)
+        if(NOT folder STREQUAL layer_${t})
+          continue()
+        endif()
+        string(REPLACE "," ";" above "${above}")
+        foreach(lib ${closure})
+          if(DEFINED layer_${lib} AND layer_${lib} IN_LIST above)
+            message(FATAL_ERROR "Link check: ${t} (${folder}/) must not link ${lib} (${layer_${lib}}/), "
+              "which stands above it, but links it: ${closure_via_${lib}}")
+          endif()
+        endforeach()
+      endforeach()
+    endif()
+  endforeach()
+
   get_property(pairs GLOBAL PROPERTY HR_FORBIDDEN_LINKS)
   foreach(pair ${pairs})
     string(REPLACE "|" ";" pair "${pair}")

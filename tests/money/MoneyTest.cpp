@@ -1,8 +1,10 @@
 // Money and Decimal: exact amounts, half-to-even rounding, text in and out, splitting.
 #include "Money.h"
+#include "HalfEven.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
+#include <limits>
 #include <random>
 
 // Amounts in failure messages as their decimal text.
@@ -239,6 +241,43 @@ TEST(MoneyTest, FactorsRoundOnceHalfToEven)
     EXPECT_EQ(money("-2.50").rounded(0), money("-2"));
     EXPECT_EQ(money("2.51").rounded(0), money("3"));
     EXPECT_EQ(money("5").dividedBy(0), Money());
+}
+
+// The one division behind every rounding above, the salary run's rates and hours and the
+// attendance analysis's hours: the floor and the remainder, ties to the even quotient on either
+// side of zero.
+TEST(MoneyTest, DivisionRoundsHalfToEvenOnEitherSideOfZero)
+{
+    const struct {
+        qint64 num, den, expected;
+    } cases[] = {
+        {5, 2, 2},
+        {7, 2, 4},
+        {1, 2, 0},
+        {-1, 2, 0},
+        {-5, 2, -2},
+        {-7, 2, -4},
+        {-3, 2, -2},
+        {10, 3, 3},
+        {11, 3, 4},
+        {-10, 3, -3},
+        {-11, 3, -4},
+        {0, 7, 0},
+        {59, 1, 59},
+        {-84300, 60, -1405}, // -843 minutes in hundredths of an hour
+        {-84330, 60, -1406},
+        {2'500'000'000, 1'000'000'000, 2},
+        {3'500'000'000, 1'000'000'000, 4},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(divideHalfEven(c.num, c.den), c.expected) << c.num << " / " << c.den;
+
+    // Money's products are 128 bits wide: a tie past the 64-bit range still goes to the even side.
+    using Wide = __int128;
+    const Wide max = std::numeric_limits<qint64>::max(); // odd
+    EXPECT_TRUE(divideHalfEven(max * 10 + 5, Wide(10)) == max + 1);
+    EXPECT_TRUE(divideHalfEven(-(max * 10 + 5), Wide(10)) == -(max + 1));
+    EXPECT_TRUE(divideHalfEven((max - 1) * 10 + 5, Wide(10)) == max - 1);
 }
 
 TEST(MoneyTest, SplitsAndAllocationsAddUpToTheCent)

@@ -2,6 +2,7 @@
 #include "AnalyseAttendace.h"
 #include "BulkInsert.h"
 #include "Db.h"
+#include "HalfEven.h"
 #include "Scratch.h"
 #include "TextChoice.h"
 
@@ -29,17 +30,8 @@ bool analyse(const QList<int> &employees, const QDate &first, const QDate &last,
 
 double hoursOf(qint64 minutes)
 {
-    // Hundredths of an hour: minutes * 100 / 60, the remainder rounded half to even.
-    const qint64 num = minutes * 100;
-    qint64 q = num / 60;
-    qint64 r = num % 60;
-    if (r < 0) {
-        r += 60;
-        --q;
-    }
-    if (2 * r > 60 || (2 * r == 60 && q % 2 != 0))
-        ++q;
-    return double(q) / 100.0;
+    // Hundredths of an hour: minutes * 100 / 60, rounded half to even.
+    return double(divideHalfEven<qint64>(minutes * 100, 60)) / 100.0;
 }
 
 bool readDiscounts(QList<Discount> &out, QString *error)

@@ -1,31 +1,14 @@
 #include "SalaryCalculator.h"
+#include "HalfEven.h"
 
 #include <algorithm>
 
 namespace PayrollRules {
 
-namespace {
-
-// n / d rounded half to even, d > 0.
-qint64 divideHalfEven(qint64 n, qint64 d)
-{
-    qint64 q = n / d;
-    qint64 r = n % d;
-    if (r < 0) {
-        r += d;
-        --q;
-    }
-    if (2 * r > d || (2 * r == d && (q % 2) != 0))
-        ++q;
-    return q;
-}
-
-} // namespace
-
 Decimal rateFromDouble(double stored)
 {
     const qint64 nanos = Decimal::fromDouble(stored).nanos();
-    return Decimal::fromParts(divideHalfEven(nanos, 100'000), 4);
+    return Decimal::fromParts(divideHalfEven<qint64>(nanos, 100'000), 4);
 }
 
 int minutesFromHours(double hours)

@@ -1,4 +1,5 @@
 #include "Money.h"
+#include "HalfEven.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,18 +12,6 @@ namespace {
 using Wide = __int128;
 
 constexpr Wide kMax = std::numeric_limits<qint64>::max();
-
-// num / den rounded half to even; den > 0.
-Wide roundHalfEven(Wide num, Wide den)
-{
-    Wide q = num / den;
-    Wide r = num % den;
-    if (r < 0)
-        r = -r;
-    if (2 * r > den || (2 * r == den && q % 2 != 0))
-        q += num < 0 ? -1 : 1;
-    return q;
-}
 
 // Decimal text ("-12.345", "+7", ".5") as an integer count of 10^-places, rounded half to even.
 std::optional<qint64> parseScaled(QStringView text, int places)
@@ -89,7 +78,7 @@ std::optional<qint64> scaledDouble(double d, qint64 scale)
             return std::nullopt;
         value = product * (Wide(1) << shift);
     } else if (shift >= -100) {
-        value = roundHalfEven(product, Wide(1) << -shift);
+        value = divideHalfEven(product, Wide(1) << -shift);
     } // else: below half of 10^-scale digits, which rounds to 0
     if (value > kMax || value < -kMax)
         return std::nullopt;
@@ -136,7 +125,7 @@ Decimal Decimal::fromDouble(double value)
 
 qint64 Decimal::roundedToWhole() const
 {
-    return qint64(roundHalfEven(m_nanos, Scale));
+    return qint64(divideHalfEven(m_nanos, Scale));
 }
 
 double Decimal::toDouble() const
@@ -316,7 +305,7 @@ Money Money::scaled(Decimal numerator, Decimal denominator, int places) const
         num = -num;
         den = -den;
     }
-    return fromCents(qint64(roundHalfEven(num, den)) * unit);
+    return fromCents(qint64(divideHalfEven(num, den)) * unit);
 }
 
 Money Money::times(Decimal factor) const
