@@ -9,33 +9,51 @@ namespace Db {
 
 namespace {
 
-// Streams rows in COPY's text format through the connection's own PostgreSQL session, inside
-// its open transaction. The driver is idle between statements, so the session is free for the
-// copy; the copy is finished (or refused) before the driver is used again.
-bool copyRows(QSqlDatabase &db, const QString &statement, const QByteArray &rows, QString *why)
+// The copy stream runs through the connection's own PostgreSQL session, inside its open
+// transaction. The driver is idle between statements, so the session is free for the copy; the
+// copy is finished (or refused) before the driver is used again.
+PGconn *session(QSqlDatabase &db, QString *why)
 {
     const QVariant handle = db.driver()->handle();
     // The PostgreSQL driver's handle is its PGconn (named after the struct behind the typedef).
     const char *type = handle.typeName();
     if (!handle.isValid() || (qstrcmp(type, "PGconn*") != 0 && qstrcmp(type, "pg_conn*") != 0)) {
         *why = QStringLiteral("the connection has no copy stream");
-        return false;
+        return nullptr;
     }
-    PGconn *conn = *static_cast<PGconn *const *>(handle.constData());
-    const auto lastError = [conn] { return QString::fromUtf8(PQerrorMessage(conn)).trimmed(); };
+    return *static_cast<PGconn *const *>(handle.constData());
+}
+
+QString lastError(PGconn *conn)
+{
+    return QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+}
+
+bool startCopy(PGconn *conn, const QString &statement, QString *why)
+{
     PGresult *start = PQexec(conn, statement.toUtf8().constData());
     const bool copying = PQresultStatus(start) == PGRES_COPY_IN;
     if (!copying)
         *why = QString::fromUtf8(PQresultErrorMessage(start)).trimmed();
     PQclear(start);
-    if (!copying)
-        return false;
-    bool ok = PQputCopyData(conn, rows.constData(), int(rows.size())) == 1;
-    if (!ok)
-        *why = lastError();
-    if (PQputCopyEnd(conn, ok ? nullptr : "the rows could not be sent") != 1 && ok) {
+    return copying;
+}
+
+bool sendRows(PGconn *conn, const QByteArray &rows, QString *why)
+{
+    if (PQputCopyData(conn, rows.constData(), int(rows.size())) == 1)
+        return true;
+    *why = lastError(conn);
+    return false;
+}
+
+// Ends the copy: with failure set, the engine drops what it received and fails the statement.
+bool endCopy(PGconn *conn, const char *failure, QString *why)
+{
+    bool ok = true;
+    if (PQputCopyEnd(conn, failure) != 1) {
         ok = false;
-        *why = lastError();
+        *why = lastError(conn);
     }
     while (PGresult *r = PQgetResult(conn)) {
         if (PQresultStatus(r) != PGRES_COMMAND_OK && ok) {
@@ -44,7 +62,7 @@ bool copyRows(QSqlDatabase &db, const QString &statement, const QByteArray &rows
         }
         PQclear(r);
     }
-    return ok;
+    return ok && !failure;
 }
 
 } // namespace
@@ -59,7 +77,13 @@ BulkInsert::BulkInsert(QString table, QStringList columns, int rowsPerStatement,
         useArraysIfAny();
 }
 
-BulkInsert::~BulkInsert() = default;
+BulkInsert::~BulkInsert()
+{
+    if (m_stream) {
+        QString why;
+        endCopy(m_stream, "the rows were not finished", &why);
+    }
+}
 
 void BulkInsert::useArraysIfAny()
 {
@@ -97,17 +121,19 @@ bool BulkInsert::add(const QVariantList &row, QString *error)
         for (const QVariant &v : row)
             m_pending << toDbValue(v);
     }
-    if (++m_rows >= m_chunk)
-        return flush(error);
-    return true;
+    if (++m_rows < m_chunk)
+        return true;
+    if (!m_copy.isEmpty() && m_keepOpen)
+        return sendCopy(false, error);
+    return flush(error);
 }
 
 bool BulkInsert::flush(QString *error)
 {
+    if (!m_copy.isEmpty() && (m_rows > 0 || m_stream))
+        return sendCopy(true, error);
     if (m_rows == 0)
         return true;
-    if (!m_copy.isEmpty())
-        return flushCopy(error);
     QSqlDatabase db = connection(error);
     if (!db.isValid())
         return false;
@@ -144,21 +170,38 @@ bool BulkInsert::flush(QString *error)
     return true;
 }
 
-bool BulkInsert::flushCopy(QString *error)
+// Sends the pending rows through the copy stream, opening it first when needed; end closes it.
+bool BulkInsert::sendCopy(bool end, QString *error)
 {
-    QSqlDatabase db = connection(error);
-    if (!db.isValid())
-        return false;
     QString why;
-    if (!copyRows(db, m_copy, m_copied, &why)) {
-        if (error)
-            *error = m_table + QStringLiteral(": ") + why;
-        return false;
+    bool ok = true;
+    if (!m_stream) {
+        QSqlDatabase db = connection(error);
+        if (!db.isValid())
+            return false;
+        PGconn *conn = session(db, &why);
+        ok = conn && startCopy(conn, m_copy, &why);
+        if (ok)
+            m_stream = conn;
     }
-    m_inserted += m_rows;
-    m_rows = 0;
-    m_copied.clear();
-    return true;
+    if (ok && !m_copied.isEmpty())
+        ok = sendRows(m_stream, m_copied, &why);
+    if (ok) {
+        m_inserted += m_rows;
+        m_rows = 0;
+        m_copied.clear();
+    }
+    if (m_stream && (end || !ok)) {
+        QString ending;
+        const bool ended = endCopy(m_stream, ok ? nullptr : "the rows could not be sent", &ending);
+        if (ok && !ended)
+            why = ending;
+        ok = ok && ended;
+        m_stream = nullptr;
+    }
+    if (!ok && error)
+        *error = m_table + QStringLiteral(": ") + why;
+    return ok;
 }
 
 QString BulkInsert::valuesStatement(int rows) const

@@ -6,6 +6,8 @@
 #include <QVariantList>
 #include <memory>
 
+struct pg_conn;
+
 namespace Db {
 
 // Inserts many rows of one table: a statement of rowsPerStatement rows is prepared once and reused
@@ -16,6 +18,10 @@ namespace Db {
 // arrays then receives one array per column, 5000 rows at a time: it unpacks those much faster
 // than it parses long VALUES lists. Values are bound as Db::toDbValue gives them (dates, times,
 // Money). Runs inside the caller's transaction.
+//
+// By default each chunk is a statement of its own, so the caller may run other statements
+// between add() calls. keepCopyOpen() lets one copy stream carry every chunk up to flush(): the
+// engine stores a chunk while the caller makes the next one, instead of each waiting for the other.
 class BulkInsert {
 public:
     BulkInsert(QString table, QStringList columns, int rowsPerStatement = 200, QStringList typeTokens = {});
@@ -24,6 +30,10 @@ public:
     // Rows that conflict with a row of the table (a unique key) are left out instead of failing
     // the insert; inserted() then tells how many went in. Call before the first add().
     void skipConflicts();
+    // Keeps the copy stream (where there is one) open from the first full chunk up to flush();
+    // until then the caller runs no other statement on the connection. An insert destroyed
+    // with its stream still open ends the stream as failed, which fails the transaction.
+    void keepCopyOpen() { m_keepOpen = true; }
     bool add(const QVariantList &row, QString *error);
     // Writes the rows still pending.
     bool flush(QString *error);
@@ -33,7 +43,7 @@ public:
 private:
     QString valuesStatement(int rows) const;
     bool failed(const QSqlQuery &q, QString *error) const;
-    bool flushCopy(QString *error);
+    bool sendCopy(bool end, QString *error);
     void useArraysIfAny();
 
     QString m_table;
@@ -48,6 +58,8 @@ private:
     bool m_skipConflicts = false;
     QString m_copy;      // not empty: rows go through the copy stream
     QByteArray m_copied; // the pending rows in the copy format
+    bool m_keepOpen = false;
+    pg_conn *m_stream = nullptr; // the open copy stream's session, if any
     qint64 m_inserted = 0;
 };
 

@@ -7,7 +7,8 @@ namespace Db {
 QStringList Dialect::bulkLoadSettings() const
 {
     if (isPostgres())
-        return {};
+        // Memory enough to sort the keys built after the load (buildsKeysAfterBulkLoad) in one pass.
+        return {QStringLiteral("SET maintenance_work_mem = '256MB'")};
     return {QStringLiteral("PRAGMA cache_size = -262144")}; // 256 MiB
 }
 
@@ -56,6 +57,41 @@ QString Dialect::copyFromStdin(const QString &table, const QStringList &columns)
     return QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table, columns.join(QLatin1Char(',')));
 }
 
+namespace {
+
+// Appends text with COPY's escapes, in runs between the characters that need one.
+void appendEscaped(QByteArray &data, const QByteArray &text)
+{
+    const char *b = text.constData();
+    const qsizetype n = text.size();
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char *escape = nullptr;
+        switch (b[i]) {
+        case '\\':
+            escape = "\\\\";
+            break;
+        case '\t':
+            escape = "\\t";
+            break;
+        case '\n':
+            escape = "\\n";
+            break;
+        case '\r':
+            escape = "\\r";
+            break;
+        default:
+            continue;
+        }
+        data.append(b + from, i - from);
+        data.append(escape);
+        from = i + 1;
+    }
+    data.append(b + from, n - from);
+}
+
+} // namespace
+
 void Dialect::appendCopyRow(QByteArray &data, const QVariantList &row) const
 {
     // COPY's text format: columns apart by tabs, \N for Null, a backslash before each backslash
@@ -68,30 +104,21 @@ void Dialect::appendCopyRow(QByteArray &data, const QVariantList &row) const
             data += "\\N";
             continue;
         }
-        if (v.typeId() == QMetaType::QByteArray) {
+        switch (v.typeId()) {
+        case QMetaType::Int:
+            data += QByteArray::number(v.toInt());
+            break;
+        case QMetaType::LongLong:
+            data += QByteArray::number(v.toLongLong());
+            break;
+        case QMetaType::QByteArray:
             data += "\\\\x" + v.toByteArray().toHex(); // bytea's hex form, its backslash doubled
-            continue;
-        }
-        const QByteArray text = v.typeId() == QMetaType::Double
-                                    ? QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest).toLatin1()
-                                    : v.toString().toUtf8();
-        for (const char ch : text) {
-            switch (ch) {
-            case '\\':
-                data += "\\\\";
-                break;
-            case '\t':
-                data += "\\t";
-                break;
-            case '\n':
-                data += "\\n";
-                break;
-            case '\r':
-                data += "\\r";
-                break;
-            default:
-                data += ch;
-            }
+            break;
+        case QMetaType::Double:
+            data += QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest).toLatin1();
+            break;
+        default:
+            appendEscaped(data, v.toString().toUtf8());
         }
     }
     data += '\n';

@@ -7,6 +7,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <libpq-fe.h>
 #include <memory>
 #include <sqlite3.h>
@@ -99,9 +100,51 @@ template <typename T> T *driverHandle(const QSqlDatabase &db, const char *typeNa
     return *static_cast<T *const *>(h.constData());
 }
 
+// The engine's own words where it gave any, as the data layer reports a failure.
+QString errorOf(const QSqlError &e)
+{
+    const QString t = e.databaseText().trimmed();
+    return !t.isEmpty() ? t : !e.text().trimmed().isEmpty() ? e.text().trimmed() : QStringLiteral("Unknown database error.");
+}
+
+// Runs the checked statement and takes its rows: all columns, or only those named in columns
+// (without regard to case), in the result's order.
+bool readRows(const QSqlDatabase &db, const QString &statement, const QStringList &columns, Recordset &rs, QString *error)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(statement)) {
+        *error = errorOf(q.lastError());
+        return false;
+    }
+    const QSqlRecord rec = q.record();
+    QStringList fields;
+    QList<int> kept;
+    for (int i = 0; i < rec.count(); ++i)
+        if (columns.isEmpty() || columns.contains(rec.fieldName(i), Qt::CaseInsensitive)) {
+            fields << rec.fieldName(i);
+            kept << i;
+        }
+    QList<QVariantList> rows;
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(kept.size());
+        for (int i : std::as_const(kept))
+            row << q.value(i);
+        rows << std::move(row);
+    }
+    // A failure while the rows are fetched is a failure, not the end of the rows.
+    if (q.lastError().isValid()) {
+        *error = errorOf(q.lastError());
+        return false;
+    }
+    rs = Recordset(std::move(fields), std::move(rows));
+    return true;
+}
+
 } // namespace
 
-bool readOnlyQuery(const QString &sql, Recordset &rs, QString *error)
+bool readOnlyQuery(const QString &sql, Recordset &rs, QString *error, const QStringList &columns)
 {
     rs.close();
     QString err;
@@ -119,7 +162,7 @@ bool readOnlyQuery(const QString &sql, Recordset &rs, QString *error)
         // read-only target keeps it so for good).
         QSqlQuery(db).exec(QStringLiteral("PRAGMA query_only = ON"));
         QString statement;
-        const bool ok = checkSqlite(s, sql, &statement, &err) && query(SqlText(statement), rs, &err);
+        const bool ok = checkSqlite(s, sql, &statement, &err) && readRows(db, statement, columns, rs, &err);
         if (!target().readOnly)
             QSqlQuery(db).exec(QStringLiteral("PRAGMA query_only = OFF"));
         return ok || fail(err);
@@ -136,7 +179,7 @@ bool readOnlyQuery(const QString &sql, Recordset &rs, QString *error)
     }
     bool ok = checkPostgres(c, sql, &err);
     if (ok)
-        ok = query(SqlText(sql), rs, &err);
+        ok = readRows(db, sql, columns, rs, &err);
     QSqlQuery(db).exec(QStringLiteral("ROLLBACK")); // the query changed nothing, and keeps nothing
     if (!ok) {
         rs.close();

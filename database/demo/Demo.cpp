@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <future>
 #include <vector>
 
 namespace Db::Demo {
@@ -103,12 +104,33 @@ QString personName(Random &r, bool female)
     return n;
 }
 
+// The operators' stored passwords, each hashed on its own so that each has its own random
+// salt: two operators with the same password do not show it by equal hashes. Without a password
+// each gets a random one that nobody knows. An empty list when hashing fails.
+QStringList operatorHashes(const QString &password, int operators)
+{
+    QStringList hashes;
+    for (int i = 0; i < operators; ++i) {
+        const QString hash = password.isEmpty() ? Passwords::hash(QString::number(QRandomGenerator::system()->generate64(), 36) +
+                                                                  QString::number(QRandomGenerator::system()->generate64(), 36))
+                                                : Passwords::hash(password);
+        if (hash.isEmpty())
+            return {};
+        hashes << hash;
+    }
+    return hashes;
+}
+
+constexpr int OperatorCount = 3;
+
 class Generator {
 public:
     Generator(const Options &o, Random &random) : m_opt(o), m_r(random)
     {
         m_today = o.today.isValid() ? o.today : QDate::currentDate();
         m_first = m_today.addDays(-61);
+        // A password hash is deliberately slow; the operators' are made beside the rows.
+        m_hashes = std::async(std::launch::async, operatorHashes, o.operatorPassword, OperatorCount);
     }
 
     bool run(QString *error)
@@ -492,9 +514,10 @@ private:
                        250,
                        {QStringLiteral("int"), QStringLiteral("int"), QStringLiteral("int"), QStringLiteral("datetime"),
                         QStringLiteral("int")});
-        BulkInsert abs(
-            QStringLiteral("Absence"),
-            {QStringLiteral("EmployeeID"), QStringLiteral("MonthID"), QStringLiteral("YearID"), QStringLiteral("Valor")}, 200);
+        // One copy stream carries every punch, so the engine stores them while the next are made;
+        // the absence values wait until it is closed.
+        ins.keepCopyOpen();
+        std::vector<QVariantList> absences;
         // Where the engine checks the employee key and updates the index row by row, both are
         // cheaper made once over the finished table of a new database.
         const bool keysAfter = dialect().buildsKeysAfterBulkLoad();
@@ -558,10 +581,18 @@ private:
                             return false;
                 }
             }
-            if (inPrev && !abs.add({e.id, prevMonth.month(), prevMonth.year(), std::round(balance * 100) / 100}, m_error))
-                return false;
+            if (inPrev)
+                absences.push_back({e.id, prevMonth.month(), prevMonth.year(), std::round(balance * 100) / 100});
         }
-        if (!ins.flush(m_error) || !abs.flush(m_error))
+        if (!ins.flush(m_error))
+            return false;
+        BulkInsert abs(
+            QStringLiteral("Absence"),
+            {QStringLiteral("EmployeeID"), QStringLiteral("MonthID"), QStringLiteral("YearID"), QStringLiteral("Valor")}, 200);
+        for (const QVariantList &row : absences)
+            if (!abs.add(row, m_error))
+                return false;
+        if (!abs.flush(m_error))
             return false;
         const SqlText identity = dialect().resetIdentity(QStringLiteral("Attendance"), QStringLiteral("ID"));
         if (!identity.text.isEmpty() && !exec(identity))
@@ -610,19 +641,17 @@ private:
             {3, "financas", 0, {1, 2, 3, 4}, {3, 11, 12, 17, 19, 22, 37, 38, 40}},
             {4, "ponto.norte", 0, {2, 3}, {5, 20, 21, 23, 24, 25, 26}},
         };
+        static_assert(std::size(ops) == OperatorCount);
+        const QStringList hashes = m_hashes.get();
+        if (hashes.size() != OperatorCount) {
+            if (m_error)
+                *m_error = QStringLiteral("Cannot hash a password.");
+            return false;
+        }
         const QString user = dialect().quote(QStringLiteral("User"));
-        for (const Op &op : ops) {
-            // Hashed once per operator, so each stored password has its own random salt: two
-            // operators with the same password do not show it by equal hashes.
-            const QString hash = m_opt.operatorPassword.isEmpty()
-                                     ? Passwords::hash(QString::number(QRandomGenerator::system()->generate64(), 36) +
-                                                       QString::number(QRandomGenerator::system()->generate64(), 36))
-                                     : Passwords::hash(m_opt.operatorPassword);
-            if (hash.isEmpty()) {
-                if (m_error)
-                    *m_error = QStringLiteral("Cannot hash a password.");
-                return false;
-            }
+        for (std::size_t i = 0; i < std::size(ops); ++i) {
+            const Op &op = ops[i];
+            const QString &hash = hashes[qsizetype(i)];
             if (!exec(SqlText(
                     QStringLiteral("INSERT INTO ") + user +
                         QStringLiteral(
@@ -666,6 +695,57 @@ private:
     QSet<QDate> m_holidays;
     QHash<int, QList<int>> m_terminals;
     std::vector<Employee> m_emps;
+    std::future<QStringList> m_hashes;
+};
+
+// Where the engine checks each row's foreign keys one by one (Dialect::buildsKeysAfterBulkLoad),
+// the tables the demonstration fills most lose theirs for the load and get them back, as they
+// stood, before the transaction commits: one check over the finished table instead of one per row.
+class ForeignKeysAfterLoad {
+public:
+    bool takeOff(const QStringList &tables, QString *error)
+    {
+        for (const QString &table : tables) {
+            if (!dialect().buildsKeysAfterBulkLoad())
+                return true;
+            // PostgreSQL's catalog: per key, the statement that drops it and the one that adds
+            // it again as it stands (name, columns, referenced key, actions).
+            Recordset rs;
+            if (!query(SqlText(QStringLiteral(
+                                   "SELECT format('ALTER TABLE %1$s DROP CONSTRAINT %2$I', conrelid::regclass, conname), "
+                                   "format('ALTER TABLE %1$s ADD CONSTRAINT %2$I %3$s', conrelid::regclass, conname, "
+                                   "pg_get_constraintdef(oid)) "
+                                   "FROM pg_constraint WHERE conrelid = CAST(? AS regclass) AND contype = 'f' ORDER BY oid"),
+                               {table}),
+                       rs, error))
+                return false;
+            for (int r = 0; r < rs.rowCount(); ++r) {
+                if (!run(rs.value(r, 0).toString(), error))
+                    return false;
+                m_restore << rs.value(r, 1).toString();
+            }
+        }
+        return true;
+    }
+    bool putBack(QString *error)
+    {
+        for (const QString &statement : std::as_const(m_restore))
+            if (!run(statement, error))
+                return false;
+        m_restore.clear();
+        return true;
+    }
+
+private:
+    static bool run(const QString &statement, QString *error)
+    {
+        const Result r = exec(statement);
+        if (!r.ok && error)
+            *error = r.error;
+        return r.ok;
+    }
+
+    QStringList m_restore;
 };
 
 } // namespace
@@ -683,9 +763,16 @@ bool generate(const Options &options, QString *error)
                     "The database already holds branches or employees; demonstration data goes into a new database.");
             return false;
         }
+        ForeignKeysAfterLoad keys;
+        if (!keys.takeOff({QStringLiteral("Employee"), QStringLiteral("Filhos"), QStringLiteral("Absence"),
+                           QStringLiteral("Salary"), QStringLiteral("Falta"), QStringLiteral("FaltaDetails"),
+                           QStringLiteral("BonusHistory"), QStringLiteral("PremioHistory"),
+                           QStringLiteral("EmployeeHistory"), QStringLiteral("Ferias"), QStringLiteral("Subsido")},
+                          error))
+            return false;
         Random random(options.seed);
         Generator gen(options, random);
-        return gen.run(error) && generatePayroll(options, random, error);
+        return gen.run(error) && generatePayroll(options, random, error) && keys.putBack(error);
     });
 }
 

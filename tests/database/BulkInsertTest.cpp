@@ -104,3 +104,45 @@ TEST_P(BulkInsertTest, SkippedConflictsAreCountedAndAFailureKeepsNothing)
     }
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BulkProbe")).toInt(), 1);
 }
+
+TEST_P(BulkInsertTest, AStreamKeptOpenCarriesEveryChunkAndAFailureLeavesTheConnectionUsable)
+{
+    const QStringList idName{QStringLiteral("ID"), QStringLiteral("Name")};
+    constexpr int Rows = 45001; // two full chunks of a copy stream and part of a third
+    QString error;
+    {
+        Transaction t;
+        BulkInsert ins(QStringLiteral("BulkProbe"), idName);
+        ins.keepCopyOpen();
+        for (int i = 1; i <= Rows; ++i)
+            ASSERT_TRUE(ins.add({i, QStringLiteral("row %1").arg(i)}, &error)) << qPrintable(error);
+        ASSERT_TRUE(ins.flush(&error)) << qPrintable(error);
+        EXPECT_EQ(ins.inserted(), Rows);
+        // Once flushed, the connection takes statements again inside the same transaction.
+        EXPECT_EQ(scalar(QStringLiteral("SELECT Name FROM BulkProbe WHERE ID = 40001")).toString(), QStringLiteral("row 40001"));
+        ASSERT_TRUE(t.commit());
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BulkProbe")).toInt(), Rows);
+
+    // A key that stands already, in the second chunk: the insert fails, naming the table.
+    {
+        Transaction t;
+        BulkInsert ins(QStringLiteral("BulkProbe"), idName);
+        ins.keepCopyOpen();
+        bool ok = true;
+        for (int i = 1; i <= 30000 && ok; ++i)
+            ok = ins.add({i == 25000 ? 7 : Rows + i, QStringLiteral("again")}, &error);
+        ok = ok && ins.flush(&error);
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(error.startsWith(QStringLiteral("BulkProbe"))) << qPrintable(error);
+    }
+    // An insert given up with its stream open keeps none of its rows either.
+    {
+        Transaction t;
+        BulkInsert ins(QStringLiteral("BulkProbe"), idName);
+        ins.keepCopyOpen();
+        for (int i = 1; i <= 25000; ++i)
+            ASSERT_TRUE(ins.add({Rows + i, QStringLiteral("given up")}, &error)) << qPrintable(error);
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BulkProbe")).toInt(), Rows);
+}

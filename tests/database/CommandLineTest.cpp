@@ -2,6 +2,7 @@
 // and a non-zero status before any file is made; a report never writes; the server-list tool
 // never writes into the HR database.
 #include "Db.h"
+#include "ReadOnlyQuery.h"
 #include "TestDatabase.h"
 
 #include <QCryptographicHash>
@@ -292,6 +293,26 @@ TEST_P(ReportToolTest, OnlyOneStatementThatOnlyReadsRuns)
         EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty())
             << qPrintable(sql);
     }
+}
+
+// A report's query keeps only the columns the template reads, named without regard to case, in
+// the query's order; without names, every column.
+TEST_P(ReportToolTest, OnlyTheNamedColumnsAreKept)
+{
+    const QString sql = QStringLiteral("SELECT ID, Name, ID * 2 AS Twice FROM Month WHERE ID IN (1, 2) ORDER BY ID");
+    Recordset rs;
+    QString error;
+    ASSERT_TRUE(readOnlyQuery(sql, rs, &error, {QStringLiteral("twice"), QStringLiteral("id"), QStringLiteral("Absent")}))
+        << qPrintable(error);
+    ASSERT_EQ(rs.fields().size(), 2);
+    EXPECT_EQ(rs.fields().at(0).compare(QStringLiteral("ID"), Qt::CaseInsensitive), 0);
+    EXPECT_EQ(rs.fields().at(1).compare(QStringLiteral("Twice"), Qt::CaseInsensitive), 0);
+    ASSERT_EQ(rs.rowCount(), 2);
+    EXPECT_EQ(rs.value(1, 0).toInt(), 2);
+    EXPECT_EQ(rs.value(1, 1).toInt(), 4);
+    ASSERT_TRUE(readOnlyQuery(sql, rs, &error)) << qPrintable(error);
+    EXPECT_EQ(rs.fields().size(), 3);
+    EXPECT_EQ(rs.rowCount(), 2);
 }
 
 // hrdb demo gives the demonstration a report folder of its own in the data folder, a copy of the

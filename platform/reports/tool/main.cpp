@@ -91,8 +91,9 @@ int run(const QStringList &args)
         target.readOnly = true;
         Db::setFailureLog(false); // each failure is said once, below
         Db::setTarget(target);
+        // Only the columns the template reads are kept: a report over a wide view prints a few.
         Db::Recordset rs;
-        if (!Db::readOnlyQuery(sql, rs, &error))
+        if (!Db::readOnlyQuery(sql, rs, &error, report.reportTemplate().fields()))
             return fail(error);
         rows.fields = rs.fields();
         rows.rows = rs.rows();
