@@ -1,8 +1,13 @@
 // The terminal operations: logs, users, enrolment data, clock, status and settings. Each member
-// forwards to the control of the kind named by the kind text; kinds 5 and 6 add the user cache,
-// the clean-up of users left without enrolment and the walks by index.
+// forwards to the control of the kind named by the kind text, as the table of routes below says
+// (which member of the control, and how each argument goes to it); kinds 5 and 6 add the user
+// cache, the clean-up of users left without enrolment and the walks by index.
 #include "Corvane.h"
 #include "CorvaneShared.h"
+
+#include <array>
+#include <functional>
+#include <string_view>
 
 namespace ReaderHub {
 
@@ -62,94 +67,223 @@ qint32 kind6StatusCode(qint32 status)
     }
 }
 
+// The members that forward through the table of routes.
+enum class Op {
+    GetEnrollData,
+    SetEnrollData,
+    DeleteEnrollData,
+    ReadSuperLogData,
+    GetSuperLogData,
+    ReadGeneralLogData,
+    GetGeneralLogData,
+    ReadAllSLogData,
+    GetAllSLogData,
+    ReadAllGLogData,
+    GetAllGLogData,
+    GetDeviceStatus,
+    GetDeviceInfo,
+    SetDeviceInfo,
+    EnableUser,
+    GetDeviceTime,
+    SetDeviceTime,
+    PowerOnAllDevice,
+    PowerOffDevice,
+    ModifyPrivilege,
+    ReadAllUserID,
+    GetAllUserID,
+    GetLastError,
+};
+
+// The number of a route that shows the placeholder box instead of calling a control.
+constexpr qint32 Placeholder = -1;
+
+// How kinds serve one member: the number of the control's member they call and how the member's
+// arguments go to it, one letter per argument in the member's order:
+//   r  by reference (what the control leaves there is written back)
+//   v  by value
+//   t  by value, as its decimal text
+//   -  not passed
+//   0  not an argument of the member: a zero by reference placed here, whose value is dropped
+// A kind without a route for a member does nothing and answers False; kind 3, which has no
+// control of its own, shows the placeholder box instead.
+struct Route {
+    Op op;
+    std::string_view kinds; // the kinds served this way, as digits
+    qint32 number;
+    std::string_view args;
+};
+
+// clang-format off
+constexpr Route Routes[] = {
+    // GetEnrollData(machine, enroll, eMachine, backup, privilege, data, dataText, password)
+    {Op::GetEnrollData,      "12", GetEnrollN,             "rrrrrr-r"},
+    {Op::GetEnrollData,      "4",  K4::GetEnrollData,      "rrrrrr-r"},
+    {Op::GetEnrollData,      "5",  GetEnrollN,             "vvvvrr-r"},
+    {Op::GetEnrollData,      "6",  K6::GetEnrollData,      "rr-rr-rt"},
+    // SetEnrollData(machine, enroll, eMachine, backup, privilege, data, dataText, password)
+    {Op::SetEnrollData,      "12", SetEnrollN,             "rrrrrr-r"},
+    {Op::SetEnrollData,      "4",  K4::SetEnrollData,      "rrrrrr-r"},
+    {Op::SetEnrollData,      "5",  SetEnrollN,             "vvvvvr-v"},
+    {Op::SetEnrollData,      "6",  K6::SetEnrollData,      "rr-rr-vt"},
+    // DeleteEnrollData(machine, enroll, eMachine, backup)
+    {Op::DeleteEnrollData,   "12", DeleteEnroll,           "rrrr"},
+    {Op::DeleteEnrollData,   "4",  K4::DeleteEnrollData,   "rrrr"},
+    {Op::DeleteEnrollData,   "5",  DeleteEnroll,           "vvvv"},
+    {Op::DeleteEnrollData,   "6",  K6::DeleteEnrollData,   "rr-r"},
+    // ReadSuperLogData(machine)
+    {Op::ReadSuperLogData,   "12", ReadSuperLog,           "r"},
+    {Op::ReadSuperLogData,   "5",  ReadSuperLog,           "v"},
+    // GetSuperLogData(machine, tMachine, sEnroll, sMachine, gEnroll, gMachine, manipulation, backup,
+    //                 year, month, day, hour, minute)
+    {Op::GetSuperLogData,    "12", GetSuperLog,            "rrrrrrrrrrrrr"},
+    {Op::GetSuperLogData,    "5",  GetSuperLog,            "vrrrrrrrrrrrr"},
+    // ReadGeneralLogData(machine); kind 6 in the member
+    {Op::ReadGeneralLogData, "12", ReadGeneralLog,         "r"},
+    {Op::ReadGeneralLogData, "4",  K4::ReadGeneralLogData, "r"},
+    {Op::ReadGeneralLogData, "5",  ReadGeneralLog,         "v"},
+    // GetGeneralLogData(machine, gLogID, tMachine, enroll, eMachine, verifyMode, year, month, day,
+    //                   hour, minute); kind 5 also reports the in/out mode; kind 6 in the member
+    {Op::GetGeneralLogData,  "12", GetGeneralLog,          "r-rrrrrrrrr"},
+    {Op::GetGeneralLogData,  "4",  K4::GetGeneralLogData,  "r-rrrrrrrrr"},
+    {Op::GetGeneralLogData,  "5",  GetGeneralLog,          "v-rrrr0rrrrr"},
+    // ReadAllSLogData(machine)
+    {Op::ReadAllSLogData,    "125", ReadAllSLog,           "r"},
+    // GetAllSLogData(machine, tMachine, sEnroll, sMachine, gEnroll, gMachine, manipulation, backup,
+    //                year, month, day, hour, minute)
+    {Op::GetAllSLogData,     "125", GetAllSLog,            "rrrrrrrrrrrrr"},
+    // ReadAllGLogData(machine)
+    {Op::ReadAllGLogData,    "125", ReadAllGLog,           "r"},
+    {Op::ReadAllGLogData,    "4",  K4::ReadAllGLogData,    "r"},
+    // GetAllGLogData(machine, tMachine, enroll, eMachine, verifyMode, year, month, day, hour,
+    //                minute); kind 5 also reports the in/out mode
+    {Op::GetAllGLogData,     "12", GetAllGLog,             "rrrrrrrrrr"},
+    {Op::GetAllGLogData,     "5",  GetAllGLog,             "rrrrr0rrrrr"},
+    // GetDeviceStatus(machine, status, value); kind 6 in the member
+    {Op::GetDeviceStatus,    "12", GetDeviceStatusN,       "rrr"},
+    {Op::GetDeviceStatus,    "4",  K4::GetDeviceStatus,    "rrr"},
+    {Op::GetDeviceStatus,    "5",  GetDeviceStatusN,       "vvr"},
+    // GetDeviceInfo(machine, info, value)
+    {Op::GetDeviceInfo,      "125", GetDeviceInfoN,        "rrr"},
+    // SetDeviceInfo(machine, info, value)
+    {Op::SetDeviceInfo,      "125", SetDeviceInfoN,        "rrr"},
+    // EnableUser(machine, enroll, eMachine, backup, flag)
+    {Op::EnableUser,         "12", EnableUserN,            "rrrrr"},
+    {Op::EnableUser,         "5",  EnableUserN,            "vvvvv"},
+    // GetDeviceTime(machine, year, month, day, hour, minute, dayOfWeek)
+    {Op::GetDeviceTime,      "125", GetDeviceTimeN,        "rrrrrrr"},
+    {Op::GetDeviceTime,      "4",  K4::GetDeviceTime,      "rrrrrrr"},
+    // SetDeviceTime(machine); kind 6 in the member
+    {Op::SetDeviceTime,      "12", SetDeviceTimeN,         "r"},
+    {Op::SetDeviceTime,      "4",  K4::SetDeviceTime,      "r"},
+    {Op::SetDeviceTime,      "5",  SetDeviceTimeN,         "v"},
+    // PowerOnAllDevice()
+    {Op::PowerOnAllDevice,   "125", PowerOnAll,            ""},
+    // PowerOffDevice(machine)
+    {Op::PowerOffDevice,     "125", PowerOff,              "r"},
+    // ModifyPrivilege(machine, enroll, eMachine, backup, privilege)
+    {Op::ModifyPrivilege,    "12", ModifyPrivilegeN,       "rrrrr"},
+    {Op::ModifyPrivilege,    "4",  K4::ModifyPrivilege,    "rrrrr"},
+    {Op::ModifyPrivilege,    "5",  ModifyPrivilegeN,       "vvvvv"},
+    // ReadAllUserID(machine); kind 5 goes on to build its user cache; kind 6 in the member
+    {Op::ReadAllUserID,      "12", ReadAllUser,            "r"},
+    {Op::ReadAllUserID,      "4",  K4::ReadAllUserID,      "r"},
+    {Op::ReadAllUserID,      "5",  ReadAllUser,            "v"},
+    // GetAllUserID(id, machine, enroll, eMachine, backup, privilege, enable); kinds 5 and 6 in the member
+    {Op::GetAllUserID,       "12", GetAllUser,             "-rrrrrr"},
+    {Op::GetAllUserID,       "4",  K4::GetAllUserID,       "-rrrrrr"},
+    // GetLastError(errorCode)
+    {Op::GetLastError,       "12", GetLastErrorN,          "r"},
+    {Op::GetLastError,       "5",  Placeholder,            ""},
+};
+// clang-format on
+
+const Route *routeOf(Op op, int kind)
+{
+    const char digit = char('0' + kind);
+    for (const Route &r : Routes)
+        if (r.op == op && r.kinds.find(digit) != std::string_view::npos)
+            return &r;
+    return nullptr;
+}
+
+// One call being put together from a route: its letters and the zeros it places.
+struct Arguments {
+    Call call;
+    std::string_view letters;
+    std::size_t at = 0;
+    std::array<qint32, 2> zeros{};
+    std::size_t zeroCount = 0;
+
+    void placeZeros()
+    {
+        while (at < letters.size() && letters[at] == '0') {
+            Q_ASSERT(zeroCount < zeros.size());
+            call.ref(zeros[zeroCount++]);
+            ++at;
+        }
+    }
+
+    template <typename T> void pass(T &arg)
+    {
+        placeZeros();
+        Q_ASSERT(at < letters.size());
+        switch (letters[at++]) {
+        case 'r':
+            call.ref(arg);
+            break;
+        case 'v':
+            call.val(QVariant::fromValue(arg));
+            break;
+        case 't':
+            if constexpr (std::is_same_v<T, qint32>)
+                call.val(QString::number(arg));
+            else
+                Q_ASSERT_X(false, "forward", "only a number goes as its text");
+            break;
+        default: // '-'
+            break;
+        }
+    }
+};
+
+// Calls the member of the kind's control that the route for this member and kind names, with the
+// arguments as it says; shows the placeholder where the route says so. The control's answer, or
+// no answer (False) where nothing was called.
+template <typename... Args>
+QVariant forward(Op op, int kind, const ControlPtr *surface, const std::function<void()> &placeholder, Args &...args)
+{
+    const Route *route = routeOf(op, kind);
+    if (!route && kind != 3)
+        return {};
+    if (!route || route->number == Placeholder) {
+        placeholder();
+        return {};
+    }
+    Arguments a{Call(), route->args};
+    (a.pass(args), ...);
+    a.placeZeros();
+    Q_ASSERT(a.at == route->args.size());
+    return a.call.invoke(surface[kind], route->number);
+}
+
 } // namespace
 
 bool Corvane::GetEnrollData(qint32 &dwMachineNumber, qint32 &dwEnrollNumber, qint32 &dwEMachineNumber, qint32 &dwBackupNumber,
                             qint32 &dwMachinePrivilege, EnrollData &dwEnrollData, QString &dwEnrollDataStr, qint32 &dwPassWord)
 {
     fitEnrollData(dwEnrollData);
-    switch (const int kind = kindByText()) {
-    case 1:
-    case 2:
-    case 4:
-        return Call()
-            .ref(dwMachineNumber)
-            .ref(dwEnrollNumber)
-            .ref(dwEMachineNumber)
-            .ref(dwBackupNumber)
-            .ref(dwMachinePrivilege)
-            .ref(dwEnrollData)
-            .ref(dwPassWord)
-            .invokeBool(m_surface[kind], kind == 4 ? K4::GetEnrollData : GetEnrollN);
-    case 5:
-        return Call()
-            .val(dwMachineNumber)
-            .val(dwEnrollNumber)
-            .val(dwEMachineNumber)
-            .val(dwBackupNumber)
-            .ref(dwMachinePrivilege)
-            .ref(dwEnrollData)
-            .ref(dwPassWord)
-            .invokeBool(m_surface[5], GetEnrollN);
-    case 6:
-        return Call()
-            .ref(dwMachineNumber)
-            .ref(dwEnrollNumber)
-            .ref(dwBackupNumber)
-            .ref(dwMachinePrivilege)
-            .ref(dwEnrollDataStr)
-            .val(QString::number(dwPassWord))
-            .invokeBool(m_surface[6], K6::GetEnrollData);
-    case 3:
-        placeholder();
-        return false;
-    default:
-        return false;
-    }
+    return Call::asBool(forward(
+        Op::GetEnrollData, kindByText(), m_surface, [this] { placeholder(); }, dwMachineNumber, dwEnrollNumber, dwEMachineNumber,
+        dwBackupNumber, dwMachinePrivilege, dwEnrollData, dwEnrollDataStr, dwPassWord));
 }
 
 bool Corvane::SetEnrollData(qint32 &dwMachineNumber, qint32 &dwEnrollNumber, qint32 &dwEMachineNumber, qint32 &dwBackupNumber,
                             qint32 &dwMachinePrivilege, EnrollData &dwEnrollData, QString &dwEnrollDataStr, qint32 &dwPassWord)
 {
     fitEnrollData(dwEnrollData);
-    switch (const int kind = kindByText()) {
-    case 1:
-    case 2:
-    case 4:
-        return Call()
-            .ref(dwMachineNumber)
-            .ref(dwEnrollNumber)
-            .ref(dwEMachineNumber)
-            .ref(dwBackupNumber)
-            .ref(dwMachinePrivilege)
-            .ref(dwEnrollData)
-            .ref(dwPassWord)
-            .invokeBool(m_surface[kind], kind == 4 ? K4::SetEnrollData : SetEnrollN);
-    case 5:
-        return Call()
-            .val(dwMachineNumber)
-            .val(dwEnrollNumber)
-            .val(dwEMachineNumber)
-            .val(dwBackupNumber)
-            .val(dwMachinePrivilege)
-            .ref(dwEnrollData)
-            .val(dwPassWord)
-            .invokeBool(m_surface[5], SetEnrollN);
-    case 6:
-        return Call()
-            .ref(dwMachineNumber)
-            .ref(dwEnrollNumber)
-            .ref(dwBackupNumber)
-            .ref(dwMachinePrivilege)
-            .val(dwEnrollDataStr)
-            .val(QString::number(dwPassWord))
-            .invokeBool(m_surface[6], K6::SetEnrollData);
-    case 3:
-        placeholder();
-        return false;
-    default:
-        return false;
-    }
+    return Call::asBool(forward(
+        Op::SetEnrollData, kindByText(), m_surface, [this] { placeholder(); }, dwMachineNumber, dwEnrollNumber, dwEMachineNumber,
+        dwBackupNumber, dwMachinePrivilege, dwEnrollData, dwEnrollDataStr, dwPassWord));
 }
 
 bool Corvane::kind5StillEnrolled(qint32 machineNumber, qint32 enrollNumber, qint32 eMachineNumber)
@@ -174,57 +308,20 @@ bool Corvane::kind5StillEnrolled(qint32 machineNumber, qint32 enrollNumber, qint
 
 bool Corvane::DeleteEnrollData(qint32 &dwMachineNumber, qint32 &dwEnrollNumber, qint32 &dwEMachineNumber, qint32 &dwBackupNumber)
 {
-    switch (const int kind = kindByText()) {
-    case 1:
-    case 2:
-    case 4:
-        return Call()
-            .ref(dwMachineNumber)
-            .ref(dwEnrollNumber)
-            .ref(dwEMachineNumber)
-            .ref(dwBackupNumber)
-            .invokeBool(m_surface[kind], kind == 4 ? K4::DeleteEnrollData : DeleteEnroll);
-    case 5: {
-        const bool result = Call()
-                                .val(dwMachineNumber)
-                                .val(dwEnrollNumber)
-                                .val(dwEMachineNumber)
-                                .val(dwBackupNumber)
-                                .invokeBool(m_surface[5], DeleteEnroll);
-        // A user left with neither a template nor a password is removed from the terminal.
-        if (result && !kind5StillEnrolled(dwMachineNumber, dwEnrollNumber, dwEMachineNumber))
-            Call()
-                .val(dwMachineNumber)
-                .val(dwEnrollNumber)
-                .val(dwEMachineNumber)
-                .val(qint32(0))
-                .invoke(m_surface[5], DeleteEnroll);
-        return result;
-    }
-    case 6:
-        return Call().ref(dwMachineNumber).ref(dwEnrollNumber).ref(dwBackupNumber).invokeBool(m_surface[6], K6::DeleteEnrollData);
-    case 3:
-        placeholder();
-        return false;
-    default:
-        return false;
-    }
+    const int kind = kindByText();
+    const bool result = Call::asBool(forward(
+        Op::DeleteEnrollData, kind, m_surface, [this] { placeholder(); }, dwMachineNumber, dwEnrollNumber, dwEMachineNumber,
+        dwBackupNumber));
+    // Kind 5 removes a user left with neither a template nor a password from the terminal.
+    if (kind == 5 && result && !kind5StillEnrolled(dwMachineNumber, dwEnrollNumber, dwEMachineNumber))
+        Call().val(dwMachineNumber).val(dwEnrollNumber).val(dwEMachineNumber).val(qint32(0)).invoke(m_surface[5], DeleteEnroll);
+    return result;
 }
 
 bool Corvane::ReadSuperLogData(qint32 &dwMachineNumber)
 {
-    switch (const int kind = kindByText()) {
-    case 1:
-    case 2:
-        return Call().ref(dwMachineNumber).invokeBool(m_surface[kind], ReadSuperLog);
-    case 5:
-        return Call().val(dwMachineNumber).invokeBool(m_surface[5], ReadSuperLog);
-    case 3:
-        placeholder();
-        return false;
-    default:
-        return false;
-    }
+    return Call::asBool(forward(
+        Op::ReadSuperLogData, kindByText(), m_surface, [this] { placeholder(); }, dwMachineNumber));
 }
 
 bool Corvane::GetSuperLogData(qint32 &dwMachineNumber, qint32 &dwTMachineNumber, qint32 &dwSEnrollNumber,
@@ -232,100 +329,32 @@ bool Corvane::GetSuperLogData(qint32 &dwMachineNumber, qint32 &dwTMachineNumber,
                               qint32 &dwBackupNumber, qint32 &dwYear, qint32 &dwMonth, qint32 &dwDay, qint32 &dwHour,
                               qint32 &dwMinute)
 {
-    const int kind = kindByText();
-    if (kind == 3) {
-        placeholder();
-        return false;
-    }
-    if (kind != 1 && kind != 2 && kind != 5)
-        return false;
-    Call call;
-    if (kind == 5)
-        call.val(dwMachineNumber);
-    else
-        call.ref(dwMachineNumber);
-    return call.ref(dwTMachineNumber)
-        .ref(dwSEnrollNumber)
-        .ref(dwSMachineNumber)
-        .ref(dwGEnrollNumber)
-        .ref(dwGMachineNumber)
-        .ref(dwManipulation)
-        .ref(dwBackupNumber)
-        .ref(dwYear)
-        .ref(dwMonth)
-        .ref(dwDay)
-        .ref(dwHour)
-        .ref(dwMinute)
-        .invokeBool(m_surface[kind], GetSuperLog);
+    return Call::asBool(forward(
+        Op::GetSuperLogData, kindByText(), m_surface, [this] { placeholder(); }, dwMachineNumber, dwTMachineNumber,
+        dwSEnrollNumber, dwSMachineNumber, dwGEnrollNumber, dwGMachineNumber, dwManipulation, dwBackupNumber, dwYear, dwMonth,
+        dwDay, dwHour, dwMinute));
 }
 
 bool Corvane::ReadGeneralLogData(qint32 &dwMachineNumber)
 {
-    switch (const int kind = kindByText()) {
-    case 1:
-    case 2:
-        return Call().ref(dwMachineNumber).invokeBool(m_surface[kind], ReadGeneralLog);
-    case 4:
-        return Call().ref(dwMachineNumber).invokeBool(m_surface[4], K4::ReadGeneralLogData);
-    case 5:
-        return Call().val(dwMachineNumber).invokeBool(m_surface[5], ReadGeneralLog);
-    case 6: {
+    const int kind = kindByText();
+    if (kind == 6) {
         // The number of records becomes the bound of the walk by index.
         const QVariant count =
             Call().ref(dwMachineNumber).val(QVariant::fromValue(qint16(1))).invoke(m_surface[6], K6::ReadGeneralLogData);
         shared().kind6Count = count.isValid() ? Variant::toInt32(count) : 0;
         return shared().kind6Count > 0;
     }
-    case 3:
-        placeholder();
-        return false;
-    default:
-        return false;
-    }
+    return Call::asBool(forward(
+        Op::ReadGeneralLogData, kind, m_surface, [this] { placeholder(); }, dwMachineNumber));
 }
 
 bool Corvane::GetGeneralLogData(qint32 &dwMachineNumber, qint32 &dwGLogID, qint32 &dwTMachineNumber, qint32 &dwEnrollNumber,
                                 qint32 &dwEMachineNumber, qint32 &dwVerifyMode, qint32 &dwYear, qint32 &dwMonth, qint32 &dwDay,
                                 qint32 &dwHour, qint32 &dwMinute)
 {
-    switch (const int kind = kindByText()) {
-    case 1:
-    case 2:
-    case 4:
-        return Call()
-            .ref(dwMachineNumber)
-            .ref(dwTMachineNumber)
-            .ref(dwEnrollNumber)
-            .ref(dwEMachineNumber)
-            .ref(dwVerifyMode)
-            .ref(dwYear)
-            .ref(dwMonth)
-            .ref(dwDay)
-            .ref(dwHour)
-            .ref(dwMinute)
-            .invokeBool(m_surface[kind], kind == 4 ? K4::GetGeneralLogData : GetGeneralLog);
-    case 5: {
-        qint32 inOutMode = 0;
-        const bool result = Call()
-                                .val(dwMachineNumber)
-                                .ref(dwTMachineNumber)
-                                .ref(dwEnrollNumber)
-                                .ref(dwEMachineNumber)
-                                .ref(dwVerifyMode)
-                                .ref(inOutMode)
-                                .ref(dwYear)
-                                .ref(dwMonth)
-                                .ref(dwDay)
-                                .ref(dwHour)
-                                .ref(dwMinute)
-                                .invokeBool(m_surface[5], GetGeneralLog);
-        // With the terminal's read mark set, its log is cleared once the last record was fetched.
-        const bool readMark = Call::asBool(getProperty(m_surface[5], ReadMarkProp5));
-        if (readMark && !result)
-            Call().val(dwMachineNumber).invoke(m_surface[5], ClearGeneralLog5);
-        return result;
-    }
-    case 6: {
+    const int kind = kindByText();
+    if (kind == 6) {
         Call call;
         call.ref(dwMachineNumber).ref(dwGLogID).ref(dwEnrollNumber).scratch(QDateTime());
         bool result = call.invokeBool(m_surface[6], K6::GetGeneralLogData);
@@ -341,314 +370,133 @@ bool Corvane::GetGeneralLogData(qint32 &dwMachineNumber, qint32 &dwGLogID, qint3
         }
         return result;
     }
-    case 3:
-        placeholder();
-        return false;
-    default:
-        return false;
+    const bool result = Call::asBool(forward(
+        Op::GetGeneralLogData, kind, m_surface, [this] { placeholder(); }, dwMachineNumber, dwGLogID, dwTMachineNumber,
+        dwEnrollNumber, dwEMachineNumber, dwVerifyMode, dwYear, dwMonth, dwDay, dwHour, dwMinute));
+    // With kind 5's read mark set, its log is cleared once the last record was fetched.
+    if (kind == 5) {
+        const bool readMark = Call::asBool(getProperty(m_surface[5], ReadMarkProp5));
+        if (readMark && !result)
+            Call().val(dwMachineNumber).invoke(m_surface[5], ClearGeneralLog5);
     }
+    return result;
 }
 
 bool Corvane::ReadAllSLogData(qint32 &dwMachineNumber)
 {
-    switch (const int kind = kindByText()) {
-    case 1:
-    case 2:
-    case 5:
-        return Call().ref(dwMachineNumber).invokeBool(m_surface[kind], ReadAllSLog);
-    case 3:
-        placeholder();
-        return false;
-    default:
-        return false;
-    }
+    return Call::asBool(forward(
+        Op::ReadAllSLogData, kindByText(), m_surface, [this] { placeholder(); }, dwMachineNumber));
 }
 
 bool Corvane::GetAllSLogData(qint32 &dwMachineNumber, qint32 &dwTMachineNumber, qint32 &dwSEnrollNumber, qint32 &dwSMachineNumber,
                              qint32 &dwGEnrollNumber, qint32 &dwGMachineNumber, qint32 &dwManipulation, qint32 &dwBackupNumber,
                              qint32 &dwYear, qint32 &dwMonth, qint32 &dwDay, qint32 &dwHour, qint32 &dwMinute)
 {
-    switch (const int kind = kindByText()) {
-    case 1:
-    case 2:
-    case 5:
-        return Call()
-            .ref(dwMachineNumber)
-            .ref(dwTMachineNumber)
-            .ref(dwSEnrollNumber)
-            .ref(dwSMachineNumber)
-            .ref(dwGEnrollNumber)
-            .ref(dwGMachineNumber)
-            .ref(dwManipulation)
-            .ref(dwBackupNumber)
-            .ref(dwYear)
-            .ref(dwMonth)
-            .ref(dwDay)
-            .ref(dwHour)
-            .ref(dwMinute)
-            .invokeBool(m_surface[kind], GetAllSLog);
-    case 3:
-        placeholder();
-        return false;
-    default:
-        return false;
-    }
+    return Call::asBool(forward(
+        Op::GetAllSLogData, kindByText(), m_surface, [this] { placeholder(); }, dwMachineNumber, dwTMachineNumber,
+        dwSEnrollNumber, dwSMachineNumber, dwGEnrollNumber, dwGMachineNumber, dwManipulation, dwBackupNumber, dwYear, dwMonth,
+        dwDay, dwHour, dwMinute));
 }
 
 bool Corvane::ReadAllGLogData(qint32 &dwMachineNumber)
 {
-    switch (const int kind = kindByText()) {
-    case 1:
-    case 2:
-    case 5:
-        return Call().ref(dwMachineNumber).invokeBool(m_surface[kind], ReadAllGLog);
-    case 4:
-        return Call().ref(dwMachineNumber).invokeBool(m_surface[4], K4::ReadAllGLogData);
-    case 3:
-        placeholder();
-        return false;
-    default:
-        return false;
-    }
+    return Call::asBool(forward(
+        Op::ReadAllGLogData, kindByText(), m_surface, [this] { placeholder(); }, dwMachineNumber));
 }
 
 bool Corvane::GetAllGLogData(qint32 &dwMachineNumber, qint32 &dwTMachineNumber, qint32 &dwEnrollNumber, qint32 &dwEMachineNumber,
                              qint32 &dwVerifyMode, qint32 &dwYear, qint32 &dwMonth, qint32 &dwDay, qint32 &dwHour,
                              qint32 &dwMinute)
 {
-    const int kind = kindByText();
-    if (kind == 3) {
-        placeholder();
-        return false;
-    }
-    if (kind != 1 && kind != 2 && kind != 5)
-        return false;
-    qint32 inOutMode = 0; // kind 5 reports it; the host does not get it
-    Call call;
-    call.ref(dwMachineNumber).ref(dwTMachineNumber).ref(dwEnrollNumber).ref(dwEMachineNumber).ref(dwVerifyMode);
-    if (kind == 5)
-        call.ref(inOutMode);
-    return call.ref(dwYear).ref(dwMonth).ref(dwDay).ref(dwHour).ref(dwMinute).invokeBool(m_surface[kind], GetAllGLog);
+    return Call::asBool(forward(
+        Op::GetAllGLogData, kindByText(), m_surface, [this] { placeholder(); }, dwMachineNumber, dwTMachineNumber, dwEnrollNumber,
+        dwEMachineNumber, dwVerifyMode, dwYear, dwMonth, dwDay, dwHour, dwMinute));
 }
 
 bool Corvane::GetDeviceStatus(qint32 &dwMachineNumber, qint32 &dwStatus, qint32 &dwValue)
 {
-    switch (const int kind = kindByText()) {
-    case 1:
-    case 2:
-    case 4:
-        return Call()
-            .ref(dwMachineNumber)
-            .ref(dwStatus)
-            .ref(dwValue)
-            .invokeBool(m_surface[kind], kind == 4 ? K4::GetDeviceStatus : GetDeviceStatusN);
-    case 5:
-        return Call().val(dwMachineNumber).val(dwStatus).ref(dwValue).invokeBool(m_surface[5], GetDeviceStatusN);
-    case 6: {
+    const int kind = kindByText();
+    if (kind == 6) {
         qint32 code = kind6StatusCode(dwStatus);
         return Call().ref(dwMachineNumber).ref(code).ref(dwValue).invokeBool(m_surface[6], K6::GetDeviceStatus);
     }
-    case 3:
-        placeholder();
-        return false;
-    default:
-        return false;
-    }
+    return Call::asBool(forward(
+        Op::GetDeviceStatus, kind, m_surface, [this] { placeholder(); }, dwMachineNumber, dwStatus, dwValue));
 }
 
 bool Corvane::GetDeviceInfo(qint32 &dwMachineNumber, qint32 &dwInfo, qint32 &dwValue)
 {
-    switch (const int kind = kindByText()) {
-    case 1:
-    case 2:
-    case 5:
-        return Call().ref(dwMachineNumber).ref(dwInfo).ref(dwValue).invokeBool(m_surface[kind], GetDeviceInfoN);
-    case 3:
-        placeholder();
-        return false;
-    default:
-        return false;
-    }
+    return Call::asBool(forward(
+        Op::GetDeviceInfo, kindByText(), m_surface, [this] { placeholder(); }, dwMachineNumber, dwInfo, dwValue));
 }
 
 bool Corvane::SetDeviceInfo(qint32 &dwMachineNumber, qint32 &dwInfo, qint32 &dwValue)
 {
-    switch (const int kind = kindByText()) {
-    case 1:
-    case 2:
-    case 5:
-        return Call().ref(dwMachineNumber).ref(dwInfo).ref(dwValue).invokeBool(m_surface[kind], SetDeviceInfoN);
-    case 3:
-        placeholder();
-        return false;
-    default:
-        return false;
-    }
+    return Call::asBool(forward(
+        Op::SetDeviceInfo, kindByText(), m_surface, [this] { placeholder(); }, dwMachineNumber, dwInfo, dwValue));
 }
 
 bool Corvane::EnableUser(qint32 &dwMachineNumber, qint32 &dwEnrollNumber, qint32 &dwEMachineNumber, qint32 &dwBackupNumber,
                          bool &bFlag)
 {
-    switch (const int kind = kindByText()) {
-    case 1:
-    case 2:
-        return Call()
-            .ref(dwMachineNumber)
-            .ref(dwEnrollNumber)
-            .ref(dwEMachineNumber)
-            .ref(dwBackupNumber)
-            .ref(bFlag)
-            .invokeBool(m_surface[kind], EnableUserN);
-    case 5:
-        return Call()
-            .val(dwMachineNumber)
-            .val(dwEnrollNumber)
-            .val(dwEMachineNumber)
-            .val(dwBackupNumber)
-            .val(bFlag)
-            .invokeBool(m_surface[5], EnableUserN);
-    case 3:
-        placeholder();
-        return false;
-    default:
-        return false;
-    }
+    return Call::asBool(forward(
+        Op::EnableUser, kindByText(), m_surface, [this] { placeholder(); }, dwMachineNumber, dwEnrollNumber, dwEMachineNumber,
+        dwBackupNumber, bFlag));
 }
 
 bool Corvane::GetDeviceTime(qint32 &dwMachineNumber, qint32 &dwYear, qint32 &dwMonth, qint32 &dwDay, qint32 &dwHour,
                             qint32 &dwMinute, qint32 &dwDayOfWeek)
 {
-    switch (const int kind = kindByText()) {
-    case 1:
-    case 2:
-    case 4:
-    case 5:
-        return Call()
-            .ref(dwMachineNumber)
-            .ref(dwYear)
-            .ref(dwMonth)
-            .ref(dwDay)
-            .ref(dwHour)
-            .ref(dwMinute)
-            .ref(dwDayOfWeek)
-            .invokeBool(m_surface[kind], kind == 4 ? K4::GetDeviceTime : GetDeviceTimeN);
-    case 3:
-        placeholder();
-        return false;
-    default:
-        return false;
-    }
+    return Call::asBool(forward(
+        Op::GetDeviceTime, kindByText(), m_surface, [this] { placeholder(); }, dwMachineNumber, dwYear, dwMonth, dwDay, dwHour,
+        dwMinute, dwDayOfWeek));
 }
 
 bool Corvane::SetDeviceTime(qint32 &dwMachineNumber)
 {
-    switch (const int kind = kindByText()) {
-    case 1:
-    case 2:
-        return Call().ref(dwMachineNumber).invokeBool(m_surface[kind], SetDeviceTimeN);
-    case 4:
-        return Call().ref(dwMachineNumber).invokeBool(m_surface[4], K4::SetDeviceTime);
-    case 5:
-        return Call().val(dwMachineNumber).invokeBool(m_surface[5], SetDeviceTimeN);
-    case 6:
+    const int kind = kindByText();
+    if (kind == 6)
         return Call().ref(dwMachineNumber).val(m_hooks.clock()).invokeBool(m_surface[6], K6::SetDeviceTime);
-    case 3:
-        placeholder();
-        return false;
-    default:
-        return false;
-    }
+    return Call::asBool(forward(
+        Op::SetDeviceTime, kind, m_surface, [this] { placeholder(); }, dwMachineNumber));
 }
 
 void Corvane::PowerOnAllDevice()
 {
-    switch (const int kind = kindByText()) {
-    case 1:
-    case 2:
-    case 5:
-        Call().invoke(m_surface[kind], PowerOnAll);
-        break;
-    case 3:
-        placeholder();
-        break;
-    default:
-        break;
-    }
+    forward(Op::PowerOnAllDevice, kindByText(), m_surface, [this] { placeholder(); });
 }
 
 bool Corvane::PowerOffDevice(qint32 &dwMachineNumber)
 {
-    switch (const int kind = kindByText()) {
-    case 1:
-    case 2:
-    case 5:
-        return Call().ref(dwMachineNumber).invokeBool(m_surface[kind], PowerOff);
-    case 3:
-        placeholder();
-        return false;
-    default:
-        return false;
-    }
+    return Call::asBool(forward(
+        Op::PowerOffDevice, kindByText(), m_surface, [this] { placeholder(); }, dwMachineNumber));
 }
 
 bool Corvane::ModifyPrivilege(qint32 &dwMachineNumber, qint32 &dwEnrollNumber, qint32 &dwEMachineNumber, qint32 &dwBackupNumber,
                               qint32 &dwMachinePrivilege)
 {
-    switch (const int kind = kindByText()) {
-    case 1:
-    case 2:
-    case 4:
-        return Call()
-            .ref(dwMachineNumber)
-            .ref(dwEnrollNumber)
-            .ref(dwEMachineNumber)
-            .ref(dwBackupNumber)
-            .ref(dwMachinePrivilege)
-            .invokeBool(m_surface[kind], kind == 4 ? K4::ModifyPrivilege : ModifyPrivilegeN);
-    case 5:
-        return Call()
-            .val(dwMachineNumber)
-            .val(dwEnrollNumber)
-            .val(dwEMachineNumber)
-            .val(dwBackupNumber)
-            .val(dwMachinePrivilege)
-            .invokeBool(m_surface[5], ModifyPrivilegeN);
-    case 3:
-        placeholder();
-        return false;
-    default:
-        return false;
-    }
+    return Call::asBool(forward(
+        Op::ModifyPrivilege, kindByText(), m_surface, [this] { placeholder(); }, dwMachineNumber, dwEnrollNumber,
+        dwEMachineNumber, dwBackupNumber, dwMachinePrivilege));
 }
 
 bool Corvane::ReadAllUserID(qint32 &dwMachineNumber)
 {
-    switch (const int kind = kindByText()) {
-    case 1:
-    case 2:
-        return Call().ref(dwMachineNumber).invokeBool(m_surface[kind], ReadAllUser);
-    case 4:
-        return Call().ref(dwMachineNumber).invokeBool(m_surface[4], K4::ReadAllUserID);
-    case 6: {
+    const int kind = kindByText();
+    if (kind == 6) {
         Detail::SharedState &s = shared();
         s.kind6Count = 0;
         const QVariant count = Call().ref(dwMachineNumber).invoke(m_FPKeeper6, K6::ReadAllUserID);
         s.kind6Count = count.isValid() ? Variant::toInt32(count) : 0;
         return s.kind6Count > 0;
     }
-    case 3:
-        placeholder();
-        return false;
-    case 5:
-        break;
-    default:
-        return false;
-    }
+    const bool read = Call::asBool(forward(
+        Op::ReadAllUserID, kind, m_surface, [this] { placeholder(); }, dwMachineNumber));
+    if (kind != 5 || !read)
+        return read; // kind 5's cache keeps what it had
 
     // Kind 5 builds the user cache: one entry per template (backup numbers 0 to 9) and one per
     // password (10) of each user, in the terminal's order; users with neither are deleted.
-    if (!Call().val(dwMachineNumber).invokeBool(m_surface[5], ReadAllUser))
-        return false; // the cache keeps what it had
     Detail::SharedState &s = shared();
     s.cacheAllocated = true;
     s.cache = {CachedUser{}};
@@ -700,19 +548,8 @@ bool Corvane::ReadAllUserID(qint32 &dwMachineNumber)
 bool Corvane::GetAllUserID(qint32 &dwId, qint32 &dwMachineNumber, qint32 &dwEnrollNumber, qint32 &dwEMachineNumber,
                            qint32 &dwBackupNumber, qint32 &dwMachinePrivilege, qint32 &dwEnable)
 {
-    switch (const int kind = kindByText()) {
-    case 1:
-    case 2:
-    case 4:
-        return Call()
-            .ref(dwMachineNumber)
-            .ref(dwEnrollNumber)
-            .ref(dwEMachineNumber)
-            .ref(dwBackupNumber)
-            .ref(dwMachinePrivilege)
-            .ref(dwEnable)
-            .invokeBool(m_surface[kind], kind == 4 ? K4::GetAllUserID : GetAllUser);
-    case 6: {
+    const int kind = kindByText();
+    if (kind == 6) {
         bool result = Call()
                           .ref(dwId)
                           .ref(dwEnrollNumber)
@@ -723,14 +560,10 @@ bool Corvane::GetAllUserID(qint32 &dwId, qint32 &dwMachineNumber, qint32 &dwEnro
             result = false;
         return result;
     }
-    case 3:
-        placeholder();
-        return false;
-    case 5:
-        break;
-    default:
-        return false;
-    }
+    if (kind != 5)
+        return Call::asBool(forward(
+            Op::GetAllUserID, kind, m_surface, [this] { placeholder(); }, dwId, dwMachineNumber, dwEnrollNumber, dwEMachineNumber,
+            dwBackupNumber, dwMachinePrivilege, dwEnable));
 
     // Kind 5 walks the cache; the terminal is not called.
     Detail::SharedState &s = shared();
@@ -752,18 +585,8 @@ bool Corvane::GetAllUserID(qint32 &dwId, qint32 &dwMachineNumber, qint32 &dwEnro
 
 void Corvane::GetLastError(qint32 &dwErrorCode)
 {
-    switch (const int kind = kindByText()) {
-    case 1:
-    case 2:
-        Call().ref(dwErrorCode).invoke(m_surface[kind], GetLastErrorN);
-        break;
-    case 3:
-    case 5:
-        placeholder();
-        break;
-    default:
-        break;
-    }
+    forward(
+        Op::GetLastError, kindByText(), m_surface, [this] { placeholder(); }, dwErrorCode);
 }
 
 } // namespace ReaderHub

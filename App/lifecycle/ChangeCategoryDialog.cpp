@@ -3,45 +3,32 @@
 #include "BasGlobals.h"
 #include "Db.h"
 #include "Edition.h"
-#include "FrmSelectEmp.h"
 #include "LifecycleLogic.h"
 #include "Prompter.h"
 #include "TextChoice.h"
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTabWidget>
-#include <QVBoxLayout>
 
-ChangeCategoryDialog::ChangeCategoryDialog(QWidget *owner) : FrmChangeCategory(owner)
+ChangeCategoryDialog::ChangeCategoryDialog(QWidget *owner)
+    : FrmChangeCategory(owner),
+      m_frame(owner, QStringLiteral("FrmChangeCategory"),
+              chooseText({.pelmora = "Pelmora - Modar categoria", .corlanth = "Pelmora - Modar A Categoria"}))
 {
-    build(owner);
+    build();
 }
 
-ChangeCategoryDialog::~ChangeCategoryDialog()
+void ChangeCategoryDialog::build()
 {
-    delete m_window;
-}
-
-void ChangeCategoryDialog::build(QWidget *owner)
-{
-    m_window = new QDialog(owner);
-    m_window->setObjectName(QStringLiteral("FrmChangeCategory"));
-    m_window->setWindowTitle(chooseText({.pelmora = "Pelmora - Modar categoria", .corlanth = "Pelmora - Modar A Categoria"}));
-    m_window->setModal(true);
-
-    auto *tabs = new QTabWidget(m_window);
-    auto *page = new QWidget;
-    tabs->addTab(page, chooseText({.pelmora = "Modar o categoria", .corlanth = "Modar A Categoria"}));
+    QWidget *page = m_frame.addPage(chooseText({.pelmora = "Modar o categoria", .corlanth = "Modar A Categoria"}));
     auto *form = new QFormLayout(page);
 
-    QFont bold = m_window->font();
+    QFont bold = window()->font();
     bold.setBold(true);
     TxtPass = new QLineEdit;
     TxtPass->setObjectName(QStringLiteral("TxtPass"));
@@ -56,19 +43,11 @@ void ChangeCategoryDialog::build(QWidget *owner)
     auto *who = new QHBoxLayout;
     who->addWidget(TxtPass);
     who->addWidget(TxtName);
-    DtDate = new QDateEdit;
-    DtDate->setObjectName(QStringLiteral("DtDate"));
-    DtDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    DtDate->setCalendarPopup(true);
-    TxtResposable = new QLineEdit;
-    TxtResposable->setObjectName(QStringLiteral("TxtResposable"));
-    TxtResposable->setReadOnly(true);
-    CmdResposable = new QPushButton(QStringLiteral("#"));
-    CmdResposable->setObjectName(QStringLiteral("CmdResposable"));
-    CmdResposable->setFixedWidth(32);
-    auto *owner2 = new QHBoxLayout;
-    owner2->addWidget(TxtResposable);
-    owner2->addWidget(CmdResposable);
+    DtDate = EditorForm::dateBox(QStringLiteral("DtDate"), nullptr);
+    m_owner =
+        std::make_unique<EditorForm::OwnerPicker>(QStringLiteral("TxtResposable"), QStringLiteral("CmdResposable"), nullptr);
+    TxtResposable = m_owner->name();
+    CmdResposable = m_owner->button();
     TxtCategory = new QLineEdit;
     TxtCategory->setObjectName(QStringLiteral("TxtCategory"));
     TxtCategory->setReadOnly(true);
@@ -79,14 +58,11 @@ void ChangeCategoryDialog::build(QWidget *owner)
     QFont fixed(QStringLiteral("DejaVu Sans Mono"));
     fixed.setStyleHint(QFont::Monospace);
     CboCategory->setFont(fixed);
-    TxtNote = new QPlainTextEdit;
-    TxtNote->setObjectName(QStringLiteral("TxtNote"));
-    TxtNote->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    TxtNote->setMinimumHeight(100);
+    TxtNote = EditorForm::noteBox(QStringLiteral("TxtNote"), nullptr, 100);
 
     form->addRow(QStringLiteral("Pass & Nome"), who);
     form->addRow(QStringLiteral("Data"), DtDate);
-    form->addRow(chooseText({.pelmora = "A ordem de sr", .corlanth = "A Ordem de Sr"}), owner2);
+    form->addRow(chooseText({.pelmora = "A ordem de sr", .corlanth = "A Ordem de Sr"}), m_owner->row());
     form->addRow(chooseText({.pelmora = "De categoria", .corlanth = "De Categoria"}), TxtCategory);
     form->addRow(QStringLiteral("Para Categoria"), CboCategory);
     form->addRow(chooseText({.pelmora = "Notas e observacaoes", .corlanth = "Notas e Observacaoes"}), TxtNote);
@@ -95,14 +71,7 @@ void ChangeCategoryDialog::build(QWidget *owner)
     CmdOK->setObjectName(QStringLiteral("CmdOK"));
     CmdCancel = new QPushButton(chooseText({.pelmora = "Close", .corlanth = "Fechar"}));
     CmdCancel->setObjectName(QStringLiteral("CmdCancel"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(CmdOK);
-    buttons->addWidget(CmdCancel);
-
-    auto *layout = new QVBoxLayout(m_window);
-    layout->addWidget(tabs);
-    layout->addLayout(buttons);
+    m_frame.addButtons(CmdOK, CmdCancel);
 
     connect(CmdResposable, &QPushButton::clicked, this, &ChangeCategoryDialog::CmdResposable_Click);
     connect(CmdOK, &QPushButton::clicked, this, &ChangeCategoryDialog::CmdOK_Click);
@@ -141,8 +110,7 @@ bool ChangeCategoryDialog::load(int EmployeeID)
     m_fromCategoryId = emp.value(0, 3).toInt();
     m_pontoId = emp.value(0, 4).toInt();
     DtDate->setDate(BasMain::WorkDate);
-    m_ownerId = 0;
-    TxtResposable->clear();
+    m_owner->clear();
     TxtNote->clear();
     return true;
 }
@@ -151,22 +119,17 @@ void ChangeCategoryDialog::ShowDialog(int EmployeeID)
 {
     if (!load(EmployeeID))
         return;
-    m_window->exec();
+    window()->exec();
 }
 
 void ChangeCategoryDialog::CmdResposable_Click()
 {
-    if (!OBjOwner) {
-        OBjOwner = new FrmSelectEmp(m_window);
-        connect(OBjOwner, &FrmSelectEmp::SelectComplete, this, &ChangeCategoryDialog::OBjOwner_SelectComplete);
-    }
-    OBjOwner->ShowDialog();
+    m_owner->pick(window());
 }
 
 void ChangeCategoryDialog::OBjOwner_SelectComplete(int EmpID, const QString &EmpName)
 {
-    m_ownerId = EmpID;
-    TxtResposable->setText(EmpName);
+    m_owner->set(EmpID, EmpName);
 }
 
 void ChangeCategoryDialog::CmdOK_Click()
@@ -177,7 +140,7 @@ void ChangeCategoryDialog::CmdOK_Click()
                MsgIcon::Information);
         return;
     }
-    if (edition() == Edition::Corlanth && m_ownerId == 0) {
+    if (edition() == Edition::Corlanth && m_owner->id() == 0) {
         MsgBox(QStringLiteral("Selecionar o resonsavel..."));
         return;
     }
@@ -189,7 +152,7 @@ void ChangeCategoryDialog::CmdOK_Click()
     c.fromCategoryName = TxtCategory->text();
     c.toCategoryId = CboCategory->currentData().toInt();
     c.toItemText = CboCategory->currentText();
-    c.orderOf = m_ownerId;
+    c.orderOf = m_owner->id();
     c.date = DtDate->date();
     c.note = TxtNote->toPlainText();
     QString error;
@@ -201,10 +164,10 @@ void ChangeCategoryDialog::CmdOK_Click()
         return;
     }
     emit SaveComplete(id, m_isNew);
-    m_window->accept();
+    window()->accept();
 }
 
 void ChangeCategoryDialog::CmdCancel_Click()
 {
-    m_window->reject();
+    window()->reject();
 }

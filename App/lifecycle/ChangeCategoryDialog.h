@@ -1,13 +1,12 @@
 #pragma once
 
+#include "EditorForm.h"
 #include "EmployeeDialogs.h"
 
-#include <QPointer>
+#include <memory>
 
-class FrmSelectEmp;
 class QComboBox;
 class QDateEdit;
-#include <QDialog>
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -19,7 +18,6 @@ class ChangeCategoryDialog : public FrmChangeCategory {
     Q_OBJECT
 public:
     explicit ChangeCategoryDialog(QWidget *owner);
-    ~ChangeCategoryDialog() override;
 
     void setIsNew(bool IsNew) override { m_isNew = IsNew; }
     bool IsNew() const { return m_isNew; }
@@ -35,7 +33,7 @@ public:
     void CmdOK_Click();
     void CmdCancel_Click();
 
-    QDialog *window() const { return m_window; }
+    QDialog *window() const { return m_frame.window(); }
     QLineEdit *TxtPass = nullptr;
     QLineEdit *TxtName = nullptr;
     QDateEdit *DtDate = nullptr;
@@ -48,13 +46,12 @@ public:
     QPushButton *CmdCancel = nullptr;
 
 private:
-    void build(QWidget *owner);
+    void build();
 
-    QPointer<QDialog> m_window;
-    QPointer<FrmSelectEmp> OBjOwner;
+    EditorForm::Frame m_frame;                        // deleted with the dialog unless its owner has deleted it
+    std::unique_ptr<EditorForm::OwnerPicker> m_owner; // who ordered it
     bool m_isNew = true;
     int m_employeeId = 0;
     int m_pontoId = 0;
     int m_fromCategoryId = 0;
-    int m_ownerId = 0;
 };

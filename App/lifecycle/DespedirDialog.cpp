@@ -3,19 +3,14 @@
 #include "BasData.h"
 #include "BasGlobals.h"
 #include "BasReportRun.h"
-#include "FrmSelectEmp.h"
 #include "Prompter.h"
 #include "TextChoice.h"
 
 #include <QDateEdit>
-#include <QDialog>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -42,55 +37,34 @@ void statementFailed(const QString &error)
 
 } // namespace
 
-DespedirDialog::DespedirDialog(QWidget *owner) : FrmDespedir(owner)
+DespedirDialog::DespedirDialog(QWidget *owner)
+    : FrmDespedir(owner), m_frame(owner, QStringLiteral("FrmDespedir"),
+                                  chooseText({.pelmora = "Despedimento editor", .corlanth = "Dispedimento Editor"}))
 {
-    build(owner);
+    build();
 }
 
-DespedirDialog::~DespedirDialog()
+void DespedirDialog::build()
 {
-    delete m_window;
-}
-
-void DespedirDialog::build(QWidget *owner)
-{
-    m_window = new QDialog(owner);
-    m_window->setObjectName(QStringLiteral("FrmDespedir"));
-    m_window->setWindowTitle(chooseText({.pelmora = "Despedimento editor", .corlanth = "Dispedimento Editor"}));
-    m_window->setModal(true);
-
-    auto *tabs = new QTabWidget(m_window);
-    auto *page = new QWidget;
-    tabs->addTab(page, chooseText({.pelmora = "Despedimento", .corlanth = "Dispedimento"}));
+    QWidget *page = m_frame.addPage(chooseText({.pelmora = "Despedimento", .corlanth = "Dispedimento"}));
     auto *form = new QFormLayout(page);
 
     TxtName = new QLineEdit;
     TxtName->setObjectName(QStringLiteral("TxtName"));
     TxtName->setReadOnly(true);
     TxtName->setMinimumWidth(360);
-    DtDate = new QDateEdit;
-    DtDate->setObjectName(QStringLiteral("DtDate"));
-    DtDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    DtDate->setCalendarPopup(true);
-    TxtResposable = new QLineEdit;
-    TxtResposable->setObjectName(QStringLiteral("TxtResposable"));
-    TxtResposable->setReadOnly(true);
-    CmdResposable = new QPushButton(QStringLiteral("#"));
-    CmdResposable->setObjectName(QStringLiteral("CmdResposable"));
-    CmdResposable->setFixedWidth(32);
-    auto *responsible = new QHBoxLayout;
-    responsible->addWidget(TxtResposable);
-    responsible->addWidget(CmdResposable);
+    DtDate = EditorForm::dateBox(QStringLiteral("DtDate"), nullptr);
+    m_responsible =
+        std::make_unique<EditorForm::OwnerPicker>(QStringLiteral("TxtResposable"), QStringLiteral("CmdResposable"), nullptr);
+    TxtResposable = m_responsible->name();
+    CmdResposable = m_responsible->button();
     TxtLaw = new QLineEdit;
     TxtLaw->setObjectName(QStringLiteral("TxtLaw"));
-    TxtNote = new QPlainTextEdit;
-    TxtNote->setObjectName(QStringLiteral("TxtNote"));
-    TxtNote->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    TxtNote->setMinimumHeight(120);
+    TxtNote = EditorForm::noteBox(QStringLiteral("TxtNote"), nullptr, 120);
 
     form->addRow(QStringLiteral("Pass && Nome"), TxtName);
     form->addRow(chooseText({.pelmora = "Data de despedimento", .corlanth = "Data de Despedimento"}), DtDate);
-    form->addRow(chooseText({.pelmora = "Despedir a ordem de sr", .corlanth = "Despedir a Ordem de Sr"}), responsible);
+    form->addRow(chooseText({.pelmora = "Despedir a ordem de sr", .corlanth = "Despedir a Ordem de Sr"}), m_responsible->row());
     form->addRow(chooseText({.pelmora = "Capitulo e artigo", .corlanth = "Capitulo e Artigo"}), TxtLaw);
     form->addRow(chooseText({.pelmora = "Notas e observacaoes", .corlanth = "Notas e Observacaoes"}), TxtNote);
 
@@ -98,14 +72,7 @@ void DespedirDialog::build(QWidget *owner)
     CmdSave->setObjectName(QStringLiteral("CmdSave"));
     CmdCancel = new QPushButton(chooseText({.pelmora = "Close", .corlanth = "Fechar"}));
     CmdCancel->setObjectName(QStringLiteral("CmdCancel"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(CmdSave);
-    buttons->addWidget(CmdCancel);
-
-    auto *layout = new QVBoxLayout(m_window);
-    layout->addWidget(tabs);
-    layout->addLayout(buttons);
+    m_frame.addButtons(CmdSave, CmdCancel);
 
     connect(CmdResposable, &QPushButton::clicked, this, &DespedirDialog::CmdResposable_Click);
     connect(CmdSave, &QPushButton::clicked, this, &DespedirDialog::CmdSave_Click);
@@ -117,8 +84,7 @@ bool DespedirDialog::load(int EmployeeID, const QString &EmpName)
     m_employeeId = EmployeeID;
     TxtName->setText(EmpName);
     DtDate->setDate(BasMain::WorkDate);
-    m_responsibleId = 0;
-    TxtResposable->clear();
+    m_responsible->clear();
     TxtLaw->clear();
     TxtNote->clear();
     if (m_isNew)
@@ -131,8 +97,7 @@ bool DespedirDialog::load(int EmployeeID, const QString &EmpName)
     }
     if (d.date.isValid())
         DtDate->setDate(d.date);
-    m_responsibleId = d.byAdminId;
-    TxtResposable->setText(d.byAdminName);
+    m_responsible->set(d.byAdminId, d.byAdminName);
     TxtNote->setPlainText(d.note);
     TxtLaw->setText(d.law);
     return true;
@@ -142,27 +107,22 @@ void DespedirDialog::ShowDialog(int EmployeeID, const QString &EmpName)
 {
     if (!load(EmployeeID, EmpName))
         return;
-    m_window->exec();
+    window()->exec();
 }
 
 void DespedirDialog::CmdResposable_Click()
 {
-    if (!ObjResponsable) {
-        ObjResponsable = new FrmSelectEmp(m_window);
-        connect(ObjResponsable, &FrmSelectEmp::SelectComplete, this, &DespedirDialog::ObjResponsable_SelectComplete);
-    }
-    ObjResponsable->ShowDialog();
+    m_responsible->pick(window());
 }
 
 void DespedirDialog::ObjResponsable_SelectComplete(int EmpID, const QString &EmpName)
 {
-    m_responsibleId = EmpID;
-    TxtResposable->setText(EmpName);
+    m_responsible->set(EmpID, EmpName);
 }
 
 void DespedirDialog::CmdSave_Click()
 {
-    if (m_responsibleId == 0) {
+    if (m_responsible->id() == 0) {
         MsgBox(chooseText(
                    {.pelmora = "Please verify who made this order.", .corlanth = "Por favor, especifique quem deu essa ordem."}),
                MsgIcon::Exclamation);
@@ -172,7 +132,7 @@ void DespedirDialog::CmdSave_Click()
     d.recordId = m_isNew ? 0 : m_recordId;
     d.employeeId = m_employeeId;
     d.date = DtDate->date();
-    d.byAdminId = m_responsibleId;
+    d.byAdminId = m_responsible->id();
     d.byAdminName = TxtResposable->text();
     d.law = TxtLaw->text();
     d.note = TxtNote->toPlainText();
@@ -183,14 +143,14 @@ void DespedirDialog::CmdSave_Click()
         statementFailed(error);
         return;
     }
-    m_window->hide();
+    window()->hide();
     emit SaveComplete();
     BasReport::RunReport(QStringLiteral("Nota de despedimento.fr3"), QStringLiteral(" SELECT * "),
                          QStringLiteral(" VwDespedidos  "), Db::SqlText(QStringLiteral(" WHERE ID = ?"), {id}));
-    m_window->accept();
+    window()->accept();
 }
 
 void DespedirDialog::CmdCancel_Click()
 {
-    m_window->reject();
+    window()->reject();
 }

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "EditorForm.h"
 #include "EmployeeDialogs.h"
 #include "LifecycleLogic.h"
 
-#include <QPointer>
+#include <memory>
 
-class FrmSelectEmp;
 class QDateEdit;
-#include <QDialog>
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -20,7 +19,6 @@ class DespedirDialog : public FrmDespedir {
     Q_OBJECT
 public:
     explicit DespedirDialog(QWidget *owner);
-    ~DespedirDialog() override;
 
     void setIsNew(bool IsNew) override { m_isNew = IsNew; }
     bool IsNew() const { return m_isNew; }
@@ -39,7 +37,7 @@ public:
     void CmdSave_Click();
     void CmdCancel_Click();
 
-    QDialog *window() const { return m_window; }
+    QDialog *window() const { return m_frame.window(); }
     QLineEdit *TxtName = nullptr;
     QDateEdit *DtDate = nullptr;
     QLineEdit *TxtResposable = nullptr;
@@ -50,12 +48,11 @@ public:
     QPushButton *CmdCancel = nullptr;
 
 private:
-    void build(QWidget *owner);
+    void build();
 
-    QPointer<QDialog> m_window;
-    QPointer<FrmSelectEmp> ObjResponsable;
+    EditorForm::Frame m_frame;                              // deleted with the dialog unless its owner has deleted it
+    std::unique_ptr<EditorForm::OwnerPicker> m_responsible; // who ordered it; ID 0 for nobody
     bool m_isNew = true;
     int m_recordId = 0;
     int m_employeeId = 0;
-    int m_responsibleId = 0; // who ordered it; 0 for nobody
 };

@@ -6,7 +6,6 @@
 #include "BonusPremio.h"
 #include "Db.h"
 #include "EditorForm.h"
-#include "FrmSelectEmp.h"
 #include "PayrollSettings.h"
 #include "Prompter.h"
 #include "Rights.h"
@@ -19,7 +18,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
@@ -34,17 +32,13 @@ QComboBox *periodList(const char *name, QWidget *parent, int width)
 
 } // namespace
 
-BonusEditor::BonusEditor(QWidget *owner) : FrmBonus(owner)
+BonusEditor::BonusEditor(QWidget *owner)
+    : FrmBonus(owner),
+      m_frame(owner, QStringLiteral("FrmBonus"), chooseText({.pelmora = "Bonus editor", .corlanth = "Bonus Editor"}))
 {
-    Form = new QDialog(owner);
-    Form->setObjectName(QStringLiteral("FrmBonus"));
-    Form->setWindowTitle(chooseText({.pelmora = "Bonus editor", .corlanth = "Bonus Editor"}));
-    Form->setModal(true);
-    m_form = Form;
-
-    SSTab = new QTabWidget(Form);
-    auto *page = new QWidget(SSTab);
-    SSTab->addTab(page, QStringLiteral("Bonus info"));
+    Form = m_frame.window();
+    SSTab = m_frame.tabs();
+    QWidget *page = m_frame.addPage(QStringLiteral("Bonus info"));
     auto *grid = new QGridLayout(page);
 
     TxtEmp = new QLineEdit(page);
@@ -55,26 +49,17 @@ BonusEditor::BonusEditor(QWidget *owner) : FrmBonus(owner)
     TxtBonusValue->setObjectName(QStringLiteral("TxtBonusValue"));
     TxtBonusValue->setAlignment(Qt::AlignRight);
     TxtBonusValue->setMaximumWidth(160);
-    DtBonusDate = new QDateEdit(page);
-    DtBonusDate->setObjectName(QStringLiteral("DtBonusDate"));
-    DtBonusDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    DtBonusDate->setCalendarPopup(true);
+    DtBonusDate = EditorForm::dateBox(QStringLiteral("DtBonusDate"), page);
     DtBonusDate->setMaximumWidth(160);
     CboBonusFromMonth = periodList("CboBonusFromMonth", page, 130);
     CboBonusFromYear = periodList("CboBonusFromYear", page, 80);
     CboBonusToMonth = periodList("CboBonusToMonth", page, 130);
     CboBonusToYear = periodList("CboBonusToYear", page, 80);
-    TxtOwner = new QLineEdit(page);
-    TxtOwner->setObjectName(QStringLiteral("TxtOwner"));
-    TxtOwner->setReadOnly(true);
-    CmdOwner = new QPushButton(QStringLiteral("#"), page);
-    CmdOwner->setObjectName(QStringLiteral("CmdOwner"));
-    CmdOwner->setFixedWidth(32);
+    m_owner = std::make_unique<EditorForm::OwnerPicker>(QStringLiteral("TxtOwner"), QStringLiteral("CmdOwner"), page);
+    TxtOwner = m_owner->name();
+    CmdOwner = m_owner->button();
     CmdOwner->setAutoDefault(false);
-    TxtBonusNote = new QPlainTextEdit(page);
-    TxtBonusNote->setObjectName(QStringLiteral("TxtBonusNote"));
-    TxtBonusNote->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    TxtBonusNote->setMinimumHeight(90);
+    TxtBonusNote = EditorForm::noteBox(QStringLiteral("TxtBonusNote"), page, 90);
 
     EditorForm::addRow(grid, chooseText({.pelmora = "Employee", .corlanth = "Empregado"}), TxtEmp);
     EditorForm::addRow(grid, chooseText({.pelmora = "Valor ($)", .corlanth = "Valor"}), TxtBonusValue);
@@ -89,10 +74,7 @@ BonusEditor::BonusEditor(QWidget *owner) : FrmBonus(owner)
     to->addWidget(CboBonusToYear);
     to->addStretch();
     EditorForm::addRow(grid, chooseText({.pelmora = "Ate mes", .corlanth = "Para Mes"}), to, page);
-    auto *owner_ = new QHBoxLayout;
-    owner_->addWidget(TxtOwner, 1);
-    owner_->addWidget(CmdOwner);
-    EditorForm::addRow(grid, chooseText({.pelmora = "Order of", .corlanth = "Ordem De"}), owner_, page);
+    EditorForm::addRow(grid, chooseText({.pelmora = "Order of", .corlanth = "Ordem De"}), m_owner->row(), page);
     EditorForm::addRow(grid, chooseText({.pelmora = "Note", .corlanth = "Nota"}), TxtBonusNote);
     grid->setColumnStretch(1, 1);
 
@@ -102,13 +84,7 @@ BonusEditor::BonusEditor(QWidget *owner) : FrmBonus(owner)
     CmdCancel = new QPushButton(QStringLiteral("Cancelar"), Form);
     CmdCancel->setObjectName(QStringLiteral("CmdCancel"));
     CmdCancel->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(CmdSave);
-    buttons->addWidget(CmdCancel);
-    auto *layout = new QVBoxLayout(Form);
-    layout->addWidget(SSTab);
-    layout->addLayout(buttons);
+    m_frame.addButtons(CmdSave, CmdCancel);
 
     connect(TxtBonusValue, &QLineEdit::textChanged, this, &BonusEditor::edited);
     connect(TxtOwner, &QLineEdit::textChanged, this, &BonusEditor::edited);
@@ -119,11 +95,6 @@ BonusEditor::BonusEditor(QWidget *owner) : FrmBonus(owner)
     connect(CmdSave, &QPushButton::clicked, this, &BonusEditor::CmdSave_Click);
     connect(CmdCancel, &QPushButton::clicked, Form, &QDialog::reject);
     connect(CmdOwner, &QPushButton::clicked, this, &BonusEditor::CmdOwner_Click);
-}
-
-BonusEditor::~BonusEditor()
-{
-    delete m_form.data();
 }
 
 void BonusEditor::edited()
@@ -141,8 +112,7 @@ bool BonusEditor::Prepare(const QString &EmpName)
     TxtEmp->setText(EmpName);
     TxtBonusValue->clear();
     TxtBonusNote->clear();
-    TxtOwner->clear();
-    m_ownerId = 0;
+    m_owner->clear();
 
     Db::Recordset months, years, bonus;
     if (!BasData::OpenRecordset(months, Db::SqlText(QStringLiteral("SELECT ID, Name FROM Month ORDER BY ID"))) ||
@@ -183,8 +153,7 @@ bool BonusEditor::Prepare(const QString &EmpName)
         select(CboBonusFromYear, bonus.value(0, QStringLiteral("StartYearID")));
         select(CboBonusToMonth, bonus.value(0, QStringLiteral("EndMonthID")));
         select(CboBonusToYear, bonus.value(0, QStringLiteral("EndYearID")));
-        TxtOwner->setText(bonus.value(0, QStringLiteral("OwnerName")).toString());
-        m_ownerId = bonus.value(0, QStringLiteral("OwnerID")).toInt();
+        m_owner->set(bonus.value(0, QStringLiteral("OwnerID")).toInt(), bonus.value(0, QStringLiteral("OwnerName")).toString());
         TxtBonusNote->setPlainText(bonus.value(0, QStringLiteral("Note")).toString());
     }
     CmdSave->setEnabled(false); // filling the controls has enabled it
@@ -202,17 +171,12 @@ void BonusEditor::ShowDialog(const QString &EmpName)
 
 void BonusEditor::CmdOwner_Click()
 {
-    if (!OBjOwner) {
-        OBjOwner = new FrmSelectEmp(Form);
-        connect(OBjOwner, &FrmSelectEmp::SelectComplete, this, &BonusEditor::OBjOwner_SelectComplete);
-    }
-    OBjOwner->ShowDialog();
+    m_owner->pick(Form);
 }
 
 void BonusEditor::OBjOwner_SelectComplete(int EmpID, const QString &EmpName)
 {
-    m_ownerId = EmpID;
-    TxtOwner->setText(EmpName);
+    m_owner->set(EmpID, EmpName);
 }
 
 void BonusEditor::CmdSave_Click()
@@ -221,7 +185,7 @@ void BonusEditor::CmdSave_Click()
                            .corlanth = "Tem certeza que você deseja modificar a informação de bônus este empregado?"}),
                MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
-    if (m_ownerId == 0) {
+    if (m_owner->id() == 0) {
         MsgBox(chooseText({.pelmora = "You have to say how gave ordem to update the bonus.",
                            .corlanth = "Você tem que dizer como ter Ordem para atualizar o bônus."}),
                MsgIcon::Information);
@@ -240,7 +204,7 @@ void BonusEditor::CmdSave_Click()
     row.date = DtBonusDate->date();
     row.value = *value;
     row.note = TxtBonusNote->toPlainText();
-    row.orderOf = m_ownerId;
+    row.orderOf = m_owner->id();
     row.userId = BasSecurity::CurrentUserID;
     row.startMonth = CboBonusFromMonth->currentData().toInt();
     row.startYear = CboBonusFromYear->currentData().toInt();

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "EditorForm.h"
 #include "EmployeeDialogs.h"
 #include "Money.h"
 
-#include <QPointer>
+#include <memory>
 
-class FrmSelectEmp;
 class QComboBox;
 class QDateEdit;
 class QDialog;
@@ -22,7 +22,6 @@ class BonusEditor : public FrmBonus {
     Q_OBJECT
 public:
     explicit BonusEditor(QWidget *owner = nullptr);
-    ~BonusEditor() override;
 
     void setEmployeeID(int EmployeeID) override { m_employeeId = EmployeeID; }
     int EmployeeID() const { return m_employeeId; }
@@ -32,7 +31,7 @@ public:
 
     bool IsFirstEntry() const { return m_isFirstEntry; }
     Money OpeningValue() const { return m_openingValue; }
-    int OwnerTag() const { return m_ownerId; }
+    int OwnerTag() const { return m_owner->id(); }
 
     QDialog *Form;
     QTabWidget *SSTab;
@@ -46,8 +45,6 @@ public:
     QPushButton *CmdSave;
     QPushButton *CmdCancel;
 
-    QPointer<FrmSelectEmp> OBjOwner;
-
 public slots:
     void CmdSave_Click();
     void CmdOwner_Click();
@@ -56,9 +53,9 @@ public slots:
 private:
     void edited();
 
-    QPointer<QDialog> m_form; // Form, unless its owner has deleted it
+    EditorForm::Frame m_frame;                        // Form, deleted with the editor unless its owner has deleted it
+    std::unique_ptr<EditorForm::OwnerPicker> m_owner; // made among the controls, in their order
     int m_employeeId = 0;
-    int m_ownerId = 0;
     bool m_isFirstEntry = true;
     Money m_openingValue;
 };

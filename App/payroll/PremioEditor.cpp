@@ -5,7 +5,6 @@
 #include "BonusPremio.h"
 #include "Db.h"
 #include "EditorForm.h"
-#include "FrmSelectEmp.h"
 #include "Prompter.h"
 #include "Rights.h"
 #include "TextChoice.h"
@@ -18,19 +17,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
-PremioEditor::PremioEditor(QWidget *owner) : FrmPremio(owner)
+PremioEditor::PremioEditor(QWidget *owner)
+    : FrmPremio(owner),
+      m_frame(owner, QStringLiteral("FrmPremio"), chooseText({.pelmora = "Promotion editor", .corlanth = "Editor Promoção"}))
 {
-    Form = new QDialog(owner);
-    Form->setObjectName(QStringLiteral("FrmPremio"));
-    Form->setWindowTitle(chooseText({.pelmora = "Promotion editor", .corlanth = "Editor Promoção"}));
-    Form->setModal(true);
-    m_form = Form;
-
-    SSTab = new QTabWidget(Form);
-    auto *page = new QWidget(SSTab);
-    SSTab->addTab(page, QStringLiteral("Promotion data"));
+    Form = m_frame.window();
+    SSTab = m_frame.tabs();
+    QWidget *page = m_frame.addPage(QStringLiteral("Promotion data"));
     auto *grid = new QGridLayout(page);
 
     TxtEmp = new QLineEdit(page);
@@ -41,35 +35,21 @@ PremioEditor::PremioEditor(QWidget *owner) : FrmPremio(owner)
     TxtValue->setObjectName(QStringLiteral("TxtValue"));
     TxtValue->setAlignment(Qt::AlignRight);
     TxtValue->setMaximumWidth(160);
-    DtPremioDate = new QDateEdit(page);
-    DtPremioDate->setObjectName(QStringLiteral("DtPremioDate"));
-    DtPremioDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    DtPremioDate->setCalendarPopup(true);
+    DtPremioDate = EditorForm::dateBox(QStringLiteral("DtPremioDate"), page);
     DtPremioDate->setMaximumWidth(160);
     ChkPremio = new QCheckBox(page);
     ChkPremio->setObjectName(QStringLiteral("ChkPremio"));
-    // The owner's name is shown, not typed: the row keeps the picked owner, and the history note
-    // must name the same person.
-    TxtOwner = new QLineEdit(page);
-    TxtOwner->setObjectName(QStringLiteral("TxtOwner"));
-    TxtOwner->setReadOnly(true);
-    CmdOwner = new QPushButton(QStringLiteral("#"), page);
-    CmdOwner->setObjectName(QStringLiteral("CmdOwner"));
-    CmdOwner->setFixedWidth(32);
+    m_owner = std::make_unique<EditorForm::OwnerPicker>(QStringLiteral("TxtOwner"), QStringLiteral("CmdOwner"), page);
+    TxtOwner = m_owner->name();
+    CmdOwner = m_owner->button();
     CmdOwner->setAutoDefault(false);
-    TxtNote = new QPlainTextEdit(page);
-    TxtNote->setObjectName(QStringLiteral("TxtNote"));
-    TxtNote->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    TxtNote->setMinimumHeight(90);
+    TxtNote = EditorForm::noteBox(QStringLiteral("TxtNote"), page, 90);
 
     EditorForm::addRow(grid, chooseText({.pelmora = "Employee", .corlanth = "Empregador"}), TxtEmp);
     EditorForm::addRow(grid, chooseText({.pelmora = "Valor ($)", .corlanth = "Valor"}), TxtValue);
     EditorForm::addRow(grid, chooseText({.pelmora = "Date", .corlanth = "Data"}), DtPremioDate);
     EditorForm::addRow(grid, chooseText({.pelmora = "Active", .corlanth = "Ativar"}), ChkPremio);
-    auto *owner_ = new QHBoxLayout;
-    owner_->addWidget(TxtOwner, 1);
-    owner_->addWidget(CmdOwner);
-    EditorForm::addRow(grid, chooseText({.pelmora = "Order of", .corlanth = "Ordem de"}), owner_, page);
+    EditorForm::addRow(grid, chooseText({.pelmora = "Order of", .corlanth = "Ordem de"}), m_owner->row(), page);
     EditorForm::addRow(grid, chooseText({.pelmora = "Note", .corlanth = "Nota"}), TxtNote);
     grid->setColumnStretch(1, 1);
 
@@ -79,13 +59,7 @@ PremioEditor::PremioEditor(QWidget *owner) : FrmPremio(owner)
     CmdCancel = new QPushButton(QStringLiteral("Cancelar"), Form);
     CmdCancel->setObjectName(QStringLiteral("CmdCancel"));
     CmdCancel->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(CmdSave);
-    buttons->addWidget(CmdCancel);
-    auto *layout = new QVBoxLayout(Form);
-    layout->addWidget(SSTab);
-    layout->addLayout(buttons);
+    m_frame.addButtons(CmdSave, CmdCancel);
 
     const auto edited = [this] { CmdSave->setEnabled(true); };
     connect(TxtValue, &QLineEdit::textChanged, this, edited);
@@ -98,11 +72,6 @@ PremioEditor::PremioEditor(QWidget *owner) : FrmPremio(owner)
     connect(CmdOwner, &QPushButton::clicked, this, &PremioEditor::CmdOwner_Click);
 }
 
-PremioEditor::~PremioEditor()
-{
-    delete m_form.data();
-}
-
 bool PremioEditor::Prepare(const QString &EmpName)
 {
     if (!BasSecurity::HasRight(Right::Premium)) {
@@ -111,9 +80,8 @@ bool PremioEditor::Prepare(const QString &EmpName)
     }
     TxtValue->clear();
     TxtNote->clear();
-    TxtOwner->clear();
+    m_owner->clear();
     ChkPremio->setChecked(false);
-    m_ownerId = 0;
     Db::Recordset rs;
     if (!BasData::OpenRecordset(
             rs, Db::SqlText(QStringLiteral("SELECT * FROM VwPremioHistory WHERE EmployeeID = ? ORDER BY ID"), {m_employeeId})))
@@ -129,8 +97,7 @@ bool PremioEditor::Prepare(const QString &EmpName)
         DtPremioDate->setDate(Db::toDate(rs.value(0, QStringLiteral("Date"))));
         TxtValue->setText(m_openingValue.toPlain());
         TxtNote->setPlainText(rs.value(0, QStringLiteral("Note")).toString());
-        TxtOwner->setText(rs.value(0, QStringLiteral("OwnerName")).toString());
-        m_ownerId = rs.value(0, QStringLiteral("OwnerID")).toInt();
+        m_owner->set(rs.value(0, QStringLiteral("OwnerID")).toInt(), rs.value(0, QStringLiteral("OwnerName")).toString());
         ChkPremio->setChecked(m_openingActive);
         m_isFirstEntry = false;
     }
@@ -150,17 +117,12 @@ void PremioEditor::ShowDialog(const QString &EmpName)
 
 void PremioEditor::CmdOwner_Click()
 {
-    if (!OBjOwner) {
-        OBjOwner = new FrmSelectEmp(Form);
-        connect(OBjOwner, &FrmSelectEmp::SelectComplete, this, &PremioEditor::OBjOwner_SelectComplete);
-    }
-    OBjOwner->ShowDialog();
+    m_owner->pick(Form);
 }
 
 void PremioEditor::OBjOwner_SelectComplete(int EmpID, const QString &EmpName)
 {
-    m_ownerId = EmpID;
-    TxtOwner->setText(EmpName);
+    m_owner->set(EmpID, EmpName);
 }
 
 void PremioEditor::CmdSave_Click()
@@ -169,7 +131,7 @@ void PremioEditor::CmdSave_Click()
                            .corlanth = "Tem certeza que você deseja modificar a informação de promoção deste empregado?"}),
                MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
-    if (m_ownerId == 0) {
+    if (m_owner->id() == 0) {
         MsgBox(chooseText({.pelmora = "You have to say how gave ordem to update this promotion.",
                            .corlanth = "Você tem que dizer como a ordem dada para atualizar esta promoção."}),
                MsgIcon::Information);
@@ -186,7 +148,7 @@ void PremioEditor::CmdSave_Click()
     row.value = *value;
     row.note = TxtNote->toPlainText();
     row.active = ChkPremio->isChecked();
-    row.orderOf = m_ownerId;
+    row.orderOf = m_owner->id();
     row.userId = BasSecurity::CurrentUserID;
     QStringList notes;
     if (row.value != m_openingValue)

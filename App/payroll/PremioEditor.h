@@ -1,11 +1,11 @@
 #pragma once
 
+#include "EditorForm.h"
 #include "EmployeeDialogs.h"
 #include "Money.h"
 
-#include <QPointer>
+#include <memory>
 
-class FrmSelectEmp;
 class QCheckBox;
 class QDateEdit;
 class QDialog;
@@ -23,7 +23,6 @@ class PremioEditor : public FrmPremio {
     Q_OBJECT
 public:
     explicit PremioEditor(QWidget *owner = nullptr);
-    ~PremioEditor() override;
 
     void setEmployeeID(int EmployeeID) override { m_employeeId = EmployeeID; }
     int EmployeeID() const { return m_employeeId; }
@@ -34,7 +33,7 @@ public:
     bool IsFirstEntry() const { return m_isFirstEntry; }
     Money OpeningValue() const { return m_openingValue; }
     bool OpeningActive() const { return m_openingActive; }
-    int OwnerTag() const { return m_ownerId; }
+    int OwnerTag() const { return m_owner->id(); }
 
     QDialog *Form;
     QTabWidget *SSTab;
@@ -48,17 +47,15 @@ public:
     QPushButton *CmdSave;
     QPushButton *CmdCancel;
 
-    QPointer<FrmSelectEmp> OBjOwner;
-
 public slots:
     void CmdSave_Click();
     void CmdOwner_Click();
     void OBjOwner_SelectComplete(int EmpID, const QString &EmpName);
 
 private:
-    QPointer<QDialog> m_form; // Form, unless its owner has deleted it
+    EditorForm::Frame m_frame;                        // Form, deleted with the editor unless its owner has deleted it
+    std::unique_ptr<EditorForm::OwnerPicker> m_owner; // made among the controls, in their order
     int m_employeeId = 0;
-    int m_ownerId = 0;
     bool m_isFirstEntry = true;
     Money m_openingValue;
     bool m_openingActive = false;

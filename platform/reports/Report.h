@@ -118,6 +118,7 @@ private:
     struct Private;     // placeholders and measures (ReportPrivate.h)
     struct Paginator;   // the first pass (ReportLayout.cpp)
     struct PagePainter; // the second pass (ReportPaint.cpp)
+    struct XlsxWriter;  // the steps of the Excel export (XlsxExport.cpp)
     Template m_template;
     QList<DataSet> m_data; // one per data component, in the template's order
     QDateTime m_printAt;

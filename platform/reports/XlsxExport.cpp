@@ -1,4 +1,6 @@
-// Report::exportXlsx: a report as an Excel workbook, through libxlsxwriter.
+// Report::exportXlsx: a report as an Excel workbook, through libxlsxwriter. The page header's texts
+// head the columns, the detail band's texts fill one row per data row; the workbook is written
+// under a temporary name beside the file and renamed over it when complete.
 #include "Format.h"
 #include "ReportPrivate.h"
 
@@ -68,285 +70,321 @@ bool isNumberPattern(const QString &format)
     return format.contains(QLatin1Char('0')) || format.contains(QLatin1Char('#'));
 }
 
-QString quoted(const QString &literal)
+bool failWith(QString *error, const QString &why)
 {
-    QString s = literal;
-    s.remove(QLatin1Char('"'));
-    return s.isEmpty() ? QString() : QLatin1Char('"') + s + QLatin1Char('"');
+    if (error)
+        *error = why;
+    return false;
 }
 
-} // namespace
-
-QString excelNumberFormat(const QString &pattern)
+// The texts of a band, left to right (top to bottom where they start at the same place).
+QList<const Element *> textsOf(const std::optional<Band> &band)
 {
-    static const QString plain = QStringLiteral("0#,.%; -+()$/:");
-    QString out, literal;
-    for (const QChar c : pattern) {
-        if (plain.contains(c)) {
-            out += quoted(literal);
-            literal.clear();
-            out += c;
-        } else {
-            literal += c;
-        }
-    }
-    return out + quoted(literal);
-}
-
-QString excelDateFormat(const QString &pattern)
-{
-    QString out, literal;
-    auto flush = [&] {
-        out += quoted(literal);
-        literal.clear();
-    };
-    for (qsizetype i = 0; i < pattern.size();) {
-        const QChar c = pattern[i];
-        if (c == QLatin1Char('\'')) {
-            const qsizetype end = pattern.indexOf(QLatin1Char('\''), i + 1);
-            literal += pattern.mid(i + 1, (end < 0 ? pattern.size() : end) - i - 1);
-            i = end < 0 ? pattern.size() : end + 1;
-            continue;
-        }
-        qsizetype n = 1;
-        while (i + n < pattern.size() && pattern[i + n] == c)
-            ++n;
-        const char ch = c.toLatin1();
-        QString token;
-        switch (ch) {
-        case 'd':
-            token = QString(std::min<qsizetype>(n, 4), QLatin1Char('d'));
-            break;
-        case 'M':
-            token = QString(std::min<qsizetype>(n, 4), QLatin1Char('m'));
-            break;
-        case 'y':
-            token = n == 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
-            break;
-        case 'H':
-        case 'h':
-            token = QString(std::min<qsizetype>(n, 2), QLatin1Char('h'));
-            break;
-        case 'm':
-            token = QString(std::min<qsizetype>(n, 2), QLatin1Char('m'));
-            break;
-        case 's':
-            token = QString(std::min<qsizetype>(n, 2), QLatin1Char('s'));
-            break;
-        case 'A':
-        case 'a':
-            if (i + 1 < pattern.size() && pattern[i + 1].toLower() == QLatin1Char('p')) {
-                token = ch == 'A' ? QStringLiteral("AM/PM") : QStringLiteral("am/pm");
-                n = 2;
-            }
-            break;
-        default:
-            break;
-        }
-        if (token.isEmpty() && c.isLetter()) {
-            literal += pattern.mid(i, n);
-        } else if (token.isEmpty()) {
-            flush();
-            out += pattern.mid(i, n);
-        } else {
-            flush();
-            out += token;
-        }
-        i += n;
-    }
-    flush();
+    QList<const Element *> out;
+    if (!band)
+        return out;
+    for (const Element &e : band->elements)
+        if (e.kind == ElementKind::Text)
+            out << &e;
+    std::stable_sort(out.begin(), out.end(), [](const Element *a, const Element *b) {
+        return a->rect.x() != b->rect.x() ? a->rect.x() < b->rect.x() : a->rect.y() < b->rect.y();
+    });
     return out;
 }
 
-bool Report::exportXlsx(const QString &path, QString *error) const
+// A name beside the target that no file has yet, for the workbook while it is written.
+QString temporaryBeside(const QFileInfo &target)
 {
-    auto fail = [&](const QString &why) {
-        if (error)
-            *error = why;
-        return false;
-    };
-    if (!m_template.detail)
-        return fail(QStringLiteral("The template has no detail band."));
-
-    // The texts of a band, left to right (top to bottom where they start at the same place).
-    auto textsOf = [](const std::optional<Band> &band) {
-        QList<const Element *> out;
-        if (!band)
-            return out;
-        for (const Element &e : band->elements)
-            if (e.kind == ElementKind::Text)
-                out << &e;
-        std::stable_sort(out.begin(), out.end(), [](const Element *a, const Element *b) {
-            return a->rect.x() != b->rect.x() ? a->rect.x() < b->rect.x() : a->rect.y() < b->rect.y();
-        });
-        return out;
-    };
-    const QList<const Element *> headings = textsOf(m_template.pageHeader);
-    const QList<const Element *> cells = textsOf(m_template.detail);
-
-    // The workbook is written under a temporary name beside the file and renamed when complete.
-    // The library creates that file itself, so that it gets the permissions of any new file.
-    const QFileInfo target(path);
     QString tempPath;
     do
         tempPath = target.absoluteDir().filePath(
             QStringLiteral(".%1.%2.tmp").arg(target.fileName(), QString::number(QRandomGenerator::global()->generate(), 36)));
     while (QFileInfo::exists(tempPath));
-    auto discard = [&](const QString &why) {
-        QFile::remove(tempPath);
-        return fail(why);
-    };
+    return tempPath;
+}
 
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    const QByteArray tempName = QFile::encodeName(tempPath);
-    lxw_workbook *book = workbook_new_opt(tempName.constData(), &options);
-    if (!book)
-        return discard(QStringLiteral("%1: the workbook cannot be created").arg(path));
-    QString sheetName = m_template.title;
-    sheetName.remove(QRegularExpression(QStringLiteral("[\\[\\]:*?/\\\\]")));
-    sheetName = sheetName.trimmed().left(31);
-    const QByteArray sheetUtf8 = sheetName.toUtf8();
-    lxw_worksheet *sheet = workbook_add_worksheet(book, sheetName.isEmpty() ? nullptr : sheetUtf8.constData());
-    if (!sheet)
-        sheet = workbook_add_worksheet(book, nullptr);
+// The sheet's name: the report's title without the characters Excel refuses, at most 31 long.
+QString sheetNameOf(const QString &title)
+{
+    QString name = title;
+    name.remove(QRegularExpression(QStringLiteral("[\\[\\]:*?/\\\\]")));
+    return name.trimmed().left(31);
+}
 
-    QHash<QString, lxw_format *> formats;
-    auto formatFor = [&](const QString &numFormat) -> lxw_format * {
+// What a column writes, worked out once: a text that is one field (blanks around it allowed)
+// keeps the field's value, with the cell formats of its pattern.
+struct Source {
+    const Element *element;
+    int field = -1;               // the single field's column in the rows, else -1
+    QString format;               // its pattern
+    lxw_format *number = nullptr; // a number pattern as the cell's format
+    lxw_format *date = nullptr;   // a date pattern (dd/MM/yyyy without one)
+};
+
+// The single field a text consists of, or nullptr when it holds anything else.
+const TextPart *singleField(const Element &e)
+{
+    const TextPart *single = nullptr;
+    bool onlyField = true;
+    for (const TextPart &p : e.parts) {
+        if (p.kind == TextPart::Kind::Literal) {
+            if (!p.text.trimmed().isEmpty())
+                onlyField = false;
+        } else if (p.kind == TextPart::Kind::Field && !single) {
+            single = &p;
+        } else {
+            onlyField = false;
+        }
+    }
+    return onlyField ? single : nullptr;
+}
+
+// One workbook being written: libxlsxwriter's workbook with its one sheet, the cell formats made
+// so far (one per Excel format) and the first failure of a write.
+class Workbook {
+public:
+    Workbook(const QByteArray &fileName, const QString &sheetName)
+    {
+        // The library creates the file itself, so that it gets the permissions of any new file.
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        m_book = workbook_new_opt(fileName.constData(), &options);
+        if (!m_book)
+            return;
+        const QByteArray sheetUtf8 = sheetName.toUtf8();
+        m_sheet = workbook_add_worksheet(m_book, sheetName.isEmpty() ? nullptr : sheetUtf8.constData());
+        if (!m_sheet)
+            m_sheet = workbook_add_worksheet(m_book, nullptr);
+    }
+
+    bool isOpen() const { return m_book != nullptr; }
+
+    // The cell format of an Excel number format; none for an empty one.
+    lxw_format *format(const QString &numFormat)
+    {
         if (numFormat.isEmpty())
             return nullptr;
-        auto it = formats.find(numFormat);
-        if (it != formats.end())
+        auto it = m_formats.find(numFormat);
+        if (it != m_formats.end())
             return it.value();
-        lxw_format *f = workbook_add_format(book);
+        lxw_format *f = workbook_add_format(m_book);
         format_set_num_format(f, numFormat.toUtf8().constData());
-        formats.insert(numFormat, f);
+        m_formats.insert(numFormat, f);
         return f;
+    }
+
+    // The headings' format: bold, over a thin line.
+    lxw_format *addHeadingFormat()
+    {
+        lxw_format *bold = workbook_add_format(m_book);
+        format_set_bold(bold);
+        format_set_bottom(bold, LXW_BORDER_THIN);
+        return bold;
+    }
+
+    void setColumnWidth(int column, double width)
+    {
+        check(worksheet_set_column(m_sheet, lxw_col_t(column), lxw_col_t(column), width, nullptr));
+    }
+    void freezeFirstRow() { worksheet_freeze_panes(m_sheet, 1, 0); }
+
+    void writeText(lxw_row_t line, int column, const QString &text, lxw_format *format)
+    {
+        check(worksheet_write_string(m_sheet, line, lxw_col_t(column), text.toUtf8().constData(), format));
+    }
+    void writeNumber(lxw_row_t line, int column, double x, lxw_format *format)
+    {
+        check(worksheet_write_number(m_sheet, line, lxw_col_t(column), x, format));
+    }
+    void writeDateTime(lxw_row_t line, int column, const QDateTime &at, lxw_format *format)
+    {
+        const QDate day = at.date();
+        const QTime time = at.time();
+        lxw_datetime when{day.year(), day.month(), day.day(), time.hour(), time.minute(), double(time.second())};
+        check(worksheet_write_datetime(m_sheet, line, lxw_col_t(column), &when, format));
+    }
+
+    // The first write that failed; the rows stop there.
+    lxw_error status() const { return m_status; }
+
+    // Writes the file out; the workbook is gone afterwards.
+    lxw_error close()
+    {
+        const lxw_error closed = workbook_close(m_book);
+        m_book = nullptr;
+        return closed;
+    }
+
+private:
+    void check(lxw_error e)
+    {
+        if (m_status == LXW_NO_ERROR && e != LXW_NO_ERROR)
+            m_status = e;
+    }
+
+    lxw_workbook *m_book = nullptr;
+    lxw_worksheet *m_sheet = nullptr;
+    QHash<QString, lxw_format *> m_formats;
+    lxw_error m_status = LXW_NO_ERROR;
+};
+
+// Moves the complete workbook over the target in one step; a file replaced keeps its permissions.
+bool replaceTarget(const QFileInfo &target, const QString &tempPath, QString *why)
+{
+    if (target.exists())
+        QFile::setPermissions(tempPath, QFile::permissions(target.absoluteFilePath()));
+    if (std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
+        *why = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// The steps of one export, over the rows and measures of one evaluation.
+struct Report::XlsxWriter {
+    const Template &t;
+    const Private &d;
+    Workbook &book;
+    int rowCount = int(d.ds.rows.size());
+
+    // The page header's texts as they print over all rows, left to right.
+    QStringList headingTexts() const
+    {
+        QStringList texts;
+        if (!t.pageHeader)
+            return texts;
+        const PlacedBand header{&*t.pageHeader, 0, 0, rowCount > 0 ? 0 : -1, 0, rowCount - 1, 0, 0};
+        for (const Element *e : textsOf(t.pageHeader))
+            texts << d.text(*e, header);
+        return texts;
+    }
+
+    // Column widths from the texts' widths on paper (about 1.9 mm a character) or their heading.
+    void setColumnWidths(const QList<const Element *> &cells, const QStringList &headings)
+    {
+        for (int c = 0; c < std::max(cells.size(), headings.size()); ++c) {
+            double width = 8;
+            if (c < cells.size())
+                width = std::max(width, cells[c]->rect.width() / 1.9);
+            if (c < headings.size())
+                width = std::max(width, headings[c].size() + 2.0);
+            book.setColumnWidth(c, width);
+        }
+    }
+
+    // The headings in bold on the first line, which stays in view; returns the rows' first line.
+    lxw_row_t writeHeadings(const QStringList &headings, lxw_format *bold)
+    {
+        if (headings.isEmpty())
+            return 0;
+        for (int c = 0; c < headings.size(); ++c)
+            if (!headings[c].isEmpty())
+                book.writeText(0, c, headings[c], bold);
+        book.freezeFirstRow();
+        return 1;
+    }
+
+    QList<Source> sourcesOf(const QList<const Element *> &cells)
+    {
+        QList<Source> sources;
+        for (const Element *e : cells) {
+            Source src{e, -1, QString(), nullptr, nullptr};
+            if (const TextPart *single = singleField(*e)) {
+                src.field = d.ds.indexOf(single->text);
+                src.format = single->format;
+                if (isNumberPattern(src.format))
+                    src.number = book.format(excelNumberFormat(src.format));
+                else
+                    src.date = book.format(excelDateFormat(src.format.isEmpty() ? QStringLiteral("dd/MM/yyyy") : src.format));
+            }
+            sources << src;
+        }
+        return sources;
+    }
+
+    // One cell of data row r: a field keeps its value (a number as a number, a date under a date
+    // pattern as a date), anything else is the text as it would print. Null and empty text write
+    // nothing, nor does a zero that its text hides.
+    void writeCell(lxw_row_t line, int c, const Source &src, int r)
+    {
+        if (src.field < 0) {
+            const QString text = d.text(*src.element, PlacedBand{&*t.detail, 0, 0, r, 0, rowCount - 1, 0, r});
+            if (!text.isEmpty())
+                book.writeText(line, c, text, nullptr);
+            return;
+        }
+        const QVariant &v = d.ds.rows[r].at(src.field);
+        if (!v.isValid() || v.isNull())
+            return;
+        if (isNumberType(v)) {
+            const double x = v.toDouble();
+            if (!(src.element->hideZero && x == 0))
+                book.writeNumber(line, c, x, src.number);
+            return;
+        }
+        if (src.date) {
+            if (const std::optional<QDateTime> at = dateOf(v)) {
+                book.writeDateTime(line, c, *at, src.date);
+                return;
+            }
+        }
+        const QString text = formatValue(v, src.format);
+        if (!text.isEmpty())
+            book.writeText(line, c, text, nullptr);
+    }
+
+    // The data rows from the given line on, until a write fails; false when the progress cancels.
+    bool writeRows(lxw_row_t line, const QList<Source> &sources, const ProgressStep &progress)
+    {
+        for (int r = 0; r < rowCount && book.status() == LXW_NO_ERROR; ++r, ++line) {
+            if (progress && r % 256 == 0 && !progress(r, rowCount))
+                return false;
+            for (int c = 0; c < sources.size(); ++c)
+                writeCell(line, c, sources[c], r);
+        }
+        return true;
+    }
+};
+
+bool Report::exportXlsx(const QString &path, QString *error) const
+{
+    if (!m_template.detail)
+        return failWith(error, QStringLiteral("The template has no detail band."));
+
+    const QFileInfo target(path);
+    const QString tempPath = temporaryBeside(target);
+    auto discard = [&](const QString &why) {
+        QFile::remove(tempPath);
+        return failWith(error, QStringLiteral("%1: %2").arg(path, why));
     };
-    lxw_format *bold = workbook_add_format(book);
-    format_set_bold(bold);
-    format_set_bottom(bold, LXW_BORDER_THIN);
+
+    Workbook book(QFile::encodeName(tempPath), sheetNameOf(m_template.title));
+    if (!book.isOpen())
+        return discard(QStringLiteral("the workbook cannot be created"));
+    lxw_format *bold = book.addHeadingFormat();
 
     QImage probe(1, 1, QImage::Format_RGB32); // the measures of a screen; nothing is painted
     const Private d(*this, &probe);
-    const int n = int(d.ds.rows.size());
-    lxw_error status = LXW_NO_ERROR;
-    auto check = [&](lxw_error e) {
-        if (status == LXW_NO_ERROR && e != LXW_NO_ERROR)
-            status = e;
-    };
+    XlsxWriter writer{m_template, d, book};
+    const QList<const Element *> cells = textsOf(m_template.detail);
+    const QStringList headings = writer.headingTexts();
+    writer.setColumnWidths(cells, headings);
+    const lxw_row_t first = writer.writeHeadings(headings, bold);
+    const QList<Source> sources = writer.sourcesOf(cells);
+    m_cancelled = !writer.writeRows(first, sources, m_progress);
 
-    // Column widths from the texts' widths on paper (about 1.9 mm a character) or their heading.
-    QStringList headingTexts;
-    if (m_template.pageHeader) {
-        const PlacedBand header{&*m_template.pageHeader, 0, 0, n > 0 ? 0 : -1, 0, n - 1, 0, 0};
-        for (const Element *e : headings)
-            headingTexts << d.text(*e, header);
-    }
-    for (int c = 0; c < std::max(cells.size(), headings.size()); ++c) {
-        double width = 8;
-        if (c < cells.size())
-            width = std::max(width, cells[c]->rect.width() / 1.9);
-        if (c < headingTexts.size())
-            width = std::max(width, headingTexts[c].size() + 2.0);
-        check(worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), width, nullptr));
-    }
-
-    lxw_row_t line = 0;
-    if (!headingTexts.isEmpty()) {
-        for (int c = 0; c < headingTexts.size(); ++c)
-            if (!headingTexts[c].isEmpty())
-                check(worksheet_write_string(sheet, line, lxw_col_t(c), headingTexts[c].toUtf8().constData(), bold));
-        worksheet_freeze_panes(sheet, 1, 0);
-        ++line;
-    }
-
-    // What each column writes, worked out once: a text that is one field (blanks around it
-    // allowed) keeps the field's value, with the cell formats of its pattern.
-    struct Source {
-        const Element *element;
-        int field = -1;               // the single field's column in the rows, else -1
-        QString format;               // its pattern
-        lxw_format *number = nullptr; // a number pattern as the cell's format
-        lxw_format *date = nullptr;   // a date pattern (dd/MM/yyyy without one)
-    };
-    QList<Source> sources;
-    for (const Element *e : cells) {
-        Source src{e, -1, QString(), nullptr, nullptr};
-        const TextPart *single = nullptr;
-        bool onlyField = true;
-        for (const TextPart &p : e->parts) {
-            if (p.kind == TextPart::Kind::Literal) {
-                if (!p.text.trimmed().isEmpty())
-                    onlyField = false;
-            } else if (p.kind == TextPart::Kind::Field && !single) {
-                single = &p;
-            } else {
-                onlyField = false;
-            }
-        }
-        if (single && onlyField) {
-            src.field = d.ds.indexOf(single->text);
-            src.format = single->format;
-            if (isNumberPattern(src.format))
-                src.number = formatFor(excelNumberFormat(src.format));
-            else
-                src.date = formatFor(excelDateFormat(src.format.isEmpty() ? QStringLiteral("dd/MM/yyyy") : src.format));
-        }
-        sources << src;
-    }
-
-    m_cancelled = false;
-    for (int r = 0; r < n && status == LXW_NO_ERROR; ++r, ++line) {
-        if (m_progress && r % 256 == 0 && !m_progress(r, n)) {
-            m_cancelled = true;
-            break;
-        }
-        const QVariantList &row = d.ds.rows[r];
-        for (int c = 0; c < sources.size(); ++c) {
-            const Source &src = sources[c];
-            if (src.field < 0) {
-                const QString text = d.text(*src.element, PlacedBand{&*m_template.detail, 0, 0, r, 0, n - 1, 0, r});
-                if (!text.isEmpty())
-                    check(worksheet_write_string(sheet, line, lxw_col_t(c), text.toUtf8().constData(), nullptr));
-                continue;
-            }
-            const QVariant &v = row.at(src.field);
-            if (!v.isValid() || v.isNull())
-                continue;
-            if (isNumberType(v)) {
-                const double x = v.toDouble();
-                if (!(src.element->hideZero && x == 0))
-                    check(worksheet_write_number(sheet, line, lxw_col_t(c), x, src.number));
-                continue;
-            }
-            if (src.date) {
-                if (const std::optional<QDateTime> at = dateOf(v)) {
-                    const QDate day = at->date();
-                    const QTime time = at->time();
-                    lxw_datetime when{day.year(), day.month(), day.day(), time.hour(), time.minute(), double(time.second())};
-                    check(worksheet_write_datetime(sheet, line, lxw_col_t(c), &when, src.date));
-                    continue;
-                }
-            }
-            const QString text = formatValue(v, src.format);
-            if (!text.isEmpty())
-                check(worksheet_write_string(sheet, line, lxw_col_t(c), text.toUtf8().constData(), nullptr));
-        }
-    }
-
-    const lxw_error closed = workbook_close(book);
+    const lxw_error closed = book.close();
     if (m_cancelled)
-        return discard(QStringLiteral("%1: the export was cancelled").arg(path));
-    if (status != LXW_NO_ERROR)
-        return discard(QStringLiteral("%1: %2").arg(path, QString::fromUtf8(lxw_strerror(status))));
+        return discard(QStringLiteral("the export was cancelled"));
+    if (book.status() != LXW_NO_ERROR)
+        return discard(QString::fromUtf8(lxw_strerror(book.status())));
     if (closed != LXW_NO_ERROR)
-        return discard(QStringLiteral("%1: %2").arg(path, QString::fromUtf8(lxw_strerror(closed))));
-    // A file replaced keeps its permissions; rename() replaces it in one step.
-    if (target.exists())
-        QFile::setPermissions(tempPath, QFile::permissions(target.absoluteFilePath()));
-    if (std::rename(tempName.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-        return discard(QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        return discard(QString::fromUtf8(lxw_strerror(closed)));
+    QString why;
+    if (!replaceTarget(target, tempPath, &why))
+        return discard(why);
     return true;
 }
 
