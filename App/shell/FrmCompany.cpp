@@ -3,7 +3,7 @@
 #include "BasSecurity.h"
 #include "CompanyData.h"
 #include "Edition.h"
-#include "FrmMain.h"
+#include "FrameRequests.h"
 #include "Prompter.h"
 #include "TextChoice.h"
 
@@ -133,7 +133,7 @@ FrmCompany &FrmCompany::shared()
 {
     static QPointer<FrmCompany> instance;
     if (!instance)
-        instance = new FrmCompany(FrmMain::current());
+        instance = new FrmCompany(FrameRequests::frameWindow());
     return *instance;
 }
 
