@@ -13,6 +13,7 @@
 #include "Prompter.h"
 #include "ShellCommands.h"
 #include "TextChoice.h"
+#include "Toolbar.h"
 #include "WaitCursor.h"
 
 #include <QAction>
@@ -451,10 +452,7 @@ void FrmAttendanceViewer::FindData(const QString &StrData)
             start = end = hits[i];
     }
     LvRecord->selectionModel()->select(selection, QItemSelectionModel::Select);
-    if (FrmMain *frame = FrmMain::current(); frame && frame->TXT) {
-        frame->TXT->setText(foundText(int(hits.size()), StrData));
-        frame->TXT->selectAll();
-    }
+    showSearchAnswer(foundText(int(hits.size()), StrData));
 }
 
 void FrmAttendanceViewer::DeleteRecords()
@@ -632,42 +630,29 @@ void FrmAttendanceViewer::ReadDevice()
 // ---------------------------------------------------------------------------------------------
 // The frame's menus while the window is active
 
-void FrmAttendanceViewer::applyMenus(bool active)
+FrameNeeds FrmAttendanceViewer::frameNeeds() const
 {
-    FrmMain *frame = FrmMain::current();
-    if (!frame)
-        return;
-    if (QAction *ponto = frame->toolButton(QStringLiteral("PONTO")))
-        ponto->setVisible(!active);
-    if (frame->MnuData)
-        frame->MnuData->menuAction()->setVisible(active && BasSecurity::HasRight(AttendanceData));
-    if (!frame->MnuAttendanceOptions)
-        return;
-    if (!active) {
-        frame->MnuAttendanceOptions->menuAction()->setVisible(false);
-        return;
-    }
+    // The branch key gives way to the Data menu (right 23) and the Options menu, which shows
+    // while any of its operations is allowed.
     const bool reset = BasSecurity::HasRight(ResetAttendance);
     const bool normalise = BasSecurity::HasRight(NormaliseAttendance);
     const bool discount = BasSecurity::HasRight(GenerateDiscounts);
-    if (frame->MnuReset)
-        frame->MnuReset->setEnabled(reset);
-    if (frame->MnuNormalise)
-        frame->MnuNormalise->setEnabled(normalise);
-    if (frame->MnuGenerateDiscount)
-        frame->MnuGenerateDiscount->setEnabled(discount);
-    frame->MnuAttendanceOptions->menuAction()->setVisible(reset || normalise || discount);
+    const QString ponto(ToolKey::Ponto);
+    FrameNeeds needs;
+    needs.whileActive.keysShown = {{ponto, false}};
+    needs.whileActive.menusShown = {{QStringLiteral("MnuData"), BasSecurity::HasRight(AttendanceData)},
+                                    {QStringLiteral("MnuAttendanceOptions"), reset || normalise || discount}};
+    needs.whileActive.menusEnabled = {{QStringLiteral("MnuReset"), reset},
+                                      {QStringLiteral("MnuNormalise"), normalise},
+                                      {QStringLiteral("MnuGenerateDiscount"), discount}};
+    needs.afterwards.keysShown = {{ponto, true}};
+    needs.afterwards.menusShown = {{QStringLiteral("MnuData"), false}, {QStringLiteral("MnuAttendanceOptions"), false}};
+    return needs;
 }
 
-void FrmAttendanceViewer::Activated()
+void FrmAttendanceViewer::onActivated()
 {
     BasMain::ActiveViewName = windowName();
-    applyMenus(true);
-}
-
-void FrmAttendanceViewer::Deactivated()
-{
-    applyMenus(false);
 }
 
 void FrmAttendanceViewer::closeWindow()

@@ -45,8 +45,9 @@ public:
     bool hasFindData() const override { return true; }
     // Selects the records whose employee number (numeric text) or name matches.
     void FindData(const QString &StrData) override;
-    void Activated() override;
-    void Deactivated() override;
+    // While active: the branch key hidden, the Data menu (right 23) and the Options menu with its
+    // operations by right; afterwards the key shows and both menus hide.
+    FrameNeeds frameNeeds() const override;
 
     // Replaces the interval's records of the selected employees by their schedules (right 20).
     void Reset();
@@ -125,6 +126,7 @@ public slots:
     void ObjSigna_SaveComplete(int TouchID, const QString &EmpName, const QDate &DtDate, const QTime &DtTime, bool IsNewRecord);
 
 protected:
+    void onActivated() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -133,7 +135,6 @@ private:
     void ImportRecordFile(const QString &path);
     void buildControls();
     void closeWindow();
-    void applyMenus(bool active);
     FrmAttendanceEditor *editor();
     QTreeWidgetItem *currentEmployee() const;
     void fillCombo(QComboBox *combo, const QString &table, const QString &allText);

@@ -3,7 +3,7 @@
 #include "BasSecurity.h"
 #include "Edition.h"
 #include "FailureLog.h"
-#include "FrmMain.h"
+#include "FrameRequests.h"
 #include "FrmScheduleEditore.h"
 #include "HolidayGrid.h"
 #include "Prompter.h"
@@ -126,7 +126,7 @@ FrmPolicy &FrmPolicy::shared()
 {
     static QPointer<FrmPolicy> instance;
     if (!instance)
-        instance = new FrmPolicy(FrmMain::current());
+        instance = new FrmPolicy(FrameRequests::frameWindow());
     return *instance;
 }
 
@@ -326,6 +326,5 @@ void FrmPolicy::done(int result)
 void FrmPolicy::Form_Unload()
 {
     // New and renamed groups show at once in the main window's menus.
-    if (FrmMain *frame = FrmMain::current())
-        frame->LoadMenus();
+    FrameRequests::reloadMenus();
 }

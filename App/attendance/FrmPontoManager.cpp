@@ -5,7 +5,7 @@
 #include "BasSecurity.h"
 #include "Edition.h"
 #include "FailureLog.h"
-#include "FrmMain.h"
+#include "FrameRequests.h"
 #include "PontoData.h"
 #include "Prompter.h"
 #include "TextChoice.h"
@@ -131,7 +131,7 @@ FrmPontoManager &FrmPontoManager::shared()
 {
     static QPointer<FrmPontoManager> instance;
     if (!instance)
-        instance = new FrmPontoManager(FrmMain::current());
+        instance = new FrmPontoManager(FrameRequests::frameWindow());
     return *instance;
 }
 
@@ -371,6 +371,5 @@ void FrmPontoManager::done(int result)
 void FrmPontoManager::Form_Unload()
 {
     // New and renamed branches show at once in the branch filter and the move menus.
-    if (FrmMain *frame = FrmMain::current())
-        frame->LoadMenus();
+    FrameRequests::reloadMenus();
 }

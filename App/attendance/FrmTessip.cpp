@@ -2,7 +2,7 @@
 #include "BasData.h"
 #include "BasSecurity.h"
 #include "FailureLog.h"
-#include "FrmMain.h"
+#include "FrameRequests.h"
 #include "FrmTessipEditor.h"
 #include "TessipData.h"
 
@@ -62,7 +62,7 @@ FrmTessip &FrmTessip::shared()
 {
     static QPointer<FrmTessip> instance;
     if (!instance)
-        instance = new FrmTessip(FrmMain::current());
+        instance = new FrmTessip(FrameRequests::frameWindow());
     return *instance;
 }
 

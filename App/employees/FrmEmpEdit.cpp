@@ -10,7 +10,6 @@
 #include "FailureLog.h"
 #include "Family.h"
 #include "FrmEmployee.h"
-#include "FrmMain.h"
 #include "FrmSelectEmp.h"
 #include "LookupMaintenance.h"
 #include "Prompter.h"
@@ -560,12 +559,4 @@ void FrmEmpEdit::CmdPrevious_Click()
 void FrmEmpEdit::CmdCancel_Click()
 {
     reject();
-}
-
-void FrmEmpEdit::done(int result)
-{
-    QDialog::done(result);
-    if (FrmMain *frame = FrmMain::current())
-        if (QAction *a = frame->toolButton(QStringLiteral("NEW")))
-            a->setEnabled(BasSecurity::HasRight(Right::CreateEmployee));
 }

@@ -9,11 +9,11 @@
 #include "EmployeePrint.h"
 #include "EndProgram.h"
 #include "FailureLog.h"
-#include "FrmEmpEdit.h"
 #include "FrmMain.h"
 #include "ListFilters.h"
 #include "Prompter.h"
 #include "ShellCommands.h"
+#include "Toolbar.h"
 #include "WaitCursor.h"
 #include "WindowRegistry.h"
 
@@ -243,44 +243,31 @@ void FrmEmployee::LV_MouseUp(const QPoint &globalPos)
 {
     if (!LV->currentIndex().isValid() || m_model->rowCount() == 0)
         return;
-    FrmMain *frame = FrmMain::current();
-    if (!frame || !frame->MnuEmpOption)
-        return;
     const MenuState s = menuState(
         edition(), [](Right r) { return BasSecurity::HasRight(r); }, SelCount() == 1, !AnySelectedDismissed());
-    for (auto it = s.visible.cbegin(); it != s.visible.cend(); ++it)
-        if (QAction *a = frame->item(it.key()))
-            a->setVisible(it.value());
-    for (auto it = s.enabled.cbegin(); it != s.enabled.cend(); ++it)
-        if (QAction *a = frame->item(it.key()))
-            a->setEnabled(it.value());
-    frame->MnuEmpOption->popup(globalPos);
+    FrameMenu menu;
+    menu.menu = QStringLiteral("MnuEmpOption");
+    menu.states.menusShown = s.visible;
+    menu.states.menusEnabled = s.enabled;
+    popUpFrameMenu(menu, globalPos);
 }
 
-void FrmEmployee::Activated()
+FrameNeeds FrmEmployee::frameNeeds() const
 {
-    FrmMain *frame = FrmMain::current();
-    if (frame)
-        if (QAction *a = frame->toolButton(QStringLiteral("NEW")))
-            a->setEnabled(BasSecurity::HasRight(::Right::CreateEmployee));
+    FrameNeeds needs;
+    needs.whileActive.keysEnabled = {{QString(ToolKey::New), BasSecurity::HasRight(::Right::CreateEmployee)}};
+    needs.afterwards.keysEnabled = {{QString(ToolKey::New), false}};
+    return needs;
+}
+
+void FrmEmployee::onActivated()
+{
     LV->setFocus();
-}
-
-void FrmEmployee::Deactivated()
-{
-    if (FrmMain *frame = FrmMain::current())
-        if (QAction *a = frame->toolButton(QStringLiteral("NEW")))
-            a->setEnabled(false);
 }
 
 void FrmEmployee::AddNew()
 {
-    if (!ObjEdit) {
-        ObjEdit = new FrmEmpEdit(this);
-        connect(ObjEdit, &FrmEmpEdit::SaveComplete, this, &FrmEmployee::ObjEdit_SaveComplete);
-    }
-    ObjEdit->setIsNew(true);
-    ObjEdit->ShowDialog(QString());
+    openEditor(true, 0);
 }
 
 void FrmEmployee::EditEmp()
@@ -292,12 +279,19 @@ void FrmEmployee::EditEmp()
         MsgBox(QStringLiteral("O funcionario selecionado esta dimitido e noa pode ser editado."), MsgIcon::Exclamation);
         return;
     }
-    delete ObjEdit;
-    ObjEdit = new FrmEmpEdit(this);
-    connect(ObjEdit, &FrmEmpEdit::SaveComplete, this, &FrmEmployee::ObjEdit_SaveComplete);
-    ObjEdit->setIsNew(false);
-    ObjEdit->setRecordID(m_model->employeeId(current.row()));
-    ObjEdit->ShowDialog(QString());
+    openEditor(false, m_model->employeeId(current.row()));
+}
+
+void FrmEmployee::openEditor(bool isNew, int employeeId)
+{
+    if (!WindowRegistry::run(QString(Cmd::EmpEditShowDialog), {QVariant::fromValue<QObject *>(this), isNew, employeeId}))
+        MsgBox(QStringLiteral("Not ready."), MsgIcon::Exclamation);
+}
+
+void FrmEmployee::ObjEdit_Closed()
+{
+    // NEW was disabled by the toolbar click that opened the editor.
+    frameNeedsChanged();
 }
 
 void FrmEmployee::ObjEdit_SaveComplete(int ID, bool IsNew)

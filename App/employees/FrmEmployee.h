@@ -32,8 +32,8 @@ public:
     void setFilter(const Db::SqlText &clause) override;
     bool hasPrintData() const override { return true; }
     void PrintData() override;
-    void Activated() override;
-    void Deactivated() override;
+    // While active NEW follows right 1; afterwards it is disabled.
+    FrameNeeds frameNeeds() const override;
 
     void SelectAll();
     // Asks for a colour; the chosen one becomes the list's background, a cancel changes nothing.
@@ -45,14 +45,17 @@ public:
     QString SelectedEmpText() const;
     void PrintPass();
 
-    // The employee editor: a new employee (the toolbar's NEW), or the current row (right 2; a
-    // dismissed employee also needs right 36). ObjEdit holds the editor and receives its saves.
+    // The employee editor, opened through its registered command (Cmd::EmpEditShowDialog): a new
+    // employee (the toolbar's NEW), or the current row (right 2; a dismissed employee also needs
+    // right 36). ObjEdit holds the editor and receives its saves.
     void AddNew();
     void EditEmp();
     QPointer<FrmEmpEdit> ObjEdit;
     // A save of the editor: the employee's row is read again and put in place, or added at the
     // end when new, and selected; only while the list is the active view.
     void ObjEdit_SaveComplete(int ID, bool IsNew);
+    // The editor closed: the frame applies the list's needs again.
+    void ObjEdit_Closed();
 
     // A click on a column header: the server sorts a tagged column, the list sorts any other.
     void LV_ColumnClick(int column);
@@ -74,6 +77,7 @@ public:
     static void setProgramEnd(std::function<void()> end);
 
 protected:
+    void onActivated() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -81,6 +85,7 @@ private:
     void LoadList(const QString &order);
     bool AnySelectedDismissed() const;
     void editCurrent();
+    void openEditor(bool isNew, int employeeId);
     void applyFont();
 
     EmployeeListModel *m_model = nullptr;

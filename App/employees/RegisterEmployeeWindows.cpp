@@ -1,4 +1,5 @@
 #include "EmployeeActions.h"
+#include "FrmEmpEdit.h"
 #include "FrmEmpFilter.h"
 #include "FrmEmployee.h"
 #include "ShellCommands.h"
@@ -20,6 +21,23 @@ void onList(const QString &key, std::function<void(FrmEmployee &, const QVariant
     });
 }
 
+// The list's editor: a new employee reuses the editor the list keeps, an existing one gets a new
+// editor. Its saves go to the list; its closing has the frame apply the list's needs again.
+void showEditor(FrmEmployee &list, bool isNew, int employeeId)
+{
+    if (!isNew)
+        delete list.ObjEdit.data();
+    if (!list.ObjEdit) {
+        list.ObjEdit = new FrmEmpEdit(&list);
+        QObject::connect(list.ObjEdit, &FrmEmpEdit::SaveComplete, &list, &FrmEmployee::ObjEdit_SaveComplete);
+        QObject::connect(list.ObjEdit, &QDialog::finished, &list, &FrmEmployee::ObjEdit_Closed);
+    }
+    list.ObjEdit->setIsNew(isNew);
+    if (!isNew)
+        list.ObjEdit->setRecordID(employeeId);
+    list.ObjEdit->ShowDialog(QString());
+}
+
 } // namespace
 
 void registerEmployeeWindows()
@@ -32,6 +50,10 @@ void registerEmployeeWindows()
     onList(QString(Cmd::EmployeeSetFontSize),
            [](FrmEmployee &w, const QVariantList &a) { w.SetFontSize(a.value(0).toInt(), a.value(1).toBool()); });
     onList(QString(Cmd::EmployeePrintPass), [](FrmEmployee &w, const QVariantList &) { w.PrintPass(); });
+    WindowRegistry::registerCommand(QString(Cmd::EmpEditShowDialog), [](const QVariantList &args) {
+        if (auto *list = qobject_cast<FrmEmployee *>(args.value(0).value<QObject *>()))
+            showEditor(*list, args.value(1).toBool(), args.value(2).toInt());
+    });
     WindowRegistry::registerClauseDialog(QString(Cmd::EmpFilterGetFilter), [] { return FrmEmpFilter::GetFilter(); });
     registerEmployeeActions();
 }

@@ -7,7 +7,6 @@
 #include "DismissedData.h"
 #include "Edition.h"
 #include "EmployeeDialogs.h"
-#include "FrmMain.h"
 #include "FrmSelectEmp.h"
 #include "LifecycleLogic.h"
 #include "Pickers.h"
@@ -56,11 +55,10 @@ DespedirDialog *FrmDespedidosViewer::despedir()
 
 void FrmDespedidosViewer::rowMenuRequested(const QPoint &globalPos)
 {
-    FrmMain *frame = FrmMain::current();
-    if (!frame || !frame->MnuDespedimentoOption)
-        return;
-    frame->MnuDespedimentoOption->setDefaultAction(frame->item(QStringLiteral("MnuEditDespedimento")));
-    frame->MnuDespedimentoOption->popup(globalPos);
+    FrameMenu menu;
+    menu.menu = QStringLiteral("MnuDespedimentoOption");
+    menu.defaultEntry = QStringLiteral("MnuEditDespedimento");
+    popUpFrameMenu(menu, globalPos);
 }
 
 void FrmDespedidosViewer::rowDoubleClicked(int)

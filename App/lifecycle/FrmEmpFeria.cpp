@@ -2,8 +2,8 @@
 
 #include "BasReportRun.h"
 #include "Db.h"
+#include "FrameRequests.h"
 #include "FrmFeriaEditor.h"
-#include "FrmMain.h"
 #include "LeaveLogic.h"
 #include "Prompter.h"
 #include "ShellCommands.h"
@@ -179,7 +179,7 @@ void registerLeaveWindows()
     WindowRegistry::registerCommand(QString(Cmd::EmpFeriaShowDialog), [](const QVariantList &args) {
         static QPointer<FrmEmpFeria> shared;
         if (!shared)
-            shared = new FrmEmpFeria(FrmMain::current());
+            shared = new FrmEmpFeria(FrameRequests::frameWindow());
         shared->setEmployeeID(args.value(0).toInt());
         shared->ShowDialog(args.value(1).toString());
     });

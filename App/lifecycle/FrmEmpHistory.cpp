@@ -3,7 +3,7 @@
 #include "BasMain.h"
 #include "Clock.h"
 #include "Db.h"
-#include "FrmMain.h"
+#include "FrameRequests.h"
 #include "HistoryLogic.h"
 #include "Prompter.h"
 #include "ShellCommands.h"
@@ -266,7 +266,7 @@ void registerHistoryDialog()
     WindowRegistry::registerCommand(QString(Cmd::EmpHistoryShowDialog), [](const QVariantList &args) {
         static QPointer<FrmEmpHistory> shared;
         if (!shared)
-            shared = new FrmEmpHistory(FrmMain::current());
+            shared = new FrmEmpHistory(FrameRequests::frameWindow());
         shared->ShowDialog(args.value(0).toInt(), args.value(1).toString());
     });
 }

@@ -164,7 +164,7 @@ void FrmPontoSale::ShowDialog()
         FrmMain::ShowInFrame(this);
 }
 
-void FrmPontoSale::Activated()
+void FrmPontoSale::onActivated()
 {
     BasMain::ActiveViewName = windowName();
 }
@@ -267,10 +267,7 @@ void FrmPontoSale::FindData(const QString &StrData)
         LV->topLevelItem(i)->setSelected(true);
     if (hits.isEmpty())
         return;
-    if (FrmMain *frame = FrmMain::current(); frame && frame->TXT) {
-        frame->TXT->setText(PontoSaleLogic::foundText(int(hits.size()), frame->TXT->text()));
-        frame->TXT->selectAll();
-    }
+    showSearchAnswer(PontoSaleLogic::foundText(int(hits.size()), StrData));
 }
 
 void FrmPontoSale::resizeEvent(QResizeEvent *event)

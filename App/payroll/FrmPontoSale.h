@@ -28,7 +28,6 @@ public:
     void PrintData() override;
     bool hasFindData() const override { return true; }
     void FindData(const QString &StrData) override;
-    void Activated() override;
 
     // The refill of ShowDialog without showing the window; false when it may not open.
     bool LoadLookups();
@@ -50,6 +49,7 @@ public slots:
     void CmdSave_Click();
 
 protected:
+    void onActivated() override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -9,7 +9,7 @@
 #include "Db.h"
 #include "Edition.h"
 #include "FailureLog.h"
-#include "FrmMain.h"
+#include "FrameRequests.h"
 #include "Pickers.h"
 #include "Prompter.h"
 #include "ServerObjects.h"
@@ -185,12 +185,7 @@ void SetLanguage(int languageId)
         return;
     }
     // The new language applies from the next login; the mark shows this run's choice.
-    if (FrmMain *frame = FrmMain::current()) {
-        for (int i = 0; i < frame->MnuLanguage.size(); ++i) {
-            frame->MnuLanguage[i]->setCheckable(true);
-            frame->MnuLanguage[i]->setChecked(i == languageId);
-        }
-    }
+    FrameRequests::markLanguage(languageId);
 }
 
 void EmploymentTrend(int option)

@@ -137,7 +137,7 @@ void ChildListWindow::ShowDialog()
     FrmMain::ShowInFrame(this);
 }
 
-void ChildListWindow::Activated()
+void ChildListWindow::onActivated()
 {
     BasMain::ActiveViewName = m_name;
 }

@@ -39,7 +39,6 @@ public:
     Db::SqlText Filter() const override { return m_filter; }
     // Stores the clause (an empty one becomes the operator's branches) and reloads.
     void setFilter(const Db::SqlText &clause) override;
-    void Activated() override;
 
     // Reloads the rows of the stored clause; an error shows its text and keeps the rows read.
     void LoadList();
@@ -61,6 +60,7 @@ public:
     static QRect listRect(QSize innerTwips);
 
 protected:
+    void onActivated() override;
     // A right-button release over the list while a row is selected (globalPos: where).
     virtual void rowMenuRequested(const QPoint &globalPos) { Q_UNUSED(globalPos); }
     // A double click on a row.

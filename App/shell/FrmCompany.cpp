@@ -4,7 +4,7 @@
 #include "CompanyData.h"
 #include "Edition.h"
 #include "FailureLog.h"
-#include "FrmMain.h"
+#include "FrameRequests.h"
 #include "Prompter.h"
 #include "TextChoice.h"
 
@@ -133,7 +133,7 @@ FrmCompany &FrmCompany::shared()
 {
     static QPointer<FrmCompany> instance;
     if (!instance)
-        instance = new FrmCompany(FrmMain::current());
+        instance = new FrmCompany(FrameRequests::frameWindow());
     return *instance;
 }
 

@@ -7,6 +7,7 @@
 #include "Edition.h"
 #include "EndProgram.h"
 #include "FailureLog.h"
+#include "FrameRequests.h"
 #include "FrmChangePassword.h"
 #include "ListFilters.h"
 #include "ListWindow.h"
@@ -109,6 +110,7 @@ FrmMain::FrmMain(QWidget *parent) : QMainWindow(parent)
     buildStatusBar();
     buildMenus();
     registerShellCommands();
+    listenToWindows();
 }
 
 void FrmMain::registerShellCommands()
@@ -135,6 +137,9 @@ void FrmMain::registerShellCommands()
 
 FrmMain::~FrmMain()
 {
+    // The children that go with the frame may still deactivate a list: nothing reaches the
+    // frame's members once its own part is gone.
+    disconnect(&FrameRequests::instance(), nullptr, this, nullptr);
     if (g_current == this)
         g_current = nullptr;
 }

@@ -5,11 +5,14 @@
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
 class ListWindow;
+struct FrameMenu;
+struct FrameStates;
 struct MenuItem;
 struct ToolbarKey;
 class QAction;
@@ -133,6 +136,14 @@ private:
                       const QList<FrmMainLogic::MenuEntry> &rows, const std::function<void(QAction *)> &onTrigger);
     void onSubWindowActivated(QMdiSubWindow *sub);
     void activateChild(QMdiSubWindow *sub);
+    // What the list windows ask for (FrameRequests.h).
+    void listenToWindows();
+    void applyStates(const FrameStates &states);
+    void onListActivated(ListWindow *w);
+    void onListDeactivated(ListWindow *w);
+    void onListNeedsChanged(ListWindow *w);
+    void onSearchAnswered(const QString &text);
+    void onMenuRequested(const FrameMenu &menu, const QPoint &globalPos);
     void fillWindowList();
     void updateClock();
     void layoutBand();
@@ -156,6 +167,7 @@ private:
     QList<QLabel *> m_panels;
     QTimer *m_clock = nullptr;
     QMdiSubWindow *m_activeSub = nullptr;
+    QPointer<QWidget> m_activeList; // the widget of the list window whose needs hold
     QSize m_checkedScreen;
     bool m_ending = false;
 };

@@ -1,5 +1,6 @@
 // The frame's child windows: shown inside it, activated, listed and arranged.
 #include "BasMain.h"
+#include "FrameRequests.h"
 #include "FrmMain.h"
 #include "ListWindow.h"
 #include "QuietStep.h"
@@ -8,6 +9,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -104,6 +106,78 @@ void FrmMain::activateChild(QMdiSubWindow *sub)
         BasMain::ActiveViewName = w->windowName();
         quietly("activate", [w] { w->Activated(); });
     }
+}
+
+void FrmMain::listenToWindows()
+{
+    FrameRequests &r = FrameRequests::instance();
+    FrameRequests::setFrameWindow(this);
+    connect(&r, &FrameRequests::listActivated, this, &FrmMain::onListActivated);
+    connect(&r, &FrameRequests::listDeactivated, this, &FrmMain::onListDeactivated);
+    connect(&r, &FrameRequests::listNeedsChanged, this, &FrmMain::onListNeedsChanged);
+    connect(&r, &FrameRequests::searchAnswered, this, &FrmMain::onSearchAnswered);
+    connect(&r, &FrameRequests::menuRequested, this, &FrmMain::onMenuRequested);
+    connect(&r, &FrameRequests::menusOutOfDate, this, &FrmMain::LoadMenus);
+    connect(&r, &FrameRequests::languageMarked, this, [this](int languageId) {
+        for (int i = 0; i < MnuLanguage.size(); ++i) {
+            MnuLanguage[i]->setCheckable(true);
+            MnuLanguage[i]->setChecked(i == languageId);
+        }
+    });
+}
+
+void FrmMain::applyStates(const FrameStates &s)
+{
+    // Names the edition does not have are passed over.
+    for (auto it = s.keysShown.cbegin(); it != s.keysShown.cend(); ++it)
+        if (QAction *a = toolButton(it.key()))
+            a->setVisible(it.value());
+    for (auto it = s.keysEnabled.cbegin(); it != s.keysEnabled.cend(); ++it)
+        if (QAction *a = toolButton(it.key()))
+            a->setEnabled(it.value());
+    for (auto it = s.menusShown.cbegin(); it != s.menusShown.cend(); ++it)
+        if (QAction *a = item(it.key()))
+            a->setVisible(it.value());
+    for (auto it = s.menusEnabled.cbegin(); it != s.menusEnabled.cend(); ++it)
+        if (QAction *a = item(it.key()))
+            a->setEnabled(it.value());
+}
+
+void FrmMain::onListActivated(ListWindow *w)
+{
+    m_activeList = w->widget();
+    applyStates(w->frameNeeds().whileActive);
+}
+
+void FrmMain::onListDeactivated(ListWindow *w)
+{
+    if (m_activeList == w->widget())
+        m_activeList = nullptr;
+    applyStates(w->frameNeeds().afterwards);
+}
+
+void FrmMain::onListNeedsChanged(ListWindow *w)
+{
+    if (m_activeList && m_activeList == w->widget())
+        applyStates(w->frameNeeds().whileActive);
+}
+
+void FrmMain::onSearchAnswered(const QString &text)
+{
+    TXT->setText(text);
+    TXT->selectAll();
+}
+
+void FrmMain::onMenuRequested(const FrameMenu &m, const QPoint &globalPos)
+{
+    QAction *menuAction = item(m.menu);
+    QMenu *menu = menuAction ? menuAction->menu() : nullptr;
+    if (!menu)
+        return;
+    applyStates(m.states);
+    if (!m.defaultEntry.isEmpty())
+        menu->setDefaultAction(item(m.defaultEntry));
+    menu->popup(globalPos);
 }
 
 void FrmMain::changeEvent(QEvent *event)

@@ -3,7 +3,7 @@
 #include "Db.h"
 #include "Edition.h"
 #include "FailureLog.h"
-#include "FrmMain.h"
+#include "FrameRequests.h"
 #include "Prompter.h"
 #include "SqlScript.h"
 
@@ -68,7 +68,7 @@ FrmSQL &FrmSQL::shared()
 {
     static QPointer<FrmSQL> instance;
     if (!instance)
-        instance = new FrmSQL(FrmMain::current());
+        instance = new FrmSQL(FrameRequests::frameWindow());
     return *instance;
 }
 

@@ -4,7 +4,7 @@
 #include "BasSecurity.h"
 #include "Edition.h"
 #include "FailureLog.h"
-#include "FrmMain.h"
+#include "FrameRequests.h"
 #include "Prompter.h"
 #include "Report.h"
 #include "TextChoice.h"
@@ -185,7 +185,7 @@ FrmSecurityManager &FrmSecurityManager::shared()
 {
     static QPointer<FrmSecurityManager> instance;
     if (!instance)
-        instance = new FrmSecurityManager(FrmMain::current());
+        instance = new FrmSecurityManager(FrameRequests::frameWindow());
     return *instance;
 }
 

@@ -515,6 +515,63 @@ TEST_P(FrmMainTest, ToolbarAndMenusReachTheRegisteredWindows)
     EXPECT_TRUE(p.shown.isEmpty());
 }
 
+// A list window's needs hold while its window is the active child: applied when it becomes
+// active, applied again when they change then, given their states afterwards when another child
+// takes its place or the window closes; an entry not named afterwards keeps the window's state.
+TEST_P(FrmMainTest, AListWindowsNeedsHoldWhileItIsTheActiveChild)
+{
+    setEdition(Edition::Pelmora);
+    FrmMain &f = newFrame();
+    for (const QString &name : {QStringLiteral("Viewer"), QStringLiteral("Other")})
+        WindowRegistry::registerListWindow(name, [name] { return new TestListWindow(name, QStringLiteral("VwNone"), false); });
+    auto *viewer = static_cast<TestListWindow *>(WindowRegistry::listWindow(QStringLiteral("Viewer")));
+    auto *other = static_cast<TestListWindow *>(WindowRegistry::listWindow(QStringLiteral("Other")));
+    FrameNeeds needs;
+    needs.whileActive.keysShown = {{"PONTO", false}};
+    needs.whileActive.menusShown = {{"MnuData", true}};
+    needs.whileActive.menusEnabled = {{"MnuReset", false}};
+    needs.afterwards.keysShown = {{"PONTO", true}};
+    needs.afterwards.menusShown = {{"MnuData", false}};
+    viewer->needs = needs;
+    QAction *ponto = f.toolButton(QStringLiteral("PONTO"));
+    QAction *data = f.item(QStringLiteral("MnuData"));
+    QAction *reset = f.item(QStringLiteral("MnuReset"));
+    ASSERT_TRUE(ponto && data && reset);
+
+    viewer->ShowDialog();
+    EXPECT_FALSE(ponto->isVisible());
+    EXPECT_TRUE(data->isVisible());
+    EXPECT_FALSE(reset->isEnabled());
+
+    other->ShowDialog();
+    EXPECT_TRUE(ponto->isVisible());
+    EXPECT_FALSE(data->isVisible());
+    EXPECT_FALSE(reset->isEnabled());
+
+    // A change while another child is active waits for the next activation.
+    needs.whileActive.menusEnabled = {{"MnuReset", true}};
+    viewer->setNeeds(needs);
+    EXPECT_FALSE(reset->isEnabled());
+    f.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(viewer->parentWidget()));
+    EXPECT_TRUE(reset->isEnabled());
+    EXPECT_FALSE(ponto->isVisible());
+    needs.whileActive.menusShown = {{"MnuData", false}};
+    viewer->setNeeds(needs);
+    EXPECT_FALSE(data->isVisible());
+
+    // A search answer goes into the box, selected.
+    viewer->answerSearch(QStringLiteral("2 entry found for ana"));
+    EXPECT_EQ(f.TXT->text(), QStringLiteral("2 entry found for ana"));
+    EXPECT_EQ(f.TXT->selectedText(), f.TXT->text());
+
+    // The window that closes itself says it is no longer active.
+    viewer->Deactivated();
+    EXPECT_TRUE(ponto->isVisible());
+    EXPECT_TRUE(reset->isEnabled());
+    viewer->setNeeds(needs);
+    EXPECT_TRUE(ponto->isVisible());
+}
+
 TEST_P(FrmMainTest, CorlanthMovesToABranchWithTwoArgumentsAndItsOwnNotReadyText)
 {
     setEdition(Edition::Corlanth);

@@ -29,7 +29,16 @@ public:
     }
     bool hasPrintData() const override { return m_canPrint; }
     void PrintData() override { ++prints; }
-    void Activated() override { ++activations; }
+    void onActivated() override { ++activations; }
+    FrameNeeds frameNeeds() const override { return needs; }
+
+    // Changes what the window needs of the frame and says so.
+    void setNeeds(const FrameNeeds &n)
+    {
+        needs = n;
+        frameNeedsChanged();
+    }
+    void answerSearch(const QString &text) { showSearchAnswer(text); }
 
     void reload()
     {
@@ -49,6 +58,7 @@ public:
     int loads = 0;
     int prints = 0;
     int activations = 0;
+    FrameNeeds needs;
 
 private:
     QString m_name;

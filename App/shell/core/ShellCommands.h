@@ -43,6 +43,9 @@ inline constexpr Key EmployeeSetFontSize{"FrmEmployee.SetFontSize"};
 inline constexpr Key EmployeePrintProfile{"FrmEmployee.PrintProfile"};
 inline constexpr Key EmployeePrintDeclaration{"FrmEmployee.PrintDeclaration"};
 inline constexpr Key EmployeePrintDismissSamulationSummary{"FrmEmployee.PrintDismissSamulationSummary"};
+// The employee editor of a list, which keeps it in ObjEdit and receives its saves.
+// args: the list (FrmEmployee as QObject *), new employee (bool), employee number (int)
+inline constexpr Key EmpEditShowDialog{"FrmEmpEdit.ShowDialog"};
 // The employee filter dialog (WindowRegistry::registerClauseDialog): the clause of its last OK.
 inline constexpr Key EmpFilterGetFilter{"FrmEmpFilter.GetFilter"};
 
