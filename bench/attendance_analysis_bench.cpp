@@ -16,6 +16,7 @@
 #include "Db.h"
 #include "Demo.h"
 #include "FrmAttendanceViewer.h"
+#include "ListFilters.h"
 #include "Migrations.h"
 #include "Scratch.h"
 #include "ServerObjects.h"
@@ -107,8 +108,8 @@ int main(int argc, char **argv)
     if (!Bench::openDemo(database, employees, Today, &err, &target))
         return fail(err);
     // User 1 sees every branch in the viewer.
-    if (!Db::exec(QStringLiteral("INSERT INTO User_Ponto (UserID, PontoID) SELECT 1, ID FROM Ponto WHERE ID NOT IN "
-                                 "(SELECT PontoID FROM User_Ponto WHERE UserID = 1)"))
+    if (!Db::exec(QStringLiteral("INSERT INTO User_Ponto (UserID, PontoID) SELECT 1, ID FROM Ponto WHERE ID NOT IN ") +
+                  ListFilters::UserSites(1))
              .ok)
         return fail(QStringLiteral("cannot give user 1 the branches"));
     BasSecurity::CurrentUserID = 1;

@@ -53,8 +53,8 @@ int main(int argc, char **argv)
     BasSecurity::UserRightsLoaded = true;
     QString error;
     const Db::Result grant =
-        Db::exec(Db::SqlText(QStringLiteral("INSERT INTO User_Ponto (UserID, PontoID) SELECT 1, ID FROM Ponto p WHERE NOT EXISTS "
-                                            "(SELECT 1 FROM User_Ponto u WHERE u.UserID = 1 AND u.PontoID = p.ID)")));
+        Db::exec(QStringLiteral("INSERT INTO User_Ponto (UserID, PontoID) SELECT 1, ID FROM Ponto WHERE ID NOT IN ") +
+                 ListFilters::UserSites(1));
     if (!grant.ok) {
         std::fprintf(stderr, "employee_list_bench: %s\n", qPrintable(grant.error));
         return 1;

@@ -10,6 +10,7 @@
 #include "FrmAttendanceEditor.h"
 #include "FrmMain.h"
 #include "FrmReader.h"
+#include "ListFilters.h"
 #include "Prompter.h"
 #include "ShellCommands.h"
 #include "TextChoice.h"
@@ -291,10 +292,8 @@ void FrmAttendanceViewer::LoadLists()
     fillCombo(CboCategory, QStringLiteral("Category"), QStringLiteral("All Titles"));
     LstPonto->clear();
     Recordset rs;
-    if (BasData::OpenRecordset(
-            rs, SqlText(QStringLiteral("SELECT ID, Name FROM Ponto WHERE ID IN (SELECT PontoID FROM User_Ponto WHERE UserID = ?)"
-                                       " ORDER BY ID"),
-                        {BasSecurity::CurrentUserID}))) {
+    if (BasData::OpenRecordset(rs, QStringLiteral("SELECT ID, Name FROM Ponto WHERE ID IN ") +
+                                       ListFilters::UserSites(BasSecurity::CurrentUserID) + QStringLiteral(" ORDER BY ID"))) {
         for (int r = 0; r < rs.rowCount(); ++r) {
             auto *item = new QListWidgetItem(rs.value(r, 1).toString(), LstPonto);
             item->setData(IdRole, rs.value(r, 0).toInt());

@@ -33,11 +33,6 @@
 
 namespace {
 
-QString text(const char *pelmora, const char *corlanth)
-{
-    return chooseText({.pelmora = pelmora, .corlanth = corlanth});
-}
-
 QString moneyText(const QVariant &v)
 {
     return Money::fromDb(v).toPlain();
@@ -398,10 +393,11 @@ void FrmEmpEdit::AddLookupEntry(QComboBox *combo)
     const EmpEdit::LookupBox *box = combo ? EmpEdit::lookupBox(combo->objectName()) : nullptr;
     if (!box || !box->maintained)
         return;
-    if (MsgBox(text("Insert new entry ?", "Insira nova entrada ?"), MsgIcon::Exclamation, MsgButtons::YesNo) != MsgAnswer::Yes)
+    if (MsgBox(chooseText({.pelmora = "Insert new entry ?", .corlanth = "Insira nova entrada ?"}), MsgIcon::Exclamation,
+               MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
     if (!BasSecurity::HasRight(Right::EditLookupTables)) {
-        MsgBox(text("Access denied.", "Acesso negado."), MsgIcon::Critical);
+        MsgBox(chooseText({.pelmora = "Access denied.", .corlanth = "Acesso negado."}), MsgIcon::Critical);
         return;
     }
     const std::optional<QString> typed = prompter().input(QStringLiteral("Type the new entry:"), QString(), QString());
@@ -412,7 +408,9 @@ void FrmEmpEdit::AddLookupEntry(QComboBox *combo)
     if (!id) {
         Log::failure(QStringLiteral("employee editor"),
                      QStringLiteral("new %1 entry refused: %2").arg(QString::fromLatin1(box->table), error));
-        MsgBox(text("Can not insert dupplicate value.", "Não é possível inserir valor dupplicate."), MsgIcon::Exclamation);
+        MsgBox(
+            chooseText({.pelmora = "Can not insert dupplicate value.", .corlanth = "Não é possível inserir valor dupplicate."}),
+            MsgIcon::Exclamation);
         return;
     }
     // The entry shows as typed until the editor is shown again.
@@ -425,10 +423,11 @@ void FrmEmpEdit::RenameLookupEntry(QComboBox *combo)
     const EmpEdit::LookupBox *box = combo ? EmpEdit::lookupBox(combo->objectName()) : nullptr;
     if (!box || !box->maintained || combo->currentIndex() < 0)
         return;
-    if (MsgBox(text("Edit entry ?", "Editar entrada ?"), MsgIcon::Exclamation, MsgButtons::YesNo) != MsgAnswer::Yes)
+    if (MsgBox(chooseText({.pelmora = "Edit entry ?", .corlanth = "Editar entrada ?"}), MsgIcon::Exclamation,
+               MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
     if (!BasSecurity::HasRight(Right::EditLookupTables)) {
-        MsgBox(text("Access denied.", "Acesso negado."), MsgIcon::Critical);
+        MsgBox(chooseText({.pelmora = "Access denied.", .corlanth = "Acesso negado."}), MsgIcon::Critical);
         return;
     }
     const std::optional<QString> typed =
@@ -437,7 +436,7 @@ void FrmEmpEdit::RenameLookupEntry(QComboBox *combo)
         return;
     const int id = combo->currentData().toInt();
     if (!BasData::ExecuteSql(LookupMaintenance::renameSql(*box, id, *typed), true)) {
-        MsgBox(text("Edit operation failed.", "Editar operação falhou."), MsgIcon::Critical);
+        MsgBox(chooseText({.pelmora = "Edit operation failed.", .corlanth = "Editar operação falhou."}), MsgIcon::Critical);
         return;
     }
     combo->setItemText(combo->currentIndex(), typed->toUpper());
@@ -502,9 +501,11 @@ bool FrmEmpEdit::PhotoStep(int employeeId)
         return true;
     const QByteArray bitmap = EmployeePhoto::toBitmap(m_picture);
     if (bitmap.isEmpty() || bitmap.size() > EmployeePhoto::MaxBytes) {
-        MsgBox(text("The file size is too big, plz try reducing this file's size before saving it.",
-                    "O tamanho do arquivo é muito grande, PLZ tente reduzir o tamanho deste arquivo antes de salvá-lo."),
-               MsgIcon::Information);
+        MsgBox(
+            chooseText({.pelmora = "The file size is too big, plz try reducing this file's size before saving it.",
+                        .corlanth =
+                            "O tamanho do arquivo é muito grande, PLZ tente reduzir o tamanho deste arquivo antes de salvá-lo."}),
+            MsgIcon::Information);
         return false;
     }
     if (!EmployeePhoto::store(employeeId, bitmap, &error)) {

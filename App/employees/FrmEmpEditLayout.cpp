@@ -19,11 +19,6 @@
 
 namespace {
 
-QString text(const char *pelmora, const char *corlanth)
-{
-    return chooseText({.pelmora = pelmora, .corlanth = corlanth});
-}
-
 template <class W> W *named(W *w, const char *name)
 {
     w->setObjectName(QLatin1String(name));
@@ -89,7 +84,7 @@ void FrmEmpEdit::buildWindow()
         top->addRow(caption(QStringLiteral("Estado..........:"), this), CboStatus);
     }
     top->addRow(caption(QStringLiteral("Politicas.......:"), this), CboGroup);
-    top->addRow(caption(text("Card ID.........:", "ID Carteira.....:"), this), TxtBilhete);
+    top->addRow(caption(chooseText({.pelmora = "Card ID.........:", .corlanth = "ID Carteira.....:"}), this), TxtBilhete);
     if (!corlanth) {
         CboParent = lookupCombo("CboParent");
         top->addRow(caption(QStringLiteral("Parent Company..:"), this), CboParent);
@@ -100,15 +95,17 @@ void FrmEmpEdit::buildWindow()
     IMG->setFixedSize(160, 160);
     IMG->setFrameShape(QFrame::Box);
     IMG->setAlignment(Qt::AlignCenter);
-    IMG->setToolTip(text("Double-click to choose a picture", "Clique duas vezes para escolher uma imagem"));
+    IMG->setToolTip(
+        chooseText({.pelmora = "Double-click to choose a picture", .corlanth = "Clique duas vezes para escolher uma imagem"}));
     IMG->installEventFilter(this);
-    CmdClearPic = named(new QPushButton(text("CLEAR IMAGE", "LIMPAR IMAGEM"), this), "CmdClearPic");
+    CmdClearPic =
+        named(new QPushButton(chooseText({.pelmora = "CLEAR IMAGE", .corlanth = "LIMPAR IMAGEM"}), this), "CmdClearPic");
     CmdPrevious = named(new QPushButton(QStringLiteral("|<"), this), "CmdPrevious");
-    CmdPrevious->setToolTip(text("Previous", "Anterior"));
+    CmdPrevious->setToolTip(chooseText({.pelmora = "Previous", .corlanth = "Anterior"}));
     CmdNext = named(new QPushButton(QStringLiteral(">|"), this), "CmdNext");
-    CmdNext->setToolTip(text("Next", "Próximo"));
+    CmdNext->setToolTip(chooseText({.pelmora = "Next", .corlanth = "Próximo"}));
     CmdSave = named(new QPushButton(QStringLiteral("Guardar"), this), "CmdSave");
-    CmdCancel = named(new QPushButton(text("Close", "Fechar"), this), "CmdCancel");
+    CmdCancel = named(new QPushButton(chooseText({.pelmora = "Close", .corlanth = "Fechar"}), this), "CmdCancel");
     for (QPushButton *b : {CmdClearPic, CmdPrevious, CmdNext, CmdSave, CmdCancel})
         b->setAutoDefault(false);
     auto *side = new QVBoxLayout;
@@ -143,7 +140,7 @@ void FrmEmpEdit::buildWindow()
     CboGender = lookupCombo("CboGender");
     CboEstadoCivil = lookupCombo("CboEstadoCivil");
     ChkPartner = named(new QCheckBox(frame), "ChkPartner");
-    ChkPartner->setToolTip(text("The spouse is an employee", "O cônjuge é funcionário"));
+    ChkPartner->setToolTip(chooseText({.pelmora = "The spouse is an employee", .corlanth = "O cônjuge é funcionário"}));
     TxtPartner = named(new QLineEdit(frame), "TxtPartner");
     CmdPartner = named(new QPushButton(QStringLiteral("#"), frame), "CmdPartner");
     CmdPartner->setAutoDefault(false);
@@ -165,7 +162,8 @@ void FrmEmpEdit::buildWindow()
     phones->addWidget(TxtTel1);
     phones->addWidget(TxtTel2);
     form->addRow(caption(QStringLiteral("Numero de telefone.....:"), frame), phones);
-    form->addRow(caption(text("Birth date.............:", "Data de Nascimento.....:"), frame), DtBirth);
+    form->addRow(caption(chooseText({.pelmora = "Birth date.............:", .corlanth = "Data de Nascimento.....:"}), frame),
+                 DtBirth);
     form->addRow(caption(QStringLiteral("Gênero.................:"), frame), CboGender);
     form->addRow(caption(QStringLiteral("Estado civil...........:"), frame), CboEstadoCivil);
     auto *spouse = new QHBoxLayout;
@@ -173,11 +171,13 @@ void FrmEmpEdit::buildWindow()
     spouse->addWidget(TxtPartner, 1);
     spouse->addWidget(CmdPartner);
     form->addRow(caption(QStringLiteral("Nome de esposa/esposo..:"), frame), spouse);
-    form->addRow(caption(text("Application date.......:", "Data de candidatura....:"), frame), DtApplication);
+    form->addRow(caption(chooseText({.pelmora = "Application date.......:", .corlanth = "Data de candidatura....:"}), frame),
+                 DtApplication);
     auto *start = new QHBoxLayout;
     start->addWidget(ChkStart);
     start->addWidget(DtStart, 1);
-    form->addRow(caption(text("Starting date..........:", "Data de início.........:"), frame), start);
+    form->addRow(caption(chooseText({.pelmora = "Starting date..........:", .corlanth = "Data de início.........:"}), frame),
+                 start);
     if (!corlanth) {
         DtPolitine = dateBox(frame, "DtPolitine");
         form->addRow(caption(QStringLiteral("Politine...............:"), frame), DtPolitine);
@@ -191,12 +191,15 @@ void FrmEmpEdit::buildWindow()
     form->addRow(caption(QStringLiteral("Endereço...............:"), frame), TxtAddress);
     form->addRow(caption(QStringLiteral("Estado de educaçao.....:"), frame), CboEducation);
     form->addRow(caption(QStringLiteral("Profissao..............:"), frame), CboProffession);
-    form->addRow(caption(text("Comment (Fixed)........:", "Comentário (fixo)......:"), frame), TxtFixednote);
-    form->addRow(caption(text("Note (momently)........:", "Nota (momentânea)......:"), frame), TxtVarNote);
+    form->addRow(caption(chooseText({.pelmora = "Comment (Fixed)........:", .corlanth = "Comentário (fixo)......:"}), frame),
+                 TxtFixednote);
+    form->addRow(caption(chooseText({.pelmora = "Note (momently)........:", .corlanth = "Nota (momentânea)......:"}), frame),
+                 TxtVarNote);
 
     Family1 = new Family(frame);
 
-    auto *fees = named(new QGroupBox(text("Additional Fees", "Taxas adicionais"), frame), "FraFees");
+    auto *fees =
+        named(new QGroupBox(chooseText({.pelmora = "Additional Fees", .corlanth = "Taxas adicionais"}), frame), "FraFees");
     TxtTransport = named(new QLineEdit(fees), "TxtTransport");
     TxtExtraTime = named(new QLineEdit(fees), "TxtExtraTime");
     TxtOtherBonus = named(new QLineEdit(fees), "TxtOtherBonus");
@@ -205,18 +208,19 @@ void FrmEmpEdit::buildWindow()
         e->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000000000.00")) + 12);
     }
     auto *feesForm = new QFormLayout(fees);
-    feesForm->addRow(text("Transport", "Transporte"), TxtTransport);
-    feesForm->addRow(text("Extra Time", "Horas extra"), TxtExtraTime);
-    feesForm->addRow(text("Other bonus", "Outro bónus"), TxtOtherBonus);
+    feesForm->addRow(chooseText({.pelmora = "Transport", .corlanth = "Transporte"}), TxtTransport);
+    feesForm->addRow(chooseText({.pelmora = "Extra Time", .corlanth = "Horas extra"}), TxtExtraTime);
+    feesForm->addRow(chooseText({.pelmora = "Other bonus", .corlanth = "Outro bónus"}), TxtOtherBonus);
 
-    auto *bank = named(new QGroupBox(text("Bank", "Banco"), frame), "FraBank");
+    auto *bank = named(new QGroupBox(chooseText({.pelmora = "Bank", .corlanth = "Banco"}), frame), "FraBank");
     ChkBank = named(new QCheckBox(QStringLiteral("Receber o salario pelo banco"), bank), "ChkBank");
     CboBanco = lookupCombo("CboBanco");
     TxtConta = named(new QLineEdit(bank), "TxtConta");
     auto *bankForm = new QFormLayout(bank);
     bankForm->addRow(ChkBank);
     bankForm->addRow(caption(QStringLiteral("Nome de banco.........:"), bank), CboBanco);
-    bankForm->addRow(caption(text("Account number........:", "Numero de conta.......:"), bank), TxtConta);
+    bankForm->addRow(caption(chooseText({.pelmora = "Account number........:", .corlanth = "Numero de conta.......:"}), bank),
+                     TxtConta);
 
     ChkEnglish = named(new QCheckBox(QStringLiteral("Fala engleche"), frame), "ChkEnglish");
     ChkFrensh = named(new QCheckBox(QStringLiteral("Fala frenseche"), frame), "ChkFrensh");

@@ -18,11 +18,6 @@
 
 namespace {
 
-QString text(const char *pelmora, const char *corlanth)
-{
-    return chooseText({.pelmora = pelmora, .corlanth = corlanth});
-}
-
 // A date box without a date (its special empty value) stands for NULL.
 QDate dateOf(const QDateEdit *box)
 {
@@ -106,7 +101,7 @@ bool FrmEmpEdit::ValidateEmployeeNumber()
 bool FrmEmpEdit::saveRights()
 {
     if (m_isNew ? !BasSecurity::HasRight(Right::CreateEmployee) : !BasSecurity::HasRight(Right::EditEmployee)) {
-        MsgBox(text("Access denied.", "Acesso negado."), MsgIcon::Critical);
+        MsgBox(chooseText({.pelmora = "Access denied.", .corlanth = "Acesso negado."}), MsgIcon::Critical);
         return false;
     }
     if (!m_isNew) {
@@ -161,7 +156,8 @@ void FrmEmpEdit::CmdSave_Click()
             return;
         }
     if (f.bank && !f.banco) {
-        MsgBox(text("Please choose the bank.", "Por favor, escolha o banco."), MsgIcon::Exclamation);
+        MsgBox(chooseText({.pelmora = "Please choose the bank.", .corlanth = "Por favor, escolha o banco."}),
+               MsgIcon::Exclamation);
         return;
     }
 
@@ -198,8 +194,8 @@ void FrmEmpEdit::CmdSave_Click()
         if (r.rowsAffected != 1) {
             // The row is gone (another workstation removed it): nothing was stored.
             tx.rollback();
-            MsgBox(text("Can not perform your request.\nOperation failed.",
-                        "Não é possível efectuar o seu pedido.\nOperation failed."),
+            MsgBox(chooseText({.pelmora = "Can not perform your request.\nOperation failed.",
+                               .corlanth = "Não é possível efectuar o seu pedido.\nOperation failed."}),
                    MsgIcon::Critical);
             return;
         }

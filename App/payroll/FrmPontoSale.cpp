@@ -5,6 +5,7 @@
 #include "BasSecurity.h"
 #include "Db.h"
 #include "FrmMain.h"
+#include "ListFilters.h"
 #include "PontoSaleLogic.h"
 #include "Prompter.h"
 #include "Rights.h"
@@ -145,9 +146,8 @@ bool FrmPontoSale::LoadLookups()
     }
     // The operator's own branches only.
     CboPonto->clear();
-    if (BasData::OpenRecordset(rs, SqlText(QStringLiteral("SELECT ID, Name FROM Ponto WHERE ID IN (SELECT PontoID FROM "
-                                                          "User_Ponto WHERE UserID = ?) ORDER BY ID"),
-                                           {BasSecurity::CurrentUserID})))
+    if (BasData::OpenRecordset(rs, QStringLiteral("SELECT ID, Name FROM Ponto WHERE ID IN ") +
+                                       ListFilters::UserSites(BasSecurity::CurrentUserID) + QStringLiteral(" ORDER BY ID")))
         for (int r = 0; r < rs.rowCount(); ++r)
             CboPonto->addItem(rs.value(r, QStringLiteral("Name")).toString(), rs.value(r, QStringLiteral("ID")).toInt());
     CboPonto->setCurrentIndex(-1);

@@ -9,6 +9,7 @@
 #include "FrmMain.h"
 #include "TestDatabase.h"
 #include "TestDisplay.h"
+#include "TestLogin.h"
 #include "TestPrompter.h"
 #include "WindowRegistry.h"
 
@@ -51,10 +52,9 @@ protected:
         setEdition(Edition::Pelmora);
         logIn(allRights());
 
-        exec("INSERT INTO {q:User} (ID, Name, Pass) VALUES (?, 'Operator Seven', 'x')", {Operator});
         for (const auto &[id, name] : QList<std::pair<int, const char *>>{{1, "Central"}, {2, "Harbour"}, {3, "North"}})
             exec("INSERT INTO Ponto (ID, Name) VALUES (?, ?)", {id, QString::fromUtf8(name)});
-        exec("INSERT INTO User_Ponto (UserID, PontoID) VALUES (?, 1), (?, 2)", {Operator, Operator});
+        ASSERT_TRUE(TestLogin::store({.id = Operator, .name = QStringLiteral("Operator Seven"), .branches = {1, 2}}));
         exec("INSERT INTO Department (ID, Name) VALUES (1, 'Accounts'), (10000, 'Warehouse')");
         exec("INSERT INTO Category (ID, Name, BaseSalary) VALUES (1, 'Clerk', 185000), (10000, 'Director', 950000)");
         exec("INSERT INTO {q:Group} (ID, Name) VALUES (1, 'Day shift'), (2, 'Unscheduled')");
@@ -89,11 +89,7 @@ protected:
 
     void logIn(const QList<int> &rights)
     {
-        BasSecurity::CurrentUserID = Operator;
-        BasSecurity::CurrentUserName = QStringLiteral(" Operator Seven ");
-        BasSecurity::CurrentUserIsAdmin = false;
-        BasSecurity::UserRights = rights;
-        BasSecurity::UserRightsLoaded = true;
+        TestLogin::logIn({.id = Operator, .name = QStringLiteral(" Operator Seven "), .rights = rights});
     }
 
     void exec(const char *sql, const QVariantList &params = {})

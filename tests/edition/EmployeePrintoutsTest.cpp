@@ -8,6 +8,7 @@
 #include "Money.h"
 #include "Pickers.h"
 #include "RecordingEngine.h"
+#include "TestLogin.h"
 #include "TestPrompter.h"
 
 #include <QDateEdit>
@@ -129,7 +130,7 @@ protected:
     void addSimulationBranch()
     {
         exec(QStringLiteral("INSERT INTO Ponto (ID, Name) VALUES (4, 'Ponto Oeste')"));
-        exec(QStringLiteral("INSERT INTO User_Ponto (UserID, PontoID) VALUES (1, 1), (1, 3), (1, 4)"));
+        ASSERT_TRUE(TestLogin::store({.id = 1, .branches = {1, 3, 4}}));
         exec(QStringLiteral("INSERT INTO Category (ID, Name, BaseSalary) VALUES (4, 'Tecnico', 120000), (5, 'Auxiliar', 90000)"));
         addEmployee(60, "Joana Pires", 4, 4, 1, 0, QDate(2016, 3, 10), 0);
         addEmployee(61, "Luis Faria", 4, 5, 1, 0, QDate(2024, 7, 1), 0);

@@ -10,6 +10,7 @@
 #include "ShellCommands.h"
 #include "SubsidoLogic.h"
 #include "TestDatabase.h"
+#include "TestLogin.h"
 #include "TestPrompter.h"
 #include "WindowRegistry.h"
 
@@ -47,12 +48,9 @@ protected:
             return;
         setEdition(Edition::Corlanth);
         BasSecurity::ResetLoginState();
-        BasSecurity::CurrentUserID = Operator;
-        BasSecurity::UserRightsLoaded = true;
+        TestLogin::logIn({.id = Operator});
         run(QStringLiteral("INSERT INTO Ponto (ID, Name) VALUES (1, 'Ponto Central'), (2, 'Ponto Norte')"));
-        run(QStringLiteral("INSERT INTO %1 (ID, Name, Pass) VALUES (3, 'op3', 'x')")
-                .arg(Db::dialect().quote(QStringLiteral("User"))));
-        run(QStringLiteral("INSERT INTO User_Ponto (UserID, PontoID) VALUES (3, 1)"));
+        ASSERT_TRUE(TestLogin::store({.id = Operator, .name = QStringLiteral("op3"), .branches = {1}}));
         run(QStringLiteral("INSERT INTO Category (ID, Name, BaseSalary) VALUES (1, 'Tecnico', 120000), (2, 'Gerente', 450000)"));
         run(QStringLiteral("INSERT INTO Employee (ID, Name, PontoID, CategoryID, StartDate) VALUES "
                            "(12, 'Ana Silva', 1, 1, '2025-04-17'), (30, 'Rui Lopes', 1, 2, '2015-06-01'), "

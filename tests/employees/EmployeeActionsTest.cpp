@@ -5,6 +5,7 @@
 #include "EmployeeListLogic.h"
 #include "FixedClock.h"
 #include "RecordingEngine.h"
+#include "TestLogin.h"
 #include "TestPrompter.h"
 
 #include <QFile>
@@ -104,7 +105,7 @@ protected:
         EmployeeDialogs::clear();
         m_clock = std::make_unique<FixedClock>(QDateTime(QDate(2024, 6, 20), QTime(10, 0)));
         // Transfers go into one of the operator's branches.
-        exec(QStringLiteral("INSERT INTO User_Ponto (UserID, PontoID) VALUES (?, 2)"), {Operator});
+        ASSERT_TRUE(TestLogin::store({.id = Operator, .branches = {2}}));
         BasData::ReportPath = QStringLiteral(HR_REPORT_FOLDER);
     }
     void TearDown() override

@@ -12,6 +12,7 @@
 #include "ShellCommands.h"
 #include "TestDatabase.h"
 #include "TestDisplay.h"
+#include "TestLogin.h"
 #include "WindowRegistry.h"
 
 #include <QHeaderView>
@@ -40,11 +41,10 @@ protected:
         m_display = std::make_unique<TestDisplay>(QSize(1280, 1024));
         setEdition(Edition::Pelmora);
         exec(QStringLiteral("UPDATE Config SET SvrDate = ?"), {QDate(2024, 6, 20)});
-        exec(QStringLiteral("INSERT INTO {q:User} (ID, Name, Pass) VALUES (?, 'op3', 'x')"), {Operator});
         for (const auto &[id, name] : QList<std::pair<int, QString>>{
                  {1, QStringLiteral("Ponto Central")}, {2, QStringLiteral("Ponto Norte")}, {3, QStringLiteral("Ponto Sul")}})
             exec(QStringLiteral("INSERT INTO Ponto (ID, Name) VALUES (?, ?)"), {id, name});
-        exec(QStringLiteral("INSERT INTO User_Ponto (UserID, PontoID) VALUES (?, 1), (?, 3)"), {Operator, Operator});
+        ASSERT_TRUE(TestLogin::store({.id = Operator, .name = QStringLiteral("op3"), .branches = {1, 3}}));
         exec(QStringLiteral("INSERT INTO Category (ID, Name, BaseSalary) VALUES (1, 'Caixa', 180000), "
                             "(2, 'Gerente', 450000), (3, 'Motorista', 220000)"));
         exec(QStringLiteral("INSERT INTO Department (ID, Name) VALUES (1, 'Vendas'), (2, 'Logistica')"));
@@ -92,11 +92,7 @@ protected:
     }
     static void logIn(const QList<int> &rights, int userId = Operator)
     {
-        BasSecurity::CurrentUserID = userId;
-        BasSecurity::CurrentUserName = QStringLiteral("op%1").arg(userId);
-        BasSecurity::CurrentUserIsAdmin = false;
-        BasSecurity::UserRights = rights;
-        BasSecurity::UserRightsLoaded = true;
+        TestLogin::logIn({.id = userId, .name = QStringLiteral("op%1").arg(userId), .rights = rights});
     }
 
     // A frame as the program has it after the login, with the employee list open.

@@ -4,6 +4,7 @@
 #include "Edition.h"
 #include "FrmSelectEmp.h"
 #include "TestDatabase.h"
+#include "TestLogin.h"
 #include "TestPrompter.h"
 
 #include <QApplication>
@@ -55,17 +56,15 @@ protected:
         if (HasFatalFailure() || IsSkipped())
             return;
         setEdition(Edition::Pelmora);
-        exec(QStringLiteral("INSERT INTO {q:User} (ID, Name, Pass) VALUES (3, 'op3', 'x')"));
         exec(QStringLiteral("INSERT INTO Ponto (ID, Name) VALUES (1, 'Ponto Central'), (2, 'Ponto Norte'), (3, 'Ponto Sul')"));
-        exec(QStringLiteral("INSERT INTO User_Ponto (UserID, PontoID) VALUES (3, 1)"));
+        ASSERT_TRUE(TestLogin::store({.id = 3, .name = QStringLiteral("op3"), .branches = {1}}));
         const QList<std::tuple<int, QString, QVariant>> people{
             {12, QStringLiteral("Mariana Lopes"), 1},       {57, QStringLiteral("ANA PAULO"), 2},
             {8, QStringLiteral("Bruno Costa"), 1},          {301, QStringLiteral("Sean O'Neil"), 3},
             {44, QStringLiteral("Diana Reis"), QVariant()}, {90, QStringLiteral("Carlos Teixeira"), 3}};
         for (const auto &[id, name, branch] : people)
             exec(QStringLiteral("INSERT INTO Employee (ID, Name, PontoID) VALUES (?, ?, ?)"), {id, name, branch});
-        BasSecurity::CurrentUserID = 3;
-        BasSecurity::UserRights = {1, 2};
+        TestLogin::logIn({.id = 3, .rights = {1, 2}});
     }
     void TearDown() override
     {

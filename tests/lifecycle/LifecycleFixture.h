@@ -11,6 +11,7 @@
 #include "RecordingEngine.h"
 #include "TestDatabase.h"
 #include "TestDisplay.h"
+#include "TestLogin.h"
 #include "TestPrompter.h"
 #include "WindowRegistry.h"
 
@@ -34,9 +35,8 @@ protected:
         setEdition(Edition::Pelmora);
         BasMain::WorkDate = QDate(2024, 6, 20);
         BasData::ReportPath = QStringLiteral(HR_REPORT_FOLDER "/");
-        exec(QStringLiteral("INSERT INTO {q:User} (ID, Name, Pass) VALUES (?, 'op3', 'x')"), {Operator});
         exec(QStringLiteral("INSERT INTO Ponto (ID, Name) VALUES (1, 'Ponto Central'), (2, 'Ponto Norte'), (3, 'Ponto Sul')"));
-        exec(QStringLiteral("INSERT INTO User_Ponto (UserID, PontoID) VALUES (?, 1), (?, 2)"), {Operator, Operator});
+        ASSERT_TRUE(TestLogin::store({.id = Operator, .name = QStringLiteral("op3"), .branches = {1, 2}}));
         exec(QStringLiteral("INSERT INTO Category (ID, Name, BaseSalary) VALUES (1, 'Caixa', 180000), (2, 'Gerente', 450000), "
                             "(3, 'Técnico de Recursos Humanos Principal', 185000.50), (4, 'Estagiario', 0)"));
         // ID, name, branch, category, active, dismissed
@@ -107,11 +107,7 @@ protected:
     }
     static void logIn(bool admin = false)
     {
-        BasSecurity::CurrentUserID = Operator;
-        BasSecurity::CurrentUserName = QStringLiteral("op3");
-        BasSecurity::CurrentUserIsAdmin = admin;
-        BasSecurity::UserRights = {6, 30};
-        BasSecurity::UserRightsLoaded = true;
+        TestLogin::logIn({.id = Operator, .name = QStringLiteral("op3"), .admin = admin, .rights = {6, 30}});
     }
     QList<QVariantList> history(int employee)
     {

@@ -5,6 +5,7 @@
 #include "Money.h"
 #include "Pickers.h"
 #include "TestDatabase.h"
+#include "TestLogin.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -80,12 +81,12 @@ inline int category(const QString &name, Money baseSalary)
 
 inline void user(int id)
 {
-    exec(QStringLiteral("INSERT INTO {q:User} (ID, Name, Pass) VALUES (?, ?, 'x')"), {id, QStringLiteral("operator%1").arg(id)});
+    ASSERT_TRUE(TestLogin::store({.id = id, .name = QStringLiteral("operator%1").arg(id)}));
 }
 
 inline void grantBranch(int userId, int pontoId)
 {
-    exec(QStringLiteral("INSERT INTO User_Ponto (UserID, PontoID) VALUES (?, ?)"), {userId, pontoId});
+    ASSERT_TRUE(TestLogin::store({.id = userId, .branches = {pontoId}}));
 }
 
 struct Employee {
@@ -114,9 +115,5 @@ inline void employee(const Employee &e)
 
 inline void logIn(int userId, const QList<int> &rights)
 {
-    BasSecurity::CurrentUserID = userId;
-    BasSecurity::CurrentUserName = QStringLiteral("operator%1").arg(userId);
-    BasSecurity::CurrentUserIsAdmin = userId == 1;
-    BasSecurity::UserRights = rights;
-    BasSecurity::UserRightsLoaded = true;
+    TestLogin::logIn({.id = userId, .name = QStringLiteral("operator%1").arg(userId), .admin = userId == 1, .rights = rights});
 }

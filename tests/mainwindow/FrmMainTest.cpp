@@ -8,6 +8,7 @@
 #include "TestDatabase.h"
 #include "TestDisplay.h"
 #include "TestListWindow.h"
+#include "TestLogin.h"
 #include "TestPrompter.h"
 #include "TextChoice.h"
 #include "WindowRegistry.h"
@@ -27,11 +28,7 @@ namespace {
 
 void logIn(int userId, bool isAdmin, const QList<int> &rights)
 {
-    BasSecurity::CurrentUserID = userId;
-    BasSecurity::CurrentUserName = QStringLiteral("  operator%1 ").arg(userId);
-    BasSecurity::CurrentUserIsAdmin = isAdmin;
-    BasSecurity::UserRights = rights;
-    BasSecurity::UserRightsLoaded = true;
+    TestLogin::logIn({.id = userId, .name = QStringLiteral("  operator%1 ").arg(userId), .admin = isAdmin, .rights = rights});
 }
 
 QStringList texts(const QList<QAction *> &actions, bool visibleOnly = true)
@@ -79,18 +76,12 @@ protected:
         const Db::Result r = Db::exec(Db::SqlText(Db::dialect().expandDdl(sql), params));
         ASSERT_TRUE(r.ok) << qPrintable(sql) << ": " << qPrintable(r.error);
     }
-    void addUser(int id)
-    {
-        exec(QStringLiteral("INSERT INTO {q:User} (ID, Name, Pass) VALUES (?, ?, 'x')"), {id, QStringLiteral("op%1").arg(id)});
-    }
+    void addUser(int id) { ASSERT_TRUE(TestLogin::store({.id = id, .name = QStringLiteral("op%1").arg(id)})); }
     void addBranch(int id, const QString &name)
     {
         exec(QStringLiteral("INSERT INTO Ponto (ID, Name) VALUES (?, ?)"), {id, name});
     }
-    void grantBranch(int user, int branch)
-    {
-        exec(QStringLiteral("INSERT INTO User_Ponto (UserID, PontoID) VALUES (?, ?)"), {user, branch});
-    }
+    void grantBranch(int user, int branch) { ASSERT_TRUE(TestLogin::store({.id = user, .branches = {branch}})); }
 
     std::unique_ptr<FrmMain> m_frame;
     std::unique_ptr<TestDisplay> m_display;

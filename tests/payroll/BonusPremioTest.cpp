@@ -10,6 +10,7 @@
 #include "PremioEditor.h"
 #include "Rights.h"
 #include "TestDatabase.h"
+#include "TestLogin.h"
 #include "TestPrompter.h"
 
 #include <QCheckBox>
@@ -95,10 +96,7 @@ protected:
             return;
         setEdition(Edition::Pelmora);
         BasSecurity::ResetLoginState();
-        BasSecurity::CurrentUserID = 1;
-        BasSecurity::CurrentUserName = QStringLiteral("  Marta  ");
-        BasSecurity::UserRights = {int(Right::Bonus), int(Right::Premium)};
-        BasSecurity::UserRightsLoaded = true;
+        TestLogin::logIn({.id = 1, .name = QStringLiteral("  Marta  "), .rights = {int(Right::Bonus), int(Right::Premium)}});
         BasMain::CurrentLanguageID = 1;
         BasMain::WorkDate = QDate(2024, 12, 10);
         run(QStringLiteral("INSERT INTO Ponto (ID, Name, IsHeadOffice) VALUES (1, 'Sede', 1)"));

@@ -8,6 +8,7 @@
 #include "FrmGlobalAlterBaseSalary.h"
 #include "Rights.h"
 #include "TestDatabase.h"
+#include "TestLogin.h"
 #include "TestPrompter.h"
 
 #include <QComboBox>
@@ -55,9 +56,7 @@ protected:
             return;
         setEdition(Edition::Corlanth);
         BasSecurity::ResetLoginState();
-        BasSecurity::CurrentUserID = 1;
-        BasSecurity::UserRights = {int(Right::MoneyAndSalaryEffect)};
-        BasSecurity::UserRightsLoaded = true;
+        TestLogin::logIn({.id = 1, .rights = {int(Right::MoneyAndSalaryEffect)}});
         run(QStringLiteral("INSERT INTO Category (ID, Name, BaseSalary) VALUES (1, 'Caixa', 1001), (2, 'Gerente', 1000.05), "
                            "(3, 'Director', 1250000000), (4, 'Estagiario', 0)"));
     }

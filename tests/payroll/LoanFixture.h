@@ -11,6 +11,7 @@
 #include "Money.h"
 #include "Rights.h"
 #include "TestDatabase.h"
+#include "TestLogin.h"
 #include "TestPrompter.h"
 
 class LoanFixture : public DbTest {
@@ -23,9 +24,8 @@ protected:
         setEdition(Edition::Pelmora);
         BasSecurity::ResetLoginState();
         BasDate::ResetMonthCache();
-        BasSecurity::CurrentUserID = 1;
-        BasSecurity::UserRights = {int(Right::DebtsAndSalaryEffect), int(Right::DeleteDebt), int(Right::FinanceReports)};
-        BasSecurity::UserRightsLoaded = true;
+        TestLogin::logIn(
+            {.id = 1, .rights = {int(Right::DebtsAndSalaryEffect), int(Right::DeleteDebt), int(Right::FinanceReports)}});
         BasMain::CurrentLanguageID = 1;
         BasMain::WorkDate = QDate(2024, 3, 10);
         run("INSERT INTO Ponto (ID, Name, IsHeadOffice) VALUES (1, 'Sede', 1), (2, 'Lobito', 0)");

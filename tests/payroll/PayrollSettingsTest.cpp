@@ -10,6 +10,7 @@
 #include "RecordingEngine.h"
 #include "Rights.h"
 #include "TestDatabase.h"
+#include "TestLogin.h"
 #include "TestPrompter.h"
 
 #include <QCheckBox>
@@ -76,10 +77,9 @@ protected:
             return;
         setEdition(Edition::Pelmora);
         BasSecurity::ResetLoginState();
-        BasSecurity::CurrentUserID = 1;
-        BasSecurity::CurrentUserName = QStringLiteral("admin");
-        BasSecurity::UserRights = {int(Right::DebtsAndSalaryEffect), int(Right::MoneyAndSalaryEffect)};
-        BasSecurity::UserRightsLoaded = true;
+        TestLogin::logIn({.id = 1,
+                          .name = QStringLiteral("admin"),
+                          .rights = {int(Right::DebtsAndSalaryEffect), int(Right::MoneyAndSalaryEffect)}});
         BasMain::CurrentLanguageID = 1;
         BasMain::WorkDate = QDate(2024, 6, 20);
         run(QStringLiteral("INSERT INTO Category (ID, Name, BaseSalary) VALUES (1, 'Gerente', 845000.5), (2, 'Caixa', 150000), "

@@ -11,6 +11,7 @@
 #include "Rights.h"
 #include "TestDatabase.h"
 #include "TestDisplay.h"
+#include "TestLogin.h"
 #include "TestPrompter.h"
 
 #include <QComboBox>
@@ -35,14 +36,12 @@ protected:
             return;
         setEdition(Edition::Pelmora);
         BasSecurity::ResetLoginState();
-        BasSecurity::CurrentUserID = 1;
-        BasSecurity::UserRights = {int(Right::FinanceReports)};
-        BasSecurity::UserRightsLoaded = true;
+        TestLogin::logIn({.id = 1, .rights = {int(Right::FinanceReports)}});
         BasMain::CurrentLanguageID = 1;
         BasMain::WorkDate = QDate(2024, 9, 10);
         BasData::ReportPath = QStringLiteral(HR_REPORT_FOLDER);
         run("INSERT INTO Ponto (ID, Name, IsHeadOffice) VALUES (1, 'Sede', 1), (3, 'Lobito', 0), (4, 'Huambo', 0)");
-        run("INSERT INTO User_Ponto (UserID, PontoID) VALUES (1, 3), (1, 4)");
+        ASSERT_TRUE(TestLogin::store({.id = 1, .branches = {3, 4}}));
         run("INSERT INTO Category (ID, Name, BaseSalary) VALUES (1, 'Gerente', 240000)");
         run("INSERT INTO Employee (ID, Name, PontoID, CategoryID) VALUES (12, 'Ana Paula', 3, 1), (112, 'Bruno', 3, 1), "
             "(120, 'Joana', 3, 1), (7, 'Mariana', 3, 1), (8, 'Rui', 3, 1)");

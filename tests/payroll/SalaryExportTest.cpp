@@ -12,6 +12,7 @@
 #include "Money.h"
 #include "Rights.h"
 #include "TestDatabase.h"
+#include "TestLogin.h"
 #include "TestPrompter.h"
 #include "XlsxSheetReader.h"
 
@@ -37,9 +38,7 @@ protected:
             return;
         setEdition(Edition::Corlanth);
         BasSecurity::ResetLoginState();
-        BasSecurity::CurrentUserID = 1;
-        BasSecurity::UserRights = {int(Right::FinanceReports)};
-        BasSecurity::UserRightsLoaded = true;
+        TestLogin::logIn({.id = 1, .rights = {int(Right::FinanceReports)}});
         BasMain::WorkDate = QDate(2024, 3, 10);
         BasData::ReportPath = QStringLiteral(HR_REPORT_FOLDER "/");
         BasReport::SetLocalReportFolder(QStringLiteral(HR_REPORT_FOLDER "/"));

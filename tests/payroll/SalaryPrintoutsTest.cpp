@@ -10,6 +10,7 @@
 #include "RecordingEngine.h"
 #include "Rights.h"
 #include "TestDatabase.h"
+#include "TestLogin.h"
 #include "TestPrompter.h"
 
 #include <QCheckBox>
@@ -32,9 +33,7 @@ protected:
             return;
         setEdition(Edition::Pelmora);
         BasSecurity::ResetLoginState();
-        BasSecurity::CurrentUserID = 1;
-        BasSecurity::UserRights = {int(Right::FinanceReports)};
-        BasSecurity::UserRightsLoaded = true;
+        TestLogin::logIn({.id = 1, .rights = {int(Right::FinanceReports)}});
         BasMain::CurrentLanguageID = 1;
         BasMain::WorkDate = QDate(2024, 3, 10);
         BasData::ReportPath = QStringLiteral(HR_REPORT_FOLDER);

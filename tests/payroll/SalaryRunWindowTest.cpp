@@ -8,6 +8,7 @@
 #include "Rights.h"
 #include "ShellCommands.h"
 #include "TestDatabase.h"
+#include "TestLogin.h"
 #include "TestPrompter.h"
 #include "WindowRegistry.h"
 
@@ -34,9 +35,7 @@ protected:
             return;
         setEdition(Edition::Pelmora);
         BasSecurity::ResetLoginState();
-        BasSecurity::CurrentUserID = 1;
-        BasSecurity::UserRights = {int(Right::FinanceReports)};
-        BasSecurity::UserRightsLoaded = true;
+        TestLogin::logIn({.id = 1, .rights = {int(Right::FinanceReports)}});
         BasMain::CurrentLanguageID = 1;
         BasMain::WorkDate = QDate(2024, 3, 10);
         run("INSERT INTO Ponto (ID, Name, IsHeadOffice) VALUES (1, 'Sede', 1), (2, 'Armazém', 0), (3, 'Lobito', 0)");

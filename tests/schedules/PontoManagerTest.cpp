@@ -8,6 +8,7 @@
 #include "RecordingEngine.h"
 #include "ScheduleFixture.h"
 #include "TestDisplay.h"
+#include "TestLogin.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -359,7 +360,7 @@ TEST_P(PontoManagerTest, PrintingNeedsABranchAndACategory)
 
 TEST_P(PontoManagerTest, EscClosesAndTheMainWindowListsTheNewNames)
 {
-    exec(QStringLiteral("INSERT INTO User_Ponto (UserID, PontoID) VALUES (1, 1), (1, 2), (1, 3)"));
+    ASSERT_TRUE(TestLogin::store({.id = 1, .branches = {1, 2, 3}}));
     TestDisplay display(QSize(1280, 1024));
     m_frame = std::make_unique<FrmMain>();
     m_frame->LoadMenus();

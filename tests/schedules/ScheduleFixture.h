@@ -5,6 +5,7 @@
 #include "Db.h"
 #include "Edition.h"
 #include "TestDatabase.h"
+#include "TestLogin.h"
 #include "TestPrompter.h"
 #include "WindowRegistry.h"
 
@@ -24,10 +25,7 @@ protected:
             return;
         setEdition(Edition::Pelmora);
         BasMain::CurrentLanguageID = 1;
-        BasSecurity::CurrentUserID = 1;
-        BasSecurity::CurrentUserIsAdmin = true;
-        BasSecurity::UserRights = {16, 18};
-        BasSecurity::UserRightsLoaded = true;
+        TestLogin::logIn({.id = 1, .admin = true, .rights = {16, 18}});
     }
     void TearDown() override
     {

@@ -6,6 +6,7 @@
 #include "Db.h"
 #include "Edition.h"
 #include "TestDatabase.h"
+#include "TestLogin.h"
 #include "TestPrompter.h"
 #include "WindowRegistry.h"
 
@@ -38,10 +39,7 @@ protected:
     }
     static void loginAs(int id, bool admin, const QList<int> &rights)
     {
-        BasSecurity::CurrentUserID = id;
-        BasSecurity::CurrentUserIsAdmin = admin;
-        BasSecurity::UserRights = rights;
-        BasSecurity::UserRightsLoaded = true;
+        TestLogin::logIn({.id = id, .admin = admin, .rights = rights});
         BasMain::CurrentLanguageID = 1;
     }
     void exec(const QString &sql, const QVariantList &params = {})

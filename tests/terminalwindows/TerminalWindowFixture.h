@@ -8,6 +8,7 @@
 #include "OpenTerminal.h"
 #include "SimulatedTerminal.h"
 #include "TestDatabase.h"
+#include "TestLogin.h"
 #include "TestPrompter.h"
 
 #include <QTemporaryDir>
@@ -35,9 +36,8 @@ protected:
         m_simDir.emplace("HR_TERMINAL_SIM_DIR", m_data.filePath(QStringLiteral("terminals")).toUtf8());
         setEdition(Edition::Pelmora);
         logIn({5, 23});
-        exec("INSERT INTO {q:User} (ID, Name, Pass) VALUES (?, 'Operator Seven', 'x')", {Operator});
         exec("INSERT INTO Ponto (ID, Name) VALUES (1, 'Central'), (2, 'Harbour'), (3, 'North')");
-        exec("INSERT INTO User_Ponto (UserID, PontoID) VALUES (?, 1), (?, 2)", {Operator, Operator});
+        ASSERT_TRUE(TestLogin::store({.id = Operator, .name = QStringLiteral("Operator Seven"), .branches = {1, 2}}));
         for (int i = 1; i <= 12; ++i)
             exec("INSERT INTO Employee (ID, Name, PontoID, Active, Despedido) VALUES (?, ?, 1, 1, 0)",
                  {200 + i, QStringLiteral("Person %1").arg(200 + i)});
@@ -65,11 +65,7 @@ protected:
 
     void logIn(const QList<int> &rights, int user = Operator)
     {
-        BasSecurity::CurrentUserID = user;
-        BasSecurity::CurrentUserName = QStringLiteral("Operator Seven");
-        BasSecurity::CurrentUserIsAdmin = false;
-        BasSecurity::UserRights = rights;
-        BasSecurity::UserRightsLoaded = true;
+        TestLogin::logIn({.id = user, .name = QStringLiteral("Operator Seven"), .rights = rights});
     }
 
     void exec(const char *sql, const QVariantList &params = {})

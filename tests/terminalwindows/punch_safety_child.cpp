@@ -12,6 +12,7 @@
 #include "RecordImport.h"
 #include "ServerObjects.h"
 #include "Settings.h"
+#include "TestLogin.h"
 #include "TestPrompter.h"
 
 #include <QApplication>
@@ -52,10 +53,7 @@ int main(int argc, char **argv)
     });
 
     TestPrompter prompter; // every message answered at once
-    BasSecurity::CurrentUserID = 7;
-    BasSecurity::CurrentUserName = QStringLiteral("Operator Seven");
-    BasSecurity::UserRights = {5, 23};
-    BasSecurity::UserRightsLoaded = true;
+    TestLogin::logIn({.id = 7, .name = QStringLiteral("Operator Seven"), .rights = {5, 23}});
     if (!importFile.isEmpty()) {
         RecordImport::importFile(importFile);
     } else {

@@ -1,6 +1,7 @@
 #include "AttendanceViewerLogic.h"
 #include "Db.h"
 #include "Dialect.h"
+#include "ListFilters.h"
 
 namespace AttendanceViewerLogic {
 
@@ -11,9 +12,7 @@ std::optional<Db::SqlText> employeeQuery(const EmployeeChoice &choice, int userI
     Db::SqlText sql(QStringLiteral("SELECT ID, Name, Category, Ponto, GroupID FROM VwEmp WHERE PontoID IN ") +
                     Db::intList(choice.pontoIds));
     // The ticked branches come from the operator's own list; the condition keeps it so.
-    sql += QStringLiteral(" AND PontoID IN (SELECT PontoID FROM User_Ponto WHERE UserID = ");
-    sql.bind(userId);
-    sql += QStringLiteral(")");
+    sql += QStringLiteral(" AND PontoID IN ") + ListFilters::UserSites(userId);
     if (choice.departmentId) {
         sql += QStringLiteral(" AND DepartmentID = ");
         sql.bind(*choice.departmentId);

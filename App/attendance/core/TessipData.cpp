@@ -1,5 +1,6 @@
 #include "TessipData.h"
 #include "Db.h"
+#include "ListFilters.h"
 #include "TerminalDriver.h"
 #include "TextChoice.h"
 
@@ -14,9 +15,8 @@ Db::SqlText allTerminalsQuery()
 
 Db::SqlText operatorTerminalsQuery(int userId)
 {
-    return Db::SqlText(QStringLiteral("SELECT ID, IP, PontoID, PontoName, Note FROM VwMaquina"
-                                      " WHERE PontoID IN (SELECT PontoID FROM User_Ponto WHERE UserID = ?) ORDER BY ID"),
-                       {userId});
+    return QStringLiteral("SELECT ID, IP, PontoID, PontoName, Note FROM VwMaquina WHERE PontoID IN ") +
+           ListFilters::UserSites(userId) + QStringLiteral(" ORDER BY ID");
 }
 
 Db::SqlText terminalQuery(qint32 id)

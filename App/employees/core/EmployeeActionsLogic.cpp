@@ -1,6 +1,7 @@
 #include "EmployeeActionsLogic.h"
 #include "BasMain.h"
 #include "Db.h"
+#include "ListFilters.h"
 
 namespace EmployeeActionsLogic {
 
@@ -25,9 +26,7 @@ bool transferEmployees(const QList<int> &employees, int toPontoId, const QString
         return false;
     };
     QString why;
-    const QVariant allowed = Db::scalar(
-        Db::SqlText(QStringLiteral("SELECT COUNT(*) FROM User_Ponto WHERE UserID = ? AND PontoID = ?"), {operatorId, toPontoId}),
-        &why);
+    const QVariant allowed = Db::scalar(ListFilters::UserHasSiteQuery(operatorId, toPontoId), &why);
     if (!allowed.isValid())
         return fail(why);
     if (allowed.toInt() == 0)

@@ -1,5 +1,6 @@
 #include "EmployeeEditorLogic.h"
 #include "Db.h"
+#include "ListFilters.h"
 #include "TextChoice.h"
 #include "TypedNumber.h"
 
@@ -43,9 +44,8 @@ Db::SqlText lookupQuery(const LookupBox &box)
 
 Db::SqlText branchQuery(int userId)
 {
-    return Db::SqlText(
-        QStringLiteral("SELECT ID, Name FROM Ponto WHERE ID IN (SELECT PontoID FROM User_Ponto WHERE UserID = ?) ORDER BY ID"),
-        {userId});
+    return QStringLiteral("SELECT ID, Name FROM Ponto WHERE ID IN ") + ListFilters::UserSites(userId) +
+           QStringLiteral(" ORDER BY ID");
 }
 
 int maxEmployeeNumber(Edition e)

@@ -124,9 +124,8 @@ Db::SqlText groupMenuQuery()
 
 Db::SqlText branchMenuQuery(int userId)
 {
-    return Db::SqlText(QStringLiteral("SELECT ID, Name FROM Ponto WHERE Name IS NOT NULL AND ID IN "
-                                      "(SELECT PontoID FROM User_Ponto WHERE UserID = ?) ORDER BY lower(Name), Name, ID"),
-                       {userId});
+    return QStringLiteral("SELECT ID, Name FROM Ponto WHERE Name IS NOT NULL AND ID IN ") + ListFilters::UserSites(userId) +
+           QStringLiteral(" ORDER BY lower(Name), Name, ID");
 }
 
 namespace {

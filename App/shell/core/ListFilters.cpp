@@ -3,20 +3,26 @@
 
 namespace ListFilters {
 
-namespace {
-const QString UserBranches = QStringLiteral("( select pontoid from user_ponto where userid = ? )");
-} // namespace
+Db::SqlText UserSites(int userId)
+{
+    return Db::SqlText(QStringLiteral("( select pontoid from user_ponto where userid = ? )"), {userId});
+}
+
+Db::SqlText UserHasSiteQuery(int userId, int pontoId)
+{
+    // User_Ponto's branch refers to Ponto and (operator, branch) is its key: the count is 1 or 0.
+    return Db::SqlText(QStringLiteral("SELECT COUNT(*) FROM Ponto WHERE ID = ? AND ID IN "), {pontoId}) + UserSites(userId);
+}
 
 Db::SqlText BranchCondition(BranchColumns columns, int branchTag)
 {
     const bool all = branchTag == AllSitesTag;
     if (columns == BranchColumns::Employee)
-        return all ? Db::SqlText(QStringLiteral(" PontoID IN ") + UserBranches, {BasSecurity::CurrentUserID})
+        return all ? QStringLiteral(" PontoID IN ") + UserSites(BasSecurity::CurrentUserID)
                    : Db::SqlText(QStringLiteral(" PontoID = ?"), {branchTag});
     if (all)
-        return Db::SqlText(QStringLiteral(" ( FromPontoID IN ") + UserBranches + QStringLiteral(" OR ToPontoID IN ") +
-                               UserBranches + QStringLiteral(")"),
-                           {BasSecurity::CurrentUserID, BasSecurity::CurrentUserID});
+        return QStringLiteral(" ( FromPontoID IN ") + UserSites(BasSecurity::CurrentUserID) +
+               QStringLiteral(" OR ToPontoID IN ") + UserSites(BasSecurity::CurrentUserID) + QStringLiteral(")");
     return Db::SqlText(QStringLiteral(" ( FromPontoID = ? OR ToPontoID = ? )"), {branchTag, branchTag});
 }
 

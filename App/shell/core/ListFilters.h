@@ -23,6 +23,10 @@ Db::SqlText BranchFilter(BranchColumns columns, int branchTag);
 
 // " WHERE PontoID IN ( select pontoid from user_ponto where userid = ? )"
 Db::SqlText UserSitesFilter();
+// The branches of one operator, to follow an IN: "( select pontoid from user_ponto where userid = ? )".
+Db::SqlText UserSites(int userId);
+// One number, 1 when branch pontoId is one of the operator's branches and 0 when it is not.
+Db::SqlText UserHasSiteQuery(int userId, int pontoId);
 // " WHERE PontoID = ?"
 Db::SqlText SiteFilter(int pontoId);
 // The transfers list: a transfer from or to one of the operator's branches, or of one branch.

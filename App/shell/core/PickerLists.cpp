@@ -2,6 +2,7 @@
 #include "BasData.h"
 #include "Db.h"
 #include "FailureLog.h"
+#include "ListFilters.h"
 
 #include <QStringList>
 
@@ -54,9 +55,8 @@ QList<Entry> years()
 
 QList<Entry> branchesOf(int userId)
 {
-    return read(Db::SqlText(QStringLiteral("SELECT ID, Name FROM Ponto WHERE ID IN "
-                                           "(SELECT PontoID FROM User_Ponto WHERE UserID = ?) ORDER BY Name, ID"),
-                            {userId}));
+    return read(QStringLiteral("SELECT ID, Name FROM Ponto WHERE ID IN ") + ListFilters::UserSites(userId) +
+                QStringLiteral(" ORDER BY Name, ID"));
 }
 
 QList<Entry> categories()
