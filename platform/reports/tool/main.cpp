@@ -13,11 +13,12 @@
 #include "ServerObjects.h"
 #include "Settings.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <cstdio>
+#include <future>
 
 namespace {
 
@@ -78,6 +79,18 @@ int run(const QStringList &args)
     if (!report.loadFromFile(templ, &error))
         return fail(error);
 
+    if (logo.isEmpty()) {
+        // LOGO.JPG beside the template, found without regard to case.
+        const QFileInfo t(templ);
+        for (const QFileInfo &f : t.absoluteDir().entryInfoList(QDir::Files))
+            if (f.fileName().compare(QLatin1String("LOGO.JPG"), Qt::CaseInsensitive) == 0)
+                logo = f.absoluteFilePath();
+    }
+    // The logo is decoded while the rows are read.
+    std::future<QImage> logoImage;
+    if (!logo.isEmpty())
+        logoImage = std::async(std::launch::async, [logo] { return QImage(logo); });
+
     Reports::DataSet rows;
     if (!csv.isEmpty()) {
         if (!Reports::readCsv(csv, rows, &error))
@@ -101,15 +114,8 @@ int run(const QStringList &args)
     if (!report.reportTemplate().dataNames.isEmpty())
         report.setData(report.reportTemplate().dataNames.first(), rows);
 
-    if (logo.isEmpty()) {
-        // LOGO.JPG beside the template, found without regard to case.
-        const QFileInfo t(templ);
-        for (const QFileInfo &f : t.absoluteDir().entryInfoList(QDir::Files))
-            if (f.fileName().compare(QLatin1String("LOGO.JPG"), Qt::CaseInsensitive) == 0)
-                logo = f.absoluteFilePath();
-    }
-    if (!logo.isEmpty())
-        report.setPicture(QStringLiteral("Picture1"), QImage(logo));
+    if (logoImage.valid())
+        report.setPicture(QStringLiteral("Picture1"), logoImage.get());
 
     int pages = 0;
     if (!report.exportPdf(output, &error, &pages))
@@ -124,7 +130,7 @@ int run(const QStringList &args)
 int main(int argc, char **argv)
 {
     Settings::useOffscreenPlatformUnlessSet();
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv); // a PDF needs fonts and painting, no widgets
     Db::ServerObjects::install(); // the query may read views that call the database's functions
     const int rc = run(app.arguments());
     Db::closeAllConnections();
