@@ -1,29 +1,17 @@
 // The reset's records from schedules, holidays and leave, without a database.
 #include "AttendanceReset.h"
+#include "ResetWeek.h"
 #include "WallClock.h"
 
 #include <gtest/gtest.h>
 
 using AttendanceReset::Input;
 using AttendanceReset::Leave;
-using AttendanceReset::ScheduleDay;
 using AttendanceReset::Sign;
 
-namespace {
+using ResetWeek::week;
 
-// Group 1: Monday to Saturday 08:00-12:00 and 14:00-18:00, Sunday off.
-Input week(const QList<AttendanceReset::SelectedEmployee> &employees)
-{
-    Input in;
-    in.employees = employees;
-    in.first = QDate(2011, 9, 1);
-    in.last = QDate(2011, 9, 7);
-    in.schedule[1][1] = ScheduleDay{0, {}, {}, {}, {}};
-    for (int d = 2; d <= 7; ++d)
-        in.schedule[1][d] =
-            ScheduleDay{2, QStringLiteral("08:00"), QStringLiteral("12:00"), QStringLiteral("14:00"), QStringLiteral("18:00")};
-    return in;
-}
+namespace {
 
 QList<QDate> days(const QList<Sign> &signs)
 {
