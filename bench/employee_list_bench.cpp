@@ -23,6 +23,7 @@
 #include "WindowRegistry.h"
 
 #include "Bench.h"
+#include "BenchList.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -67,14 +68,7 @@ int main(int argc, char **argv)
     // Each round runs the bare query, then opens the list: both meet the machine as it is then.
     Bench::Rounds rounds;
     const bool ok =
-        rounds.run(5, {[&] {
-                           Db::Recordset rs;
-                           if (!Db::query(sql, rs, &error))
-                               return false;
-                           rows = rs.rowCount();
-                           return true;
-                       },
-                       [&] {
+        rounds.run(5, {Bench::bareQuery(sql, rows, error), [&] {
                            WindowRegistry::clear();
                            registerEmployeeWindows();
                            auto *w = dynamic_cast<FrmEmployee *>(WindowRegistry::listWindow(QStringLiteral("FrmEmployee")));

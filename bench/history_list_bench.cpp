@@ -23,6 +23,7 @@
 #include "WindowRegistry.h"
 
 #include "Bench.h"
+#include "BenchList.h"
 
 #include <QApplication>
 #include <QDate>
@@ -121,14 +122,7 @@ int main(int argc, char **argv)
     // Each round runs the bare query, then opens the list: both meet the machine as it is then.
     Bench::Rounds rounds;
     const bool ok =
-        rounds.run(5, {[&] {
-                           Db::Recordset rs;
-                           if (!Db::query(sql, rs, &error))
-                               return false;
-                           rows = rs.rowCount();
-                           return true;
-                       },
-                       [&] {
+        rounds.run(5, {Bench::bareQuery(sql, rows, error), [&] {
                            WindowRegistry::clear();
                            registerLifecycleWindows();
                            auto *w =

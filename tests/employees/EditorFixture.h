@@ -3,6 +3,7 @@
 #include "EmployeeFixture.h"
 #include "FixedClock.h"
 #include "FrmEmpEdit.h"
+#include "ModalSteps.h"
 #include "TestPrompter.h"
 
 #include <QApplication>
@@ -63,20 +64,6 @@ protected:
         return value(QStringLiteral("SELECT %1 FROM Employee WHERE ID = ?").arg(QLatin1String(column)), {id});
     }
     int count(const QString &sql, const QVariantList &params = {}) { return value(sql, params).toInt(); }
-
-    // Runs steps while the next modal window is open, then closes what is still open.
-    static void whileModal(const std::function<void(QWidget *)> &steps, const std::function<void()> &open)
-    {
-        bool ran = false;
-        QTimer::singleShot(0, [&] {
-            ran = true;
-            steps(QApplication::activeModalWidget());
-            while (QWidget *w = QApplication::activeModalWidget())
-                w->close();
-        });
-        open();
-        EXPECT_TRUE(ran);
-    }
 
     // An editor prepared as ShowDialog prepares it, without showing it.
     std::unique_ptr<FrmEmpEdit> editor(bool isNew, int id = 0)

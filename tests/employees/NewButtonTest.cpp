@@ -1,5 +1,6 @@
 #include "EmployeeFixture.h"
 #include "FrmEmpFilter.h"
+#include "ModalSteps.h"
 #include "TestPrompter.h"
 
 #include <QAction>
@@ -16,19 +17,6 @@
 class NewButton : public EmployeeFixture {
 protected:
     QAction *newKey() const { return m_frame->toolButton(QStringLiteral("NEW")); }
-    // Runs steps while the dialog that open() shows is modal, then closes whatever is still open.
-    static void whileModal(const std::function<void(QWidget *)> &steps, const std::function<void()> &open)
-    {
-        bool ran = false;
-        QTimer::singleShot(0, [&] {
-            ran = true;
-            steps(QApplication::activeModalWidget());
-            while (QWidget *w = QApplication::activeModalWidget())
-                w->close();
-        });
-        open();
-        EXPECT_TRUE(ran);
-    }
     // The frame is the active window again and has handled what its activation queued.
     void backInTheFrame()
     {

@@ -4,6 +4,7 @@
 #include "BasSecurity.h"
 #include "Db.h"
 #include "Edition.h"
+#include "ModalSteps.h"
 #include "TestDatabase.h"
 #include "TestLogin.h"
 #include "TestPrompter.h"
@@ -48,20 +49,4 @@ protected:
         return v;
     }
     int count(const QString &sql, const QVariantList &params = {}) { return scalar(sql, params).toInt(); }
-
-    // Runs check on the next modal dialog that opens (then closes it if still open), so that a
-    // test never waits on one; gives whether one opened.
-    static void onNextModal(std::function<void(QWidget *)> check, bool *opened)
-    {
-        *opened = false;
-        QTimer::singleShot(0, [check = std::move(check), opened] {
-            QWidget *w = QApplication::activeModalWidget();
-            if (!w)
-                return;
-            *opened = true;
-            check(w);
-            if (QWidget *still = QApplication::activeModalWidget())
-                still->close();
-        });
-    }
 };
