@@ -126,6 +126,10 @@ public:
     // Whether a table's foreign keys and indexes are cheaper built once over freshly loaded rows
     // than kept up to date row by row (PostgreSQL checks each row's key and index entry).
     bool buildsKeysAfterBulkLoad() const;
+    // Where keys are built after the load: a query of one row per foreign key of the table, giving
+    // the statement that drops it and the one that adds it again as it stands (name, columns,
+    // referenced key, actions). Empty elsewhere.
+    SqlText foreignKeyStatements(const QString &table) const;
     // An INSERT of many rows that takes one array value per column, the columns' types given as
     // the schema's type tokens (int, datetime ...); empty where the engine has no arrays, and
     // rows then go as multi-row VALUES.

@@ -17,6 +17,17 @@ bool Dialect::buildsKeysAfterBulkLoad() const
     return isPostgres();
 }
 
+SqlText Dialect::foreignKeyStatements(const QString &table) const
+{
+    if (!buildsKeysAfterBulkLoad())
+        return SqlText();
+    return SqlText(QStringLiteral("SELECT format('ALTER TABLE %1$s DROP CONSTRAINT %2$I', conrelid::regclass, conname), "
+                                  "format('ALTER TABLE %1$s ADD CONSTRAINT %2$I %3$s', conrelid::regclass, conname, "
+                                  "pg_get_constraintdef(oid)) "
+                                  "FROM pg_constraint WHERE conrelid = CAST(? AS regclass) AND contype = 'f' ORDER BY oid"),
+                   {table});
+}
+
 QString Dialect::insertFromArrays(const QString &table, const QStringList &columns, const QStringList &typeTokens) const
 {
     if (!isPostgres() || typeTokens.size() != columns.size())

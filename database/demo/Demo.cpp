@@ -705,19 +705,11 @@ class ForeignKeysAfterLoad {
 public:
     bool takeOff(const QStringList &tables, QString *error)
     {
+        if (!dialect().buildsKeysAfterBulkLoad())
+            return true;
         for (const QString &table : tables) {
-            if (!dialect().buildsKeysAfterBulkLoad())
-                return true;
-            // PostgreSQL's catalog: per key, the statement that drops it and the one that adds
-            // it again as it stands (name, columns, referenced key, actions).
             Recordset rs;
-            if (!query(SqlText(QStringLiteral(
-                                   "SELECT format('ALTER TABLE %1$s DROP CONSTRAINT %2$I', conrelid::regclass, conname), "
-                                   "format('ALTER TABLE %1$s ADD CONSTRAINT %2$I %3$s', conrelid::regclass, conname, "
-                                   "pg_get_constraintdef(oid)) "
-                                   "FROM pg_constraint WHERE conrelid = CAST(? AS regclass) AND contype = 'f' ORDER BY oid"),
-                               {table}),
-                       rs, error))
+            if (!query(dialect().foreignKeyStatements(table), rs, error))
                 return false;
             for (int r = 0; r < rs.rowCount(); ++r) {
                 if (!run(rs.value(r, 0).toString(), error))
