@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QStringList>
 #include <cmath>
 
@@ -153,6 +154,42 @@ QString formatSection(double v, const NumberSection &n)
     return out + n.suffix;
 }
 
+// A pattern's sections, read once per thread: a report uses a few patterns for every cell.
+const QList<NumberSection> &sectionsOf(const QString &pattern)
+{
+    thread_local QHash<QString, QList<NumberSection>> cache;
+    const auto it = cache.constFind(pattern);
+    if (it != cache.cend())
+        return *it;
+    if (cache.size() >= 256)
+        cache.clear(); // patterns made up on the fly do not pile up
+    QList<NumberSection> sections;
+    for (const QString &s : pattern.split(QLatin1Char(';')))
+        sections << parseSection(s);
+    return *cache.insert(pattern, sections);
+}
+
+// A format as formatValue reads it: trimmed, and whether it is a date pattern, once per thread.
+struct FormatKind {
+    QString text;
+    bool date = false;
+};
+
+FormatKind formatKindOf(const QString &format)
+{
+    thread_local QHash<QString, FormatKind> cache;
+    const auto it = cache.constFind(format);
+    if (it != cache.cend())
+        return *it;
+    if (cache.size() >= 256)
+        cache.clear();
+    FormatKind k;
+    k.text = format.trimmed();
+    k.date = !k.text.isEmpty() && isDatePattern(k.text);
+    cache.insert(format, k);
+    return k;
+}
+
 } // namespace
 
 double toNumber(const QVariant &value, bool *ok)
@@ -179,8 +216,14 @@ double toNumber(const QVariant &value, bool *ok)
     default:
         break;
     }
+    const QString text = value.toString();
+    const QStringView t = QStringView(text).trimmed();
+    // Most text is no number at all (a name, a date), and its first letter tells so without
+    // the parser: a number starts with a digit, a sign or a point ("inf" and "nan" pass too).
+    if (t.isEmpty() || !QLatin1String("0123456789+-.iInN").contains(t.front()))
+        return 0;
     bool good = false;
-    const double d = value.toString().trimmed().toDouble(&good);
+    const double d = t.toDouble(&good);
     if (ok)
         *ok = good;
     return good ? d : 0;
@@ -188,17 +231,17 @@ double toNumber(const QVariant &value, bool *ok)
 
 QString formatNumber(double value, const QString &pattern)
 {
-    const QStringList sections = pattern.split(QLatin1Char(';'));
+    const QList<NumberSection> &sections = sectionsOf(pattern);
     // A value that prints as zero takes the zero section. A first section without digits (a label
     // shown for any amount but zero) counts to the cent, as the amount beside it does.
-    const NumberSection first = parseSection(sections[0]);
+    const NumberSection &first = sections[0];
     const int decimals = first.literalOnly ? 2 : first.maxDec;
     const double rounded = std::floor(std::fabs(value) * std::pow(10.0, decimals) + 0.5 + 1e-7);
     if (rounded == 0 && sections.size() >= 3)
-        return formatSection(0, parseSection(sections[2]));
+        return formatSection(0, sections[2]);
     if (value < 0 && rounded != 0) {
         if (sections.size() >= 2)
-            return formatSection(-value, parseSection(sections[1]));
+            return formatSection(-value, sections[1]);
         return QLatin1Char('-') + formatSection(-value, first);
     }
     return formatSection(std::fabs(value), first);
@@ -208,8 +251,9 @@ QString formatValue(const QVariant &value, const QString &format)
 {
     if (!value.isValid() || value.isNull())
         return QString();
-    const QString f = format.trimmed();
-    if (!f.isEmpty() && isDatePattern(f)) {
+    const FormatKind kind = formatKindOf(format);
+    const QString &f = kind.text;
+    if (kind.date) {
         bool hasTime = false;
         const QDateTime d = toDateTime(value, &hasTime);
         return d.isValid() ? d.toString(f) : value.toString();

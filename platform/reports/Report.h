@@ -27,6 +27,7 @@ struct DataSet {
 
 struct PlacedBand;
 struct RunningTotals;
+struct TextCache;
 
 // The result of laying the bands out on pages (the first of the two passes).
 struct Layout {
@@ -38,6 +39,8 @@ struct Layout {
     // The running sums and counts of the rows laid out, built once per field when first asked
     // for and shared by every page painted from this layout (and by its copies).
     std::shared_ptr<RunningTotals> totals;
+    // The fonts and shaped lines of its text, likewise shared by every page painted from it.
+    std::shared_ptr<TextCache> text;
 };
 
 // A band printed at one place on one page with the rows it speaks for.

@@ -248,6 +248,7 @@ Layout Report::layout(QPaintDevice *device) const
     p.placeSummary();
     p.placePageFooters();
     p.out.totals = ev.totals;
+    p.out.text = newTextCache();
     return p.out;
 }
 

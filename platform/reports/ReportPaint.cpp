@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
+#include <QTextLayout>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -152,7 +153,48 @@ bool surelyFits(const QFontMetricsF &fm, LatinAdvances &cache, const QString &te
     return w * 1.02 + 2 <= width;
 }
 
+// Whether a text is one line as it stands: no line breaks, tabs or other control characters.
+bool oneLine(const QString &text)
+{
+    return std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+}
+
+// Lines kept per text element; past this the element's lines are let go (a column of names
+// repeats little, and a print of a million rows must not keep them all).
+constexpr qsizetype kLinesPerElement = 512;
+
 } // namespace
+
+// The fonts of the text elements on one device and lines of text shaped in them, kept for every
+// page painted from one layout. A column repeats its words from row to row and page to page (a
+// department, a category, an amount), and shaping is the dearest step of painting a cell.
+struct TextCache {
+    struct Font {
+        QFont font;
+        QFontMetricsF fm;
+        bool decorated; // underlined or struck through: such lines are left to drawText
+        LatinAdvances latin;
+        QHash<QString, std::shared_ptr<QTextLayout>> lines;
+
+        Font(const QFont &f, QPaintDevice *device)
+            : font(f), fm(f, device), decorated(f.underline() || f.strikeOut() || f.overline())
+        {
+        }
+        bool fits(const QString &text, double width) { return surelyFits(fm, latin, text, width); }
+        // Whether text goes on one line in the box as it stands, judged without shaping it.
+        bool plainLine(const QString &text, const QRectF &box)
+        {
+            return !decorated && fm.height() <= box.height() && oneLine(text) && fits(text, box.width());
+        }
+    };
+    double dpiX = 0, dpiY = 0; // of the device the fonts were made for
+    QHash<const Element *, std::shared_ptr<Font>> fonts;
+};
+
+std::shared_ptr<TextCache> newTextCache()
+{
+    return std::make_shared<TextCache>();
+}
 
 // Paints the bands of one page: the rectangle of each element in device pixels, then the
 // element by its kind.
@@ -162,31 +204,62 @@ struct Report::PagePainter {
     const Private &ev;
     const Layout::Page &pg;
     const double left, top, width; // the body of the page, in millimetres
+    TextCache &cache;
 
-    PagePainter(const Report &r, QPainter &p, const Private &evaluator, const Layout::Page &page)
+    PagePainter(const Report &r, QPainter &p, const Private &evaluator, const Layout::Page &page, TextCache &c)
         : report(r), painter(p), ev(evaluator), pg(page), left(r.m_template.page.margins.left()),
           top(r.m_template.page.margins.top()),
-          width(r.m_template.page.size.width() - r.m_template.page.margins.left() - r.m_template.page.margins.right())
+          width(r.m_template.page.size.width() - r.m_template.page.margins.left() - r.m_template.page.margins.right()),
+          cache(c)
     {
     }
 
-    // The font of a text element and its measures on the device, made once per element.
-    struct Metrics {
-        QFont font;
-        QFontMetricsF fm;
-        LatinAdvances latin;
-        bool fits(const QString &text, double width) { return surelyFits(fm, latin, text, width); }
-    };
-    QHash<const Element *, std::shared_ptr<Metrics>> fonts;
+    using Metrics = TextCache::Font;
 
+    // The font of a text element and its measures on the device, made once per element.
     Metrics &metricsOf(const Element &e)
     {
-        std::shared_ptr<Metrics> &m = fonts[&e];
-        if (!m) {
-            const QFont f = makeFont(e);
-            m = std::make_shared<Metrics>(Metrics{f, QFontMetricsF(f, ev.device), LatinAdvances()});
-        }
+        std::shared_ptr<Metrics> &m = cache.fonts[&e];
+        if (!m)
+            m = std::make_shared<Metrics>(makeFont(e), ev.device);
         return *m;
+    }
+
+    // One line of text placed in the box as QPainter::drawText places it, drawn from a layout
+    // shaped once per print. The caller has found that it fits (Metrics::plainLine), so it is
+    // drawn unclipped, as drawText would draw it.
+    void drawLine(Metrics &m, const QRectF &box, int flags, const QString &text)
+    {
+        auto it = m.lines.constFind(text);
+        if (it == m.lines.cend()) {
+            if (m.lines.size() >= kLinesPerElement)
+                m.lines.clear();
+            auto l = std::make_shared<QTextLayout>(text, m.font, ev.device);
+            l->setTextOption(QTextOption(Qt::AlignLeft)); // the box aligns the line, below
+            l->setCacheEnabled(true);                     // keeps the glyphs after drawing
+            l->beginLayout();
+            QTextLine line = l->createLine();
+            line.setLineWidth(0x01000000);
+            line.setPosition(QPointF(0, 0));
+            l->endLayout();
+            it = m.lines.insert(text, l);
+        }
+        const QTextLine line = (*it)->lineAt(0);
+        const double height = line.ascent() + line.descent();
+        if (height > box.height()) { // a fallback font taller than the element's
+            painter.drawText(box, flags, text);
+            return;
+        }
+        double x = 0, y = 0;
+        if (flags & Qt::AlignBottom)
+            y = box.height() - height;
+        else if (flags & Qt::AlignVCenter)
+            y = (box.height() - height) / 2;
+        if (flags & Qt::AlignRight)
+            x = box.width() - line.horizontalAdvance();
+        else if (flags & Qt::AlignHCenter)
+            x = (box.width() - line.horizontalAdvance()) / 2;
+        line.draw(&painter, QPointF(box.x() + x, box.y() + y));
     }
 
     QRectF rectPx(const PlacedBand &pb, const QRectF &mm) const
@@ -260,7 +333,15 @@ struct Report::PagePainter {
     // fit is cut at the box's lower edge, the first lines whole.
     void drawWrapped(const Element &e, const QRectF &box, const QRectF &inner, const QString &text)
     {
-        QFont f = makeFont(e);
+        // Most such cells hold one short line: when it surely fits the box, it is drawn as it is,
+        // without a clip (the dear path below shapes it once more to measure it).
+        Metrics &m = metricsOf(e);
+        if (m.plainLine(text, inner)) {
+            painter.setFont(m.font);
+            drawLine(m, inner, ev.textFlags(e), text);
+            return;
+        }
+        QFont f = m.font;
         int flags = ev.textFlags(e);
         if (!e.grow) {
             const double size = e.fontSize > 0 ? e.fontSize : 9;
@@ -289,6 +370,8 @@ struct Report::PagePainter {
         painter.setFont(m.font);
         QString line = text;
         line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        if (m.plainLine(line, inner))
+            return drawLine(m, inner, ev.textFlags(e), line);
         if (!m.fits(line, inner.width()))
             line = m.fm.elidedText(line, Qt::ElideRight, inner.width());
         painter.drawText(inner, ev.textFlags(e), line);
@@ -303,7 +386,11 @@ struct Report::PagePainter {
         const double smallest = std::max(size * kSmallestShare, std::min(size, kSmallestPoints));
         Metrics &m = metricsOf(e);
         QFont f = m.font;
-        // A number that surely fits is drawn as it is, shaped only once, by the drawing.
+        // A number that surely fits is drawn as it is, shaped only once.
+        if (m.plainLine(text, inner)) {
+            painter.setFont(f);
+            return drawLine(m, inner, int(e.align) & ~int(Qt::AlignJustify), text);
+        }
         double w = m.fits(text, inner.width()) ? 0 : m.fm.horizontalAdvance(text);
         if (w > inner.width()) {
             // Text width follows the size closely; the last steps catch what hinting adds.
@@ -456,7 +543,14 @@ void Report::paintPage(QPainter &painter, QPaintDevice *device, const Layout &la
     ev.page = page;
     if (layout.totals)
         ev.totals = layout.totals; // the sums are built once per layout, not once per page
-    PagePainter p(*this, painter, ev, layout.pages[page]);
+    // Fonts and shaped lines are kept with the layout for the device it is painted on; a page
+    // painted on a device of another resolution makes its own.
+    std::shared_ptr<TextCache> cache = layout.text;
+    if (!cache || (cache->dpiX > 0 && (cache->dpiX != ev.dpiX || cache->dpiY != ev.dpiY)))
+        cache = newTextCache();
+    cache->dpiX = ev.dpiX;
+    cache->dpiY = ev.dpiY;
+    PagePainter p(*this, painter, ev, layout.pages[page], *cache);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);

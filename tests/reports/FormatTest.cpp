@@ -61,6 +61,41 @@ TEST(ReportFormat, ValuesOfEitherEngine)
     EXPECT_EQ(formatValue(QStringLiteral("Maria"), QString()), QStringLiteral("Maria"));
 }
 
+TEST(ReportFormat, TextIsANumberOnlyWhenItReadsWholeAsOne)
+{
+    const struct {
+        const char *text;
+        bool number;
+        double value;
+    } cases[] = {
+        {"1500.5", true, 1500.5},   {" 1500.5 ", true, 1500.5}, {"-3", true, -3},  {"+3", true, 3},
+        {".5", true, 0.5},          {"1e3", true, 1000},         {"", false, 0},   {"   ", false, 0},
+        {"Maria", false, 0},        {"Nuno", false, 0},          {"inch", false, 0}, {"2024-03-05", false, 0},
+        {"12 Kz", false, 0},        {"Kz 12", false, 0},         {"\xd9\xa3", false, 0}, // an Arabic-Indic three
+    };
+    for (const auto &c : cases) {
+        bool ok = !c.number;
+        const double v = Reports::toNumber(QString::fromUtf8(c.text), &ok);
+        EXPECT_EQ(ok, c.number) << c.text;
+        EXPECT_EQ(v, c.value) << c.text;
+    }
+}
+
+TEST(ReportFormat, ManyPatternsEachKeepTheirOwnSections)
+{
+    // Patterns are read once and kept; past a few hundred the kept ones are let go, and every
+    // pattern still prints by its own sections.
+    const auto tag = [](int i) { // letters only: a digit in a prefix would be a digit place
+        return QString(QChar(u'a' + i / 26 % 26)) + QChar(u'a' + i % 26);
+    };
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 600; ++i)
+            ASSERT_EQ(formatNumber(-1234.5, QStringLiteral("A%1 #,##0.00;(B%1 #,##0.0)").arg(tag(i))),
+                      QStringLiteral("(B%1 1,234.5)").arg(tag(i)));
+    EXPECT_EQ(formatValue(QStringLiteral("2024-03-05"), QStringLiteral(" dd/MM/yyyy ")), QStringLiteral("05/03/2024"));
+    EXPECT_EQ(formatValue(1234.5, QStringLiteral(" #,##0.00 ")), QStringLiteral("1,234.50"));
+}
+
 TEST(ReportFormat, SpreadsheetFormsOfNumberAndDatePatterns)
 {
     const struct {
