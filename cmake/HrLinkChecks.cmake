@@ -19,10 +19,13 @@ set_property(GLOBAL PROPERTY HR_FORBIDDEN_LINKS "")
 
 # The window libraries of Qt, by target name (Qt6::Widgets, or the versionless Qt::Widgets).
 set(HR_WINDOW_LIBRARIES_REGEX "^Qt6?::(Gui|Widgets|PrintSupport|OpenGLWidgets)$")
-# Each folder of the layers with the folders it must not link (folders of the top-level tree).
-set(HR_LAYER_RULES "domain:database,platform,App" "database:App" "platform:App")
+# Per folder of the layers, the folders above it, which it must not link (top-level folders).
+set(HR_LAYERS_ABOVE_domain database platform App)
+set(HR_LAYERS_ABOVE_database App)
+set(HR_LAYERS_ABOVE_platform App)
+set(HR_LAYERS_ABOVE_App "")
 
-# hr_forbid_widgets(TARGET...): the targets link no Qt Widgets, Gui or PrintSupport.
+# hr_forbid_widgets(TARGET...): the targets link no Qt Widgets, Gui, PrintSupport or OpenGLWidgets.
 function(hr_forbid_widgets)
   set_property(GLOBAL APPEND PROPERTY HR_NO_WIDGETS_TARGETS ${ARGN})
 endfunction()
@@ -168,20 +171,12 @@ function(hr_check_links)
       endforeach()
     endif()
     if(DEFINED layer_${t})
-      foreach(rule ${HR_LAYER_RULES})
-        string(REPLACE ":" ";" rule "${rule}")
-        list(GET rule 0 folder)
-        list(GET rule 1 above)
-        if(NOT folder STREQUAL layer_${t})
-          continue()
+      set(folder ${layer_${t}})
+      foreach(lib ${closure})
+        if(DEFINED layer_${lib} AND layer_${lib} IN_LIST HR_LAYERS_ABOVE_${folder})
+          message(FATAL_ERROR "Link check: ${t} (${folder}/) must not link ${lib} (${layer_${lib}}/), "
+            "which stands above it, but links it: ${closure_via_${lib}}")
         endif()
-        string(REPLACE "," ";" above "${above}")
-        foreach(lib ${closure})
-          if(DEFINED layer_${lib} AND layer_${lib} IN_LIST above)
-            message(FATAL_ERROR "Link check: ${t} (${folder}/) must not link ${lib} (${layer_${lib}}/), "
-              "which stands above it, but links it: ${closure_via_${lib}}")
-          endif()
-        endforeach()
       endforeach()
     endif()
   endforeach()

@@ -39,7 +39,8 @@ struct Layout {
     // The running sums and counts of the rows laid out, built once per field when first asked
     // for and shared by every page painted from this layout (and by its copies).
     std::shared_ptr<RunningTotals> totals;
-    // The fonts and shaped lines of its text, likewise shared by every page painted from it.
+    // The fonts and shaped lines of its text, likewise shared by every page painted from it
+    // (its pages are painted on one thread at a time).
     std::shared_ptr<TextCache> text;
 };
 

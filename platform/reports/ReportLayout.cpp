@@ -248,7 +248,7 @@ Layout Report::layout(QPaintDevice *device) const
     p.placeSummary();
     p.placePageFooters();
     p.out.totals = ev.totals;
-    p.out.text = newTextCache();
+    p.out.text = newTextCache(ev.dpiX, ev.dpiY);
     return p.out;
 }
 

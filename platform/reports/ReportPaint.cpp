@@ -187,13 +187,16 @@ struct TextCache {
             return !decorated && fm.height() <= box.height() && oneLine(text) && fits(text, box.width());
         }
     };
-    double dpiX = 0, dpiY = 0; // of the device the fonts were made for
+    double dpiX = 0, dpiY = 0; // of the device the fonts are made for
     QHash<const Element *, std::shared_ptr<Font>> fonts;
 };
 
-std::shared_ptr<TextCache> newTextCache()
+std::shared_ptr<TextCache> newTextCache(double dpiX, double dpiY)
 {
-    return std::make_shared<TextCache>();
+    auto cache = std::make_shared<TextCache>();
+    cache->dpiX = dpiX;
+    cache->dpiY = dpiY;
+    return cache;
 }
 
 // Paints the bands of one page: the rectangle of each element in device pixels, then the
@@ -236,7 +239,7 @@ struct Report::PagePainter {
                 m.lines.clear();
             auto l = std::make_shared<QTextLayout>(text, m.font, ev.device);
             l->setTextOption(QTextOption(Qt::AlignLeft)); // the box aligns the line, below
-            l->setCacheEnabled(true);                     // keeps the glyphs after drawing
+            l->setCacheEnabled(true);                     // keeps the glyphs after endLayout()
             l->beginLayout();
             QTextLine line = l->createLine();
             line.setLineWidth(0x01000000);
@@ -546,10 +549,8 @@ void Report::paintPage(QPainter &painter, QPaintDevice *device, const Layout &la
     // Fonts and shaped lines are kept with the layout for the device it is painted on; a page
     // painted on a device of another resolution makes its own.
     std::shared_ptr<TextCache> cache = layout.text;
-    if (!cache || (cache->dpiX > 0 && (cache->dpiX != ev.dpiX || cache->dpiY != ev.dpiY)))
-        cache = newTextCache();
-    cache->dpiX = ev.dpiX;
-    cache->dpiY = ev.dpiY;
+    if (!cache || cache->dpiX != ev.dpiX || cache->dpiY != ev.dpiY)
+        cache = newTextCache(ev.dpiX, ev.dpiY);
     PagePainter p(*this, painter, ev, layout.pages[page], *cache);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);

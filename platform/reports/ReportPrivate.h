@@ -21,8 +21,9 @@ QFont makeFont(const Element &e);
 // The same font at another size in points.
 QFont makeFont(const Element &e, double pointSize);
 
-// An empty cache of fonts and shaped lines for a layout (ReportPaint.cpp).
-std::shared_ptr<TextCache> newTextCache();
+// An empty cache of fonts and shaped lines for a layout on a device of this resolution
+// (ReportPaint.cpp).
+std::shared_ptr<TextCache> newTextCache(double dpiX, double dpiY);
 
 // What a text element prints in one band: the text, and whether it is a single number (a number
 // never loses digits on paper; other text may be cut short).

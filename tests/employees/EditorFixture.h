@@ -6,13 +6,10 @@
 #include "ModalSteps.h"
 #include "TestPrompter.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
-#include <QTimer>
-#include <functional>
 
 // Readable failures: texts as texts.
 inline void PrintTo(const QString &s, std::ostream *os)

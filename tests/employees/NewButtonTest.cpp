@@ -4,12 +4,9 @@
 #include "TestPrompter.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDialog>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
-#include <functional>
 
 // The NEW key follows the employee list's activation: a modal dialog over the list (a picker,
 // the filter dialog, a preview) takes the activation from the frame for a while, and when it

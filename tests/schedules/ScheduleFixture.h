@@ -10,10 +10,7 @@
 #include "TestPrompter.h"
 #include "WindowRegistry.h"
 
-#include <QApplication>
-#include <QTimer>
 #include <QWidget>
-#include <functional>
 
 // A fresh database on each engine, an operator holding the rights of the schedule and branch
 // windows, and helpers to write and read rows directly.

@@ -11,10 +11,7 @@
 #include "TestPrompter.h"
 #include "WindowRegistry.h"
 
-#include <QApplication>
-#include <QTimer>
 #include <QWidget>
-#include <functional>
 
 // A fresh database on each engine with user 1 logged in as the administrator holding right 35,
 // and helpers to write and read rows directly.

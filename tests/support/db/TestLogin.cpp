@@ -2,7 +2,6 @@
 #include "BasSecurity.h"
 #include "Db.h"
 #include "Dialect.h"
-#include "ListFilters.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +37,10 @@ bool store(const Operator &op)
                                                {op.id, name})))
         return false;
     for (int branch : op.branches) {
-        const QVariant held = Db::scalar(ListFilters::UserHasSiteQuery(op.id, branch), &error);
+        // Asked plainly, not through the operator's-branches query that the tests check.
+        const QVariant held = Db::scalar(
+            Db::SqlText(QStringLiteral("SELECT COUNT(*) FROM User_Ponto WHERE UserID = ? AND PontoID = ?"), {op.id, branch}),
+            &error);
         if (!held.isValid()) {
             ADD_FAILURE() << "branch " << branch << " of operator " << op.id << ": " << qPrintable(error);
             return false;
