@@ -1,7 +1,9 @@
 #pragma once
 
-// What the list benchmarks share: the bare query that each list's opening is measured against.
+// What the list benchmarks share: the bare query that each list's opening is measured against,
+// and the administrator seeing every branch in the lists.
 #include "Db.h"
+#include "ListFilters.h"
 
 #include <QString>
 #include <functional>
@@ -19,6 +21,16 @@ inline std::function<bool()> bareQuery(const Db::SqlText &sql, int &rows, QStrin
         rows = rs.rowCount();
         return true;
     };
+}
+
+// Gives operator 1 every branch it does not hold yet, so that the lists show all rows.
+inline bool giveEveryBranchToOperatorOne(QString *error)
+{
+    const Db::Result r = Db::exec(QStringLiteral("INSERT INTO User_Ponto (UserID, PontoID) SELECT 1, ID FROM Ponto WHERE ID NOT IN ") +
+                                  ListFilters::UserSites(1));
+    if (!r.ok)
+        *error = r.error;
+    return r.ok;
 }
 
 } // namespace Bench

@@ -13,10 +13,10 @@
 #include "BasMain.h"
 #include "BasSecurity.h"
 #include "BenchDb.h"
+#include "BenchList.h"
 #include "Db.h"
 #include "Demo.h"
 #include "FrmAttendanceViewer.h"
-#include "ListFilters.h"
 #include "Migrations.h"
 #include "Scratch.h"
 #include "ServerObjects.h"
@@ -108,10 +108,8 @@ int main(int argc, char **argv)
     if (!Bench::openDemo(database, employees, Today, &err, &target))
         return fail(err);
     // User 1 sees every branch in the viewer.
-    if (!Db::exec(QStringLiteral("INSERT INTO User_Ponto (UserID, PontoID) SELECT 1, ID FROM Ponto WHERE ID NOT IN ") +
-                  ListFilters::UserSites(1))
-             .ok)
-        return fail(QStringLiteral("cannot give user 1 the branches"));
+    if (!Bench::giveEveryBranchToOperatorOne(&err))
+        return fail(QStringLiteral("cannot give user 1 the branches: ") + err);
     BasSecurity::CurrentUserID = 1;
     BasMain::WorkDate = Today;
     const QDate first = Today.addDays(-days), last = Today.addDays(-1);

@@ -26,7 +26,8 @@ PREFIX=demo_bench_$$
 WORK=$(mktemp -d)
 DATA_DIR=$WORK/data # the demonstration's report folders go here, not into the user's data folder
 cleanup() {
-  for db in $(psql "$CONNINFO dbname=postgres" -Atc "SELECT datname FROM pg_database WHERE datname LIKE '${PREFIX}_%'"); do
+  # Only this run's databases: a regular expression, since LIKE's "_" matches any letter.
+  for db in $(psql "$CONNINFO dbname=postgres" -Atc "SELECT datname FROM pg_database WHERE datname ~ '^${PREFIX}_'"); do
     psql "$CONNINFO dbname=postgres" -qc "DROP DATABASE $db" >/dev/null
   done
   rm -rf "$WORK"
@@ -34,18 +35,21 @@ cleanup() {
 trap cleanup EXIT
 fresh() { psql "$CONNINFO dbname=postgres" -qc "CREATE DATABASE $1" >/dev/null; }
 ms() { date +%s%N | cut -c1-13; }
+# Writes the demonstration into the database $1, made beforehand (outside the timing, as the
+# restore's is).
 demo() {
-  fresh "$1"
   HR_DATA_DIR=$DATA_DIR HR_ADMIN_PASSWORD=bench-$$-admin HR_DEMO_PASSWORD=bench-$$-operators \
     "$HRDB" demo "$CONNINFO dbname=$1" --employees "$EMPLOYEES" --date 2024-07-20 >"$WORK/hrdb.log" 2>&1 \
     || { cat "$WORK/hrdb.log" >&2; exit 1; }
 }
 
+fresh "${PREFIX}_source"
 demo "${PREFIX}_source"
 pg_dump "$CONNINFO dbname=${PREFIX}_source" >"$WORK/dump.sql"
 PUNCHES=$(psql "$CONNINFO dbname=${PREFIX}_source" -Atc "SELECT COUNT(*) FROM Attendance")
 DEMO_MS=() RESTORE_MS=() RATIOS=()
 for r in $(seq 1 "$ROUNDS"); do
+  fresh "${PREFIX}_d$r"
   t=$(ms); demo "${PREFIX}_d$r"; d=$(( $(ms) - t ))
   fresh "${PREFIX}_r$r"
   t=$(ms); psql -q -v ON_ERROR_STOP=1 -1 "$CONNINFO dbname=${PREFIX}_r$r" -f "$WORK/dump.sql" >/dev/null; c=$(( $(ms) - t ))

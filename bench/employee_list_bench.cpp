@@ -53,11 +53,8 @@ int main(int argc, char **argv)
     BasSecurity::UserRights = {1, 3};
     BasSecurity::UserRightsLoaded = true;
     QString error;
-    const Db::Result grant =
-        Db::exec(QStringLiteral("INSERT INTO User_Ponto (UserID, PontoID) SELECT 1, ID FROM Ponto WHERE ID NOT IN ") +
-                 ListFilters::UserSites(1));
-    if (!grant.ok) {
-        std::fprintf(stderr, "employee_list_bench: %s\n", qPrintable(grant.error));
+    if (!Bench::giveEveryBranchToOperatorOne(&error)) {
+        std::fprintf(stderr, "employee_list_bench: %s\n", qPrintable(error));
         return 1;
     }
 

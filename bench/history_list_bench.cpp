@@ -104,11 +104,8 @@ int main(int argc, char **argv)
     BasSecurity::UserRights = {1, 3};
     BasSecurity::UserRightsLoaded = true;
     QString error;
-    const Db::Result grant =
-        Db::exec(QStringLiteral("INSERT INTO User_Ponto (UserID, PontoID) SELECT 1, ID FROM Ponto WHERE ID NOT IN ") +
-                 ListFilters::UserSites(1));
-    if (!grant.ok || !topUpHistory(entries, error)) {
-        std::fprintf(stderr, "history_list_bench: %s\n", qPrintable(grant.ok ? error : grant.error));
+    if (!Bench::giveEveryBranchToOperatorOne(&error) || !topUpHistory(entries, error)) {
+        std::fprintf(stderr, "history_list_bench: %s\n", qPrintable(error));
         return 1;
     }
 

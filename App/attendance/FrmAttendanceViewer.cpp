@@ -649,11 +649,6 @@ FrameNeeds FrmAttendanceViewer::frameNeeds() const
     return needs;
 }
 
-void FrmAttendanceViewer::onActivated()
-{
-    BasMain::ActiveViewName = windowName();
-}
-
 void FrmAttendanceViewer::closeWindow()
 {
     Deactivated();

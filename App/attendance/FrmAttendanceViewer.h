@@ -126,7 +126,6 @@ public slots:
     void ObjSigna_SaveComplete(int TouchID, const QString &EmpName, const QDate &DtDate, const QTime &DtTime, bool IsNewRecord);
 
 protected:
-    void onActivated() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 

@@ -1,6 +1,5 @@
 #include "FrmPontoSale.h"
 #include "BasData.h"
-#include "BasMain.h"
 #include "BasReportRun.h"
 #include "BasSecurity.h"
 #include "Db.h"
@@ -162,11 +161,6 @@ void FrmPontoSale::ShowDialog()
 {
     if (LoadLookups())
         FrmMain::ShowInFrame(this);
-}
-
-void FrmPontoSale::onActivated()
-{
-    BasMain::ActiveViewName = windowName();
 }
 
 bool FrmPontoSale::chosen(int *branch, int *year, int *month) const

@@ -49,7 +49,6 @@ public slots:
     void CmdSave_Click();
 
 protected:
-    void onActivated() override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -1,6 +1,5 @@
 #include "ChildListWindow.h"
 
-#include "BasMain.h"
 #include "Db.h"
 #include "FrmMain.h"
 #include "Prompter.h"
@@ -135,11 +134,6 @@ QRect ChildListWindow::listRect(QSize inner)
 void ChildListWindow::ShowDialog()
 {
     FrmMain::ShowInFrame(this);
-}
-
-void ChildListWindow::onActivated()
-{
-    BasMain::ActiveViewName = m_name;
 }
 
 void ChildListWindow::setFilter(const Db::SqlText &clause)

@@ -60,7 +60,6 @@ public:
     static QRect listRect(QSize innerTwips);
 
 protected:
-    void onActivated() override;
     // A right-button release over the list while a row is selected (globalPos: where).
     virtual void rowMenuRequested(const QPoint &globalPos) { Q_UNUSED(globalPos); }
     // A double click on a row.

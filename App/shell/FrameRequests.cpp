@@ -1,4 +1,5 @@
 #include "FrameRequests.h"
+#include "BasMain.h"
 
 #include <QWidget>
 
@@ -33,6 +34,7 @@ void FrameRequests::markLanguage(int languageId)
 
 void ListWindow::Activated()
 {
+    BasMain::ActiveViewName = windowName();
     onActivated();
     emit FrameRequests::instance().listActivated(this);
 }

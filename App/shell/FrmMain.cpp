@@ -372,30 +372,17 @@ void FrmMain::StartApplication()
     // empty.
     m_keys.value(ToolKey::New)->setEnabled(false);
     quietly("employee list", [this] { openList(QString(Cmd::FrmEmployee), true); });
-    applyToolbarVisibility(FrmMainLogic::afterListOpened(edition(), currentOperator()));
+    applyStates({.keysShown = FrmMainLogic::afterListOpened(edition(), currentOperator())});
     if (!isVisible())
         showMaximized();
     // Terminal reads that did not finish (the program ended before their rows were stored).
     quietly("unfinished reads", [] { WindowRegistry::run(QString(Cmd::AttendanceStoreUnfinishedReads)); });
 }
 
-void FrmMain::applyToolbarVisibility(const QHash<QString, bool> &visible)
-{
-    for (auto it = visible.cbegin(); it != visible.cend(); ++it)
-        if (QAction *a = m_keys.value(it.key()))
-            a->setVisible(it.value());
-}
-
 void FrmMain::ApplySecurity()
 {
     const FrmMainLogic::RightsState s = FrmMainLogic::rightsStep(edition(), currentOperator());
-    applyToolbarVisibility(s.toolbarVisible);
-    for (auto it = s.menuVisible.cbegin(); it != s.menuVisible.cend(); ++it)
-        if (QAction *a = item(it.key()))
-            a->setVisible(it.value());
-    for (auto it = s.menuEnabled.cbegin(); it != s.menuEnabled.cend(); ++it)
-        if (QAction *a = item(it.key()))
-            a->setEnabled(it.value());
+    applyStates({.keysShown = s.toolbarVisible, .menusShown = s.menuVisible, .menusEnabled = s.menuEnabled});
     hideEmptyMenus();
     LoadMenus();
 }

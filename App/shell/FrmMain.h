@@ -126,7 +126,6 @@ private:
     void ApplySecurity();
     void hideEmptyMenus();
     void ApplySearchFilter();
-    void applyToolbarVisibility(const QHash<QString, bool> &visible);
     void setBranchState(int tag, const QString &toolTip);
     bool openList(const QString &name, bool quietWhenMissing);
     void openAttendance();

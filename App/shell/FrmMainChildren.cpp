@@ -1,5 +1,4 @@
 // The frame's child windows: shown inside it, activated, listed and arranged.
-#include "BasMain.h"
 #include "FrameRequests.h"
 #include "FrmMain.h"
 #include "ListWindow.h"
@@ -102,10 +101,8 @@ void FrmMain::activateChild(QMdiSubWindow *sub)
     if (!sub)
         return;
     // Only list windows take part: another child (the salary browser) leaves the active list as it was.
-    if (ListWindow *w = WindowRegistry::listWindowOf(sub->widget())) {
-        BasMain::ActiveViewName = w->windowName();
+    if (ListWindow *w = WindowRegistry::listWindowOf(sub->widget()))
         quietly("activate", [w] { w->Activated(); });
-    }
 }
 
 void FrmMain::listenToWindows()

@@ -11,10 +11,10 @@ class QWidget;
 // States of the frame's toolbar keys (by their ToolKey) and menu entries (by their names in the
 // menu table; a menu by its own name) that a window asks the frame for.
 struct FrameStates {
-    QHash<QString, bool> keysShown;
-    QHash<QString, bool> keysEnabled;
-    QHash<QString, bool> menusShown;
-    QHash<QString, bool> menusEnabled;
+    QHash<QString, bool> keysShown{};
+    QHash<QString, bool> keysEnabled{};
+    QHash<QString, bool> menusShown{};
+    QHash<QString, bool> menusEnabled{};
 };
 
 // What a list window needs of the frame: the states the frame gives its toolbar and menus while
@@ -38,8 +38,8 @@ struct FrameMenu {
 // sales list. The frame drives the active one from its toolbar, its branch button and its search
 // box.
 //
-// The frame records windowName() in BasMain::ActiveViewName whenever the window's frame becomes
-// the active child, then calls Activated(); the window that stops being active gets Deactivated().
+// The frame calls Activated() whenever the window's frame becomes the active child (which records
+// windowName() in BasMain::ActiveViewName); the window that stops being active gets Deactivated().
 // The window never writes the frame's controls: it describes what it needs (frameNeeds()), and
 // the frame applies it on each activation, again whenever the window says its needs changed, and
 // gives the named entries their states afterwards on deactivation (FrameRequests.h carries the

@@ -33,14 +33,11 @@ bool loadEntries(int employeeId, QList<Entry> &entries, QString *error)
 
 int addEntry(int employeeId, int typeId, const QDate &date, QString *error)
 {
-    Db::Result r;
-    const bool added = Db::inTransaction(error, [&] {
-        r = Db::insert(Db::SqlText(QStringLiteral("INSERT INTO EmployeeHistory (EmployeeID, Date, HistoryTypeID, "
-                                                  "UserID, Note) VALUES (?, ?, ?, ?, ?)"),
-                                   {employeeId, date, typeId, BasSecurity::CurrentUserID, QStringLiteral("NO COMMENT")}));
-        return r.ok || fail(error, r.error);
-    });
-    return added ? r.newId.toInt() : 0;
+    // One statement, which returns its new key itself.
+    const Db::Result r = Db::insert(Db::SqlText(QStringLiteral("INSERT INTO EmployeeHistory (EmployeeID, Date, HistoryTypeID, "
+                                                               "UserID, Note) VALUES (?, ?, ?, ?, ?)"),
+                                                {employeeId, date, typeId, BasSecurity::CurrentUserID, QStringLiteral("NO COMMENT")}));
+    return r.ok || fail(error, r.error) ? r.newId.toInt() : 0;
 }
 
 bool setEntryType(int entryId, int typeId, QString *error)

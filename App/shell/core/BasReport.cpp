@@ -87,22 +87,16 @@ bool SelectReportRows(const QString &templ, const QString &selectList, const QSt
     // transaction, in the caller's order.
     const Db::SqlText query = Db::SqlText(selectList + QStringLiteral(" FROM ") + source + QLatin1Char(' ')) + where;
 
-    {
-        Db::Recordset rs;
-        const auto fill = [&](QString *error) { return Db::dialect().fillTempTable(QStringLiteral("RptTmp"), query, rs, error); };
-        // ExecuteProcedure shows its own failure; the transaction's (begin, commit) are shown here.
-        bool filled = true;
-        QString error;
-        if (!Db::inTransaction(&error, [&] { return filled = BasData::ExecuteProcedure(fill, true); })) {
-            if (filled)
-                BasData::ShowSqlFailure(error);
-            else
-                note(QStringLiteral("%1: the rows cannot be selected").arg(templ));
-            MsgBox(failure, MsgIcon::Exclamation);
-            return false;
-        }
-        rows = rs;
+    Db::Recordset rs;
+    const auto fill = [&](QString *error) { return Db::dialect().fillTempTable(QStringLiteral("RptTmp"), query, rs, error); };
+    // ExecuteProcedure runs the fill in its own transaction and shows its failures (the fill's,
+    // the transaction's begin and commit).
+    if (!BasData::ExecuteProcedure(fill, true)) {
+        note(QStringLiteral("%1: the rows cannot be selected").arg(templ));
+        MsgBox(failure, MsgIcon::Exclamation);
+        return false;
     }
+    rows = std::move(rs);
     return true;
 }
 
