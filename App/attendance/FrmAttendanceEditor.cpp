@@ -116,8 +116,8 @@ void FrmAttendanceEditor::CmdSave_Click()
         return;
     CmdSave->setEnabled(false);
     // The viewer checks the right before it opens the window; the save checks it again.
-    if (!BasSecurity::HasRight(m_isNew ? AddAttendanceRecord : EditAttendanceRecord)) {
-        Log::failure(QStringLiteral("attendance editor"), QStringLiteral("the operator lacks the right to save this record"));
+    if (!BasSecurity::requireRight(m_isNew ? AddAttendanceRecord : EditAttendanceRecord, nullptr,
+                                   QStringLiteral("attendance editor"))) {
         CmdSave->setEnabled(true);
         return;
     }

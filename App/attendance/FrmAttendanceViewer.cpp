@@ -568,10 +568,8 @@ void FrmAttendanceViewer::ObjSigna_SaveComplete(int TouchID, const QString &EmpN
 
 void FrmAttendanceViewer::Reset()
 {
-    if (!BasSecurity::HasRight(ResetAttendance)) {
-        Log::failure(QStringLiteral("attendance reset"), QStringLiteral("the operator lacks the right"));
+    if (!BasSecurity::requireRight(ResetAttendance, nullptr, QStringLiteral("attendance reset")))
         return;
-    }
     if (Dt1->date() > Dt2->date()) {
         MsgBox(checkDateText(), MsgIcon::Exclamation);
         return;
@@ -617,10 +615,8 @@ void FrmAttendanceViewer::Reset()
 
 void FrmAttendanceViewer::ReadDevice()
 {
-    if (!BasSecurity::HasRight(AttendanceData)) {
-        Log::failure(QStringLiteral("terminal reading"), QStringLiteral("the operator lacks the right"));
+    if (!BasSecurity::requireRight(AttendanceData, nullptr, QStringLiteral("terminal reading")))
         return;
-    }
     if (!ObjReader)
         ObjReader = new FrmReader(this);
     ObjReader->ShowDialog();

@@ -37,10 +37,8 @@ void FrmAttendanceViewer::GenerateRecords(bool &ok)
 
 void FrmAttendanceViewer::GenerateDiscount()
 {
-    if (!BasSecurity::HasRight(Right::GenerateDiscounts)) {
-        Log::failure(QStringLiteral("discount run"), QStringLiteral("the operator lacks the right"));
+    if (!BasSecurity::requireRight(Right::GenerateDiscounts, nullptr, QStringLiteral("discount run")))
         return;
-    }
     if (MsgBox(chooseText({.pelmora = "Are you sure that you want to generate discounts for this interval of time?",
                            .corlanth = "Tem certeza que você deseja gerar descontos para este intervalo de tempo?"}),
                MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
@@ -114,10 +112,8 @@ void FrmAttendanceViewer::PrintData()
 
 void FrmAttendanceViewer::NormalizeRecord()
 {
-    if (!BasSecurity::HasRight(Right::NormaliseAttendance)) {
-        Log::failure(QStringLiteral("normalisation"), QStringLiteral("the operator lacks the right"));
+    if (!BasSecurity::requireRight(Right::NormaliseAttendance, nullptr, QStringLiteral("normalisation")))
         return;
-    }
     if (recordModel()->rowCount() == 0)
         return;
     normalizer()->ShowDialog(Dt1->date(), Dt2->date());

@@ -1,6 +1,5 @@
 // The attendance viewer's import of record files ("From a data file").
 #include "BasSecurity.h"
-#include "FailureLog.h"
 #include "FrmAttendanceViewer.h"
 #include "Prompter.h"
 #include "RecordImport.h"
@@ -11,10 +10,8 @@
 
 void FrmAttendanceViewer::ReadFromFile()
 {
-    if (!BasSecurity::HasRight(Right::AttendanceData)) {
-        Log::failure(QStringLiteral("attendance import"), QStringLiteral("the operator lacks the right"));
+    if (!BasSecurity::requireRight(Right::AttendanceData, nullptr, QStringLiteral("attendance import")))
         return;
-    }
     // No filter: the operator may pick a file of any name.
     const QString path = prompter().openFileName(RecordImport::openTitle(), QString(), QString());
     if (path.isEmpty())

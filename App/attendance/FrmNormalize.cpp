@@ -3,7 +3,6 @@
 #include "BasData.h"
 #include "BasSecurity.h"
 #include "Db.h"
-#include "FailureLog.h"
 #include "Prompter.h"
 #include "TextChoice.h"
 
@@ -148,10 +147,8 @@ void FrmNormalize::Lst_DblClick(QListWidgetItem *item)
 {
     if (!item)
         return;
-    if (!BasSecurity::HasRight(Right::NormaliseAttendance)) {
-        Log::failure(QStringLiteral("normalisation"), QStringLiteral("the operator lacks the right"));
+    if (!BasSecurity::requireRight(Right::NormaliseAttendance, nullptr, QStringLiteral("normalisation")))
         return;
-    }
     if (MsgBox(chooseText({.pelmora = "Delete this record?", .corlanth = "Excluir este registro?"}), MsgIcon::Question,
                MsgButtons::YesNo) != MsgAnswer::Yes)
         return;

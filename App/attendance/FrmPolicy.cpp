@@ -132,11 +132,8 @@ FrmPolicy &FrmPolicy::shared()
 
 void FrmPolicy::ShowDialog()
 {
-    if (!BasSecurity::HasRight(ManagePoliciesRight)) {
-        Log::failure(QStringLiteral("policies manager"),
-                     QStringLiteral("the operator holds no right %1").arg(QString::number(int(ManagePoliciesRight))));
+    if (!BasSecurity::requireRight(ManagePoliciesRight, nullptr, QStringLiteral("policies manager")))
         return;
-    }
     Load();
     exec();
 }

@@ -137,11 +137,8 @@ FrmPontoManager &FrmPontoManager::shared()
 
 void FrmPontoManager::ShowDialog()
 {
-    if (!BasSecurity::HasRight(ManageBranchesRight)) {
-        Log::failure(QStringLiteral("branch manager"),
-                     QStringLiteral("the operator holds no right %1").arg(QString::number(int(ManageBranchesRight))));
+    if (!BasSecurity::requireRight(ManageBranchesRight, nullptr, QStringLiteral("branch manager")))
         return;
-    }
     Load();
     exec();
 }

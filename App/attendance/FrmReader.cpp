@@ -124,11 +124,8 @@ FrmReader::FrmReader(QWidget *parent) : QDialog(parent)
 
 void FrmReader::ShowDialog()
 {
-    if (!BasSecurity::HasRight(Right::AttendanceData)) {
-        Log::failure(QStringLiteral("terminal reading"),
-                     QStringLiteral("the operator holds no right %1").arg(QString::number(int(Right::AttendanceData))));
+    if (!BasSecurity::requireRight(Right::AttendanceData, nullptr, QStringLiteral("terminal reading")))
         return;
-    }
     if (!Load())
         return; // the data layer has said why; the window is not shown
     exec();
@@ -286,8 +283,8 @@ void FrmReader::SaveReadRecords(const LogTable &rows, const Source &source, cons
         Log::failure(QStringLiteral("terminal reading"),
                      QStringLiteral("the rows could not be stored: %1").arg(stored.write.error));
         PB->setValue(0);
-        if (MsgBox(stored.write.busy ? stored.write.error : QStringLiteral("Nao pode alcançar o banco de dados."), MsgIcon::Exclamation,
-                   MsgButtons::RetryCancel) != MsgAnswer::Retry)
+        if (MsgBox(stored.write.busy ? stored.write.error : QStringLiteral("Nao pode alcançar o banco de dados."),
+                   MsgIcon::Exclamation, MsgButtons::RetryCancel) != MsgAnswer::Retry)
             break;
     }
     saveFallback(rows, source, kept);

@@ -1,7 +1,6 @@
 #include "FrmTessip.h"
 #include "BasData.h"
 #include "BasSecurity.h"
-#include "FailureLog.h"
 #include "FrameRequests.h"
 #include "FrmTessipEditor.h"
 #include "TessipData.h"
@@ -68,11 +67,8 @@ FrmTessip &FrmTessip::shared()
 
 void FrmTessip::ShowDialog()
 {
-    if (!BasSecurity::HasRight(Right::MoveToBranchAndTerminals)) {
-        Log::failure(QStringLiteral("terminal manager"),
-                     QStringLiteral("the operator holds no right %1").arg(QString::number(int(Right::MoveToBranchAndTerminals))));
+    if (!BasSecurity::requireRight(Right::MoveToBranchAndTerminals, nullptr, QStringLiteral("terminal manager")))
         return;
-    }
     Load();
     exec();
 }

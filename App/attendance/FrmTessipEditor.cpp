@@ -117,11 +117,8 @@ void FrmTessipEditor::Load()
 
 void FrmTessipEditor::CmdSave_Click()
 {
-    if (!BasSecurity::HasRight(Right::MoveToBranchAndTerminals)) {
-        Log::failure(QStringLiteral("terminal editor"),
-                     QStringLiteral("the operator holds no right %1").arg(QString::number(int(Right::MoveToBranchAndTerminals))));
+    if (!BasSecurity::requireRight(Right::MoveToBranchAndTerminals, nullptr, QStringLiteral("terminal editor")))
         return;
-    }
     std::optional<int> ponto;
     if (CboPonto->currentIndex() >= 0)
         ponto = CboPonto->currentData().toInt();

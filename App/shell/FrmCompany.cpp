@@ -139,9 +139,7 @@ FrmCompany &FrmCompany::shared()
 
 void FrmCompany::ShowDialog()
 {
-    if (!BasSecurity::HasRight(CompanyRight)) {
-        Log::failure(QStringLiteral("company"),
-                     QStringLiteral("the operator holds no right %1").arg(QString::number(int(CompanyRight))));
+    if (!BasSecurity::requireRight(CompanyRight, nullptr, QStringLiteral("company"))) {
         MsgBox(BasSecurity::PermissionDeniedText(), MsgIcon::Critical);
         return;
     }

@@ -201,19 +201,15 @@ QString FrmSecurityManager::iconKeyOf(const QTreeWidgetItem *item)
 
 bool FrmSecurityManager::mayWrite() const
 {
-    if (BasSecurity::CurrentUserIsAdmin)
+    if (BasSecurity::requireAdministrator(nullptr, QStringLiteral("operators")))
         return true;
-    Log::failure(QStringLiteral("operators"),
-                 QStringLiteral("operator %1 is not an administrator").arg(QString::number(BasSecurity::CurrentUserID)));
     MsgBox(BasSecurity::PermissionDeniedText(), MsgIcon::Critical);
     return false;
 }
 
 void FrmSecurityManager::ShowDialog()
 {
-    if (!BasSecurity::CurrentUserIsAdmin) {
-        Log::failure(QStringLiteral("operators"),
-                     QStringLiteral("operator %1 is not an administrator").arg(QString::number(BasSecurity::CurrentUserID)));
+    if (!BasSecurity::requireAdministrator(nullptr, QStringLiteral("operators"))) {
         MsgBox(BasSecurity::PermissionDeniedText(), MsgIcon::Critical);
         return;
     }

@@ -107,7 +107,7 @@ protected:
     }
     static void logIn(bool admin = false)
     {
-        TestLogin::logIn({.id = Operator, .name = QStringLiteral("op3"), .admin = admin, .rights = {6, 30}});
+        TestLogin::logIn({.id = Operator, .name = QStringLiteral("op3"), .admin = admin, .rights = {6, 14, 30}});
     }
     QList<QVariantList> history(int employee)
     {

@@ -1,5 +1,6 @@
 #include "AttendanceAnalysis.h"
 #include "AnalyseAttendace.h"
+#include "BasSecurity.h"
 #include "BulkInsert.h"
 #include "Db.h"
 #include "HalfEven.h"
@@ -105,6 +106,8 @@ Db::SqlText reportCondition(int opt)
 DiscountRun generateDiscounts(const QList<int> &selected, const QDate &first, const QDate &last, int month, int year)
 {
     DiscountRun run;
+    if (!BasSecurity::requireRight(Right::GenerateDiscounts, &run.error, QStringLiteral("discount run")))
+        return run; // Failed
     const bool done = Db::inTransaction(&run.error, [&] {
         // First of all, so that a second run waits here rather than failing at its first write.
         const Db::Result wait = Db::Procedures::serialiseAttendance();

@@ -39,6 +39,7 @@ bool replaceAbsence(const QList<int> &selected, int month, int year, const QList
 // A whole discount run in one transaction that first waits for the other attendance runs
 // (Db::Procedures::serialiseAttendance): the analysis of first..last for the selected employees,
 // its sums, and the replacement of the month's Absence rows. Anything but Done changes nothing.
+// Without Right::GenerateDiscounts the run ends Failed with the permission text.
 struct DiscountRun {
     enum End {
         Done,           // the month's rows replaced

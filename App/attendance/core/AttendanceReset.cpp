@@ -1,5 +1,6 @@
 #include "AttendanceReset.h"
 #include "AnalyseAttendace.h"
+#include "BasSecurity.h"
 #include "Db.h"
 #include "Dialect.h"
 #include "WallClock.h"
@@ -146,6 +147,8 @@ bool replaceRecords(const QList<int> &employeeIds, const QDate &first, const QDa
 
 int run(const QList<SelectedEmployee> &employees, const QDate &first, const QDate &last, int userId, QString *error)
 {
+    if (!BasSecurity::requireRight(Right::ResetAttendance, error, QStringLiteral("attendance reset")))
+        return -1;
     Input input;
     input.employees = employees;
     input.first = first;

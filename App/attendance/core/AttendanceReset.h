@@ -69,6 +69,7 @@ bool replaceRecords(const QList<int> &employeeIds, const QDate &first, const QDa
 // the replacement, which waits for the other attendance runs (Db::Procedures::serialiseAttendance).
 // The number of records written (0: nothing scheduled, nothing changed), Busy when another run
 // kept attendance longer than the wait, or -1 on a failure (error says why); nothing changed then.
+// Without Right::ResetAttendance: -1 with the permission text.
 constexpr int Busy = -2;
 int run(const QList<SelectedEmployee> &employees, const QDate &first, const QDate &last, int userId, QString *error);
 

@@ -1,4 +1,5 @@
 #include "PontoData.h"
+#include "BasSecurity.h"
 #include "Db.h"
 #include "TextChoice.h"
 
@@ -33,6 +34,8 @@ Db::SqlText categoriesQuery(int pontoId)
 
 std::optional<int> addBranch(const QString &name, QString *error)
 {
+    if (!BasSecurity::requireRight(Right::BranchManager, error, QStringLiteral("branch manager")))
+        return std::nullopt;
     setError(error, QString());
     const Db::Result r = Db::insert(Db::SqlText(QStringLiteral("INSERT INTO Ponto (Name) VALUES (?)"), {name}));
     if (!r.ok || !r.newId.isValid()) {
@@ -62,6 +65,8 @@ std::optional<int> parseMaximum(const QString &answer)
 
 bool setMaximum(int pontoId, int categoryId, int maxAllowed, QString *error)
 {
+    if (!BasSecurity::requireRight(Right::BranchManager, error, QStringLiteral("branch manager")))
+        return false;
     setError(error, QString());
     if (maxAllowed < 0) {
         setError(error, QStringLiteral("A maximum cannot be negative."));

@@ -19,7 +19,7 @@ Db::SqlText branchesQuery();
 Db::SqlText categoriesQuery(int pontoId);
 
 // Adds a branch under the name exactly as typed; no value on failure (a duplicate name is refused
-// by the database).
+// by the database). It and setMaximum need Right::BranchManager (else the permission text).
 std::optional<int> addBranch(const QString &name, QString *error);
 Db::SqlText renameStatement(int pontoId, const QString &name);
 

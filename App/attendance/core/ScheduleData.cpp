@@ -1,4 +1,5 @@
 #include "ScheduleData.h"
+#include "BasSecurity.h"
 #include "Db.h"
 
 namespace ScheduleData {
@@ -93,6 +94,8 @@ Db::SqlText dayQuery(int scheduleId)
 
 std::optional<int> createGroup(const QString &name, QString *error)
 {
+    if (!BasSecurity::requireRight(Right::PoliciesManager, error, QStringLiteral("policies manager")))
+        return std::nullopt;
     setError(error, QString());
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
@@ -150,6 +153,8 @@ bool saveDayTimes(int scheduleId, int periodo, const QString &in1, const QString
     setError(error, QString());
     if (recomputeFailed)
         *recomputeFailed = false;
+    if (!BasSecurity::requireRight(Right::PoliciesManager, error, QStringLiteral("schedule editor")))
+        return false;
     // A failure from the recomputation on (its commit included) is the recomputation's.
     bool timesWritten = false;
     const bool saved = Db::inTransaction(error, [&] {

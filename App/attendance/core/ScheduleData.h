@@ -47,7 +47,7 @@ Db::SqlText dayQuery(int scheduleId);
 
 // Creates a group and its seven Schedule rows in one transaction and gives the group's key; no
 // value for a blank name (error stays empty) or a failure (nothing is stored). The name is
-// stored trimmed.
+// stored trimmed. It and saveDayTimes need Right::PoliciesManager (else the permission text).
 std::optional<int> createGroup(const QString &name, QString *error);
 // The rename statement (the name trimmed by the caller).
 Db::SqlText renameGroupStatement(int groupId, const QString &name);

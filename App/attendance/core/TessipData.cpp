@@ -1,4 +1,5 @@
 #include "TessipData.h"
+#include "BasSecurity.h"
 #include "Db.h"
 #include "ListFilters.h"
 #include "TerminalDriver.h"
@@ -87,6 +88,8 @@ std::optional<qint32> terminalWithAddress(const QString &ip, std::optional<qint3
 
 bool save(const Terminal &t, std::optional<qint32> oldId, QString *error)
 {
+    if (!BasSecurity::requireRight(Right::MoveToBranchAndTerminals, error, QStringLiteral("terminal editor")))
+        return false;
     const Db::Result r =
         oldId ? Db::exec(Db::SqlText(QStringLiteral("UPDATE Maquina SET ID = ?, PontoID = ?, IP = ?, Note = ? WHERE ID = ?"),
                                      {t.id, t.pontoId, t.ip, t.note, *oldId}))

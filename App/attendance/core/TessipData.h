@@ -40,7 +40,8 @@ std::optional<qint32> terminalWithAddress(const QString &ip, std::optional<qint3
 
 // Stores a new terminal (oldId empty) or changes the terminal oldId, its number too, in one
 // statement. False with the reason when the number is taken, the branch is gone, or the terminal
-// to change no longer exists.
+// to change no longer exists, or (the permission text) when the operator holds no
+// Right::MoveToBranchAndTerminals.
 bool save(const Terminal &terminal, std::optional<qint32> oldId, QString *error);
 
 } // namespace TessipData

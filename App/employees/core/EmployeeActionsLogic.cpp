@@ -1,5 +1,6 @@
 #include "EmployeeActionsLogic.h"
 #include "BasMain.h"
+#include "BasSecurity.h"
 #include "Db.h"
 #include "ListFilters.h"
 
@@ -20,6 +21,8 @@ bool transferEmployees(const QList<int> &employees, int toPontoId, const QString
                        Edition edition, int operatorId, TransferResult &result, QString *error)
 {
     result = {};
+    if (!BasSecurity::requireRight(Right::MoveToBranchAndTerminals, error, QStringLiteral("transfer")))
+        return false;
     const auto fail = [&](const QString &why) {
         if (error)
             *error = why;

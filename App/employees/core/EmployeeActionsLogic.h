@@ -27,7 +27,8 @@ struct TransferResult {
 // today) and a history entry of type 5 "TRASNFERANCIA DE <former> PARA <destination name>", where
 // <former> is the former branch's name (Corlanth: its number, 0 for none). Employees already in
 // the destination, and numbers without an employee, are left alone. The destination must be one
-// of the operator's branches (User_Ponto of operatorId), as the move menu lists them. Runs inside
+// of the operator's branches (User_Ponto of operatorId), as the move menu lists them, and the
+// logged-in operator must hold Right::MoveToBranchAndTerminals (else the permission text). Runs inside
 // the caller's transaction; false with the reason in error (the caller then rolls everything back).
 bool transferEmployees(const QList<int> &employees, int toPontoId, const QString &toPontoName, const QDate &today,
                        Edition edition, int operatorId, TransferResult &result, QString *error);

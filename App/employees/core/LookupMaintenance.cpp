@@ -1,10 +1,13 @@
 #include "LookupMaintenance.h"
+#include "BasSecurity.h"
 #include "Db.h"
 
 namespace LookupMaintenance {
 
 std::optional<int> addEntry(const EmpEdit::LookupBox &box, const QString &typed, QString *error)
 {
+    if (!BasSecurity::requireRight(Right::EditLookupTables, error, QStringLiteral("employee editor")))
+        return std::nullopt;
     Db::Result r;
     const bool added = Db::inTransaction(error, [&] {
         r = Db::insert(

@@ -10,7 +10,8 @@
 namespace LookupMaintenance {
 
 // Inserts the name in upper case and gives the key the database gave it; nothing (with the
-// engine's text) when the table refuses it, a name that exists in any letter case among them.
+// engine's text) when the table refuses it, a name that exists in any letter case among them,
+// and nothing (with the permission text) to an operator without Right::EditLookupTables.
 std::optional<int> addEntry(const EmpEdit::LookupBox &box, const QString &typed, QString *error);
 // The rename as one bound statement, in upper case.
 Db::SqlText renameSql(const EmpEdit::LookupBox &box, int id, const QString &typed);

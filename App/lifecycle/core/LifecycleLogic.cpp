@@ -2,6 +2,7 @@
 
 #include "BasGlobals.h"
 #include "BasMain.h"
+#include "BasSecurity.h"
 #include "Db.h"
 #include "Money.h"
 
@@ -53,6 +54,10 @@ QString dismissalHistoryNote(const Dismissal &d)
 
 int saveDismissal(const Dismissal &d, bool isNew, QString *error)
 {
+    // A new dismissal is reached only through the employee list's dismiss, which needs the right;
+    // the dismissed list edits a dismissal's note without one.
+    if (isNew && !BasSecurity::requireRight(Right::DismissEmployee, error, QStringLiteral("dismissal")))
+        return 0;
     const QVariantList values{d.date, d.note, d.employeeId, d.byAdminId, d.law, BasSecurity::CurrentUserID};
     int id = d.recordId;
     const bool saved = Db::inTransaction(error, [&] {
@@ -118,6 +123,8 @@ QString categoryHistoryNote(const CategoryChange &c)
 
 int saveCategoryChange(const CategoryChange &c, QString *error)
 {
+    if (!BasSecurity::requireRight(Right::ChangeCategory, error, QStringLiteral("category change")))
+        return 0;
     int newId = 0;
     const bool saved = Db::inTransaction(error, [&] {
         const Db::Result moved = Db::exec(

@@ -32,7 +32,8 @@ QString dismissalHistoryNote(const Dismissal &d);
 
 // Stores the dismissal (a new row, its key read back, or the row recordId), marks the employee
 // dismissed and inactive and writes the type-19 history entry, all in one transaction. The
-// row's ID, or 0 with the reason in error (nothing written).
+// row's ID, or 0 with the reason in error (nothing written). A new one needs the operator's
+// right to dismiss; a change of a stored one needs none.
 int saveDismissal(const Dismissal &d, bool isNew, QString *error);
 
 // Sends a dismissed employee back: deletes every dismissal row of his, clears Despedido (Active
@@ -63,7 +64,7 @@ QString categoryHistoryNote(const CategoryChange &c);
 
 // Moves the employee to the category, writes the ModarCategoria row (NULL for a 0 branch, old
 // category or orderer) and the type-6 history entry, in one transaction. The new row's ID, or
-// 0 with the reason in error (nothing written).
+// 0 with the reason in error (nothing written). Needs the operator's right to change categories.
 int saveCategoryChange(const CategoryChange &c, QString *error);
 
 } // namespace Lifecycle

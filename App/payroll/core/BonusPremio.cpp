@@ -1,5 +1,6 @@
 #include "BonusPremio.h"
 #include "BasMain.h"
+#include "BasSecurity.h"
 #include "Db.h"
 
 #include <QStringList>
@@ -59,6 +60,8 @@ QString premioActiveNote(bool active, const QString &userName, const QString &ow
 
 bool saveBonus(const BonusRow &row, const QStringList &historyNotes, QString *error)
 {
+    if (!BasSecurity::requireRight(Right::Bonus, error, QStringLiteral("bonus")))
+        return false;
     const Db::SqlText upsert(
         QStringLiteral("INSERT INTO BonusHistory (EmployeeID, Date, Value, Note, OrderOf, UserID, StartMonthID, StartYearID, "
                        "EndMonthID, EndYearID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (EmployeeID) DO UPDATE SET "
@@ -72,6 +75,8 @@ bool saveBonus(const BonusRow &row, const QStringList &historyNotes, QString *er
 
 bool savePremio(const PremioRow &row, const QStringList &historyNotes, QString *error)
 {
+    if (!BasSecurity::requireRight(Right::Premium, error, QStringLiteral("premium")))
+        return false;
     const Db::SqlText upsert(
         QStringLiteral("INSERT INTO PremioHistory (EmployeeID, Date, Value, Note, Active, OrderOf, UserID) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT (EmployeeID) DO UPDATE SET Date = excluded.Date, "

@@ -44,7 +44,8 @@ struct PremioRow {
 };
 
 // Writes the row and, when historyNotes are given, one history entry per note, in one
-// transaction; false with the error (and nothing written) on any failure.
+// transaction; false with the error (and nothing written) on any failure. Each needs its right
+// (Right::Bonus, Right::Premium); without it the error is the permission text.
 bool saveBonus(const BonusRow &row, const QStringList &historyNotes, QString *error);
 bool savePremio(const PremioRow &row, const QStringList &historyNotes, QString *error);
 

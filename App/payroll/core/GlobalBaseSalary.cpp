@@ -1,4 +1,5 @@
 #include "GlobalBaseSalary.h"
+#include "BasSecurity.h"
 #include "BulkInsert.h"
 #include "Db.h"
 #include "TypedNumber.h"
@@ -33,6 +34,8 @@ std::optional<Refusal> check(const std::optional<Operation> &op, const QString &
 
 bool apply(Operation op, Decimal factor, QString *error)
 {
+    if (!BasSecurity::requireRight(Right::MoneyAndSalaryEffect, error, QStringLiteral("base salaries")))
+        return false;
     return Db::inTransaction(error, [&] {
         // The new values are computed here from the ones read, so a concurrent change must wait
         // until this one commits and then start from its result (two × 1.1 give × 1.21).

@@ -28,7 +28,8 @@ struct Refusal {
 std::optional<Refusal> check(const std::optional<Operation> &op, const QString &factorText, Decimal &factor);
 
 // Gives every category with a base salary its new one, in one transaction (a category without
-// a base salary keeps none). False with the reason in error; nothing is then changed.
+// a base salary keeps none). False with the reason in error; nothing is then changed. Refused,
+// with the permission text, to an operator without Right::MoneyAndSalaryEffect.
 bool apply(Operation op, Decimal factor, QString *error);
 
 } // namespace GlobalBaseSalary

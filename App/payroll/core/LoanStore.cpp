@@ -2,6 +2,7 @@
 #include "BasDate.h"
 #include "BasGlobals.h"
 #include "BasMain.h"
+#include "BasSecurity.h"
 #include "Db.h"
 #include "TypedNumber.h"
 
@@ -61,6 +62,8 @@ int historyTypeFor(int typeId)
 
 bool SaveDebt(DebtForm &form, QString *error)
 {
+    if (!BasSecurity::requireRight(Right::DebtsAndSalaryEffect, error, QStringLiteral("debts")))
+        return false;
     const bool isNew = form.isNew || form.faltaId == 0;
     const QVariant startMonth = form.startMonthId > 0 ? QVariant(form.startMonthId) : QVariant();
     const qint64 noter = TypedNumber::number(form.noterText).roundedToWhole();
@@ -140,6 +143,8 @@ QString deleteNote(const QString &tipo, int faltaId, const QString &valor)
 
 bool DeleteDebt(int faltaId, int employeeId, const QString &note, QString *error)
 {
+    if (!BasSecurity::requireRight(Right::DeleteDebt, error, QStringLiteral("debts")))
+        return false;
     return Db::inTransaction(error, [&] {
         return fail(Db::exec(Db::SqlText(QStringLiteral("DELETE FROM FaltaDetails WHERE FaltaID = ?"), {faltaId})), error) &&
                fail(Db::exec(Db::SqlText(QStringLiteral("DELETE FROM Falta WHERE ID = ?"), {faltaId})), error) &&

@@ -40,13 +40,15 @@ int historyTypeFor(int typeId);
 // whose number goes into faltaId, else one UPDATE), the delete of its unpaid instalments, one row
 // per unpaid plan row (Seq = the row's position in the plan, paid rows counted) and the history
 // entry ("nova lancamento" or "Editar" followed by the number). On failure nothing is kept, error
-// holds the engine's text and a new debt's faltaId goes back to 0.
+// holds the engine's text and a new debt's faltaId goes back to 0. Refused, with the permission
+// text in error, to an operator without the debts right (Right::DebtsAndSalaryEffect).
 bool SaveDebt(DebtForm &form, QString *error);
 
 // The history note of a deleted debt.
 QString deleteNote(const QString &tipo, int faltaId, const QString &valor);
 // Deletes every instalment of the debt, paid ones included, and its header, with the history entry
-// (type 4) in the same transaction. False with the engine's text when nothing was deleted.
+// (type 4) in the same transaction. False with the engine's text when nothing was deleted, or with
+// the permission text to an operator without Right::DeleteDebt.
 bool DeleteDebt(int faltaId, int employeeId, const QString &note, QString *error);
 // Whether the debt has paid instalments; error set when the read failed.
 bool HasPaidInstalments(int faltaId, QString *error);

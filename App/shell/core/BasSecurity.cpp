@@ -65,6 +65,26 @@ bool HasRight(Right right)
     return UserRights.contains(int(right));
 }
 
+bool requireRight(Right right, QString *error, const QString &context)
+{
+    if (HasRight(right))
+        return true;
+    Log::failure(context, QStringLiteral("the operator holds no right %1").arg(QString::number(int(right))));
+    if (error)
+        *error = PermissionDeniedText();
+    return false;
+}
+
+bool requireAdministrator(QString *error, const QString &context)
+{
+    if (CurrentUserIsAdmin)
+        return true;
+    Log::failure(context, QStringLiteral("operator %1 is not an administrator").arg(QString::number(CurrentUserID)));
+    if (error)
+        *error = PermissionDeniedText();
+    return false;
+}
+
 bool ChangePassword(const QString &newPassword)
 {
     if (!Db::Passwords::longEnough(newPassword))

@@ -17,6 +17,14 @@ bool Logout();
 void LoadRights();
 bool HasRight(Right right);
 
+// The check that every write a right guards makes first, whoever calls it (a window, a command, a
+// test): true when the operator holds the right; otherwise error (when given) takes
+// PermissionDeniedText(), the failure log gets one line naming the right under context (the
+// window or operation refused), and the answer is false.
+bool requireRight(Right right, QString *error = nullptr, const QString &context = QStringLiteral("security"));
+// The same for what only an administrator (user 1 or an operator marked so) may do.
+bool requireAdministrator(QString *error = nullptr, const QString &context = QStringLiteral("security"));
+
 // Stores a new password of the logged-in operator, kept as typed but only as its hash. Refuses a
 // password that is not long enough (Db::Passwords::longEnough) without writing. A failing write
 // shows the data layer's failure texts. False when nothing changed (also when the operator is

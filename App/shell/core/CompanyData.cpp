@@ -1,5 +1,6 @@
 #include "CompanyData.h"
 #include "BasReport.h"
+#include "BasSecurity.h"
 #include "Db.h"
 
 #include <QDir>
@@ -58,6 +59,8 @@ bool load(Company &company, QString *error)
 SaveOutcome save(const Company &company, const QString &reportFolder)
 {
     SaveOutcome out;
+    if (!BasSecurity::requireRight(Right::CompanyInformation, &out.error, QStringLiteral("company")))
+        return out;
     Company c = company;
     QVariantList values;
     QStringList sets;

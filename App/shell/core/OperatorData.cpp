@@ -1,4 +1,5 @@
 #include "OperatorData.h"
+#include "BasSecurity.h"
 #include "Db.h"
 #include "Passwords.h"
 #include "Settings.h"
@@ -103,6 +104,8 @@ QString defaultPassword(const QString &name)
 
 std::optional<int> createOperator(const QString &name, QString *error)
 {
+    if (!BasSecurity::requireAdministrator(error, QStringLiteral("operators")))
+        return std::nullopt;
     const QString trimmed = name.trimmed();
     const QString hash = Db::Passwords::hash(defaultPassword(trimmed));
     if (hash.isEmpty()) {

@@ -39,7 +39,8 @@ QString defaultPassword(const QString &name);
 // Stores a new operator under the name without the blanks around it, with the hash of
 // defaultPassword(that name), no administrator flag, LanguageID 1, Active 0 and empty AtPC and
 // PCIP, in one transaction. Gives the new ID, or nothing with the engine's text in error (a name
-// that another operator holds in any letter case is refused by the database).
+// that another operator holds in any letter case is refused by the database). Only an
+// administrator may (else nothing, with the permission text).
 std::optional<int> createOperator(const QString &name, QString *error);
 
 } // namespace OperatorData

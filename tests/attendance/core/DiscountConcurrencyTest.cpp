@@ -5,7 +5,9 @@
 #include "AttendanceReset.h"
 #include "AttendanceWriter.h"
 #include "Db.h"
+#include "Rights.h"
 #include "TestDatabase.h"
+#include "TestLogin.h"
 
 #include <QMutex>
 #include <QThread>
@@ -30,6 +32,7 @@ protected:
         DbTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
+        TestLogin::logIn({.id = Operator, .rights = {int(Right::ResetAttendance), int(Right::GenerateDiscounts)}});
         run("INSERT INTO Ponto (ID, Name) VALUES (1, 'Central')");
         run("INSERT INTO {q:Group} (ID, Name) VALUES (1, 'Day shift')");
         run("INSERT INTO Schedule (GroupID, DayID, Periodo, WorkingTimes) VALUES (1, 1, 0, 0)");

@@ -9,8 +9,10 @@
 #include "AttendanceViewerLogic.h"
 #include "AttendanceWriter.h"
 #include "Db.h"
+#include "Rights.h"
 #include "SimulatedTerminal.h"
 #include "TestDatabase.h"
+#include "TestLogin.h"
 
 #include <QByteArray>
 #include <QProcess>
@@ -63,6 +65,7 @@ protected:
         DbTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
+        TestLogin::logIn({.id = Operator, .rights = {int(Right::ResetAttendance)}});
         // Group 1 works every Sunday from 00:30 to 01:30 and from 02:30 to 03:30: two hours that
         // span the change of either night.
         run("INSERT INTO Ponto (ID, Name) VALUES (1, 'Central')");
