@@ -166,6 +166,9 @@ int main(int argc, char **argv)
     Db::ServerObjects::install();
     BasSecurity::CurrentUserID = Operator;
     BasSecurity::CurrentUserName = QStringLiteral("Bench operator");
+    // The reset checks its right itself.
+    BasSecurity::UserRights = {int(Right::ResetAttendance)};
+    BasSecurity::UserRightsLoaded = true;
     BasMain::WorkDate = Last;
 
     QTemporaryDir dir;
