@@ -288,7 +288,7 @@ Result insert(const SqlText &sql, const QString &keyColumn)
     return r;
 }
 
-bool query(const SqlText &sql, Recordset &rs, QString *error, Numbers numbers)
+bool query(const SqlText &sql, Recordset &rs, QString *error, Numbers numbers, const QStringList &columns)
 {
     rs.close();
     QSqlDatabase db = connection(error);
@@ -302,14 +302,17 @@ bool query(const SqlText &sql, Recordset &rs, QString *error, Numbers numbers)
         return false;
     const QSqlRecord rec = q.record();
     QStringList fields;
-    fields.reserve(rec.count());
+    QList<int> kept;
     for (int i = 0; i < rec.count(); ++i)
-        fields << rec.fieldName(i);
+        if (columns.isEmpty() || columns.contains(rec.fieldName(i), Qt::CaseInsensitive)) {
+            fields << rec.fieldName(i);
+            kept << i;
+        }
     QList<QVariantList> rows;
     while (q.next()) {
         QVariantList row;
-        row.reserve(rec.count());
-        for (int i = 0; i < rec.count(); ++i)
+        row.reserve(kept.size());
+        for (int i : std::as_const(kept))
             row << q.value(i);
         rows << std::move(row);
     }

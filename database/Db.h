@@ -49,8 +49,11 @@ Result insert(const SqlText &sql, const QString &keyColumn = QStringLiteral("ID"
 // SQLite keeps money as REAL and gives doubles either way (Money::fromDb reads them exactly too).
 enum class Numbers { AsDouble, Exact };
 
-// Runs a query and takes all its rows.
-bool query(const SqlText &sql, Recordset &rs, QString *error = nullptr, Numbers numbers = Numbers::AsDouble);
+// Runs a query and takes all its rows, reading them forward once: all columns, or only those
+// named in columns (without regard to case), in the result's order. A failure while the rows are
+// fetched fails the query.
+bool query(const SqlText &sql, Recordset &rs, QString *error = nullptr, Numbers numbers = Numbers::AsDouble,
+           const QStringList &columns = {});
 // First column of the first row, or an invalid QVariant.
 QVariant scalar(const SqlText &sql, QString *error = nullptr, Numbers numbers = Numbers::AsDouble);
 // Runs a query for the description of its columns (names, types, the engine's type ids) and
