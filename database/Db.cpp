@@ -73,13 +73,24 @@ void forget()
     t_conn.rollbackOnly = false;
 }
 
+// The driver's handle when its type is one of typeNames, else null.
+void *driverHandle(const QSqlDatabase &db, std::initializer_list<const char *> typeNames)
+{
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid())
+        return nullptr;
+    for (const char *type : typeNames)
+        if (qstrcmp(h.typeName(), type) == 0)
+            return *static_cast<void *const *>(h.constData());
+    return nullptr;
+}
+
 // Runs the SQLite initialisers on a connection whose driver is SQLite's.
 void runSqliteInits(const QSqlDatabase &db)
 {
-    QVariant h = db.driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+    void *handle = sqliteHandle(db);
+    if (!handle)
         return;
-    void *handle = *static_cast<void **>(h.data());
     QList<SqliteInit> inits;
     {
         QMutexLocker lock(&g_mutex);
@@ -239,6 +250,18 @@ QSqlDatabase connection(QString *error)
 void closeAllConnections()
 {
     forget();
+}
+
+sqlite3 *sqliteHandle(const QSqlDatabase &db)
+{
+    return static_cast<sqlite3 *>(driverHandle(db, {"sqlite3*"}));
+}
+
+pg_conn *postgresHandle(const QSqlDatabase &db)
+{
+    // The PostgreSQL driver's handle is a PGconn*; its type may be named after the struct behind
+    // that typedef (pg_conn*).
+    return static_cast<pg_conn *>(driverHandle(db, {"PGconn*", "pg_conn*"}));
 }
 
 void setFailureLog(bool on)

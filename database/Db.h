@@ -10,6 +10,9 @@
 #include <QString>
 #include <functional>
 
+struct sqlite3;
+struct pg_conn;
+
 namespace Db {
 
 // The current database of the process. Each thread keeps its own connection to it, opened on
@@ -24,6 +27,10 @@ QSqlDatabase connection(QString *error = nullptr);
 // Closes and forgets the calling thread's connection; the next call opens a new one (used when
 // the target changes, before another program reads an SQLite file, and in tests).
 void closeAllConnections();
+// The engine's own session behind a connection of the data layer, for what the Qt driver does not
+// offer: SQLite's, or PostgreSQL's (libpq's PGconn); null when the connection is the other engine's.
+sqlite3 *sqliteHandle(const QSqlDatabase &db);
+pg_conn *postgresHandle(const QSqlDatabase &db);
 // Whether failures are written to standard error (on by default); command-line tools that say
 // each failure themselves turn it off, so that a failure is said once.
 void setFailureLog(bool on);

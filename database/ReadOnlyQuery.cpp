@@ -4,7 +4,6 @@
 #include "ReadOnlyQuery.h"
 #include "Db.h"
 
-#include <QSqlDriver>
 #include <libpq-fe.h>
 #include <memory>
 #include <sqlite3.h>
@@ -89,14 +88,6 @@ bool checkPostgres(PGconn *c, const QString &sql, QString *error)
     return true;
 }
 
-template <typename T> T *driverHandle(const QSqlDatabase &db, const char *typeName)
-{
-    const QVariant h = db.driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), typeName) != 0)
-        return nullptr;
-    return *static_cast<T *const *>(h.constData());
-}
-
 } // namespace
 
 bool readOnlyQuery(const QString &sql, Recordset &rs, QString *error, const QStringList &columns)
@@ -115,10 +106,8 @@ bool readOnlyQuery(const QString &sql, Recordset &rs, QString *error, const QStr
         const QSqlDatabase db = connection(&err);
         if (!db.isValid())
             return fail(err);
-        s = driverHandle<sqlite3>(db, "sqlite3*");
-        c = driverHandle<PGconn>(db, "PGconn*");
-        if (!c)
-            c = driverHandle<PGconn>(db, "pg_conn*");
+        s = sqliteHandle(db);
+        c = postgresHandle(db);
     }
     // Once checked, the query runs as every query of the data layer does (Db::query), on the same
     // connection: its failures, a failure while the rows are fetched included, are said alike.
