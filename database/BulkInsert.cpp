@@ -182,7 +182,7 @@ bool BulkInsert::sendCopy(bool end, QString *error)
     if (ok && !m_copied.isEmpty())
         ok = sendRows(m_stream, m_copied, &why);
     if (ok) {
-        m_inserted += m_rows;
+        m_sent += m_rows;
         m_rows = 0;
         m_copied.clear();
     }
@@ -193,6 +193,10 @@ bool BulkInsert::sendCopy(bool end, QString *error)
             why = ending;
         ok = ok && ended;
         m_stream = nullptr;
+        // The engine may refuse the copy only at its end: its rows count once it took them all.
+        if (ok)
+            m_inserted += m_sent;
+        m_sent = 0;
     }
     if (!ok && error)
         *error = m_table + QStringLiteral(": ") + why;
