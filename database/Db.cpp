@@ -402,13 +402,18 @@ bool Transaction::commit()
         return false;
     m_active = false;
     --t_conn.depth;
-    if (!m_outer)
+    const QString abandoned = QStringLiteral("The transaction was abandoned.");
+    if (!m_outer) {
+        // An earlier inner step gave the outer transaction up: nothing of this one will be kept.
+        if (t_conn.rollbackOnly)
+            m_error = abandoned;
         return !t_conn.rollbackOnly;
+    }
     QSqlDatabase db = QSqlDatabase::database(t_conn.name, false);
     if (t_conn.rollbackOnly) {
         db.rollback();
         t_conn.rollbackOnly = false;
-        m_error = QStringLiteral("The transaction was abandoned.");
+        m_error = abandoned;
         return false;
     }
     if (!db.commit()) {

@@ -89,8 +89,9 @@ private:
 bool inTransaction();
 // Runs work inside one transaction (joined to the caller's, if one is open): commits when work
 // returns true and rolls back when it returns false. When the transaction cannot begin (work does
-// not run) or cannot commit, error receives the engine's reason; a failure of work itself leaves
-// error as work set it.
+// not run) or cannot commit, error receives the reason: the engine's, or "The transaction was
+// abandoned." when an earlier step gave up the transaction this one joined; a failure of work
+// itself leaves error as work set it.
 bool inTransaction(QString *error, const std::function<bool()> &work);
 
 // Makes the column exist (with the given type token of Dialect::columnType and an optional
