@@ -1,7 +1,6 @@
 #include "BulkInsert.h"
 #include "Db.h"
 
-#include <QSqlDriver>
 #include <QSqlError>
 #include <libpq-fe.h>
 
@@ -12,16 +11,12 @@ namespace {
 // The copy stream runs through the connection's own PostgreSQL session, inside its open
 // transaction. The driver is idle between statements, so the session is free for the copy; the
 // copy is finished (or refused) before the driver is used again.
-PGconn *session(QSqlDatabase &db, QString *why)
+PGconn *session(const QSqlDatabase &db, QString *why)
 {
-    const QVariant handle = db.driver()->handle();
-    // The PostgreSQL driver's handle is its PGconn (named after the struct behind the typedef).
-    const char *type = handle.typeName();
-    if (!handle.isValid() || (qstrcmp(type, "PGconn*") != 0 && qstrcmp(type, "pg_conn*") != 0)) {
+    PGconn *conn = postgresHandle(db);
+    if (!conn)
         *why = QStringLiteral("the connection has no copy stream");
-        return nullptr;
-    }
-    return *static_cast<PGconn *const *>(handle.constData());
+    return conn;
 }
 
 QString lastError(PGconn *conn)
@@ -187,7 +182,7 @@ bool BulkInsert::sendCopy(bool end, QString *error)
     if (ok && !m_copied.isEmpty())
         ok = sendRows(m_stream, m_copied, &why);
     if (ok) {
-        m_inserted += m_rows;
+        m_sent += m_rows;
         m_rows = 0;
         m_copied.clear();
     }
@@ -198,6 +193,10 @@ bool BulkInsert::sendCopy(bool end, QString *error)
             why = ending;
         ok = ok && ended;
         m_stream = nullptr;
+        // The engine may refuse the copy only at its end: its rows count once it took them all.
+        if (ok)
+            m_inserted += m_sent;
+        m_sent = 0;
     }
     if (!ok && error)
         *error = m_table + QStringLiteral(": ") + why;

@@ -37,7 +37,7 @@ public:
     bool add(const QVariantList &row, QString *error);
     // Writes the rows still pending.
     bool flush(QString *error);
-    // The rows written so far.
+    // The rows written so far (those of a copy stream once the engine took the whole copy).
     qint64 inserted() const { return m_inserted; }
 
 private:
@@ -60,6 +60,7 @@ private:
     QByteArray m_copied; // the pending rows in the copy format
     bool m_keepOpen = false;
     pg_conn *m_stream = nullptr; // the open copy stream's session, if any
+    qint64 m_sent = 0;           // rows sent through the open copy stream, stored once it ends well
     qint64 m_inserted = 0;
 };
 

@@ -73,13 +73,24 @@ void forget()
     t_conn.rollbackOnly = false;
 }
 
+// The driver's handle when its type is one of typeNames, else null.
+void *driverHandle(const QSqlDatabase &db, std::initializer_list<const char *> typeNames)
+{
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid())
+        return nullptr;
+    for (const char *type : typeNames)
+        if (qstrcmp(h.typeName(), type) == 0)
+            return *static_cast<void *const *>(h.constData());
+    return nullptr;
+}
+
 // Runs the SQLite initialisers on a connection whose driver is SQLite's.
 void runSqliteInits(const QSqlDatabase &db)
 {
-    QVariant h = db.driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+    void *handle = sqliteHandle(db);
+    if (!handle)
         return;
-    void *handle = *static_cast<void **>(h.data());
     QList<SqliteInit> inits;
     {
         QMutexLocker lock(&g_mutex);
@@ -241,6 +252,18 @@ void closeAllConnections()
     forget();
 }
 
+sqlite3 *sqliteHandle(const QSqlDatabase &db)
+{
+    return static_cast<sqlite3 *>(driverHandle(db, {"sqlite3*"}));
+}
+
+pg_conn *postgresHandle(const QSqlDatabase &db)
+{
+    // The PostgreSQL driver's handle is a PGconn*; its type may be named after the struct behind
+    // that typedef (pg_conn*).
+    return static_cast<pg_conn *>(driverHandle(db, {"PGconn*", "pg_conn*"}));
+}
+
 void setFailureLog(bool on)
 {
     g_failureLog.storeRelaxed(on ? 1 : 0);
@@ -288,7 +311,7 @@ Result insert(const SqlText &sql, const QString &keyColumn)
     return r;
 }
 
-bool query(const SqlText &sql, Recordset &rs, QString *error, Numbers numbers)
+bool query(const SqlText &sql, Recordset &rs, QString *error, Numbers numbers, const QStringList &columns)
 {
     rs.close();
     QSqlDatabase db = connection(error);
@@ -302,14 +325,17 @@ bool query(const SqlText &sql, Recordset &rs, QString *error, Numbers numbers)
         return false;
     const QSqlRecord rec = q.record();
     QStringList fields;
-    fields.reserve(rec.count());
+    QList<int> kept;
     for (int i = 0; i < rec.count(); ++i)
-        fields << rec.fieldName(i);
+        if (columns.isEmpty() || columns.contains(rec.fieldName(i), Qt::CaseInsensitive)) {
+            fields << rec.fieldName(i);
+            kept << i;
+        }
     QList<QVariantList> rows;
     while (q.next()) {
         QVariantList row;
-        row.reserve(rec.count());
-        for (int i = 0; i < rec.count(); ++i)
+        row.reserve(kept.size());
+        for (int i : std::as_const(kept))
             row << q.value(i);
         rows << std::move(row);
     }
@@ -376,13 +402,18 @@ bool Transaction::commit()
         return false;
     m_active = false;
     --t_conn.depth;
-    if (!m_outer)
+    const QString abandoned = QStringLiteral("The transaction was abandoned.");
+    if (!m_outer) {
+        // An earlier inner step gave the outer transaction up: nothing of this one will be kept.
+        if (t_conn.rollbackOnly)
+            m_error = abandoned;
         return !t_conn.rollbackOnly;
+    }
     QSqlDatabase db = QSqlDatabase::database(t_conn.name, false);
     if (t_conn.rollbackOnly) {
         db.rollback();
         t_conn.rollbackOnly = false;
-        m_error = QStringLiteral("The transaction was abandoned.");
+        m_error = abandoned;
         return false;
     }
     if (!db.commit()) {

@@ -10,6 +10,9 @@
 #include <QString>
 #include <functional>
 
+struct sqlite3;
+struct pg_conn;
+
 namespace Db {
 
 // The current database of the process. Each thread keeps its own connection to it, opened on
@@ -24,6 +27,10 @@ QSqlDatabase connection(QString *error = nullptr);
 // Closes and forgets the calling thread's connection; the next call opens a new one (used when
 // the target changes, before another program reads an SQLite file, and in tests).
 void closeAllConnections();
+// The engine's own session behind a connection of the data layer, for what the Qt driver does not
+// offer: SQLite's, or PostgreSQL's (libpq's PGconn); null when the connection is the other engine's.
+sqlite3 *sqliteHandle(const QSqlDatabase &db);
+pg_conn *postgresHandle(const QSqlDatabase &db);
 // Whether failures are written to standard error (on by default); command-line tools that say
 // each failure themselves turn it off, so that a failure is said once.
 void setFailureLog(bool on);
@@ -49,8 +56,11 @@ Result insert(const SqlText &sql, const QString &keyColumn = QStringLiteral("ID"
 // SQLite keeps money as REAL and gives doubles either way (Money::fromDb reads them exactly too).
 enum class Numbers { AsDouble, Exact };
 
-// Runs a query and takes all its rows.
-bool query(const SqlText &sql, Recordset &rs, QString *error = nullptr, Numbers numbers = Numbers::AsDouble);
+// Runs a query and takes all its rows, reading them forward once: all columns, or only those
+// named in columns (without regard to case), in the result's order. A failure while the rows are
+// fetched fails the query.
+bool query(const SqlText &sql, Recordset &rs, QString *error = nullptr, Numbers numbers = Numbers::AsDouble,
+           const QStringList &columns = {});
 // First column of the first row, or an invalid QVariant.
 QVariant scalar(const SqlText &sql, QString *error = nullptr, Numbers numbers = Numbers::AsDouble);
 // Runs a query for the description of its columns (names, types, the engine's type ids) and
@@ -79,8 +89,9 @@ private:
 bool inTransaction();
 // Runs work inside one transaction (joined to the caller's, if one is open): commits when work
 // returns true and rolls back when it returns false. When the transaction cannot begin (work does
-// not run) or cannot commit, error receives the engine's reason; a failure of work itself leaves
-// error as work set it.
+// not run) or cannot commit, error receives the reason: the engine's, or "The transaction was
+// abandoned." when an earlier step gave up the transaction this one joined; a failure of work
+// itself leaves error as work set it.
 bool inTransaction(QString *error, const std::function<bool()> &work);
 
 // Makes the column exist (with the given type token of Dialect::columnType and an optional

@@ -336,19 +336,16 @@ bool GenerateSalary(const QList<int> &employees, int month, int year, const Sala
             *error = what;
         return false;
     };
-    Transaction t;
-    if (!t.isActive())
-        return fail(t.error());
-    // The month's lock comes before the first read, so that a second run waits for this one.
-    const Result lock = serialise(QStringLiteral("Salary"), year, month);
-    if (!lock.ok)
-        return fail(lock.error);
-    QString err;
-    if (!Scratch::setEmployees(employees, &err))
-        return fail(err);
-    if (!GenerateSalary(month, year, options, error))
-        return false;
-    return t.commit() || fail(t.error());
+    return inTransaction(error, [&] {
+        // The month's lock comes before the first read, so that a second run waits for this one.
+        const Result lock = serialise(QStringLiteral("Salary"), year, month);
+        if (!lock.ok)
+            return fail(lock.error);
+        QString err;
+        if (!Scratch::setEmployees(employees, &err))
+            return fail(err);
+        return GenerateSalary(month, year, options, error);
+    });
 }
 
 } // namespace Db::Procedures

@@ -4,10 +4,6 @@
 #include "ReadOnlyQuery.h"
 #include "Db.h"
 
-#include <QSqlDriver>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <libpq-fe.h>
 #include <memory>
 #include <sqlite3.h>
@@ -92,56 +88,6 @@ bool checkPostgres(PGconn *c, const QString &sql, QString *error)
     return true;
 }
 
-template <typename T> T *driverHandle(const QSqlDatabase &db, const char *typeName)
-{
-    const QVariant h = db.driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), typeName) != 0)
-        return nullptr;
-    return *static_cast<T *const *>(h.constData());
-}
-
-// The engine's own words where it gave any, as the data layer reports a failure.
-QString errorOf(const QSqlError &e)
-{
-    const QString t = e.databaseText().trimmed();
-    return !t.isEmpty() ? t : !e.text().trimmed().isEmpty() ? e.text().trimmed() : QStringLiteral("Unknown database error.");
-}
-
-// Runs the checked statement and takes its rows: all columns, or only those named in columns
-// (without regard to case), in the result's order.
-bool readRows(const QSqlDatabase &db, const QString &statement, const QStringList &columns, Recordset &rs, QString *error)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(statement)) {
-        *error = errorOf(q.lastError());
-        return false;
-    }
-    const QSqlRecord rec = q.record();
-    QStringList fields;
-    QList<int> kept;
-    for (int i = 0; i < rec.count(); ++i)
-        if (columns.isEmpty() || columns.contains(rec.fieldName(i), Qt::CaseInsensitive)) {
-            fields << rec.fieldName(i);
-            kept << i;
-        }
-    QList<QVariantList> rows;
-    while (q.next()) {
-        QVariantList row;
-        row.reserve(kept.size());
-        for (int i : std::as_const(kept))
-            row << q.value(i);
-        rows << std::move(row);
-    }
-    // A failure while the rows are fetched is a failure, not the end of the rows.
-    if (q.lastError().isValid()) {
-        *error = errorOf(q.lastError());
-        return false;
-    }
-    rs = Recordset(std::move(fields), std::move(rows));
-    return true;
-}
-
 } // namespace
 
 bool readOnlyQuery(const QString &sql, Recordset &rs, QString *error, const QStringList &columns)
@@ -153,34 +99,35 @@ bool readOnlyQuery(const QString &sql, Recordset &rs, QString *error, const QStr
             *error = text;
         return false;
     };
-    QSqlDatabase db = connection(&err);
-    if (!db.isValid())
-        return fail(err);
     // The driver's own handle says whose parser checks the query: SQLite's, else PostgreSQL's.
-    if (sqlite3 *s = driverHandle<sqlite3>(db, "sqlite3*")) {
+    sqlite3 *s = nullptr;
+    PGconn *c = nullptr;
+    {
+        const QSqlDatabase db = connection(&err);
+        if (!db.isValid())
+            return fail(err);
+        s = sqliteHandle(db);
+        c = postgresHandle(db);
+    }
+    // Once checked, the query runs as every query of the data layer does (Db::query), on the same
+    // connection: its failures, a failure while the rows are fetched included, are said alike.
+    if (s) {
         // While the query runs the connection refuses every write, whatever it is asked (a
         // read-only target keeps it so for good).
-        QSqlQuery(db).exec(QStringLiteral("PRAGMA query_only = ON"));
+        exec(QStringLiteral("PRAGMA query_only = ON"));
         QString statement;
-        const bool ok = checkSqlite(s, sql, &statement, &err) && readRows(db, statement, columns, rs, &err);
+        const bool ok = checkSqlite(s, sql, &statement, &err) && query(statement, rs, &err, Numbers::AsDouble, columns);
         if (!target().readOnly)
-            QSqlQuery(db).exec(QStringLiteral("PRAGMA query_only = OFF"));
+            exec(QStringLiteral("PRAGMA query_only = OFF"));
         return ok || fail(err);
     }
-    PGconn *c = driverHandle<PGconn>(db, "PGconn*");
-    if (!c)
-        c = driverHandle<PGconn>(db, "pg_conn*");
     if (!c)
         return fail(QStringLiteral("The connection cannot be asked about the query."));
-    {
-        QSqlQuery begin(db);
-        if (!begin.exec(QStringLiteral("BEGIN READ ONLY")))
-            return fail(begin.lastError().text());
-    }
-    bool ok = checkPostgres(c, sql, &err);
-    if (ok)
-        ok = readRows(db, sql, columns, rs, &err);
-    QSqlQuery(db).exec(QStringLiteral("ROLLBACK")); // the query changed nothing, and keeps nothing
+    const Result begin = exec(QStringLiteral("BEGIN READ ONLY"));
+    if (!begin.ok)
+        return fail(begin.error);
+    const bool ok = checkPostgres(c, sql, &err) && query(sql, rs, &err, Numbers::AsDouble, columns);
+    exec(QStringLiteral("ROLLBACK")); // the query changed nothing, and keeps nothing
     if (!ok) {
         rs.close();
         return fail(err);

@@ -518,11 +518,10 @@ private:
         // the absence values wait until it is closed.
         ins.keepCopyOpen();
         std::vector<QVariantList> absences;
-        // Where the engine checks the employee key and updates the index row by row, both are
-        // cheaper made once over the finished table of a new database.
+        // Where the engine updates the indexes row by row, they are cheaper made once over the
+        // finished table of a new database (the employee key is off already: ForeignKeysAfterLoad).
         const bool keysAfter = dialect().buildsKeysAfterBulkLoad();
-        if (keysAfter && !(exec(QStringLiteral("ALTER TABLE Attendance DROP CONSTRAINT FK_Attendance_Employee")) &&
-                           exec(QStringLiteral("DROP INDEX UX_Attendance_EmployeeTime")) &&
+        if (keysAfter && !(exec(QStringLiteral("DROP INDEX UX_Attendance_EmployeeTime")) &&
                            exec(QStringLiteral("ALTER TABLE Attendance DROP CONSTRAINT attendance_pkey"))))
             return false;
         const QDate prevMonth = QDate(m_today.year(), m_today.month(), 1).addMonths(-1);
@@ -597,12 +596,9 @@ private:
         const SqlText identity = dialect().resetIdentity(QStringLiteral("Attendance"), QStringLiteral("ID"));
         if (!identity.text.isEmpty() && !exec(identity))
             return false;
-        return !keysAfter ||
-               (exec(QStringLiteral("ALTER TABLE Attendance ADD CONSTRAINT attendance_pkey PRIMARY KEY (ID)")) &&
-                exec(QStringLiteral(
-                    "CREATE UNIQUE INDEX UX_Attendance_EmployeeTime ON Attendance (EmployeeID, Time, MaquinaID)")) &&
-                exec(QStringLiteral("ALTER TABLE Attendance ADD CONSTRAINT FK_Attendance_Employee FOREIGN KEY (EmployeeID) "
-                                    "REFERENCES Employee(ID)")));
+        return !keysAfter || (exec(QStringLiteral("ALTER TABLE Attendance ADD CONSTRAINT attendance_pkey PRIMARY KEY (ID)")) &&
+                              exec(QStringLiteral(
+                                  "CREATE UNIQUE INDEX UX_Attendance_EmployeeTime ON Attendance (EmployeeID, Time, MaquinaID)")));
     }
 
     bool transfer()
@@ -756,9 +752,9 @@ bool generate(const Options &options, QString *error)
             return false;
         }
         ForeignKeysAfterLoad keys;
-        if (!keys.takeOff({QStringLiteral("Employee"), QStringLiteral("Filhos"), QStringLiteral("Absence"),
-                           QStringLiteral("Salary"), QStringLiteral("Falta"), QStringLiteral("FaltaDetails"),
-                           QStringLiteral("BonusHistory"), QStringLiteral("PremioHistory"),
+        if (!keys.takeOff({QStringLiteral("Employee"), QStringLiteral("Filhos"), QStringLiteral("Attendance"),
+                           QStringLiteral("Absence"), QStringLiteral("Salary"), QStringLiteral("Falta"),
+                           QStringLiteral("FaltaDetails"), QStringLiteral("BonusHistory"), QStringLiteral("PremioHistory"),
                            QStringLiteral("EmployeeHistory"), QStringLiteral("Ferias"), QStringLiteral("Subsido")},
                           error))
             return false;

@@ -136,6 +136,24 @@ TEST_P(BulkInsertTest, AStreamKeptOpenCarriesEveryChunkAndAFailureLeavesTheConne
         EXPECT_FALSE(ok);
         EXPECT_TRUE(error.startsWith(QStringLiteral("BulkProbe"))) << qPrintable(error);
     }
+    // inserted() counts the rows of the copies that ended well: a stream the engine refuses at its
+    // end (here for a key in its first chunk, which went out before the refusal was known) adds
+    // none of its rows, while the rows of an earlier flush stay counted.
+    {
+        Transaction t;
+        BulkInsert ins(QStringLiteral("BulkProbe"), idName);
+        ins.keepCopyOpen();
+        for (int i = 1; i <= 100; ++i)
+            ASSERT_TRUE(ins.add({Rows + i, QStringLiteral("stored")}, &error)) << qPrintable(error);
+        ASSERT_TRUE(ins.flush(&error)) << qPrintable(error);
+        ASSERT_EQ(ins.inserted(), 100);
+        bool ok = true;
+        for (int i = 1; i <= 30000 && ok; ++i)
+            ok = ins.add({i == 1 ? 7 : Rows + 100 + i, QStringLiteral("refused")}, &error);
+        ok = ok && ins.flush(&error);
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(ins.inserted(), 100);
+    }
     // An insert given up with its stream open keeps none of its rows either.
     {
         Transaction t;

@@ -111,6 +111,16 @@ TEST_P(DataLayerTest, InTransactionCommitsWhatSucceedsAndRollsBackWhatFails)
     }));
     EXPECT_EQ(error, QStringLiteral("The transaction was abandoned."));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM HistoryType WHERE ID IN (93, 94)").toInt(), 0);
+
+    // A later inner step that succeeds cannot commit into the abandoned outer one, and says so.
+    QString innerError;
+    EXPECT_FALSE(inTransaction(nullptr, [&] {
+        inTransaction(nullptr, [] { return false; });
+        return inTransaction(&innerError, [] { return exec("INSERT INTO HistoryType (ID, Name) VALUES (95, 'late')").ok; });
+    }));
+    EXPECT_EQ(innerError, QStringLiteral("The transaction was abandoned."));
+    EXPECT_FALSE(inTransaction());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM HistoryType WHERE ID = 95").toInt(), 0);
 }
 
 TEST_P(DataLayerTest, InTransactionThatCannotBeginSaysWhyAndRunsNothing)
