@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPointer>
@@ -232,7 +233,9 @@ TEST_P(FrmReaderTest, ASwitchedOffTerminalAndOneWithoutNewRecordsStoreNothingAny
     EXPECT_EQ(p.texts(), QStringList{NoData});
     EXPECT_EQ(p.shown[0].icon, MsgIcon::Information);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Attendance")), 12);
-    EXPECT_FALSE(QDir(recordsDir()).exists() && !QDir(recordsDir()).isEmpty());
+    // No file anywhere (the pending folder, made by the read that stored, stays empty).
+    QDirIterator files(recordsDir(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    EXPECT_FALSE(files.hasNext()) << qPrintable(files.next());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
