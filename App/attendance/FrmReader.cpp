@@ -189,10 +189,12 @@ void FrmReader::Reading()
 
     LogTable rows;
     bool connected = false;
-    QString kept; // the read's file, written on the worker thread before the terminal is given back
+    // The read's file, written on the worker thread before the terminal is given back, and owned
+    // until this read is over.
+    PunchIntake::Kept kept;
     m_reader.keepRead = [&kept, source](const LogTable &read, QString *error) {
         kept = PunchIntake::keep(read, source.ip, source.branch, error);
-        return !kept.isEmpty();
+        return !kept.path.isEmpty();
     };
     CmdStop->setEnabled(true);
     runOffThread([&] {
@@ -225,9 +227,9 @@ void FrmReader::Reading()
             MsgBox(m_reader.failure(), MsgIcon::Critical); // read whole, but not given back
         if (toFile) {
             if (SaveToFile(rows, path))
-                dropKept(kept);
+                dropKept(kept.path);
         } else {
-            SaveReadRecords(rows, source, kept);
+            SaveReadRecords(rows, source, kept.path);
         }
     }
     PB->setValue(0);

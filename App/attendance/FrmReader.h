@@ -14,17 +14,18 @@ class QTreeWidgetItem;
 
 // "Attendace system - Data reader": reads the attendance log of one terminal of the operator's
 // branches, straight into Attendance ("Para systema") or into a record file the operator names
-// ("Para ficheiro"). What a read fetched is kept in a record file of records/pending/ before the
-// terminal is given back (PunchIntake) and that file goes once the rows are stored or saved; a
-// file left by a read that did not finish is stored at the next read and at the program's start
-// (StoreUnfinishedReads). A read that cannot be stored goes whole to a record file in the data
-// folder's records/, which the viewer's import reads later. After a read into Attendance the
-// operator sees the counts of rows stored, already stored and kept aside. Ctrl+Alt+Insert on the
-// list asks for the unlock password and then reads all of the terminal's records once.
+// ("Para ficheiro"). What a read fetched is kept in a record file of records/pending/, owned by
+// the read until it is over, before the terminal is given back (PunchIntake), and that file goes
+// once the rows are stored or saved; a file left by a read that did not finish, and owned by no
+// running program, is stored at the next read and at the program's start (StoreUnfinishedReads).
+// A read that cannot be stored goes whole to a record file in the data folder's records/, which
+// the viewer's import reads later. After a read into Attendance the operator sees the counts of
+// rows stored, already stored and kept aside. Ctrl+Alt+Insert on the list asks for the unlock
+// password and then reads all of the terminal's records once.
 //
 // The terminal is read on a worker thread: the window keeps painting, "Ler" stays disabled until
-// the read is over, and "Parar" stops it after the current try. Made by the attendance viewer on
-// first use and kept (ReadDevice).
+// the read is over, and "Parar" stops it after the current try or the record being fetched. Made
+// by the attendance viewer on first use and kept (ReadDevice).
 class FrmReader : public QDialog {
     Q_OBJECT
 public:
@@ -39,7 +40,7 @@ public:
     void Reading();
     // The read-all unlock: asks for the password (hidden), and with the right one reads all.
     void Unlock();
-    // "Parar": the running read stops after its current try.
+    // "Parar": the running read stops after its current try or the record being fetched.
     void Stop();
 
     // Stores the reads that did not finish (the files of records/pending/) and tells the operator

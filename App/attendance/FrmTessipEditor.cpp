@@ -129,20 +129,13 @@ void FrmTessipEditor::CmdSave_Click()
         return;
     }
     const std::optional<qint32> oldId = m_isNew ? std::nullopt : std::optional<qint32>(m_maquinaId);
-    if (const QString problem = TessipData::addressProblem(terminal->ip); !problem.isEmpty()) {
-        MsgBox(problem, MsgIcon::Information);
-        return;
-    }
-    if (const std::optional<qint32> other = TessipData::terminalWithAddress(terminal->ip, oldId)) {
-        MsgBox(chooseText(
-                   {.pelmora = "The terminal %1 already has the address %2.", .corlanth = "O terminal %1 já tem o endereço %2."})
-                   .arg(*other)
-                   .arg(terminal->ip),
-               MsgIcon::Information);
-        return;
-    }
     QString error;
-    if (!TessipData::save(*terminal, oldId, &error)) {
+    QString refusal;
+    if (!TessipData::save(*terminal, oldId, &error, &refusal)) {
+        if (!refusal.isEmpty()) {
+            MsgBox(refusal, MsgIcon::Information);
+            return;
+        }
         Log::failure(QStringLiteral("terminal editor"),
                      QStringLiteral("terminal %1 not saved: %2").arg(QString::number(terminal->id), error));
         MsgBox(QStringLiteral("O dispositivo Maqiona ID est fazendo conflito em seu sistema.\nPlease try again."),

@@ -31,6 +31,46 @@ void showProtected(const QString &reason)
     MsgBox(cannotReadText(), MsgIcon::Information);
 }
 
+// Why a file is no record file, in the edition's language.
+QString damageText(const RecordFile::ReadResult &file)
+{
+    if (!isCorlanth())
+        return file.errorText;
+    using D = RecordFile::Damage;
+    QString why;
+    switch (file.damage) {
+    case D::None:
+    case D::NotARecordFile:
+        why = QString::fromUtf8("não começa como um");
+        break;
+    case D::TooLarge:
+        why = QString::fromUtf8("é muito maior do que qualquer ficheiro de registos");
+        break;
+    case D::CutShort:
+        why = QString::fromUtf8("o ficheiro está cortado");
+        break;
+    case D::NewerVersion:
+        why = QString::fromUtf8("foi escrito por uma versão mais recente do programa (formato %1)").arg(file.detail);
+        break;
+    case D::UnknownVersion:
+        why = QString::fromUtf8("formato 0 desconhecido");
+        break;
+    case D::BadChecksum:
+        why = QString::fromUtf8("a soma de verificação não confere (o ficheiro está danificado ou cortado)");
+        break;
+    case D::TooManyRows:
+        why = QString::fromUtf8("conta %1 registos, mais do que contém").arg(file.detail);
+        break;
+    case D::BadRow:
+        why = QString::fromUtf8("o registo %1 está danificado").arg(file.detail);
+        break;
+    case D::TrailingBytes:
+        why = QString::fromUtf8("contém mais do que os seus %1 registos").arg(file.detail);
+        break;
+    }
+    return QString::fromUtf8("Ficheiro de registos inválido: %1.").arg(why);
+}
+
 // A file that is no record file, with the precise reason after the message.
 void showInvalid(const QString &reason)
 {
@@ -70,7 +110,7 @@ Result importFile(const QString &path, const AttendanceWriter::Progress &progres
     if (file.error == RecordFile::Error::FormatError) {
         qWarning("Attendance import of %s: %s", qPrintable(path), qPrintable(file.errorText));
         wait.reset();
-        showInvalid(file.errorText);
+        showInvalid(damageText(file));
         return result;
     }
     if (file.table.isEmpty()) {

@@ -60,11 +60,13 @@ bool hasReasons(const LogTable &table)
     return false;
 }
 
-ReadResult formatError(const QString &why)
+ReadResult formatError(Damage damage, const QString &why, quint32 detail = 0)
 {
     ReadResult r;
     r.error = Error::FormatError;
     r.errorText = QStringLiteral("Not a valid record file: %1.").arg(why);
+    r.damage = damage;
+    r.detail = detail;
     return r;
 }
 
@@ -128,27 +130,28 @@ QByteArray encode(const LogTable &table)
 ReadResult decode(const QByteArray &bytes)
 {
     if (bytes.size() < MagicSize || QByteArrayView(bytes.constData(), MagicSize) != QByteArrayView(Magic, MagicSize))
-        return formatError(QStringLiteral("it does not start as one"));
+        return formatError(Damage::NotARecordFile, QStringLiteral("it does not start as one"));
     if (bytes.size() > MaxFileSize)
-        return formatError(QStringLiteral("it is far larger than any record file"));
+        return formatError(Damage::TooLarge, QStringLiteral("it is far larger than any record file"));
     if (bytes.size() < HeaderSize + DigestSize)
-        return formatError(QStringLiteral("the file is cut short"));
+        return formatError(Damage::CutShort, QStringLiteral("the file is cut short"));
     const quint32 version = qFromBigEndian<quint32>(bytes.constData() + MagicSize);
     if (version > quint32(Version))
-        return formatError(QStringLiteral("it was written by a newer version of the program (format %1)").arg(version));
+        return formatError(Damage::NewerVersion,
+                           QStringLiteral("it was written by a newer version of the program (format %1)").arg(version), version);
     if (version == 0)
-        return formatError(QStringLiteral("unknown format 0"));
+        return formatError(Damage::UnknownVersion, QStringLiteral("unknown format 0"));
     const qsizetype bodySize = bytes.size() - DigestSize;
     const QByteArray digest = QCryptographicHash::hash(QByteArrayView(bytes.constData(), bodySize), QCryptographicHash::Sha256);
     if (QByteArrayView(bytes.constData() + bodySize, DigestSize) != QByteArrayView(digest))
-        return formatError(QStringLiteral("the checksum does not match (the file is damaged or cut short)"));
+        return formatError(Damage::BadChecksum, QStringLiteral("the checksum does not match (the file is damaged or cut short)"));
 
     Reader in(bytes, MagicSize + 4, bodySize);
     quint32 count = 0;
     in.uint32(count);
     const bool reasons = version >= 2;
     if (count > quint64(in.left()) / (MinRowSize + (reasons ? 2 : 0)))
-        return formatError(QStringLiteral("it counts %1 rows, more than it holds").arg(count));
+        return formatError(Damage::TooManyRows, QStringLiteral("it counts %1 rows, more than it holds").arg(count), count);
     ReadResult result;
     result.table.reserve(count);
     for (quint32 i = 0; i < count; ++i) {
@@ -157,13 +160,13 @@ ReadResult decode(const QByteArray &bytes)
         LogRow row;
         if (!in.uint32(employee) || !in.uint32(machine) || !in.text(row.Date, LogTable::DateWidth) ||
             !in.text(row.Time, LogTable::TimeWidth) || (reasons && !in.text(row.Reason, LogTable::ReasonWidth, 2)))
-            return formatError(QStringLiteral("row %1 is damaged").arg(i + 1));
+            return formatError(Damage::BadRow, QStringLiteral("row %1 is damaged").arg(i + 1), i + 1);
         row.EmployeeID = qint32(employee);
         row.MaquinaID = qint32(machine);
         result.table.append(row);
     }
     if (in.left() != 0)
-        return formatError(QStringLiteral("it holds more than its %1 rows").arg(count));
+        return formatError(Damage::TrailingBytes, QStringLiteral("it holds more than its %1 rows").arg(count), count);
     return result;
 }
 

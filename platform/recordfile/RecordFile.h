@@ -27,10 +27,26 @@ enum class Error {
     FormatError, // the bytes are no record file of a version this program reads
 };
 
+// Why the bytes are no record file (FormatError), for a caller that words the reason itself.
+enum class Damage {
+    None,
+    NotARecordFile, // it does not start as one
+    TooLarge,       // far larger than any record file
+    CutShort,       // shorter than the smallest file
+    NewerVersion,   // written by a newer program: detail is its format version
+    UnknownVersion, // format 0
+    BadChecksum,    // the checksum does not match
+    TooManyRows,    // it counts more rows than it holds: detail is the count
+    BadRow,         // a row is damaged: detail is its number, from 1
+    TrailingBytes,  // it holds more than its rows: detail is the count
+};
+
 struct ReadResult {
     LogTable table;
     Error error = Error::None;
-    QString errorText; // the reason, for the operator; empty when the read worked
+    QString errorText; // the reason, in English (logs, and callers without a language of their own); empty when the read worked
+    Damage damage = Damage::None;
+    quint32 detail = 0; // the number the damage names
 
     bool ok() const { return error == Error::None; }
 };

@@ -1,7 +1,7 @@
 #include "NetworkTerminal.h"
+#include "TerminalAddress.h"
 
 #include <QDeadlineTimer>
-#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QThread>
 
@@ -34,20 +34,14 @@ void NetworkTerminal::drop()
 Answer NetworkTerminal::SetIPAddress(const QString &address, qint32 port)
 {
     drop();
-    QString host = address.trimmed();
-    qint64 p = port;
-    static const QRegularExpression withPort(QStringLiteral("^([^:]+):(\\d{1,5})$"));
-    if (const QRegularExpressionMatch m = withPort.match(host); m.hasMatch()) {
-        host = m.captured(1);
-        p = m.captured(2).toLongLong();
-    }
-    if (host.isEmpty() || p <= 0 || p > 65535) {
+    const std::optional<TerminalAddress> a = TerminalAddress::parse(address, port);
+    if (!a || a->kind != TerminalAddress::Kind::Network) {
         m_host.clear();
         m_port = 0;
         return Answer::failed(QStringLiteral("not a terminal address: ") + address.left(100));
     }
-    m_host = host;
-    m_port = quint16(p);
+    m_host = a->host;
+    m_port = a->port;
     return Answer::yes();
 }
 

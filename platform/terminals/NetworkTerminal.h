@@ -16,8 +16,9 @@ struct NetworkTimeouts {
     int replyMs = 5000;
 };
 
-// A terminal reached over TCP. SetIPAddress only notes the address ("host" or "host:port"; a
-// port in the address wins over the one given); the first call that needs the terminal connects.
+// A terminal reached over TCP. SetIPAddress only notes the address, read as TerminalAddress reads
+// it ("host", "host:port", "[IPv6]:port"; a port in the address wins over the one given); the
+// first call that needs the terminal connects.
 // A call that gets no whole reply within the reply time-out, or whose link breaks, fails and
 // drops the connection, so that a late reply can never be taken for the next call's; the next
 // call connects again. The socket lives on the thread that calls; a driver used by another

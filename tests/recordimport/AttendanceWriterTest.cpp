@@ -1,5 +1,6 @@
 #include "AttendanceWriter.h"
 #include "AttendanceFixture.h"
+#include "DataReader.h"
 
 #include <QLocale>
 
@@ -124,6 +125,9 @@ TEST_P(RecordImportWriterTest, RowsAreStoredSkippedOrKeptAndEachCountedOnce)
     rows.append(row(12, "5/3/2011", "8:5", 6)); // another terminal, the same minute: a record of its own
     rows.append(row(-4, "5/3/2011", "8:7"));    // kept as well
     rows.append(row(13, "6/3/2011", "17:00", 2147483647));
+    // Numbers a terminal sent that fit no column: kept aside with what it sent.
+    const LogRow wild = DataReader::row(5, 12, 123456, 12, 31, 8, 5);
+    rows.append(wild);
 
     QList<std::pair<int, int>> progress;
     AttendanceWriter writer(41);
@@ -132,7 +136,7 @@ TEST_P(RecordImportWriterTest, RowsAreStoredSkippedOrKeptAndEachCountedOnce)
     ASSERT_TRUE(r.ok) << qPrintable(r.error);
     EXPECT_EQ(r.stored, 4);
     EXPECT_EQ(r.alreadyStored, 1);
-    EXPECT_EQ(r.skipped, 2);
+    EXPECT_EQ(r.skipped, 3);
     EXPECT_EQ(r.unknown, 2);
     // Every row that is not a punch is kept aside, in the table's order, with its reason.
     auto kept = [](LogRow row, const char *reason) {
@@ -144,6 +148,7 @@ TEST_P(RecordImportWriterTest, RowsAreStoredSkippedOrKeptAndEachCountedOnce)
     keptAside.append(kept(row(12, "31/2/2011", "8:5"), "unreadable date or time"));
     keptAside.append(kept(row(120, "5/3/2011", "25:00"), "unreadable date or time"));
     keptAside.append(kept(row(-4, "5/3/2011", "8:7"), "unknown employee"));
+    keptAside.append(kept(wild, "unreadable date or time: the terminal sent 31/12/123456 8:5"));
     EXPECT_EQ(r.keptAside, keptAside);
     EXPECT_EQ(progress.size(), rows.size());
     for (int i = 0; i < progress.size(); ++i)

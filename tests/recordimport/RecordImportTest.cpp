@@ -286,11 +286,19 @@ TEST_P(RecordImportTest, CorlanthSpeaksItsOwnTexts)
         QByteArray bytes;
         QStringList texts;
     };
+    LogTable one;
+    one.append(LogTable::record(201, 5, 2011, 3, 5, 8, 0));
+    QByteArray damaged = RecordFile::encode(one);
+    damaged[20] = char(damaged[20] ^ 0x01);
     const QList<Case> cases{
         {RecordFile::encode(LogTable()), {QStringLiteral("Noa ha dados.")}},
         {QByteArray("not a record file"),
-         {QStringLiteral(
-              "O Ficheiro selecionado é o formato inválido ou corrompido.\nNot a valid record file: it does not start as one."),
+         {QStringLiteral("O Ficheiro selecionado é o formato inválido ou corrompido.\nFicheiro de registos inválido: não começa "
+                         "como um."),
+          QStringLiteral("Não é possível ler o Ficheiro selecionado.")}},
+        {damaged,
+         {QStringLiteral("O Ficheiro selecionado é o formato inválido ou corrompido.\nFicheiro de registos inválido: a soma de "
+                         "verificação não confere (o ficheiro está danificado ou cortado)."),
           QStringLiteral("Não é possível ler o Ficheiro selecionado.")}},
     };
     for (const Case &c : cases) {

@@ -352,6 +352,20 @@ TEST(TerminalNetwork, ASimulatorServedOnLoopbackReadsAsTheTerminalItself)
     EXPECT_EQ(byAddress.port(), served.port());
     t->setOnline(true);
     EXPECT_TRUE(byAddress.EnableDevice(Machine, false).isTrue());
+    // Read as a number: leading zeros name the same port.
+    NetworkTerminal padded;
+    ASSERT_TRUE(padded.SetIPAddress(QStringLiteral("127.0.0.1:000%1").arg(served.port()), 1).isTrue());
+    EXPECT_EQ(padded.port(), served.port());
+    EXPECT_TRUE(padded.EnableDevice(Machine, true).isTrue());
+    // An address that does not read is no address at all.
+    for (const char *bad : {"127.0.0.1:5005:1", "[::1]:70000", "127.0.0.1:0", "sim:gate"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_TRUE(padded.SetIPAddress(QString::fromUtf8(bad), 5005).isFailed());
+        EXPECT_TRUE(padded.EnableDevice(Machine, true).isFailed());
+    }
+    ASSERT_TRUE(padded.SetIPAddress(QStringLiteral("[::1]:6000"), 1).isTrue());
+    EXPECT_EQ(padded.host(), QStringLiteral("::1"));
+    EXPECT_EQ(padded.port(), 6000);
 }
 
 TEST(TerminalNetwork, ASilentListenerFailsWithinTheReplyTimeOut)

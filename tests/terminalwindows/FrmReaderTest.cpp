@@ -7,6 +7,7 @@
 #include "Demo.h"
 #include "FrmAttendanceViewer.h"
 #include "FrmMain.h"
+#include "PunchIntake.h"
 #include "RecordFile.h"
 #include "RecordImport.h"
 #include "ShellCommands.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPointer>
@@ -49,28 +51,45 @@ QString storedText(int rows, int already = 0, int kept = 0)
 }
 
 // Passes every call on, but holds the first EnableDevice until the test lets it go.
+// Holds the worker inside the terminal once: at its first call, or (holdAtFetch) at that fetch of
+// new records.
 class GateTerminal : public TerminalDriver {
 public:
-    explicit GateTerminal(std::shared_ptr<TerminalDriver> inner) : m_inner(std::move(inner)) {}
+    explicit GateTerminal(std::shared_ptr<TerminalDriver> inner, int holdAtFetch = 0)
+        : m_inner(std::move(inner)), m_holdAtFetch(holdAtFetch)
+    {
+    }
     QSemaphore entered;
     QSemaphore release;
     Answer SetIPAddress(const QString &a, qint32 p) override { return m_inner->SetIPAddress(a, p); }
     Answer EnableDevice(qint32 m, bool e) override
+    {
+        if (m_holdAtFetch == 0)
+            hold();
+        return m_inner->EnableDevice(m, e);
+    }
+    Answer ReadGeneralLogData(qint32 m) override { return m_inner->ReadGeneralLogData(m); }
+    Answer ReadAllGLogData(qint32 m) override { return m_inner->ReadAllGLogData(m); }
+    Answer GetGeneralLogData(qint32 m, LogRecord &r) override
+    {
+        if (++m_fetches == m_holdAtFetch)
+            hold();
+        return m_inner->GetGeneralLogData(m, r);
+    }
+    Answer GetAllGLogData(qint32 m, LogRecord &r) override { return m_inner->GetAllGLogData(m, r); }
+
+private:
+    void hold()
     {
         if (!m_held) {
             m_held = true;
             entered.release();
             release.acquire();
         }
-        return m_inner->EnableDevice(m, e);
     }
-    Answer ReadGeneralLogData(qint32 m) override { return m_inner->ReadGeneralLogData(m); }
-    Answer ReadAllGLogData(qint32 m) override { return m_inner->ReadAllGLogData(m); }
-    Answer GetGeneralLogData(qint32 m, LogRecord &r) override { return m_inner->GetGeneralLogData(m, r); }
-    Answer GetAllGLogData(qint32 m, LogRecord &r) override { return m_inner->GetAllGLogData(m, r); }
-
-private:
     std::shared_ptr<TerminalDriver> m_inner;
+    int m_holdAtFetch = 0;
+    int m_fetches = 0;
     bool m_held = false;
 };
 
@@ -232,7 +251,9 @@ TEST_P(FrmReaderTest, ASwitchedOffTerminalAndOneWithoutNewRecordsStoreNothingAny
     EXPECT_EQ(p.texts(), QStringList{NoData});
     EXPECT_EQ(p.shown[0].icon, MsgIcon::Information);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Attendance")), 12);
-    EXPECT_FALSE(QDir(recordsDir()).exists() && !QDir(recordsDir()).isEmpty());
+    // No file anywhere (the pending folder, made by the read that stored, stays empty).
+    QDirIterator files(recordsDir(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    EXPECT_FALSE(files.hasNext()) << qPrintable(files.next());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
@@ -416,6 +437,35 @@ TEST_P(FrmReaderTest, StopEndsTheReadAfterTheCurrentTryAndSaysSo)
 
     // The next read tries again in full.
     sim->setOnline(true);
+    p.clear();
+    w.Reading();
+    EXPECT_EQ(p.texts(), QStringList{storedText(12)});
+}
+
+// "Parar" during a long fetch stops after the record under way: nothing of the read is kept or
+// stored, and the terminal, given back before its read reached its end, keeps its records new.
+TEST_P(FrmReaderTest, StopDuringTheFetchEndsTheReadAfterTheRecordUnderWay)
+{
+    auto sim = twelvePunches();
+    auto gate = std::make_shared<GateTerminal>(sim, 5);
+    terminal = gate;
+    choose(5);
+    FrmReader &w = window();
+    TestPrompter p;
+    QTimer::singleShot(0, [&] {
+        gate->entered.acquire(); // the fifth record is being fetched
+        EXPECT_TRUE(w.CmdStop->isEnabled());
+        QTest::mouseClick(w.CmdStop, Qt::LeftButton);
+        gate->release.release();
+    });
+    w.Reading();
+    EXPECT_EQ(p.texts(), QStringList{QStringLiteral("The read was stopped: nothing was read from the terminal.")});
+    EXPECT_EQ(sim->callCount(Op::GetGeneralLogData), 5);
+    EXPECT_EQ(sim->callLog().last(), QStringLiteral("EnableDevice(5, True)"));
+    EXPECT_EQ(sim->mark(), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Attendance")), 0);
+    EXPECT_TRUE(QDir(PunchIntake::pendingFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
     p.clear();
     w.Reading();
     EXPECT_EQ(p.texts(), QStringList{storedText(12)});

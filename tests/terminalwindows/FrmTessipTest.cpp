@@ -131,8 +131,9 @@ TEST_P(FrmTessipTest, APortOutsideItsRangeOrAnAddressAnotherTerminalHasIsRefused
         {"10.0.0.20:abc", port},
         {"127.0.0.1:999999", port},
         {"sim:gate-5", QStringLiteral("The terminal 5 already has the address sim:gate-5.")},
-        {" 10.0.0.9:5005 ", QStringLiteral("The terminal 9 already has the address 10.0.0.9:5005.")},
-        {"SIM:Gate-6", port}, // not a simulator's address: the host "SIM" and no port
+        {" 10.0.0.9:5005 ", QStringLiteral("The terminal 9 already has the address 10.0.0.9.")},
+        {"10.0.0.9:05005", QStringLiteral("The terminal 9 already has the address 10.0.0.9.")},
+        {"SIM:Gate-6", QStringLiteral("The terminal 6 already has the address sim:gate-6.")},
         {" sim:gate-6", QStringLiteral("The terminal 6 already has the address sim:gate-6.")},
     };
     FrmTessipEditor &e = openEditor(true);

@@ -174,7 +174,8 @@ AttendanceWriteResult AttendanceWriter::write(const LogTable &rows) const
             PunchStage::reach(PunchStage::Point::Writing);
         if (times[i].isNull()) {
             ++result.skipped;
-            keepAside(row, unreadable);
+            // A row that comes with its reason (the numbers a terminal sent, DataReader) keeps it.
+            keepAside(row, row.Reason.isEmpty() ? unreadable : row.Reason);
         } else if (!known.contains(row.EmployeeID)) {
             ++result.unknown;
             keepAside(row, unknown);

@@ -3,6 +3,7 @@
 #include "FailureLog.h"
 #include "OpenTerminal.h"
 #include "PunchStage.h"
+#include "TextChoice.h"
 
 using namespace Terminals;
 
@@ -19,6 +20,10 @@ LogRow DataReader::row(qint32 machineId, qint32 enrollNumber, int year, int mont
 {
     LogRow r = LogTable::record(enrollNumber, machineId, year, month, day, hour, minute);
     if (!LogTable::fits(r)) {
+        // Kept aside with what the terminal sent, as text, since no column holds it.
+        r.Reason = chooseText({.pelmora = "unreadable date or time: the terminal sent %1 %2",
+                               .corlanth = "data ou hora ilegível: o terminal enviou %1 %2"})
+                       .arg(r.Date, r.Time);
         r.Date.clear();
         r.Time.clear();
     }
@@ -97,6 +102,16 @@ bool DataReader::read(bool all, LogTable &Rs, bool &Connected)
     }
 
     while (true) {
+        if (m_stopRequested) {
+            // Stopped between two records: nothing of the read is kept, and a read that did not
+            // reach its end leaves the terminal's records new.
+            m_stopped = true;
+            Log::failure(QStringLiteral("terminal %1 at %2").arg(QString::number(m), IPAddress),
+                         QStringLiteral("the read was stopped after %1 records").arg(Rs.size()));
+            Rs = LogTable();
+            giveBack();
+            return false;
+        }
         LogRecord r;
         answer = all ? terminal->GetAllGLogData(m, r) : terminal->GetGeneralLogData(m, r);
         if (answer.isFalse())

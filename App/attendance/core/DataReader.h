@@ -47,14 +47,17 @@ public:
     QString connectError() const { return m_connectError; }
 
     // Asks a running read (from another thread) to stop after its current try to take the
-    // terminal out of use or to start the read; a fetch under way runs to its end.
+    // terminal out of use or to start the read, or after the record being fetched; the records
+    // fetched so far are dropped and the terminal, given back, keeps them as new. A request that
+    // comes once the last record is fetched is too late: the read runs to its end.
     void requestStop() { m_stopRequested = true; }
     // Whether the last read stopped so (no rows; a terminal taken out of use was given back).
     bool stopped() const { return m_stopped; }
 
     // The row of one record: Date "day/month/year", Time "hour:minute" without leading zeros;
     // the reader's machine number whatever the record says. Numbers too long for their columns
-    // give empty texts, which the writer skips as unreadable.
+    // give empty texts, which the writer keeps aside as unreadable, and a Reason that names the
+    // date and time the terminal sent.
     static LogRow row(qint32 machineId, qint32 enrollNumber, int year, int month, int day, int hour, int minute);
 
 private:

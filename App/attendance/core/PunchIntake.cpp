@@ -16,17 +16,57 @@ QString pendingFolder()
     return QDir(RecordFile::recordsFolder()).filePath(QStringLiteral("pending"));
 }
 
-QString keep(const LogTable &rows, const QString &ip, const QString &branch, QString *error)
+Kept keep(const LogTable &rows, const QString &ip, const QString &branch, QString *error)
 {
-    return RecordFile::saveToNewFile(pendingFolder(), RecordFile::fallbackName(ip, branch, appClock().now()), rows, error);
+    const QString folder = pendingFolder();
+    if (!RecordFile::makeFolder(folder, error))
+        return {};
+    const QString name = RecordFile::fallbackName(ip, branch, appClock().now());
+    const QDir dir(folder);
+    RecordFile::FileAccess &access = RecordFile::fileAccess();
+    for (int n = 1; n < 10000; ++n) {
+        const QString path = dir.filePath(RecordFile::numberedName(name, n));
+        if (QFileInfo::exists(path))
+            continue;
+        // Owned before the name is taken: another instance never sees this file unowned.
+        QString reason;
+        std::unique_ptr<RecordFile::FileOwner> owner = RecordFile::FileOwner::take(path, &reason);
+        if (!owner) {
+            if (reason.isEmpty())
+                continue; // another read took the name
+            if (error)
+                *error = reason;
+            return {};
+        }
+        if (!access.createNew(path, &reason)) {
+            if (QFileInfo::exists(path))
+                continue; // a left-over read's file: stored at the next start
+            if (error)
+                *error = reason;
+            return {};
+        }
+        PunchStage::reach(PunchStage::Point::Keeping);
+        if (!RecordFile::write(path, rows, &reason)) {
+            access.remove(path, nullptr);
+            if (error)
+                *error = reason;
+            return {};
+        }
+        return Kept{path, std::move(owner)};
+    }
+    if (error)
+        *error = QStringLiteral("%1: no free name for %2").arg(QDir::toNativeSeparators(folder), name);
+    return {};
 }
 
 bool release(const QString &file, QString *error)
 {
-    if (!RecordFile::remove(file, error))
-        return false;
-    QDir().rmdir(pendingFolder()); // only when empty
-    return true;
+    QString reason;
+    if (RecordFile::remove(file, &reason) || !QFileInfo::exists(file))
+        return true;
+    if (error)
+        *error = reason;
+    return false;
 }
 
 QString keepAside(const LogTable &rows, const QString &name, QString *error)
@@ -48,17 +88,30 @@ Stored store(const LogTable &rows, const QString &file, const AttendanceWriter &
 void finish(Stored &s, const QString &file)
 {
     s.error.clear();
+    auto failed = [&s](const QString &what) { Log::failure(QStringLiteral("attendance"), what.arg(s.error)); };
     if (!s.write.keptAside.isEmpty() && s.keptAsideFile.isEmpty()) {
-        const QString name = file.isEmpty() ? RecordFile::fallbackName(QStringLiteral("kept"), QString(), appClock().now())
-                                            : QFileInfo(file).fileName();
-        s.keptAsideFile = keepAside(s.write.keptAside, name, &s.error);
-        if (s.keptAsideFile.isEmpty()) {
-            // The read's file stays: its next import finds the stored rows as repeats and keeps
-            // these rows aside again.
-            Log::failure(QStringLiteral("attendance"),
-                         QStringLiteral("the rows kept aside could not be written: %1").arg(s.error));
+        if (file.isEmpty()) {
+            const QString name = RecordFile::fallbackName(QStringLiteral("kept"), QString(), appClock().now());
+            s.keptAsideFile = keepAside(s.write.keptAside, name, &s.error);
+            if (s.keptAsideFile.isEmpty())
+                failed(QStringLiteral("the rows kept aside could not be written: %1"));
             return;
         }
+        // The read's file becomes the kept-aside rows' file. Until it is rewritten its next
+        // store finds the stored rows as repeats and keeps these rows aside again; once rewritten
+        // it holds these rows alone.
+        if (!s.readFileHoldsKeptAside) {
+            if (!RecordFile::write(file, s.write.keptAside, &s.error)) {
+                failed(QStringLiteral("the rows kept aside could not be written: %1"));
+                return;
+            }
+            s.readFileHoldsKeptAside = true;
+            PunchStage::reach(PunchStage::Point::KeptAside);
+        }
+        s.keptAsideFile = RecordFile::moveToNewFile(file, RecordFile::recordsFolder(), QFileInfo(file).fileName(), &s.error);
+        if (s.keptAsideFile.isEmpty())
+            failed(QStringLiteral("the rows kept aside stay in the read's file, which could not be moved: %1"));
+        return;
     }
     if (!file.isEmpty() && !release(file, &s.error))
         Log::failure(QStringLiteral("attendance"),
@@ -71,11 +124,24 @@ Pending importPending(const AttendanceWriter &writer)
     const QDir dir(pendingFolder());
     if (!dir.exists())
         return p;
-    const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
+    const QString suffix = QLatin1String(RecordFile::FallbackSuffix);
+    const QFileInfoList files =
+        dir.entryInfoList({QLatin1Char('*') + suffix}, QDir::Files | QDir::Hidden | QDir::CaseSensitive, QDir::Name);
     for (const QFileInfo &info : files) {
         const QString path = info.absoluteFilePath();
-        if (info.size() == 0) {
-            // A name reserved by a read that died before it wrote its rows; that read never gave
+        QString reason;
+        const std::unique_ptr<RecordFile::FileOwner> owner = RecordFile::FileOwner::take(path, &reason);
+        if (!owner) {
+            // A running read's (this program's or another's), or a lock that cannot be made.
+            if (!reason.isEmpty())
+                p.errors << QDir::toNativeSeparators(path) + QStringLiteral(": ") + reason;
+            continue;
+        }
+        const QFileInfo now(path);
+        if (!now.exists())
+            continue; // its read stored it and let it go meanwhile
+        if (now.size() == 0) {
+            // A name taken by a read that died before it wrote its rows; that read never gave
             // its terminal back, so the terminal still holds them as new.
             RecordFile::remove(path, nullptr);
             continue;
@@ -100,6 +166,14 @@ Pending importPending(const AttendanceWriter &writer)
             ++p.files;
         else
             p.errors << QDir::toNativeSeparators(path) + QStringLiteral(": ") + s.error;
+    }
+    // Lock files whose read died after its file went: taken and so removed.
+    const QString lockSuffix = RecordFile::FileOwner::lockPath(QString());
+    for (const QFileInfo &info :
+         dir.entryInfoList({QLatin1Char('*') + suffix + lockSuffix}, QDir::Files | QDir::Hidden | QDir::CaseSensitive)) {
+        const QString path = info.absoluteFilePath().chopped(lockSuffix.size());
+        if (!QFileInfo::exists(path))
+            RecordFile::FileOwner::take(path);
     }
     return p;
 }

@@ -27,12 +27,16 @@ const char *name(Point point)
     switch (point) {
     case Point::Fetching:
         return "fetching";
+    case Point::Keeping:
+        return "keeping";
     case Point::GivenBack:
         return "given-back";
     case Point::Writing:
         return "writing";
     case Point::Committed:
         return "committed";
+    case Point::KeptAside:
+        return "kept-aside";
     }
     return "";
 }

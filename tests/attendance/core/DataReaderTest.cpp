@@ -227,11 +227,67 @@ TEST(DataReader, CorlanthReadsNoTerminalAndLeavesItsArgumentsAlone)
     setEdition(Edition::Pelmora);
 }
 
-TEST(DataReader, NumbersTooLongForTheirColumnsGiveTextsThatDoNotRead)
+// Numbers too long for their columns: no date or time that could read as another, and the
+// values the terminal sent, as text, in the reason the row is kept aside with.
+TEST(DataReader, NumbersTooLongForTheirColumnsAreKeptAsTheTerminalSentThem)
 {
+    setEdition(Edition::Pelmora);
     EXPECT_EQ(DataReader::row(5, 12, 2011, 3, 5, 8, 5), (LogRow{12, 5, QStringLiteral("5/3/2011"), QStringLiteral("8:5")}));
     const LogRow wild = DataReader::row(5, 12, 123456, 12, 31, 8, 5);
-    EXPECT_EQ(wild.EmployeeID, 12);
-    EXPECT_TRUE(wild.Date.isEmpty());
-    EXPECT_TRUE(wild.Time.isEmpty());
+    EXPECT_EQ(wild, (LogRow{12, 5, QString(), QString(),
+                            QStringLiteral("unreadable date or time: the terminal sent 31/12/123456 8:5")}));
+    const LogRow widest = DataReader::row(5, 12, -2147483647 - 1, -2147483647 - 1, -2147483647 - 1, 2147483647, 2147483647);
+    EXPECT_TRUE(LogTable::fits(widest));
+    EXPECT_EQ(widest.Reason, QStringLiteral("unreadable date or time: the terminal sent -2147483648/-2147483648/-2147483648 "
+                                            "2147483647:2147483647"));
+    setEdition(Edition::Corlanth);
+    EXPECT_EQ(DataReader::row(5, 12, 2011, 3, 5, 8, 100000000).Reason,
+              QString::fromUtf8("data ou hora ilegível: o terminal enviou 5/3/2011 8:100000000"));
+    setEdition(Edition::Pelmora);
+}
+
+// A stop asked during the fetch ends the read after the record under way: no rows, the terminal
+// given back with its records still new, and the next read takes them all.
+TEST(DataReader, AStopDuringTheFetchEndsTheReadAfterTheRecordUnderWay)
+{
+    setEdition(Edition::Pelmora);
+    class Stopping : public TerminalDriver {
+    public:
+        Stopping(std::shared_ptr<SimulatedTerminal> t, DataReader &r) : sim(std::move(t)), reader(r) {}
+        Answer SetIPAddress(const QString &a, qint32 p) override { return sim->SetIPAddress(a, p); }
+        Answer EnableDevice(qint32 m, bool e) override { return sim->EnableDevice(m, e); }
+        Answer ReadGeneralLogData(qint32 m) override { return sim->ReadGeneralLogData(m); }
+        Answer ReadAllGLogData(qint32 m) override { return sim->ReadAllGLogData(m); }
+        Answer GetGeneralLogData(qint32 m, LogRecord &r) override
+        {
+            if (sim->callCount(Op::GetGeneralLogData) == 2)
+                reader.requestStop(); // while the third record is fetched
+            return sim->GetGeneralLogData(m, r);
+        }
+        Answer GetAllGLogData(qint32 m, LogRecord &r) override { return sim->GetAllGLogData(m, r); }
+        std::shared_ptr<SimulatedTerminal> sim;
+        DataReader &reader;
+    };
+    auto t = fivePunches();
+    DataReader reader;
+    reader.MachineID = Machine;
+    reader.IPAddress = QStringLiteral("sim:under-test");
+    auto stopping = std::make_shared<Stopping>(t, reader);
+    setOpener([stopping](const QString &) { return stopping; });
+    LogTable rows;
+    bool connected = false;
+    EXPECT_FALSE(reader.ReadSuperData(rows, connected));
+    EXPECT_TRUE(reader.stopped());
+    EXPECT_TRUE(connected);
+    EXPECT_TRUE(rows.isEmpty());
+    EXPECT_EQ(t->callCount(Op::GetGeneralLogData), 3);
+    EXPECT_EQ(t->callLog().last(), QStringLiteral("EnableDevice(101, True)"));
+    EXPECT_EQ(t->mark(), 0);
+
+    setOpener([t](const QString &) { return t; });
+    EXPECT_TRUE(reader.ReadSuperData(rows, connected));
+    EXPECT_FALSE(reader.stopped());
+    EXPECT_EQ(rows.size(), 5);
+    EXPECT_EQ(t->mark(), 5);
+    setOpener({});
 }

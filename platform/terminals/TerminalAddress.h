@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+
+namespace Terminals {
+
+// A terminal's address (Maquina.IP) as the programs read it, in this one place:
+// - "sim:NAME" (the prefix in any case): the simulated terminal NAME (OpenTerminal.h);
+// - "host" or "host:port": a terminal on the network. The port is a number from 1 to 65535,
+//   written with or without leading zeros ("05105" is the port 5105); without one, the port the
+//   caller gives (the reading dialog's 5005) holds. The host is an IPv4 address or a host name
+//   (letters, digits, ".", "_" and "-");
+// - an IPv6 address in brackets, "[::1]" or "[::1]:5005"; written bare ("::1") it names the host
+//   alone.
+// Blanks around the address do not count.
+struct TerminalAddress {
+    enum class Kind { Simulated, Network };
+    enum class Problem {
+        None,
+        Empty,            // nothing but blanks
+        BadPort,          // the part after ":" is no number from 1 to 65535
+        BadHost,          // the host is no address or name (several ":", a bracket out of place ...)
+        BadSimulatorName, // "sim:" and a name no simulated terminal can have
+    };
+
+    Kind kind = Kind::Network;
+    QString host;     // the simulated terminal's NAME, or the host to connect to (IPv6 without brackets)
+    quint16 port = 0; // the port to connect to (0 for a simulated terminal)
+
+    // The address as read, or no value with the reason. defaultPort is the port of an address
+    // that names none (an address naming no port and a defaultPort outside 1 to 65535 is BadPort).
+    static std::optional<TerminalAddress> parse(const QString &text, qint32 defaultPort, Problem *problem = nullptr);
+
+    // Two addresses lead to the same terminal when their keys are equal: the simulated terminal's
+    // name (case aside), or the host (an IP address in its one written form, a name in lower case)
+    // with the port number.
+    QString key() const;
+};
+
+} // namespace Terminals
