@@ -57,7 +57,7 @@ std::optional<Address> splitAddress(const QString &ip);
 // An empty file (0 bytes, or SQLite without any table) is an empty list; it gets its table with
 // the first write, in the one transaction of that write. A file that is no server list (another
 // program's SQLite file, the HR database, anything else) is refused by every call before anything
-// is written to it, and so is a file without write permission.
+// is written to it; every write refuses a file without write permission (for anyone, root too).
 class Store {
 public:
     explicit Store(QString path);
