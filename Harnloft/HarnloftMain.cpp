@@ -102,12 +102,11 @@ bool FrmMain::LoadList()
     LV->clear();
     ServerList::Store store(m_path);
     QString error;
-    if (!store.exists() && !store.create(&error)) {
-        report(error);
-        return false;
-    }
-    const auto entries = store.list(&error);
+    std::optional<QList<ServerList::Entry>> entries;
+    if (store.exists() || store.create(&error))
+        entries = store.list(&error);
     if (!entries) {
+        fitColumns(); // an empty list fits its width too: no scroll bar under nothing
         report(error);
         return false;
     }

@@ -18,8 +18,22 @@ function(hr_relative_rpath target dir)
   set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN/${rel}")
 endfunction()
 
-# hr_install_package(NAME Veltrix TARGET veltrix VERSION 1.0 DESCRIPTION "..." REQUIRES Qt6Widgets
+# The major and minor numbers of a version string as numbers ("2.02" gives 2 and 2), for the
+# headers' comparisons; the string itself is the library's version everywhere else.
+function(hr_version_parts version major_var minor_var)
+  if(NOT version MATCHES "^([0-9]+)\\.([0-9]+)$")
+    message(FATAL_ERROR "version '${version}' is not MAJOR.MINOR")
+  endif()
+  math(EXPR major "${CMAKE_MATCH_1}")
+  string(REGEX REPLACE "^0+([0-9])" "\\1" minor "${CMAKE_MATCH_2}")
+  set(${major_var} ${major} PARENT_SCOPE)
+  set(${minor_var} ${minor} PARENT_SCOPE)
+endfunction()
+
+# hr_install_package(NAME Veltrix TARGET veltrix VERSION 1.00 DESCRIPTION "..." REQUIRES Qt6Widgets
 #                    QT_COMPONENTS Widgets)
+# VERSION is the library's one version string: the package version file and the .pc carry it as
+# written, so that find_package(... EXACT) and pkg-config --exact-version match the headers.
 function(hr_install_package)
   cmake_parse_arguments(P "" "NAME;TARGET;VERSION;DESCRIPTION" "REQUIRES;QT_COMPONENTS" ${ARGN})
   set(cmakedir "${CMAKE_INSTALL_LIBDIR}/cmake/${P_NAME}")

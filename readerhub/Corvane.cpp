@@ -5,13 +5,9 @@
 #include "CorvaneShared.h"
 #include "Prompter.h"
 #include "QtPrompter.h"
-
-#include "Settings.h"
 #include "SimControls.h"
 
 #include <QApplication>
-#include <QFileInfo>
-#include <dlfcn.h>
 #include <mutex>
 
 namespace ReaderHub {
@@ -43,25 +39,11 @@ void defaultPlaceholder()
 
 } // namespace
 
-// The driver plug-ins' default folder: hr-office/terminal-drivers beside the library file
-// itself, so that an installation under any prefix finds its own drivers.
-static QString driverFolderBesideLibrary()
-{
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<const void *>(&driverFolderBesideLibrary), &info) == 0 || !info.dli_fname)
-        return {};
-    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath() + QStringLiteral("/hr-office/terminal-drivers");
-}
-
 Terminals::ControlRegistry Corvane::defaultRegistry()
 {
-    // The simulators only when CORVANE_SIMULATE=1; else the driver plug-ins of the configured
-    // folder (HR_TERMINAL_DRIVERS), by default the one beside the library.
-    if (Settings::corvaneSimulate())
-        return CorvaneSim::defaultRegistry();
-    Terminals::ControlRegistry registry;
-    registry.loadPlugins(Settings::terminalDriverDir(driverFolderBesideLibrary()));
-    return registry;
+    // The simulators only when CORVANE_SIMULATE=1; else the installed driver plug-ins (beside the
+    // library, or HR_TERMINAL_DRIVERS).
+    return CorvaneSim::defaultRegistry();
 }
 
 Corvane::Corvane() : Corvane(defaultRegistry()) {}

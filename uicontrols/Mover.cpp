@@ -99,8 +99,10 @@ void Mover::unhook()
 void Mover::setEnabled(bool on)
 {
     if (!UserMode()) {
-        showMessage(QStringLiteral("Can't Change This Property At Designe Time ."), MsgIcon::Critical, DisplayName());
-        PropertyRefused(QStringLiteral("Enabled"));
+        if (!quietRefusals()) {
+            showMessage(QStringLiteral("Can't Change This Property At Designe Time ."), MsgIcon::Critical, DisplayName());
+            PropertyRefused(QStringLiteral("Enabled"));
+        }
         return;
     }
     if (on)

@@ -10,8 +10,10 @@
 #include "Twips.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QMouseEvent>
 #include <cmath>
+#include <limits>
 
 namespace Veltrix {
 
@@ -30,12 +32,17 @@ bool emptiesDateOnKeyDown(qint16 keyCode)
 
 constexpr qint16 ContextMenuKey = 93;
 constexpr int DateLength = 10;
+// How much the operator may type into a box without MaxLength: the field's own ceiling.
+constexpr int TypingCeiling = 32767;
 
 } // namespace
 
 TextBox::TextBox(QWidget *parent) : UserControl(parent), txt(new TextField(this))
 {
     setFocusProxy(txt);
+    // The field itself cuts nothing: text set in code stays whole, and the box limits only what
+    // the operator types (fittingPart).
+    txt->setMaxLength(std::numeric_limits<int>::max());
     setMinimumSize(twipsToPixels(QSize(TextBoxRules::Minimum, TextBoxRules::Minimum)));
     connect(txt, &QLineEdit::textChanged, this, [this] { fieldTextChanged(); });
     connect(txt, &QLineEdit::cursorPositionChanged, this, [this] { fieldCaretMoved(); });
@@ -144,7 +151,6 @@ void TextBox::setPasswordChar(const QString &v)
 void TextBox::setMaxLength(double v)
 {
     m_MaxLength = v;
-    applyMaxLength();
     PropertyChanged(QStringLiteral("MaxLength"));
 }
 
@@ -268,10 +274,10 @@ void TextBox::applySelLength()
     txt->setSelection(start, length);
 }
 
-void TextBox::applyMaxLength()
+int TextBox::typingLimit() const
 {
     const int n = wholeNumber(m_MaxLength);
-    txt->setMaxLength(n > 0 ? n : 32767); // 0: no limit (the field's own ceiling)
+    return n > 0 ? n : TypingCeiling;
 }
 
 void TextBox::applyPointer()
@@ -316,7 +322,6 @@ void TextBox::InitProperties()
     m_DataField.clear();
     applyColors();
     applyBorder();
-    applyMaxLength();
     applyPointer();
     m_showPending = true;
 }
@@ -391,7 +396,6 @@ void TextBox::UserControl_Show()
     applySelLength();
     txt->setLayoutDirection(m_RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     txt->setPasswordCharacter(m_PasswordChar.isEmpty() ? QChar() : m_PasswordChar.at(0));
-    applyMaxLength();
     txt->setReadOnly(m_Locked);
     setAcceptType(m_AcceptType);
     setConvertCase(m_ConvertCase);
@@ -465,8 +469,7 @@ void TextBox::typeCode(qint16 k)
             txt->backspace();
         return;
     case 22:
-        if (!txt->isReadOnly())
-            txt->paste();
+        pasteTyped(QClipboard::Clipboard);
         return;
     case 24:
         if (!txt->isReadOnly())
@@ -481,7 +484,47 @@ void TextBox::typeCode(qint16 k)
     }
     if ((k > 0 && k < 32) || txt->isReadOnly())
         return; // other control characters type nothing
-    txt->insert(QString(QChar(static_cast<char16_t>(static_cast<quint16>(k)))));
+    insertTyped(QString(QChar(static_cast<char16_t>(static_cast<quint16>(k)))));
+}
+
+QString TextBox::fittingPart(const QString &inserted, bool replacesSelection) const
+{
+    // What the field will hold is the converted text: a character the conversion lengthens
+    // ("ß" to "SS") counts as long as it will be. Text longer than the limit (set in code) may be
+    // edited but not lengthened.
+    const QString text = txt->text();
+    QString rest = text;
+    if (replacesSelection && txt->hasSelectedText())
+        rest.remove(txt->selectionStart(), txt->selectionLength());
+    const qsizetype allowed = qMax(qsizetype(typingLimit()), text.size());
+    qsizetype length = convertFieldText(m_ConvertCase, rest, 0).text.size();
+    qsizetype taken = 0;
+    while (taken < inserted.size()) {
+        qsizetype n = 1;
+        if (inserted.at(taken).isHighSurrogate() && taken + 1 < inserted.size() && inserted.at(taken + 1).isLowSurrogate())
+            n = 2;
+        length += convertTextCase(m_ConvertCase, withoutHalfCharacters(inserted.mid(taken, n))).size();
+        if (length > allowed)
+            break;
+        taken += n;
+    }
+    return inserted.left(taken);
+}
+
+bool TextBox::insertTyped(const QString &character)
+{
+    if (txt->isReadOnly() || fittingPart(character, true).size() != character.size())
+        return false; // a character goes in whole, converted, or not at all
+    txt->insert(character);
+    return true;
+}
+
+void TextBox::pasteTyped(QClipboard::Mode mode)
+{
+    // Pasted text is typed text: as much of it as fits, in whole characters.
+    if (txt->isReadOnly() || !acceptsUntypedText())
+        return;
+    txt->insert(fittingPart(QGuiApplication::clipboard()->text(mode), true));
 }
 
 bool TextBox::acceptsUntypedText() const
@@ -516,18 +559,28 @@ void TextBox::fieldKeyPress(QKeyEvent *e)
     if (typed >= 0) {
         const qint16 k = judgeTypedCharacter(qint16(typed));
         if (k == 0) {
-            e->ignore();                           // refused: the host form may still act on it (Esc, Enter)
-        } else if (quint16(k) == quint16(typed)) { // the character as typed, both halves of a pair
-            txt->defaultKeyPress(e);
-        } else {
-            typeCode(k);
+            e->ignore(); // refused: the host form may still act on it (Esc, Enter)
+        } else if (quint16(k) != quint16(typed)) {
+            typeCode(k); // what the host's KeyPress chose in its place
             e->accept();
+        } else if (e->matches(QKeySequence::Paste)) {
+            pasteTyped(QClipboard::Clipboard);
+            e->accept();
+        } else if (typed >= 32 && !txt->isReadOnly()) {
+            insertTyped(e->text()); // the character as typed, both halves of a pair
+            e->accept();
+        } else {
+            txt->defaultKeyPress(e); // a control key the field handles (copy, undo ...)
         }
         return;
     }
-    if ((pressed != 0 && keyCode == 0) || (dateOnly && pressed == ContextMenuKey) ||
-        (e->matches(QKeySequence::Paste) && !acceptsUntypedText())) {
-        e->accept(); // cancelled by the host, the refused context menu, or text that was not typed
+    if ((pressed != 0 && keyCode == 0) || (dateOnly && pressed == ContextMenuKey)) {
+        e->accept(); // cancelled by the host, or the refused context menu
+        return;
+    }
+    if (e->matches(QKeySequence::Paste)) { // Shift+Insert: only where typing is free, as much as fits
+        pasteTyped(QClipboard::Clipboard);
+        e->accept();
         return;
     }
     txt->defaultKeyPress(e);
@@ -556,8 +609,8 @@ void TextBox::fieldTyped(const QString &text)
         const qint16 k = judgeTypedCharacter(original);
         if (k == 0)
             continue;
-        if (k == original && !txt->isReadOnly())
-            txt->insert(character);
+        if (k == original)
+            insertTyped(character);
         else
             typeCode(k);
     }
@@ -584,9 +637,14 @@ void TextBox::fieldMousePress(QMouseEvent *e)
 
 void TextBox::fieldMouseRelease(QMouseEvent *e)
 {
-    // A middle click pastes the selection; boxes that refuse pasted text refuse that too.
-    if (e->button() != Qt::MiddleButton || acceptsUntypedText())
+    // A middle click pastes the selection, as typed text: only where typing is free, and as much
+    // as fits.
+    if (e->button() != Qt::MiddleButton) {
         txt->defaultMouseRelease(e);
+    } else if (QGuiApplication::clipboard()->supportsSelection() && acceptsUntypedText() && !txt->isReadOnly()) {
+        txt->deselect();
+        pasteTyped(QClipboard::Selection);
+    }
     emitMouse(&TextBox::MouseUp, e, e->button());
     if (e->button() == Qt::LeftButton && txt->rect().contains(e->position().toPoint()))
         emit Click();
@@ -619,13 +677,9 @@ void TextBox::fieldTextChanged()
 {
     if (m_convertingCase)
         return; // the rewrite below stores the text and raises Change once
-    // The case conversion, and no half character: the field's length limit counts 16-bit
-    // codes and would cut a character outside the basic plane in two; it goes whole instead.
-    ConvertedText converted = convertFieldText(m_ConvertCase, txt->text(), txt->cursorPosition());
-    if (converted.text.size() > txt->maxLength()) { // a conversion that lengthens the text
-        converted.text = withoutHalfCharacters(converted.text.left(txt->maxLength()));
-        converted.caret = qMin(converted.caret, int(converted.text.size()));
-    }
+    // The case conversion, and no half character (a character outside the basic plane goes whole
+    // or not at all). Nothing is cut: typing was limited before it reached the field.
+    const ConvertedText converted = convertFieldText(m_ConvertCase, txt->text(), txt->cursorPosition());
     if (converted.text != txt->text()) {
         m_convertingCase = true;
         txt->setText(converted.text);
@@ -633,6 +687,11 @@ void TextBox::fieldTextChanged()
         m_convertingCase = false;
     }
     m_Text = txt->text();
+    // Change only when the text did change: a character the conversion or the halves rule took
+    // out again leaves it as it was.
+    if (m_Text == m_fieldText)
+        return;
+    m_fieldText = m_Text;
     emit Change();
 }
 

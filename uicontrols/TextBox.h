@@ -3,6 +3,7 @@
 #include "UserControl.h"
 #include "Veltrix.h"
 
+#include <QClipboard>
 #include <QFont>
 #include <QPixmap>
 #include <QPointer>
@@ -111,8 +112,11 @@ public:
     void setPasswordChar(const QString &v);
     void resetPasswordChar() { setPasswordChar(QString()); }
 
-    // 0 is no limit. The limit counts 16-bit codes; a character outside the basic plane that
-    // does not fit whole is left out whole.
+    // How many 16-bit codes the operator may type, pasting included (0: the field's ceiling of
+    // 32767). It limits typing only: text set in code, or already in the box, stays whole, and a
+    // longer text may be edited but not lengthened. A typed character goes in whole, converted,
+    // or not at all: one outside the basic plane, or one the case conversion lengthens ("ß" to
+    // "SS"), that does not fit is left out.
     double MaxLength() const { return m_MaxLength; }
     void setMaxLength(double v);
     void resetMaxLength() { setMaxLength(0); }
@@ -197,6 +201,15 @@ private:
     void typeCode(qint16 k);
     // Whether text may arrive without a typed character (paste, drop).
     bool acceptsUntypedText() const;
+    // The operator's limit (MaxLength, else the field's ceiling).
+    int typingLimit() const;
+    // The longest start of `inserted`, in whole characters, that keeps the converted text within
+    // the limit (or no longer than it is), put at the caret (replacing the selection or not).
+    QString fittingPart(const QString &inserted, bool replacesSelection) const;
+    // Types one character when it fits whole; false when it was left out.
+    bool insertTyped(const QString &character);
+    // Pastes the clipboard as typed text.
+    void pasteTyped(QClipboard::Mode mode);
     void showRightClickMessage();
     void emitMouse(void (TextBox::*signal)(short &, short &, float &, float &), QMouseEvent *e, Qt::MouseButtons buttons);
     const DateSupervisor &dateSupervisor();
@@ -205,7 +218,6 @@ private:
     void applyBorder();
     void applySelStart();
     void applySelLength();
-    void applyMaxLength();
     void applyPointer();
     void updatePlaceholder();
     // The Show handling: every stored value to the field, then AcceptType and ConvertCase.
@@ -236,6 +248,7 @@ private:
 
     bool m_showPending = true; // the Show handling runs at the next show
     bool m_convertingCase = false;
+    QString m_fieldText; // the field's text when Change was last raised
 };
 
 } // namespace Veltrix

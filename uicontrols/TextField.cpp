@@ -4,8 +4,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QStyleOptionFrame>
 #include <qdrawutil.h>
@@ -92,16 +94,20 @@ void TextField::contextMenuEvent(QContextMenuEvent *e)
         e->accept(); // the right click has been refused with a message
         return;
     }
-    if (m_owner->acceptsUntypedText()) {
-        QLineEdit::contextMenuEvent(e);
-        return;
-    }
+    // The line edit's own menu, whose Paste is the box's: as typed text, as much as fits, and
+    // none where typing is filtered.
     QMenu *menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const QString pasteText = QLineEdit::tr("&Paste"); // as the line edit names its menu item
-    for (QAction *action : menu->actions())
-        if (action->objectName() == QLatin1String("edit-paste") || action->text().startsWith(pasteText))
+    for (QAction *action : menu->actions()) {
+        if (action->objectName() != QLatin1String("edit-paste") && !action->text().startsWith(pasteText))
+            continue;
+        QObject::disconnect(action, &QAction::triggered, this, nullptr);
+        if (m_owner->acceptsUntypedText())
+            connect(action, &QAction::triggered, m_owner, [owner = m_owner] { owner->pasteTyped(QClipboard::Clipboard); });
+        else
             action->setEnabled(false);
+    }
     menu->popup(e->globalPos());
 }
 
@@ -123,10 +129,18 @@ void TextField::dragMoveEvent(QDragMoveEvent *e)
 
 void TextField::dropEvent(QDropEvent *e)
 {
-    if (m_owner->acceptsUntypedText())
-        QLineEdit::dropEvent(e);
-    else
+    if (!m_owner->acceptsUntypedText() || !e->mimeData()->hasText()) {
         e->ignore();
+        return;
+    }
+    // Dropped text is typed text: as much of it as fits (the drop replaces no selection).
+    QMimeData fitted;
+    fitted.setText(m_owner->fittingPart(e->mimeData()->text(), false));
+    QDropEvent drop(e->position(), e->possibleActions(), &fitted, e->buttons(), e->modifiers(), e->type());
+    drop.setDropAction(e->dropAction());
+    QLineEdit::dropEvent(&drop);
+    e->setDropAction(drop.dropAction());
+    e->setAccepted(drop.isAccepted());
 }
 
 // ---- style ----

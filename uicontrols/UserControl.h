@@ -28,6 +28,12 @@ public:
     // The host's font: the font the control would inherit.
     QFont AmbientFont() const;
 
+    // While set, a property that refuses a value keeps its own without a message and without
+    // propertyRefused: a form designer taking back its record of a refused change puts the kept
+    // value back through the setter, and the operator has been told once already.
+    void setQuietRefusals(bool quiet) { m_quietRefusals = quiet; }
+    bool quietRefusals() const { return m_quietRefusals; }
+
     // A new instance's values; the constructor runs it.
     virtual void InitProperties() = 0;
     // The saved properties, in the control's order, each against its default.
@@ -54,6 +60,7 @@ protected:
 
 private:
     bool m_userMode = true;
+    bool m_quietRefusals = false;
 };
 
 } // namespace Veltrix

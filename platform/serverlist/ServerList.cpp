@@ -39,16 +39,50 @@ void setError(QString *error, const QString &text)
         *error = text;
 }
 
+const QString notAList = QStringLiteral("it is not a server list (the file is damaged or of another kind)");
+const QString foreignTables =
+    QStringLiteral("it is not a server list (it holds other tables); give the path of a server list or of a new file");
+const QString foreignMark = QStringLiteral("it is not a server list (it belongs to another application)");
+const QString readOnlyFile = QStringLiteral("the file is read-only");
+
+// What went wrong, in the administrator's words: the engine's result code told as what it means
+// for the file, else the engine's own text, never the Qt driver's ("Unable to fetch row").
 QString sqlFault(const QSqlError &e)
 {
-    QString t = e.driverText().trimmed();
-    const QString d = e.databaseText().trimmed();
-    if (!d.isEmpty() && d != t)
-        t = t.isEmpty() ? d : t + QStringLiteral(" (") + d + QLatin1Char(')');
-    return t.isEmpty() ? QStringLiteral("unknown fault") : t;
+    bool ok = false;
+    const int code = e.nativeErrorCode().toInt(&ok) & 0xff; // the primary code of an extended one
+    if (ok) {
+        switch (code) {
+        case 26: // SQLITE_NOTADB
+        case 11: // SQLITE_CORRUPT
+            return notAList;
+        case 8: // SQLITE_READONLY
+            return readOnlyFile;
+        case 14: // SQLITE_CANTOPEN
+            return QStringLiteral("the file cannot be opened (the file or its folder may not be written, or the folder is "
+                                  "missing)");
+        case 5: // SQLITE_BUSY
+        case 6: // SQLITE_LOCKED
+            return QStringLiteral("another program is using it; try again in a moment");
+        case 13: // SQLITE_FULL
+            return QStringLiteral("the disk is full");
+        case 10: // SQLITE_IOERR
+            return QStringLiteral("the disk could not be read or written");
+        case 23: // SQLITE_AUTH
+        case 3:  // SQLITE_PERM
+            return QStringLiteral("permission denied");
+        default:
+            break;
+        }
+    }
+    const QString engine = e.databaseText().trimmed();
+    if (!engine.isEmpty())
+        return engine;
+    const QString driver = e.driverText().trimmed();
+    return driver.isEmpty() ? QStringLiteral("unknown fault") : driver;
 }
 
-// Runs one statement with bound values; the engine's text on failure.
+// Runs one statement with bound values; the fault on failure.
 bool run(QSqlQuery &q, const QString &sql, const QVariantList &params, QString *fault)
 {
     if (!q.prepare(sql)) {
@@ -64,41 +98,60 @@ bool run(QSqlQuery &q, const QString &sql, const QVariantList &params, QString *
     return true;
 }
 
-// Whether the file of a write connection may be written as a server list: one marked as such,
-// an empty one, or one made before the mark (a Harnloft table and no mark). Marks it when
-// unmarked, so that other tools see what it is. Anything else (the HR database, any other file)
-// is refused, so that a mistaken path never gets a Harnloft table added to it.
-bool claimForServerList(const QSqlDatabase &db, QString *fault)
+// What a file holds, read without writing anything: a server list (marked, or made before the
+// mark), an empty file (0 bytes, or SQLite without any table and without another application's
+// mark: an empty list), or something else. No value, with the fault, when it cannot be read.
+enum class Contents { List, Empty, Foreign };
+struct Inspection {
+    Contents contents = Contents::Empty;
+    bool marked = false;
+    QString why; // for Foreign
+};
+
+std::optional<Inspection> inspect(const QSqlDatabase &db, QString *fault)
 {
     QSqlQuery q(db);
-    if (!run(q, QStringLiteral("PRAGMA application_id"), {}, fault) || !q.next())
-        return false;
+    q.setForwardOnly(true);
+    if (!run(q, QStringLiteral("PRAGMA application_id"), {}, fault) || !q.next()) {
+        if (fault->isEmpty())
+            *fault = notAList;
+        return std::nullopt;
+    }
     const qint64 mark = q.value(0).toLongLong();
     q.finish();
-    if (mark == ApplicationId)
-        return true;
-    if (mark != 0) {
-        *fault = QStringLiteral("it is not a server list (it belongs to another application)");
-        return false;
-    }
     if (!run(q, QStringLiteral("SELECT COUNT(*), SUM(lower(name) = 'harnloft') FROM sqlite_master WHERE type = 'table'"), {},
              fault) ||
         !q.next())
-        return false;
+        return std::nullopt;
     const int tables = q.value(0).toInt();
     const bool hasList = q.value(1).toInt() > 0;
     q.finish();
-    if (tables > 0 && !hasList) {
-        *fault =
-            QStringLiteral("it is not a server list (it holds other tables); give the path of a server list or of a new file");
-        return false;
+    Inspection out;
+    out.marked = mark == ApplicationId;
+    if (mark != 0 && !out.marked) {
+        out.contents = Contents::Foreign;
+        out.why = foreignMark;
+    } else if (hasList) {
+        out.contents = Contents::List;
+    } else if (tables > 0) {
+        out.contents = Contents::Foreign;
+        out.why = foreignTables;
     }
-    return run(q, QStringLiteral("PRAGMA application_id = %1").arg(ApplicationId), {}, fault);
+    return out;
+}
+
+// Whether the file is marked read-only: not writable for this user, or writable by nobody (an
+// administrator's chmod a-w holds for root too).
+bool isReadOnly(const QString &path)
+{
+    const QFileInfo info(path);
+    const auto writers = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return !info.isWritable() || !(info.permissions() & writers);
 }
 
 // One connection to the file for the span of one call, under a name of its own. The server-list
 // file is not the HR database, so it is opened with SQLite's Qt driver directly rather than through
-// the HR database's dialect. A write connection is refused for a file that is not a server list.
+// the HR database's dialect.
 class Connection {
 public:
     Connection(const QString &path, bool readOnly) : m_name(QStringLiteral("hr-serverlist-%1").arg(++g_connectionCounter))
@@ -111,8 +164,6 @@ public:
         db.setConnectOptions(options);
         if (!db.open())
             m_error = sqlFault(db.lastError());
-        else if (!readOnly && !claimForServerList(db, &m_error))
-            db.close();
     }
     ~Connection()
     {
@@ -174,29 +225,70 @@ bool Store::exists() const
     return QFileInfo(m_path).isFile();
 }
 
-bool Store::create(QString *error)
+Store::Outcome Store::write(const std::function<Outcome(QSqlQuery &, QString *)> &work, QString *error, bool createFile)
 {
     const QFileInfo info(m_path);
     if (info.exists() && !info.isFile()) {
         setError(error, writeFault(m_path, QStringLiteral("the path is not a file")));
-        return false;
+        return Outcome::Failed;
     }
-    if (!info.exists() && !QDir().mkpath(info.absolutePath())) {
-        setError(error, writeFault(m_path, QStringLiteral("its folder cannot be created")));
-        return false;
+    if (!info.exists()) {
+        if (!createFile) {
+            setError(error, missingFault(m_path));
+            return Outcome::Failed;
+        }
+        if (!QDir().mkpath(info.absolutePath())) {
+            setError(error, writeFault(m_path, QStringLiteral("its folder cannot be created")));
+            return Outcome::Failed;
+        }
+    } else if (isReadOnly(m_path)) {
+        setError(error, writeFault(m_path, readOnlyFile));
+        return Outcome::Failed;
     }
     Connection c(m_path, false);
     if (!c.isOpen()) {
         setError(error, writeFault(m_path, c.error()));
-        return false;
+        return Outcome::Failed;
     }
-    QSqlQuery q(c.db());
+    QSqlDatabase db = c.db();
+    if (!db.transaction()) {
+        setError(error, writeFault(m_path, sqlFault(db.lastError())));
+        return Outcome::Failed;
+    }
     QString fault;
-    if (!run(q, createTableSql, {}, &fault)) {
-        setError(error, writeFault(m_path, fault));
-        return false;
+    Outcome outcome = Outcome::Failed;
+    {
+        QSqlQuery q(db);
+        // A file that is no server list is refused before anything is written to it, so that a
+        // mistaken path (the HR database itself) never gets a Harnloft table added to it. An
+        // unmarked list is marked, so that other tools see what it is; an empty file gets its table.
+        const auto found = inspect(db, &fault);
+        if (!found) {
+            outcome = Outcome::Failed;
+        } else if (found->contents == Contents::Foreign) {
+            fault = found->why;
+        } else if ((found->marked || run(q, QStringLiteral("PRAGMA application_id = %1").arg(ApplicationId), {}, &fault)) &&
+                   (found->contents == Contents::List || run(q, createTableSql, {}, &fault))) {
+            outcome = work(q, &fault);
+        }
     }
-    return true;
+    if (outcome != Outcome::Done) {
+        db.rollback();
+        if (outcome == Outcome::Failed)
+            setError(error, writeFault(m_path, fault));
+        return outcome;
+    }
+    if (!db.commit()) {
+        setError(error, writeFault(m_path, sqlFault(db.lastError())));
+        db.rollback();
+        return Outcome::Failed;
+    }
+    return Outcome::Done;
+}
+
+bool Store::create(QString *error)
+{
+    return write([](QSqlQuery &, QString *) { return Outcome::Done; }, error, true) == Outcome::Done;
 }
 
 std::optional<QList<Entry>> Store::list(QString *error) const
@@ -214,14 +306,21 @@ std::optional<QList<Entry>> Store::list(QString *error) const
         setError(error, readFault(m_path, c.error()));
         return std::nullopt;
     }
+    QString fault;
+    const auto found = inspect(c.db(), &fault);
+    if (!found || found->contents == Contents::Foreign) {
+        setError(error, readFault(m_path, found ? found->why : fault));
+        return std::nullopt;
+    }
+    QList<Entry> out;
+    if (found->contents == Contents::Empty)
+        return out;
     QSqlQuery q(c.db());
     q.setForwardOnly(true);
-    QString fault;
     if (!run(q, QStringLiteral("SELECT ID, IP, Name, Def FROM Harnloft ORDER BY COALESCE(Def, 0) <> 0 DESC, ID"), {}, &fault)) {
         setError(error, readFault(m_path, fault));
         return std::nullopt;
     }
-    QList<Entry> out;
     while (q.next())
         out.append(entryOf(q));
     return out;
@@ -239,9 +338,16 @@ std::optional<Entry> Store::find(int id, QString *error) const
         setError(error, readFault(m_path, c.error()));
         return std::nullopt;
     }
+    QString fault;
+    const auto found = inspect(c.db(), &fault);
+    if (!found || found->contents == Contents::Foreign) {
+        setError(error, readFault(m_path, found ? found->why : fault));
+        return std::nullopt;
+    }
+    if (found->contents == Contents::Empty)
+        return std::nullopt;
     QSqlQuery q(c.db());
     q.setForwardOnly(true);
-    QString fault;
     if (!run(q, QStringLiteral("SELECT ID, IP, Name, Def FROM Harnloft WHERE ID = ?"), {id}, &fault)) {
         setError(error, readFault(m_path, fault));
         return std::nullopt;
@@ -253,42 +359,29 @@ std::optional<Entry> Store::find(int id, QString *error) const
 
 std::optional<int> Store::add(const QString &ip, const QString &name, QString *error)
 {
-    if (!exists()) {
-        setError(error, missingFault(m_path));
+    int id = 0;
+    const Outcome outcome = write(
+        [&](QSqlQuery &q, QString *fault) {
+            if (!run(q, QStringLiteral("INSERT INTO Harnloft (IP, Name, Def) VALUES (?, ?, 0)"), {ip, name}, fault))
+                return Outcome::Failed;
+            id = q.lastInsertId().toInt();
+            return Outcome::Done;
+        },
+        error);
+    if (outcome != Outcome::Done)
         return std::nullopt;
-    }
-    Connection c(m_path, false);
-    if (!c.isOpen()) {
-        setError(error, writeFault(m_path, c.error()));
-        return std::nullopt;
-    }
-    QSqlQuery q(c.db());
-    QString fault;
-    if (!run(q, QStringLiteral("INSERT INTO Harnloft (IP, Name, Def) VALUES (?, ?, 0)"), {ip, name}, &fault)) {
-        setError(error, writeFault(m_path, fault));
-        return std::nullopt;
-    }
-    return q.lastInsertId().toInt();
+    return id;
 }
 
 Store::Outcome Store::writeOne(const QString &sql, const QVariantList &params, QString *error)
 {
-    if (!exists()) {
-        setError(error, missingFault(m_path));
-        return Outcome::Failed;
-    }
-    Connection c(m_path, false);
-    if (!c.isOpen()) {
-        setError(error, writeFault(m_path, c.error()));
-        return Outcome::Failed;
-    }
-    QSqlQuery q(c.db());
-    QString fault;
-    if (!run(q, sql, params, &fault)) {
-        setError(error, writeFault(m_path, fault));
-        return Outcome::Failed;
-    }
-    return q.numRowsAffected() > 0 ? Outcome::Done : Outcome::NotFound;
+    return write(
+        [&](QSqlQuery &q, QString *fault) {
+            if (!run(q, sql, params, fault))
+                return Outcome::Failed;
+            return q.numRowsAffected() > 0 ? Outcome::Done : Outcome::NotFound;
+        },
+        error);
 }
 
 Store::Outcome Store::update(int id, const QString &ip, const QString &name, QString *error)
@@ -303,85 +396,40 @@ Store::Outcome Store::remove(int id, QString *error)
 
 Store::Outcome Store::setDefault(int id, QString *error)
 {
-    if (!exists()) {
-        setError(error, missingFault(m_path));
-        return Outcome::Failed;
-    }
-    Connection c(m_path, false);
-    if (!c.isOpen()) {
-        setError(error, writeFault(m_path, c.error()));
-        return Outcome::Failed;
-    }
-    QSqlDatabase db = c.db();
-    if (!db.transaction()) {
-        setError(error, writeFault(m_path, sqlFault(db.lastError())));
-        return Outcome::Failed;
-    }
-    QString fault;
-    Outcome outcome = Outcome::Done;
-    {
-        QSqlQuery q(db);
-        if (!run(q, QStringLiteral("UPDATE Harnloft SET Def = 0"), {}, &fault))
-            outcome = Outcome::Failed;
-        else if (!run(q, QStringLiteral("UPDATE Harnloft SET Def = 1 WHERE ID = ?"), {id}, &fault))
-            outcome = Outcome::Failed;
-        else if (q.numRowsAffected() < 1)
-            outcome = Outcome::NotFound;
-    }
-    if (outcome != Outcome::Done) {
-        db.rollback();
-        if (outcome == Outcome::Failed)
-            setError(error, writeFault(m_path, fault));
-        return outcome;
-    }
-    if (!db.commit()) {
-        setError(error, writeFault(m_path, sqlFault(db.lastError())));
-        db.rollback();
-        return Outcome::Failed;
-    }
-    return Outcome::Done;
+    return write(
+        [&](QSqlQuery &q, QString *fault) {
+            if (!run(q, QStringLiteral("UPDATE Harnloft SET Def = 0"), {}, fault) ||
+                !run(q, QStringLiteral("UPDATE Harnloft SET Def = 1 WHERE ID = ?"), {id}, fault))
+                return Outcome::Failed;
+            return q.numRowsAffected() > 0 ? Outcome::Done : Outcome::NotFound;
+        },
+        error);
 }
 
 std::optional<int> Store::ensureDefault(const QString &ip, const QString &name, QString *error)
 {
-    if (!create(error))
-        return std::nullopt;
-    Connection c(m_path, false);
-    if (!c.isOpen()) {
-        setError(error, writeFault(m_path, c.error()));
-        return std::nullopt;
-    }
-    QSqlDatabase db = c.db();
-    if (!db.transaction()) {
-        setError(error, writeFault(m_path, sqlFault(db.lastError())));
-        return std::nullopt;
-    }
-    QString fault;
     int id = 0;
-    bool ok = false;
-    {
-        QSqlQuery q(db);
-        if (run(q, QStringLiteral("SELECT ID FROM Harnloft WHERE IP = ? ORDER BY ID"), {ip}, &fault)) {
+    const Outcome outcome = write(
+        [&](QSqlQuery &q, QString *fault) {
+            if (!run(q, QStringLiteral("SELECT ID FROM Harnloft WHERE IP = ? ORDER BY ID"), {ip}, fault))
+                return Outcome::Failed;
+            bool ok = false;
             if (q.next()) {
                 id = q.value(0).toInt();
                 q.finish();
-                ok = run(q, QStringLiteral("UPDATE Harnloft SET Name = ? WHERE ID = ?"), {name, id}, &fault);
+                ok = run(q, QStringLiteral("UPDATE Harnloft SET Name = ? WHERE ID = ?"), {name, id}, fault);
             } else {
                 q.finish();
-                ok = run(q, QStringLiteral("INSERT INTO Harnloft (IP, Name, Def) VALUES (?, ?, 0)"), {ip, name}, &fault);
+                ok = run(q, QStringLiteral("INSERT INTO Harnloft (IP, Name, Def) VALUES (?, ?, 0)"), {ip, name}, fault);
                 id = q.lastInsertId().toInt();
             }
-        }
-        ok = ok && run(q, QStringLiteral("UPDATE Harnloft SET Def = 0"), {}, &fault) &&
-             run(q, QStringLiteral("UPDATE Harnloft SET Def = 1 WHERE ID = ?"), {id}, &fault);
-    }
-    if (!ok || !db.commit()) {
-        if (ok)
-            fault = sqlFault(db.lastError());
-        db.rollback();
-        setError(error, writeFault(m_path, fault));
+            ok = ok && run(q, QStringLiteral("UPDATE Harnloft SET Def = 0"), {}, fault) &&
+                 run(q, QStringLiteral("UPDATE Harnloft SET Def = 1 WHERE ID = ?"), {id}, fault);
+            return ok ? Outcome::Done : Outcome::Failed;
+        },
+        error, true);
+    if (outcome != Outcome::Done)
         return std::nullopt;
-    }
     return id;
 }
 

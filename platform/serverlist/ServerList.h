@@ -5,7 +5,10 @@
 #include <QList>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <optional>
+
+class QSqlQuery;
 
 // The workstation's server-list file: a small SQLite file with the one table Harnloft
 // (ID, IP, Name, Def). Harnloft writes it; the login of the HR programs reads it. Each entry's
@@ -48,7 +51,13 @@ std::optional<Address> splitAddress(const QString &ip);
 
 // Access to one server-list file. Every call opens the file on a connection of its own (never
 // the connection of the HR database) and closes it before it returns. On failure the calls
-// give false (or no value) with error set to a text that names the file and the fault.
+// give false (or no value) with error set to a text that names the file and says what is wrong
+// in the administrator's words.
+//
+// An empty file (0 bytes, or SQLite without any table) is an empty list; it gets its table with
+// the first write, in the one transaction of that write. A file that is no server list (another
+// program's SQLite file, the HR database, anything else) is refused by every call before anything
+// is written to it; every write refuses a file without write permission (for anyone, root too).
 class Store {
 public:
     explicit Store(QString path);
@@ -57,7 +66,7 @@ public:
     bool exists() const;
 
     // Creates the file (and its folder) with an empty table when it is missing; adds the table
-    // to an existing SQLite file that lacks it. True when the file is ready for use.
+    // to an empty file. True when the file is ready for use.
     bool create(QString *error);
 
     // Every entry, the default entry first, the others in the order they were added.
@@ -78,10 +87,14 @@ public:
     Outcome setDefault(int id, QString *error);
 
     // Adds the entry when no entry has this address and makes it the default (used to register
-    // a database from a script).
+    // a database from a script); creates the file when it is missing.
     std::optional<int> ensureDefault(const QString &ip, const QString &name, QString *error);
 
 private:
+    // One write, whole or not at all: in one transaction the file is claimed as a server list
+    // (refused when it is none; marked when unmarked), its table made when missing and `work` run;
+    // committed only when work answers Done, else rolled back. createFile: a missing file is made.
+    Outcome write(const std::function<Outcome(QSqlQuery &, QString *)> &work, QString *error, bool createFile = false);
     // Runs one statement that writes a single entry; NotFound when it touched no row.
     Outcome writeOne(const QString &sql, const QVariantList &params, QString *error);
     QString m_path;

@@ -79,19 +79,16 @@ QString terminalUnlockPassword()
     return setting("HR_TERMINAL_UNLOCK_PASSWORD", QStringLiteral("terminals/unlock_password"), QStringLiteral("Rbe240813"));
 }
 
+// The reader hub's two: variables only, never the settings file (see Settings.h).
 QString corvaneCommPorts()
 {
-    return setting("CORVANE_COMM_PORTS", QStringLiteral("corvane/comm_ports"), QString());
+    return qEnvironmentVariable("CORVANE_COMM_PORTS");
 }
 
-QString terminalDriverDir()
+QString terminalDriverDir(const QString &besideLibrary)
 {
-    return terminalDriverDir(QStringLiteral(HR_INSTALLED_LIB_DIR "/hr-office/terminal-drivers"));
-}
-
-QString terminalDriverDir(const QString &defaultDir)
-{
-    return setting("HR_TERMINAL_DRIVERS", QStringLiteral("terminals/driver_dir"), defaultDir);
+    const QString named = qEnvironmentVariable("HR_TERMINAL_DRIVERS");
+    return named.isEmpty() ? besideLibrary : named;
 }
 
 bool corvaneSimulate()

@@ -40,16 +40,14 @@ int terminalConnectTimeoutMs();
 int terminalReplyTimeoutMs();
 QString terminalUnlockPassword();
 
-// The reader hub's serial ports: which device stands for which "COM" port number
-// (CORVANE_COMM_PORTS, else corvane/comm_ports of the settings file, e.g.
+// The reader hub, a library installed for outside hosts, reads no setting of the HR programs: only
+// these variables, never the settings file.
+// Its serial ports: which device stands for which "COM" port number (CORVANE_COMM_PORTS, e.g.
 // "1=/dev/ttyUSB0;3=/dev/pts/4"); empty when nothing is mapped.
 QString corvaneCommPorts();
-
-// The folder of the terminal driver plug-ins (HR_TERMINAL_DRIVERS, else terminals/driver_dir of the
-// settings file, else the installed library folder's hr-office/terminal-drivers).
-QString terminalDriverDir();
-// The same with another default folder (a library that looks beside itself).
-QString terminalDriverDir(const QString &defaultDir);
+// The folder of the terminal driver plug-ins: HR_TERMINAL_DRIVERS, else `besideLibrary` (the
+// folder beside the library file that serves the controls).
+QString terminalDriverDir(const QString &besideLibrary);
 // Whether the reader hub serves its terminal controls from the simulators (CORVANE_SIMULATE=1);
 // off unless asked, so that no simulator passes for a terminal.
 bool corvaneSimulate();

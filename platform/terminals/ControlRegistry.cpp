@@ -4,17 +4,34 @@
 #include "Settings.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLibrary>
 #include <QPluginLoader>
+#include <dlfcn.h>
 
 namespace Terminals {
+
+namespace {
+
+// hr-office/terminal-drivers beside the file that holds this code: the library it is linked into
+// (libcorvane), so that an installation under any prefix, or moved after installing, finds its
+// own drivers.
+QString driverFolderBesideLibrary()
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<const void *>(&driverFolderBesideLibrary), &info) == 0 || !info.dli_fname || !*info.dli_fname)
+        return {};
+    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath() + QStringLiteral("/hr-office/terminal-drivers");
+}
+
+} // namespace
 
 ControlRegistry ControlRegistry::installed()
 {
     ControlRegistry registry;
-    registry.loadPlugins(Settings::terminalDriverDir());
+    registry.loadPlugins(Settings::terminalDriverDir(driverFolderBesideLibrary()));
     return registry;
 }
 

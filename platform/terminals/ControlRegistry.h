@@ -23,7 +23,9 @@ public:
 
     ControlRegistry() = default;
 
-    // The driver plug-ins of the configured folder (Settings::terminalDriverDir()).
+    // The driver plug-ins of hr-office/terminal-drivers beside the library file that holds this
+    // code (libcorvane), wherever it is installed; HR_TERMINAL_DRIVERS names another folder. No
+    // setting of the HR programs' settings file is read.
     static ControlRegistry installed();
 
     // Adds or replaces the factory of a ProgID (ProgIDs compare without regard to case).

@@ -11,10 +11,14 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 using Harnloft::FrmEdit;
@@ -293,4 +297,131 @@ TEST_F(HarnloftTest, ColumnsShareTheListByTheirContentsAndTheTooltipHoldsTheWhol
     const int needed = s.LV->columnWidth(0);
     ASSERT_TRUE(s.LoadList());
     EXPECT_EQ(s.LV->columnWidth(0), needed);
+}
+
+namespace {
+
+// Runs statements on an SQLite file outside the store, as another program would.
+void onFile(const QString &path, const QStringList &statements)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("startup-fixture"));
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        for (const QString &s : statements)
+            ASSERT_TRUE(q.exec(s)) << qPrintable(s);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("startup-fixture"));
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+} // namespace
+
+// Harnloft started on each kind of file an administrator may have: what the window lists, what
+// it says, and whether "Insert" then works. A file that is no server list, or is read-only, is
+// reported in plain words and left exactly as it was.
+TEST(ServerListStartup, EachKindOfFileAtStartAndTheFirstInsert)
+{
+    setEdition(Edition::Pelmora);
+    struct Case {
+        const char *kind;
+        std::function<void(const QString &)> make;
+        int listed;              // entries shown after loading
+        const char *loadMessage; // part of the message at start; nullptr for none
+        const char *insertMessage;
+    };
+    const Case cases[] = {
+        {"missing", [](const QString &) {}, 0, nullptr, nullptr},
+        {"0 bytes", [](const QString &p) { writeBytes(p, {}); }, 0, nullptr, nullptr},
+        {"empty SQLite",
+         [](const QString &p) {
+             onFile(p, {QStringLiteral("CREATE TABLE t (x)"), QStringLiteral("DROP TABLE t")});
+         },
+         0, nullptr, nullptr},
+        {"another SQLite file", [](const QString &p) { onFile(p, {QStringLiteral("CREATE TABLE Config (ID INTEGER)")}); }, 0,
+         "cannot be read: it is not a server list (it holds other tables)",
+         "cannot be written: it is not a server list (it holds other tables)"},
+        {"garbage", [](const QString &p) { writeBytes(p, QByteArray(3000, 'z')); }, 0,
+         "cannot be read: it is not a server list (the file is damaged or of another kind)",
+         "cannot be written: it is not a server list (the file is damaged or of another kind)"},
+        {"read-only",
+         [](const QString &p) {
+             ServerList::Store store(p);
+             ASSERT_TRUE(store.ensureDefault(QStringLiteral("sqlite-hr.db"), QStringLiteral("Head office"), nullptr));
+             ASSERT_TRUE(store.add(QStringLiteral("db1:5432-hr"), QStringLiteral("Branches"), nullptr));
+             ASSERT_TRUE(QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+         },
+         2, nullptr, "cannot be written: the file is read-only"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("local.dat"));
+        c.make(path);
+        const bool existed = QFile::exists(path);
+        const QByteArray before = contents(path);
+
+        TestPrompter p;
+        FrmMain w(path);
+        EXPECT_EQ(w.LoadList(), c.loadMessage == nullptr);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        EXPECT_EQ(w.LV->topLevelItemCount(), c.listed);
+        EXPECT_FALSE(w.LV->horizontalScrollBar()->isVisible()) << "no scroll bar under the list";
+        if (c.loadMessage) {
+            ASSERT_EQ(p.shown.size(), 1);
+            EXPECT_EQ(p.shown[0].icon, MsgIcon::Critical);
+            EXPECT_TRUE(p.shown[0].text.contains(path)) << qPrintable(p.shown[0].text);
+            EXPECT_TRUE(p.shown[0].text.contains(QLatin1String(c.loadMessage))) << qPrintable(p.shown[0].text);
+        } else {
+            EXPECT_TRUE(p.shown.isEmpty()) << qPrintable(p.texts().join(QLatin1Char('\n')));
+        }
+
+        p.clear();
+        FrmEdit *e = w.prepareEditor(true);
+        e->show();
+        QTest::keyClicks(e->TxtIP, QStringLiteral("sqlite-demo.db"));
+        QTest::keyClicks(e->TxtName, QStringLiteral("Demonstration"));
+        QTest::mouseClick(e->CmdOK, Qt::LeftButton);
+        for (const TestPrompter::Shown &m : p.shown) { // the administrator's words, not the driver's
+            EXPECT_FALSE(m.text.contains(QLatin1String("Unable to"))) << qPrintable(m.text);
+            EXPECT_FALSE(m.text.contains(QLatin1String("fetch row"))) << qPrintable(m.text);
+        }
+        if (c.insertMessage) {
+            ASSERT_EQ(p.shown.size(), 1);
+            EXPECT_TRUE(p.shown[0].text.contains(QLatin1String(c.insertMessage))) << qPrintable(p.shown[0].text);
+            EXPECT_TRUE(e->isVisible()) << "the typed entry stays in the editor";
+            EXPECT_EQ(w.LV->topLevelItemCount(), c.listed);
+            EXPECT_EQ(contents(path), before) << "left as it was";
+            EXPECT_TRUE(existed);
+            continue;
+        }
+        EXPECT_TRUE(p.shown.isEmpty()) << qPrintable(p.texts().join(QLatin1Char('\n')));
+        ASSERT_EQ(w.LV->topLevelItemCount(), c.listed + 1);
+        const auto entries = ServerList::Store(path).list(nullptr);
+        ASSERT_TRUE(entries.has_value());
+        ASSERT_EQ(entries->size(), c.listed + 1);
+        EXPECT_EQ(entries->last().ip, QStringLiteral("sqlite-demo.db"));
+        // Reopened, the file lists what was written, and the login reads it.
+        FrmMain again(path);
+        EXPECT_TRUE(again.LoadList());
+        EXPECT_EQ(again.LV->topLevelItemCount(), c.listed + 1);
+        FrmLogIn login;
+        login.ServerListPath = path;
+        EXPECT_TRUE(login.LoadServers());
+        EXPECT_EQ(login.CboServer->count(), c.listed + 1);
+    }
 }

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# install-test.sh BUILD_DIR OUTSIDE_PROJECT CMAKE CXX NINJA TEST_DRIVER
+# install-test.sh BUILD_DIR OUTSIDE_PROJECT CMAKE CXX NINJA TEST_DRIVER SIM_README
 # Installs the build into a temporary prefix and uses Veltrix and Corvane from there as an outside
-# developer would. Nothing here reaches the network: the demo runs on its in-process simulators.
+# developer would. Nothing here reaches the network: the demo and the simulator example run on the
+# in-process simulators.
 set -euo pipefail
-build=$1 outside=$2 cmake=$3 cxx=$4 ninja=$5 driver=$6
+build=$1 outside=$2 cmake=$3 cxx=$4 ninja=$5 driver=$6 sim_readme=$7
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
@@ -26,8 +27,24 @@ veltrix_plugin=$(find_one '/designer/libveltrix_designer\.so')
 corvane_plugin=$(find_one '/designer/libcorvane_designer\.so')
 demo=$(find_one '/bin/corvane-demo')
 for f in VeltrixConfig.cmake VeltrixConfigVersion.cmake CorvaneConfig.cmake CorvaneConfigVersion.cmake \
-  veltrix.pc corvane.pc veltrix/VeltrixVersion.h corvane/CorvaneVersion.h; do
+  veltrix.pc corvane.pc veltrix/VeltrixVersion.h corvane/CorvaneVersion.h corvane/SimControls.h corvane/SimTerminal.h \
+  corvane/CallTrace.h applications/pelmora.desktop applications/corlanth.desktop applications/harnloft.desktop; do
   find_one "/$f" >/dev/null
+done
+grep -qx 'Exec=harnloft' "$(find_one '/applications/harnloft.desktop')" || fail "harnloft.desktop does not start harnloft"
+
+# 1b. One version string per library: the header's, in the soname, the package version file and
+#     the .pc (find_package(... EXACT) and pkg-config --exact-version compare it as written).
+pcdir=$(dirname "$(find_one '/veltrix.pc')")
+for lib in veltrix:VELTRIX:Veltrix corvane:CORVANE:Corvane; do
+  IFS=: read -r name macro pkg <<<"$lib"
+  version=$(sed -n "s/^#define ${macro}_VERSION_STRING \"\(.*\)\"\$/\1/p" "$(find_one "/$name/${pkg}Version.h")")
+  [ -n "$version" ] || fail "$name: no version string in its header"
+  find_one "/lib$name\.so\.$version" >/dev/null
+  [ "$(PKG_CONFIG_PATH=$pcdir pkg-config --modversion "$name")" = "$version" ] || fail "$name.pc does not say $version"
+  PKG_CONFIG_PATH=$pcdir pkg-config --exact-version="$version" "$name" || fail "$name.pc: not exactly $version"
+  grep -q "set(PACKAGE_VERSION \"$version\")" "$(find_one "/${pkg}ConfigVersion.cmake")" ||
+    fail "${pkg}ConfigVersion.cmake does not say $version"
 done
 [ "$(dirname "$veltrix_plugin")" = "$(dirname "$corvane_plugin")" ] || fail "the plug-ins are in two folders"
 
@@ -55,19 +72,45 @@ grep -q 'ReaderHub::Corvane::Corvane' "$exports" || fail "the Corvane control is
   { cat "$work/configure.log"; fail "configuring the outside project"; }
 "$cmake" --build "$work/outside" >"$work/build.log" 2>&1 || { cat "$work/build.log"; fail "building the outside project"; }
 # The control's default driver folder is the one beside the installed library: a driver plug-in
-# put there serves kind 5 (no settings file, no HR_TERMINAL_DRIVERS).
-mkdir -p "$(dirname "$corvane_lib")/hr-office/terminal-drivers" "$work/config"
+# put there serves kind 5 (no HR_TERMINAL_DRIVERS). The HR programs' settings file names another,
+# empty, folder and a port map: the library reads neither.
+mkdir -p "$(dirname "$corvane_lib")/hr-office/terminal-drivers" "$work/config" "$work/no-drivers"
 cp "$driver" "$(dirname "$corvane_lib")/hr-office/terminal-drivers/"
+printf '[terminals]\ndriver_dir=%s\n[corvane]\ncomm_ports=1=/dev/ttyUSB7\n' "$work/no-drivers" >"$work/config/hr-office.ini"
 env -u LD_LIBRARY_PATH -u HR_TERMINAL_DRIVERS -u CORVANE_SIMULATE HR_CONFIG_DIR="$work/config" QT_QPA_PLATFORM=offscreen \
   "$work/outside/outside" "$veltrix_plugin" "$corvane_plugin" || fail "the outside program"
-pcdir=$(dirname "$(find_one '/veltrix.pc')")
 PKG_CONFIG_PATH=$pcdir pkg-config --exists veltrix corvane || fail "pkg-config does not find veltrix and corvane"
 for pc in veltrix corvane; do
   inc=$(PKG_CONFIG_PATH=$pcdir pkg-config --variable=includedir $pc)
   [ "$(realpath "$inc")" = "$(realpath "$prefix/include")" ] || fail "$pc.pc: includedir $inc is not the prefix's"
 done
 
-# 5. The installed demo runs without LD_LIBRARY_PATH.
+# 5. The simulator example of readerhub/sim/README.md, as it stands there, builds against the
+#    prefix and reads the records it put into its terminal.
+example=$work/sim-example
+mkdir -p "$example"
+awk '/^```cpp$/ { if (!done) inside = 1; next } /^```$/ { if (inside) { inside = 0; done = 1 } next } inside' \
+  "$sim_readme" >"$example/main.cpp"
+[ -s "$example/main.cpp" ] || fail "no example in $sim_readme"
+cat >"$example/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.25)
+project(SimExample LANGUAGES CXX)
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+find_package(Corvane 2.02 EXACT REQUIRED)
+add_executable(sim-example main.cpp)
+target_link_libraries(sim-example PRIVATE Corvane::corvane)
+CMAKE
+{ "$cmake" -S "$example" -B "$example/build" -G Ninja -DCMAKE_MAKE_PROGRAM="$ninja" -DCMAKE_CXX_COMPILER="$cxx" \
+  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_TYPE=Release && "$cmake" --build "$example/build"; } >"$work/example.log" 2>&1 ||
+  { cat "$work/example.log"; fail "building the simulator example"; }
+out=$(env -u LD_LIBRARY_PATH -u CORVANE_SIMULATE -u HR_TERMINAL_DRIVERS "$example/build/sim-example") ||
+  fail "the simulator example exited with $?: $out"
+for line in 'record 101 2024-06-20 07:52' 'record 101 2024-06-20 17:03' 'calls of 22: 3'; do
+  grep -qxF "$line" <<<"$out" || fail "the simulator example did not print '$line': $out"
+done
+
+# 6. The installed demo runs without LD_LIBRARY_PATH.
 out=$(env -u LD_LIBRARY_PATH -u CORVANE_SIMULATE -u HR_TERMINAL_DRIVERS "$demo" --kind 5 --network) ||
   fail "corvane-demo exited with $?"
 echo "$out" | grep -q '^users on terminal: ' || fail "corvane-demo: $out"

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -173,15 +174,9 @@ TEST_F(ServerListStoreTest, UnreadableFilesAreReportedWithTheirName)
     EXPECT_TRUE(error.contains(QStringLiteral("cannot be written"))) << qPrintable(error);
     EXPECT_EQ(s.setDefault(1, &error), Store::Outcome::Failed);
     EXPECT_TRUE(error.contains(m_path)) << qPrintable(error);
-
-    const QString other = m_dir.filePath(QStringLiteral("empty.dat"));
-    QFile empty(other);
-    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
-    empty.close();
-    Store t(other);
-    EXPECT_FALSE(t.list(&error).has_value());
-    EXPECT_TRUE(error.contains(other)) << qPrintable(error);
-    EXPECT_TRUE(error.contains(QStringLiteral("Harnloft"), Qt::CaseInsensitive)) << qPrintable(error);
+    // In the administrator's words, without the Qt driver's.
+    EXPECT_TRUE(error.contains(QStringLiteral("it is not a server list"))) << qPrintable(error);
+    EXPECT_FALSE(error.contains(QStringLiteral("Unable to"))) << qPrintable(error);
 }
 
 namespace {
@@ -253,4 +248,52 @@ TEST_F(ServerListStoreTest, OnlyServerListsAreWrittenAndEachIsMarkedAsOne)
         EXPECT_EQ(x.setDefault(1, &error), Store::Outcome::Failed);
         EXPECT_EQ(contents(path), before) << f.name;
     }
+}
+
+// An empty file, 0 bytes or SQLite without any table, is an empty list: read as one, and given
+// its table (and its mark) with the first write, in the one transaction of that write; an edit
+// that finds nothing writes nothing.
+TEST_F(ServerListStoreTest, AnEmptyFileIsAnEmptyListUntilItsFirstWrite)
+{
+    QDir().mkpath(m_dir.filePath(QStringLiteral("sub")));
+    const QString sqlite = m_dir.filePath(QStringLiteral("sub/fresh.dat"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fresh"));
+        db.setDatabaseName(sqlite);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE t (x)")));
+        ASSERT_TRUE(q.exec(QStringLiteral("DROP TABLE t")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fresh"));
+    QFile zero(m_path);
+    ASSERT_TRUE(zero.open(QIODevice::WriteOnly));
+    zero.close();
+
+    for (const QString &path : {m_path, sqlite}) {
+        SCOPED_TRACE(path.toStdString());
+        Store s(path);
+        QString error;
+        const auto entries = s.list(&error);
+        ASSERT_TRUE(entries.has_value()) << qPrintable(error);
+        EXPECT_TRUE(entries->isEmpty());
+        EXPECT_FALSE(s.find(1, &error).has_value());
+        EXPECT_TRUE(error.isEmpty()) << qPrintable(error);
+
+        const QByteArray before = contents(path);
+        EXPECT_EQ(s.update(1, QStringLiteral("a-b"), QStringLiteral("x"), &error), Store::Outcome::NotFound);
+        EXPECT_EQ(s.remove(1, &error), Store::Outcome::NotFound);
+        EXPECT_EQ(s.setDefault(1, &error), Store::Outcome::NotFound);
+        EXPECT_EQ(contents(path), before);
+
+        const auto id = s.add(QStringLiteral("sqlite-demo.db"), QStringLiteral("Demo"), &error);
+        ASSERT_TRUE(id.has_value()) << qPrintable(error);
+        const auto listed = s.list(&error);
+        ASSERT_TRUE(listed.has_value()) << qPrintable(error);
+        ASSERT_EQ(listed->size(), 1);
+        EXPECT_EQ(listed->at(0).id, *id);
+        EXPECT_EQ(s.setDefault(*id, &error), Store::Outcome::Done) << qPrintable(error);
+        EXPECT_EQ(onFile(path, {QStringLiteral("PRAGMA application_id")}).toLongLong(), ServerList::ApplicationId);
+    }
+    EXPECT_GT(QFileInfo(m_path).size(), 0);
 }

@@ -146,11 +146,28 @@ TEST(CorvaneRegistry, PluginFolderSkipsWhatIsNoDriverAndKeepsFactoriesAddedInCod
     EXPECT_EQ(ControlRegistry().loadPlugins(dir.filePath(QStringLiteral("missing"))), 0);
 }
 
-TEST(CorvaneRegistry, DriverFolderDefaultsToTheInstalledLibraryFolder)
+// The driver folder is the one beside the library file, or HR_TERMINAL_DRIVERS; the HR programs'
+// settings file, which may name a folder and a port map, is not read.
+TEST(CorvaneRegistry, DriverFolderIsBesideTheLibraryAndNoSettingOfTheProgramsIsRead)
 {
-    const EnvGuard env("HR_TERMINAL_DRIVERS", {}, true);
-    const EnvGuard config("HR_CONFIG_DIR", QDir::tempPath().toUtf8() + "/hr-no-config-here");
-    EXPECT_TRUE(Settings::terminalDriverDir().endsWith(QStringLiteral("/hr-office/terminal-drivers")));
+    QTemporaryDir config;
+    const EnvGuard configDir("HR_CONFIG_DIR", config.path().toUtf8());
+    {
+        QFile ini(config.filePath(QStringLiteral("hr-office.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QByteArrayLiteral("[terminals]\ndriver_dir=" HR_TEST_DRIVER_DIR "\n[corvane]\ncomm_ports=1=/dev/ttyUSB7\n"));
+    }
+    {
+        const EnvGuard env("HR_TERMINAL_DRIVERS", {}, true);
+        const EnvGuard ports("CORVANE_COMM_PORTS", {}, true);
+        EXPECT_EQ(Settings::terminalDriverDir(QStringLiteral("/opt/x/hr-office/terminal-drivers")),
+                  QStringLiteral("/opt/x/hr-office/terminal-drivers"));
+        EXPECT_EQ(Settings::corvaneCommPorts(), QString());
+        EXPECT_FALSE(ControlRegistry::installed().serves(Echo)) << "the settings file's folder is not read";
+    }
+    const EnvGuard env("HR_TERMINAL_DRIVERS", HR_TEST_DRIVER_DIR);
+    EXPECT_EQ(Settings::terminalDriverDir(QStringLiteral("/opt/x")), QStringLiteral(HR_TEST_DRIVER_DIR));
+    EXPECT_TRUE(ControlRegistry::installed().serves(Echo));
     const EnvGuard simulate("CORVANE_SIMULATE", "1");
     EXPECT_TRUE(Settings::corvaneSimulate());
     const EnvGuard other("CORVANE_SIMULATE", "yes");

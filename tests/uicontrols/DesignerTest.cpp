@@ -175,10 +175,10 @@ TEST(VeltrixPlugin, ARefusedChangeShowsTheKeptValueAgain)
     mover->setProperty("Enabled", true); // as the property editor sets it
     EXPECT_EQ(prompter.shown.size(), 1);
     QTest::qWait(20);
-    ASSERT_EQ(editor.shown.size(), 1);
-    EXPECT_EQ(editor.shown[0].name, QStringLiteral("Enabled"));
-    EXPECT_EQ(editor.shown[0].value, QVariant(false));
-    EXPECT_FALSE(editor.shown[0].changed);
+    ASSERT_FALSE(editor.shown.isEmpty());
+    EXPECT_EQ(editor.shown.last().name, QStringLiteral("Enabled"));
+    EXPECT_EQ(editor.shown.last().value, QVariant(false)) << "the editor is left showing the kept value";
+    EXPECT_FALSE(editor.shown.last().changed);
 }
 
 TEST(VeltrixPlugin, FactoryMakesTheControlsAndRefusesTheRest)

@@ -76,44 +76,57 @@ TEST_F(VeltrixTextBoxOnScreen, TypedCharactersGoInWholeWithTheCaretAfterThem)
         bool inputMethod; // committed by an input method rather than typed key by key
         QString typed;
         QString expected;
+        int changes; // Change events: one for each character that went in, none for one left out
     };
     const Case cases[] = {
         {CharacterType::All, CaseType::Both, 0, false, QStringLiteral("a") + emoji + QStringLiteral("b"),
-         QStringLiteral("a") + emoji + QStringLiteral("b")},
+         QStringLiteral("a") + emoji + QStringLiteral("b"), 3},
         {CharacterType::Characters, CaseType::Both, 0, false, QStringLiteral("a") + emoji + QStringLiteral("b"),
-         QStringLiteral("a") + emoji + QStringLiteral("b")},
+         QStringLiteral("a") + emoji + QStringLiteral("b"), 3},
         {CharacterType::Characters, CaseType::UperCase, 0, true, QStringLiteral("a") + emoji + QStringLiteral("1b"),
-         QStringLiteral("A") + emoji + QStringLiteral("B")},
+         QStringLiteral("A") + emoji + QStringLiteral("B"), 3},
         {CharacterType::Numbers_Integer, CaseType::Both, 0, false, QStringLiteral("1") + emoji + QStringLiteral("2"),
-         QStringLiteral("12")},
-        // A limit that would cut the character in two leaves it out whole.
-        {CharacterType::All, CaseType::Both, 3, false, QStringLiteral("ab") + emoji + QStringLiteral("c"), QStringLiteral("abc")},
-        {CharacterType::All, CaseType::Both, 3, true, QStringLiteral("ab") + emoji, QStringLiteral("ab")},
-        {CharacterType::All, CaseType::Both, 4, true, QStringLiteral("ab") + emoji, QStringLiteral("ab") + emoji},
+         QStringLiteral("12"), 2},
+        // A limit that would cut the character in two leaves it out whole, and raises no Change.
+        {CharacterType::All, CaseType::Both, 3, false, QStringLiteral("ab") + emoji + QStringLiteral("c"), QStringLiteral("abc"),
+         3},
+        {CharacterType::All, CaseType::Both, 3, false, QStringLiteral("ab") + emoji, QStringLiteral("ab"), 2},
+        {CharacterType::All, CaseType::Both, 3, true, QStringLiteral("ab") + emoji, QStringLiteral("ab"), 2},
+        {CharacterType::All, CaseType::Both, 4, true, QStringLiteral("ab") + emoji, QStringLiteral("ab") + emoji, 3},
         // A conversion that changes the length leaves the caret after what it converted.
         {CharacterType::All, CaseType::UperCase, 0, false,
          QString::fromUtf8("stra\xC3\x9F"
                            "e"),
-         QStringLiteral("STRASSE")},
+         QStringLiteral("STRASSE"), 6},
         {CharacterType::Characters, CaseType::UperCase, 0, true,
          QString::fromUtf8("stra\xC3\x9F"
                            "e"),
-         QStringLiteral("STRASSE")},
+         QStringLiteral("STRASSE"), 6},
         {CharacterType::All, CaseType::LowerCase, 0, true,
          QString::fromUtf8("\xC4\xB0"
                            "ab"),
          QString::fromUtf8("i\xCC\x87"
-                           "ab")},
+                           "ab"),
+         3},
         {CharacterType::All, CaseType::LowerCase, 0, false,
          QString::fromUtf8("\xC4\xB0"
                            "AB"),
          QString::fromUtf8("i\xCC\x87"
-                           "ab")},
+                           "ab"),
+         3},
+        // At the limit a character the conversion lengthens goes in whole, converted, or not at all.
+        {CharacterType::All, CaseType::UperCase, 5, false, QString::fromUtf8("stra\xC3\x9F"), QStringLiteral("STRA"), 4},
+        {CharacterType::All, CaseType::UperCase, 5, true, QString::fromUtf8("stra\xC3\x9F"), QStringLiteral("STRA"), 4},
+        {CharacterType::All, CaseType::UperCase, 6, false, QString::fromUtf8("stra\xC3\x9F"), QStringLiteral("STRASS"), 5},
+        {CharacterType::All, CaseType::LowerCase, 1, false, QString::fromUtf8("\xC4\xB0"), QString(), 0},
+        {CharacterType::All, CaseType::LowerCase, 1, true, QString::fromUtf8("\xC4\xB0"), QString(), 0},
+        {CharacterType::All, CaseType::LowerCase, 2, false, QString::fromUtf8("\xC4\xB0"), QString::fromUtf8("i\xCC\x87"), 1},
     };
     for (const Case &c : cases) {
         box->setMaxLength(c.maxLength);
         box->setAcceptType(c.mode);
         box->setConvertCase(c.convert);
+        QSignalSpy change(box, &TextBox::Change);
         if (c.inputMethod) {
             QInputMethodEvent commit;
             commit.setCommitString(c.typed);
@@ -130,6 +143,7 @@ TEST_F(VeltrixTextBoxOnScreen, TypedCharactersGoInWholeWithTheCaretAfterThem)
         EXPECT_EQ(field->text(), c.expected) << c.typed.toStdString();
         EXPECT_EQ(box->Text(), c.expected) << c.typed.toStdString();
         EXPECT_EQ(field->cursorPosition(), c.expected.size()) << c.typed.toStdString();
+        EXPECT_EQ(change.count(), c.changes) << c.typed.toStdString();
     }
 }
 
@@ -436,12 +450,9 @@ TEST(VeltrixTextBox, ShowAppliesStoredValuesToTheField)
     EXPECT_FALSE(field->isEnabled());
     EXPECT_FALSE(box.isEnabled()) << "the control and its Enabled agree";
     EXPECT_TRUE(field->isReadOnly());
-    EXPECT_EQ(field->maxLength(), 6);
     EXPECT_EQ(field->echoMode(), QLineEdit::Password);
     EXPECT_EQ(field->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, field), int('*'));
     EXPECT_TRUE(field->alignment() & Qt::AlignRight);
-    box.setMaxLength(0);
-    EXPECT_EQ(field->maxLength(), 32767) << "0 is no limit";
 }
 
 // Enabled and Font are the control's own QWidget state, however it is set; a disabled host
@@ -534,4 +545,119 @@ TEST(VeltrixTextBox, SelectionPropertiesReadTheirStoredValues)
     EXPECT_EQ(box.SelStart(), 1.5);
     EXPECT_EQ(box.SelLength(), 2.0);
     EXPECT_EQ(box.SelText(), QStringLiteral("XY"));
+}
+
+// MaxLength limits what the operator types, pasting and dropping included; text the host sets in
+// code stays whole, and Change comes only when Text changes.
+class TextBoxLimits : public VeltrixTextBoxOnScreen {};
+
+TEST_F(TextBoxLimits, TextSetInCodeStaysWholeAndTypingCannotLengthenIt)
+{
+    box->setText(QStringLiteral("abcdefgh"));
+    box->setMaxLength(3);
+    EXPECT_EQ(box->Text(), QStringLiteral("abcdefgh"));
+    EXPECT_EQ(field->text(), QStringLiteral("abcdefgh"));
+    PropertyBag bag;
+    box->WriteProperties(bag);
+    EXPECT_EQ(bag.ReadProperty(QStringLiteral("Text"), QString()).toString(), QStringLiteral("abcdefgh")) << "saved whole";
+
+    TextBox limitedFirst;
+    limitedFirst.setMaxLength(3);
+    limitedFirst.setText(QStringLiteral("abcdefgh"));
+    EXPECT_EQ(limitedFirst.Text(), QStringLiteral("abcdefgh"));
+    box->setText(QStringLiteral("ab"));
+    box->setSelText(QStringLiteral("cdef")); // set in code: whole too
+    EXPECT_EQ(box->Text(), QStringLiteral("abcdef"));
+
+    // The operator edits a longer text but cannot lengthen it, and types within the limit once it
+    // is shorter.
+    box->setText(QStringLiteral("abcdefgh"));
+    field->setCursorPosition(8);
+    type(QStringLiteral("x"));
+    EXPECT_EQ(box->Text(), QStringLiteral("abcdefgh"));
+    field->setSelection(0, 1);
+    type(QStringLiteral("y"));
+    EXPECT_EQ(box->Text(), QStringLiteral("ybcdefgh")) << "a character in place of one";
+    field->setSelection(0, 8);
+    type(QStringLiteral("pqrs"));
+    EXPECT_EQ(box->Text(), QStringLiteral("pqr"));
+
+    // MaxLength rounds half to even; 0 leaves the field's own ceiling.
+    box->setText(QString());
+    box->setMaxLength(5.5);
+    type(QStringLiteral("abcdefgh"));
+    EXPECT_EQ(box->Text(), QStringLiteral("abcdef"));
+    box->setMaxLength(0);
+    type(QString(40, QLatin1Char('z')));
+    EXPECT_EQ(box->Text().size(), 46);
+}
+
+TEST_F(TextBoxLimits, PastedAndDroppedTextTakesWhatFitsInWholeCharacters)
+{
+    box->setMaxLength(5);
+    box->setText(QStringLiteral("ab"));
+    field->setCursorPosition(2);
+    QApplication::clipboard()->setText(QStringLiteral("cdefgh"));
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->Text(), QStringLiteral("abcde"));
+    QTest::keyClick(field, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(box->Text(), QStringLiteral("abcde")) << "full";
+    field->setSelection(2, 2);
+    QApplication::clipboard()->setText(QStringLiteral("123"));
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->Text(), QStringLiteral("ab12e")) << "in place of the selection, as much as fits";
+
+    // The context menu's Paste is the same paste.
+    box->setText(QStringLiteral("abc"));
+    field->setCursorPosition(3);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), field->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(field, &event);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    for (QAction *a : menu->actions())
+        if (a->text().startsWith(QLineEdit::tr("&Paste")))
+            a->trigger();
+    menu->close();
+    EXPECT_EQ(box->Text(), QStringLiteral("abc12"));
+
+    // Dropped text, and a case conversion that lengthens a character at the limit.
+    box->setText(QString());
+    box->setConvertCase(CaseType::UperCase);
+    QMimeData mime;
+    mime.setText(QString::fromUtf8("stra\xC3\x9F"
+                                   "e"));
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(box->Text(), QStringLiteral("STRA"));
+    box->setText(QString());
+    QApplication::clipboard()->setText(QString::fromUtf8("\xC3\x9F\xC3\x9F\xC3\x9F"));
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->Text(), QStringLiteral("SSSS"));
+}
+
+TEST_F(TextBoxLimits, ChangeComesOnlyWhenTextChanges)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    box->setMaxLength(3);
+    QSignalSpy change(box, &TextBox::Change);
+    type(QStringLiteral("ab"));
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, emoji);
+    QApplication::sendEvent(field, &press); // does not fit whole
+    QInputMethodEvent commit;
+    commit.setCommitString(emoji);
+    QApplication::sendEvent(field, &commit);
+    EXPECT_EQ(box->Text(), QStringLiteral("ab"));
+    EXPECT_EQ(change.count(), 2) << "two Change events for two kept characters";
+
+    box->setText(QStringLiteral("ab"));                 // the same text
+    box->setAcceptType(CharacterType::Numbers_Integer); // empties: one Change
+    type(QStringLiteral("x"));                          // refused
+    QObject::connect(box, &TextBox::KeyPress, box, [](short &k) { k = 0; });
+    type(QStringLiteral("1")); // dropped by the host
+    EXPECT_EQ(change.count(), 3);
+    box->setAcceptType(CharacterType::Numbers_Integer); // already empty: nothing changes
+    EXPECT_EQ(change.count(), 3);
 }

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QTimer>
+#include <QUndoStack>
+#include <QtDesigner/abstractformwindow.h>
 
 namespace Veltrix {
 
@@ -168,14 +170,52 @@ bool insideFormWindow(const QWidget *w)
     return false;
 }
 
+QDesignerFormWindowInterface *formWindowOf(QWidget *w)
+{
+    for (; w; w = w->parentWidget())
+        if (w->inherits("QDesignerFormWindowInterface"))
+            return static_cast<QDesignerFormWindowInterface *>(w);
+    return nullptr;
+}
+
+// Designer records every property it sets as a change of the form, a refused one too: the form
+// would count as modified and the property as changed by hand, though nothing changed. The record
+// of the refused change is taken back, so the form is as it was before: Designer undoes it (its
+// undo puts the kept value back, which the control takes quietly, and clears the property's
+// changed mark) and, marked obsolete, drops it from its history. (The form window is reached by
+// its interface's virtual functions only, so that the plug-in links nothing of Designer's own
+// library.)
+void takeBackRefusedChange(UserControl *control, const QString &name)
+{
+    QDesignerFormWindowInterface *form = formWindowOf(control);
+    QUndoStack *history = form ? form->commandHistory() : nullptr;
+    if (!history || history->index() == 0 || history->index() != history->count())
+        return;
+    const QUndoCommand *last = history->command(history->index() - 1);
+    const QString refused = QCoreApplication::translate("Command", "Changed '%1' of '%2'").arg(name, control->objectName());
+    if (!last || last->text() != refused)
+        return; // not this control's change alone: leave Designer's history as it is
+    const_cast<QUndoCommand *>(last)->setObsolete(true);
+    control->setQuietRefusals(true);
+    history->setIndex(history->index() - 1);
+    control->setQuietRefusals(false);
+}
+
 // Designer's property editor shows the value it set; after a refusal it is told the kept one.
-// (Reached by its slot, so that the plug-in links nothing of Designer's own library.)
+// Its editor of the row was changing state when the value was refused and may still show the
+// refused one while the editor's own record holds the kept one; a value equal to that record
+// reaches no editor, so a Boolean is given its opposite first. (Reached by its slot.)
 void showKeptValue(UserControl *control, const QString &name)
 {
     const QVariant kept = control->property(name.toLatin1().constData());
-    for (QWidget *w : QApplication::allWidgets())
-        if (w->inherits("QDesignerPropertyEditorInterface"))
-            QMetaObject::invokeMethod(w, "setPropertyValue", Q_ARG(QString, name), Q_ARG(QVariant, kept), Q_ARG(bool, false));
+    for (QWidget *w : QApplication::allWidgets()) {
+        if (!w->inherits("QDesignerPropertyEditorInterface"))
+            continue;
+        if (kept.typeId() == QMetaType::Bool)
+            QMetaObject::invokeMethod(w, "setPropertyValue", Q_ARG(QString, name), Q_ARG(QVariant, QVariant(!kept.toBool())),
+                                      Q_ARG(bool, false));
+        QMetaObject::invokeMethod(w, "setPropertyValue", Q_ARG(QString, name), Q_ARG(QVariant, kept), Q_ARG(bool, false));
+    }
 }
 
 } // namespace
@@ -189,8 +229,11 @@ QWidget *DesignerControl::createWidget(QWidget *parent)
         return w;
     control->setAmbientUserMode(false);
     QObject::connect(control, &UserControl::propertyRefused, control, [control](const QString &name) {
-        // After Designer has finished applying the value it was given.
-        QTimer::singleShot(0, control, [control, name] { showKeptValue(control, name); });
+        // After Designer has finished applying the value it was given (and recorded it).
+        QTimer::singleShot(0, control, [control, name] {
+            takeBackRefusedChange(control, name);
+            showKeptValue(control, name);
+        });
     });
     return w;
 }

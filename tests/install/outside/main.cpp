@@ -72,10 +72,13 @@ int main(int argc, char **argv)
     check(number == 91, "DispatchError 91 from an empty slot");
 
     // The default registry: the driver plug-ins beside the installed library (the test put one
-    // there that serves kind 5).
+    // there that serves kind 5; the HR programs' settings file, which names an empty folder, is
+    // not read).
     ReaderHub::Corvane installed;
     check(installed.m_FPKeeper5 && installed.m_FPKeeper5->progId() == QStringLiteral("zkemkeeperCtl.CZKEM"),
           "the driver folder beside the library serves kind 5");
+    check(Terminals::ControlRegistry::installed().serves(QStringLiteral("zkemkeeperCtl.CZKEM")),
+          "ControlRegistry::installed() finds the driver folder beside the library");
 
     // Both Designer plug-ins load from the prefix.
     for (int i = 1; i <= 2; ++i) {
