@@ -5,6 +5,7 @@
 #include "PunchStage.h"
 #include "RecordFile.h"
 #include "TextChoice.h"
+#include "WholeFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -73,6 +74,8 @@ Pending importPending(const AttendanceWriter &writer)
         return p;
     const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
     for (const QFileInfo &info : files) {
+        if (WholeFile::isTemporaryName(info.fileName()))
+            continue; // the temporary of a write that never finished: that read was not given back
         const QString path = info.absoluteFilePath();
         if (info.size() == 0) {
             // A name reserved by a read that died before it wrote its rows; that read never gave
