@@ -206,7 +206,7 @@ TEST_P(WholeFileWriter, ALogoOnAFullDiskLeavesTheOlderLogoWholeAndSaysWhy)
 {
     FullDevice device;
     ASSERT_TRUE(device.isValid()) << qPrintable(device.why());
-    if (!device.isMounted())
+    if (!device.isMounted() && engine() == Db::Engine::SQLite)
         GTEST_SKIP() << "needs a small device of its own (the superuser mounts one): under a file-size limit the "
                         "database's own files could not grow either";
     BasData::ReportPath = device.path() + QLatin1Char('/');
