@@ -21,11 +21,11 @@
 #include "Scratch.h"
 #include "ServerObjects.h"
 #include "Settings.h"
+#include "WholeFile.h"
 
 #include <QApplication>
 #include <QDateEdit>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -59,20 +59,15 @@ bool writeCsv(const QString &path, QString *error)
     Db::Recordset rs;
     if (!Db::query(QStringLiteral("SELECT * FROM VwTmp ORDER BY EmployeeID, Date"), rs, error))
         return false;
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        *error = f.errorString();
-        return false;
-    }
     QStringList line = rs.fields();
-    f.write(line.join(QLatin1Char(',')).toUtf8() + '\n');
+    QByteArray csv = line.join(QLatin1Char(',')).toUtf8() + '\n';
     for (const QVariantList &row : rs.rows()) {
         line.clear();
         for (const QVariant &v : row)
             line << csvField(v);
-        f.write(line.join(QLatin1Char(',')).toUtf8() + '\n');
+        csv += line.join(QLatin1Char(',')).toUtf8() + '\n';
     }
-    return true;
+    return WholeFile::write(path, csv, error);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Admin.h"
 #include "Db.h"
 #include "Passwords.h"
+#include "WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,9 +94,15 @@ bool copyReportFolder(const QString &from, const QString &to, QString *error)
         if (QFileInfo::exists(copy))
             continue;
         QFile file(source.filePath(name));
-        if (!file.copy(copy))
+        if (!file.open(QIODevice::ReadOnly))
             return fail(QStringLiteral("%1 cannot be copied to %2: %3").arg(file.fileName(), to, file.errorString()));
-        QFile::setPermissions(copy, QFile::permissions(copy) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return fail(QStringLiteral("%1 cannot be copied to %2: %3").arg(file.fileName(), to, file.errorString()));
+        QString why;
+        if (!WholeFile::write(copy, bytes, &why))
+            return fail(QStringLiteral("%1 cannot be copied to %2: %3").arg(file.fileName(), to, why));
+        QFile::setPermissions(copy, file.permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     return true;
 }

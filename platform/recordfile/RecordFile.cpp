@@ -1,16 +1,10 @@
 #include "RecordFile.h"
+#include "WholeFile.h"
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QtEndian>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace RecordFile {
 
@@ -211,34 +205,9 @@ bool FileAccess::readAll(const QString &path, QByteArray &bytes, QString *error)
     return true;
 }
 
-namespace {
-
-// QSaveFile flushes the file to disk before it renames it; the folder is flushed after, so that
-// the new name survives a power cut as well.
-void syncFolder([[maybe_unused]] const QString &path)
-{
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-#endif
-}
-
-} // namespace
-
 bool FileAccess::writeAll(const QString &path, const QByteArray &bytes, QString *error)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) {
-        syncFolder(path);
-        return true;
-    }
-    if (error)
-        *error = QStringLiteral("%1: %2").arg(path, file.errorString());
-    file.cancelWriting();
-    return false;
+    return WholeFile::write(path, bytes, error);
 }
 
 bool FileAccess::createNew(const QString &path, QString *error)

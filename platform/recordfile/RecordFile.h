@@ -14,7 +14,8 @@
 //   rows      int32 EmployeeID, int32 MaquinaID, uint8 byte length + UTF-8 Date,
 //             uint8 byte length + UTF-8 Time; version 2 adds uint16 byte length + UTF-8 Reason
 //   32 bytes  SHA-256 of every byte before it
-// Files are written through QSaveFile: a reader sees the old file or the new one, never half.
+// Files are written through the whole-file writer (WholeFile.h): a reader sees the old file or
+// the new one, never half, and a failed write leaves the old one as it was.
 namespace RecordFile {
 
 // The newest version this program reads and writes. A table without reasons is written as
@@ -70,7 +71,7 @@ class FileAccess {
 public:
     virtual ~FileAccess() = default;
     virtual bool readAll(const QString &path, QByteArray &bytes, QString *error);
-    // Replaces the file through QSaveFile.
+    // Replaces the file whole through WholeFile::write.
     virtual bool writeAll(const QString &path, const QByteArray &bytes, QString *error);
     // Creates an empty file, failing when the name is taken (reserves a name).
     virtual bool createNew(const QString &path, QString *error);

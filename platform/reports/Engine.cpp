@@ -3,11 +3,13 @@
 #include "FileDialogs.h"
 #include "PrintDialog.h"
 #include "Report.h"
+#include "WholeFile.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -54,6 +56,49 @@ void setSaveFileAsker(SaveFileAsker asker)
     g_asker = std::move(asker);
 }
 
+namespace {
+
+// Whether the bytes are a PDF written to its end (Qt's PDF engine does not report a failed write).
+bool isWholePdf(const QByteArray &pdf)
+{
+    return pdf.startsWith("%PDF-") && pdf.trimmed().endsWith("%%EOF");
+}
+
+// Prints the preview's pages on its printer. A printer that prints to a file prints into memory,
+// and the file is then written whole through the whole-file writer, so that a failure (a full
+// disk) leaves an older file as it was; the reason is shown over parent, and the answer is false.
+bool printPages(QPrintPreviewWidget *pages, QPrinter &printer, const Report &report, QWidget *parent, const QString &title)
+{
+    const QString target = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    if (target.isEmpty()) {
+        pages->print();
+        return true;
+    }
+    QString error;
+    WholeFile::MemoryFile memory;
+    if (memory.isValid()) {
+        printer.setOutputFileName(memory.path());
+        pages->print();
+        printer.setOutputFileName(target);
+        if (report.cancelled())
+            return true; // nothing is written; the preview closes
+        QByteArray pdf;
+        if (!memory.read(pdf, &error))
+            error = QStringLiteral("%1: %2").arg(target, error);
+        else if (!isWholePdf(pdf))
+            error = QStringLiteral("%1: the PDF cannot be written").arg(target);
+        else if (WholeFile::write(target, pdf, &error))
+            return true;
+    } else {
+        error = QStringLiteral("%1: %2").arg(target, memory.error());
+    }
+    Log::failure(QStringLiteral("reports"), error);
+    QMessageBox::warning(parent, title, error);
+    return false;
+}
+
+} // namespace
+
 void QtEngine::preview(Report &report)
 {
     QPrinter printer(QPrinter::HighResolution);
@@ -94,12 +139,13 @@ void QtEngine::preview(Report &report)
         for (QAction *a : bar->actions())
             if (a->text() == printText) {
                 QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
-                QObject::connect(a, &QAction::triggered, &dlg, [&dlg, &printer] {
+                QObject::connect(a, &QAction::triggered, &dlg, [&dlg, &printer, &report, title] {
                     const std::unique_ptr<QPrintDialog> pd = printDialog(&printer, &dlg);
                     if (pd->exec() != QDialog::Accepted)
                         return;
                     if (QPrintPreviewWidget *pages = dlg.findChild<QPrintPreviewWidget *>())
-                        pages->print();
+                        if (!printPages(pages, printer, report, &dlg, title))
+                            return; // the file was not written: the preview stays for another try
                     dlg.accept();
                 });
             }
@@ -153,6 +199,34 @@ std::unique_ptr<QPrintDialog> printDialog(QPrinter *printer, QWidget *parent)
         const QString cwd = QDir::currentPath();
         const QString folder = cwd.startsWith(home) ? cwd : home;
         name->setText(QDir(folder).filePath(name->text().mid(empty.path().size() + 1)));
+    }
+    if (name) {
+        // Qt checks the name typed in the box by opening the file when OK is pressed; a file this
+        // process holds open (the database, its journal files) is refused before that, since
+        // opening and closing it would drop the locks SQLite holds on it. A relative name is
+        // checked both as Qt opens it (from the working folder) and as it prints it (from home).
+        QPrintDialog *d = dlg.get();
+        bool checked = false;
+        for (QDialogButtonBox *buttons : d->findChildren<QDialogButtonBox *>()) {
+            if (!QObject::disconnect(buttons, SIGNAL(accepted()), d, SLOT(_q_checkFields())))
+                continue;
+            checked = true;
+            QObject::connect(buttons, &QDialogButtonBox::accepted, d, [d, name] {
+                const QString typed = name->text();
+                if (name->isEnabled() && !typed.isEmpty()) {
+                    QStringList candidates{QFileInfo(typed).absoluteFilePath()};
+                    if (QDir::isRelativePath(typed))
+                        candidates << QDir::homePath() + QDir::separator() + typed;
+                    for (const QString &path : candidates)
+                        if (FileDialogs::refuseHeldOpen(d, d->windowTitle(), path))
+                            return;
+                }
+                QMetaObject::invokeMethod(d, "_q_checkFields");
+            });
+        }
+        if (!checked)
+            Log::failure(QStringLiteral("reports"),
+                         QStringLiteral("the print dialog's file name cannot be checked before it is opened"));
     }
     QAbstractButton *browse = dlg->findChild<QAbstractButton *>(QStringLiteral("fileBrowser"));
     if (name && browse) {

@@ -1,7 +1,9 @@
 #include "Report.h"
 #include "Engine.h"
 #include "Format.h"
+#include "WholeFile.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -9,7 +11,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <algorithm>
 #include <mutex>
 #include <numeric>
@@ -76,18 +77,8 @@ void Report::setTemplate(Template t)
 
 bool Report::saveToFile(const QString &path, QString *error)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(path, f.errorString());
+    if (!WholeFile::write(path, m_template.toXml(), error))
         return false;
-    }
-    const QByteArray xml = m_template.toXml();
-    if (f.write(xml) != xml.size() || !f.commit()) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(path, f.errorString());
-        return false;
-    }
     m_fileName = path;
     return true;
 }
@@ -259,16 +250,12 @@ QPageLayout pageLayoutOf(const PageSetup &ps)
 
 bool Report::exportPdf(const QString &path, QString *error, int *pages) const
 {
-    // Written under a temporary name beside the file and renamed over it when whole, so that a
-    // failure (a full disk) leaves the older file as it was and no cut PDF under the name.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(path, file.errorString());
-        return false;
-    }
+    // Made in memory and written whole, so that a failure (a full disk) leaves the older file as
+    // it was and no cut PDF under the name.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
     {
-        QPdfWriter w(&file);
+        QPdfWriter w(&pdf);
         w.setResolution(600);
         w.setPageLayout(pageLayoutOf(m_template.page));
         w.setTitle(m_template.title.isEmpty() ? QFileInfo(m_fileName).completeBaseName() : m_template.title);
@@ -277,7 +264,6 @@ bool Report::exportPdf(const QString &path, QString *error, int *pages) const
         if (pages)
             *pages = n;
         if (n == 0) {
-            file.cancelWriting();
             // A cancelled export leaves no file, and an older one under the name stays whole.
             if (error)
                 *error = m_cancelled ? QStringLiteral("%1: the export was cancelled").arg(path)
@@ -285,12 +271,7 @@ bool Report::exportPdf(const QString &path, QString *error, int *pages) const
             return false;
         }
     }
-    if (!file.commit()) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    return WholeFile::write(path, pdf.data(), error);
 }
 
 int Report::pageCount() const

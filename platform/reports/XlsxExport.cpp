@@ -1,22 +1,18 @@
 // Report::exportXlsx: a report as an Excel workbook, through libxlsxwriter. The page header's texts
-// head the columns, the detail band's texts fill one row per data row; the workbook is written
-// under a temporary name beside the file and renamed over it when complete.
+// head the columns, the detail band's texts fill one row per data row; the workbook is made in
+// memory and written whole through the whole-file writer.
 #include "Format.h"
 #include "ReportPrivate.h"
+#include "WholeFile.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QImage>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <xlsxwriter.h>
 
 namespace Reports {
@@ -77,6 +73,26 @@ bool failWith(QString *error, const QString &why)
     return false;
 }
 
+// The library's failure in the operator's words: a failed file operation says what the system
+// said (the library's own text names only the zip step: "Zip generic error ZIP_ERRNO ...").
+QString libraryError(lxw_error e, int systemError)
+{
+    switch (e) {
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        if (systemError != 0)
+            return qt_error_string(systemError);
+        break;
+    default:
+        break;
+    }
+    return QString::fromUtf8(lxw_strerror(e));
+}
+
 // The texts of a band, left to right (top to bottom where they start at the same place).
 QList<const Element *> textsOf(const std::optional<Band> &band)
 {
@@ -90,17 +106,6 @@ QList<const Element *> textsOf(const std::optional<Band> &band)
         return a->rect.x() != b->rect.x() ? a->rect.x() < b->rect.x() : a->rect.y() < b->rect.y();
     });
     return out;
-}
-
-// A name beside the target that no file has yet, for the workbook while it is written.
-QString temporaryBeside(const QFileInfo &target)
-{
-    QString tempPath;
-    do
-        tempPath = target.absoluteDir().filePath(
-            QStringLiteral(".%1.%2.tmp").arg(target.fileName(), QString::number(QRandomGenerator::global()->generate(), 36)));
-    while (QFileInfo::exists(tempPath));
-    return tempPath;
 }
 
 // The sheet's name: the report's title without the characters Excel refuses, at most 31 long.
@@ -228,18 +233,6 @@ private:
     lxw_error m_status = LXW_NO_ERROR;
 };
 
-// Moves the complete workbook over the target in one step; a file replaced keeps its permissions.
-bool replaceTarget(const QFileInfo &target, const QString &tempPath, QString *why)
-{
-    if (target.exists())
-        QFile::setPermissions(tempPath, QFile::permissions(target.absoluteFilePath()));
-    if (std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
-        *why = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 // The steps of one export, over the rows and measures of one evaluation.
@@ -353,16 +346,14 @@ bool Report::exportXlsx(const QString &path, QString *error) const
     if (!m_template.detail)
         return failWith(error, QStringLiteral("The template has no detail band."));
 
-    const QFileInfo target(path);
-    const QString tempPath = temporaryBeside(target);
-    auto discard = [&](const QString &why) {
-        QFile::remove(tempPath);
-        return failWith(error, QStringLiteral("%1: %2").arg(path, why));
-    };
-
-    Workbook book(QFile::encodeName(tempPath), sheetNameOf(m_template.title));
+    // The library writes the workbook into a file in memory; the whole-file writer then puts it in
+    // place, so that a failure (a full disk) leaves an older file as it was and says why.
+    WholeFile::MemoryFile memory;
+    if (!memory.isValid())
+        return failWith(error, QStringLiteral("%1: %2").arg(path, memory.error()));
+    Workbook book(QFile::encodeName(memory.path()), sheetNameOf(m_template.title));
     if (!book.isOpen())
-        return discard(QStringLiteral("the workbook cannot be created"));
+        return failWith(error, QStringLiteral("%1: the workbook cannot be created").arg(path));
     lxw_format *bold = book.addHeadingFormat();
 
     QImage probe(1, 1, QImage::Format_RGB32); // the measures of a screen; nothing is painted
@@ -375,17 +366,20 @@ bool Report::exportXlsx(const QString &path, QString *error) const
     const QList<Source> sources = writer.sourcesOf(cells);
     m_cancelled = !writer.writeRows(first, sources, m_progress);
 
+    errno = 0;
     const lxw_error closed = book.close();
+    const int closeErrno = errno;
     if (m_cancelled)
-        return discard(QStringLiteral("the export was cancelled"));
+        return failWith(error, QStringLiteral("%1: the export was cancelled").arg(path));
     if (book.status() != LXW_NO_ERROR)
-        return discard(QString::fromUtf8(lxw_strerror(book.status())));
+        return failWith(error, QStringLiteral("%1: %2").arg(path, libraryError(book.status(), 0)));
     if (closed != LXW_NO_ERROR)
-        return discard(QString::fromUtf8(lxw_strerror(closed)));
+        return failWith(error, QStringLiteral("%1: %2").arg(path, libraryError(closed, closeErrno)));
+    QByteArray bytes;
     QString why;
-    if (!replaceTarget(target, tempPath, &why))
-        return discard(why);
-    return true;
+    if (!memory.read(bytes, &why))
+        return failWith(error, QStringLiteral("%1: %2").arg(path, why));
+    return WholeFile::write(path, bytes, error);
 }
 
 } // namespace Reports

@@ -1,10 +1,10 @@
 #include "RowsetXml.h"
+#include "WholeFile.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -330,27 +330,16 @@ QByteArray toXml(const QList<Column> &columns, const QList<QVariantList> &rows)
 bool save(const QString &path, const QList<Column> &columns, const QList<QVariantList> &rows, QString *error,
           const std::function<bool(qint64, qint64)> &progress)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(path, file.errorString());
-        return false;
-    }
-    // Built in memory and written at once: far quicker than many small writes to the file.
+    // Built in memory and written whole at once: far quicker than many small writes to the file,
+    // and a failure (a full disk) leaves an older file as it was.
     bool cancelled = false;
     const QByteArray xml = write(columns, rows, progress, &cancelled);
     if (cancelled) {
-        file.cancelWriting();
         if (error)
             *error = QStringLiteral("%1: the export was cancelled").arg(path);
         return false;
     }
-    if (file.write(xml) != xml.size() || !file.commit()) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    return WholeFile::write(path, xml, error);
 }
 
 } // namespace RowsetXml

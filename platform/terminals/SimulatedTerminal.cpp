@@ -1,11 +1,11 @@
 #include "SimulatedTerminal.h"
 #include "WallClock.h"
+#include "WholeFile.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMutexLocker>
-#include <QSaveFile>
 
 namespace Terminals {
 
@@ -126,13 +126,7 @@ std::unique_ptr<SimulatedTerminal> SimulatedTerminal::load(const QString &path, 
 
 bool SimulatedTerminal::saveLocked(const QString &path, QString *error) const
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(toJson()).toJson(QJsonDocument::Indented)) < 0 || !f.commit()) {
-        if (error)
-            *error = path + QStringLiteral(": ") + f.errorString();
-        return false;
-    }
-    return true;
+    return WholeFile::write(path, QJsonDocument(toJson()).toJson(QJsonDocument::Indented), error);
 }
 
 bool SimulatedTerminal::save(const QString &path, QString *error) const

@@ -80,10 +80,8 @@ QString show(QWidget *parent, const QString &title, const QString &folder, const
     while (dlg.exec() == QDialog::Accepted) {
         const QString path = dlg.selectedFiles().value(0);
         g_lastFolder = dlg.directory().absolutePath();
-        if (path.isEmpty() || !isHeldOpen(path))
+        if (path.isEmpty() || !refuseHeldOpen(&dlg, title, path))
             return path;
-        // Opening it would drop the locks its owner holds on it (the database, its journal).
-        QMessageBox::warning(&dlg, title, QStringLiteral("%1 is in use by the program and cannot be chosen.").arg(path));
     }
     return QString();
 }
@@ -104,6 +102,15 @@ QAbstractFileIconProvider *nameOnlyIconProvider()
 {
     static NameOnlyIconProvider provider;
     return &provider;
+}
+
+bool refuseHeldOpen(QWidget *parent, const QString &title, const QString &path)
+{
+    if (!isHeldOpen(path))
+        return false;
+    // Opening it would drop the locks its owner holds on it (the database, its journal).
+    QMessageBox::warning(parent, title, QStringLiteral("%1 is in use by the program and cannot be chosen.").arg(path));
+    return true;
 }
 
 bool isHeldOpen(const QString &path)

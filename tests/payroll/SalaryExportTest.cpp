@@ -9,6 +9,7 @@
 #include "Db.h"
 #include "Edition.h"
 #include "FrmRptSalary.h"
+#include "FullDevice.h"
 #include "Money.h"
 #include "Rights.h"
 #include "TestDatabase.h"
@@ -304,6 +305,53 @@ TEST_P(SalaryExportTest, CmdToExcelAsksBeforeReplacingTheCompletedName)
             EXPECT_EQ(p.texts().value(1), QStringLiteral("Exportação Concluída"));
             EXPECT_EQ(XlsxSheet::read(out(QStringLiteral("maio.xlsx"))).rows.size(), 2);
         }
+    }
+}
+
+// Both exports into a folder on a full disk: the operator reads that the disk is full (not
+// "Erro desconhecido" nor the workbook library's "Zip generic error"), and an older file of the
+// name keeps every byte, with no temporary beside it.
+class WholeFileWriter : public SalaryExportTest {};
+HR_INSTANTIATE_ENGINES(WholeFileWriter);
+
+TEST_P(WholeFileWriter, AnExportOnAFullDiskSaysTheDiskIsFullAndKeepsTheOlderFile)
+{
+    FullDevice device;
+    ASSERT_TRUE(device.isValid()) << qPrintable(device.why());
+    if (!device.isMounted() && engine() == Db::Engine::SQLite)
+        GTEST_SKIP() << "needs a small device of its own (the superuser mounts one): under a file-size limit the "
+                        "database's own files could not grow either";
+    FrmRptSalary &w = *m_window;
+    tick(w.LvPonto, QStringLiteral("Sede"));
+    const QByteArray older = "an older export";
+    const struct {
+        const char *file;
+        QPushButton *button;
+        QString lead; // what comes before the reason
+        MsgIcon icon;
+    } cases[] = {
+        {"old.xml", w.CmdExport_To_XML, QString(), MsgIcon::Exclamation},
+        {"old.xlsx", w.CmdToExcel, QStringLiteral("Errro line : 5\n"), MsgIcon::Critical},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = device.filePath(QLatin1String(c.file));
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(older);
+        }
+        TestPrompter p;
+        p.answerFile(path);
+        device.fill();
+        c.button->click();
+        device.release();
+        ASSERT_EQ(p.shown.size(), 1) << qPrintable(p.texts().join(QLatin1Char('|')));
+        EXPECT_EQ(p.shown[0].text, c.lead + path + QStringLiteral(": ") + device.fullText());
+        EXPECT_EQ(p.shown[0].icon, c.icon);
+        EXPECT_EQ(readFile(path), older);
+        QFile::remove(path);
+        EXPECT_TRUE(device.files().isEmpty()) << qPrintable(device.files().join(QLatin1Char(',')));
     }
 }
 

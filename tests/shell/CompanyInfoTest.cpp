@@ -2,6 +2,7 @@
 #include "AdminFixture.h"
 #include "BasReportRun.h"
 #include "FrmCompany.h"
+#include "FullDevice.h"
 #include "RecordingEngine.h"
 #include "Report.h"
 
@@ -193,6 +194,66 @@ TEST_P(CompanyInfoTest, ALogoFileThatCannotBeWrittenIsSaidAndTheDialogStays)
     EXPECT_TRUE(p.shown[0].text.contains(QStringLiteral("LOGO.JPG"))) << qPrintable(p.shown[0].text);
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.TxtName->text(), QStringLiteral("Kivrunel"));
+}
+
+// The logo written into a report folder on a full disk: the operator is told the disk is full,
+// the dialog stays, and the older LOGO.JPG keeps every byte (no empty file in its place, no
+// temporary beside it); a logo of a few kilobytes as well as one of some hundred.
+class WholeFileWriter : public CompanyInfoTest {};
+HR_INSTANTIATE_ENGINES(WholeFileWriter);
+
+TEST_P(WholeFileWriter, ALogoOnAFullDiskLeavesTheOlderLogoWholeAndSaysWhy)
+{
+    FullDevice device;
+    ASSERT_TRUE(device.isValid()) << qPrintable(device.why());
+    if (!device.isMounted() && engine() == Db::Engine::SQLite)
+        GTEST_SKIP() << "needs a small device of its own (the superuser mounts one): under a file-size limit the "
+                        "database's own files could not grow either";
+    BasData::ReportPath = device.path() + QLatin1Char('/');
+    const QString logo = device.filePath(QStringLiteral("LOGO.JPG"));
+    ASSERT_TRUE(sample({40, 20}, Qt::white).save(logo, "JPG"));
+    QFile oldFile(logo);
+    ASSERT_TRUE(oldFile.open(QIODevice::ReadOnly));
+    const QByteArray older = oldFile.readAll();
+    oldFile.close();
+
+    QImage noisy(900, 700, QImage::Format_RGB32); // a photograph-like logo: some hundred kilobytes
+    quint32 seed = 7;
+    for (int y = 0; y < noisy.height(); ++y)
+        for (int x = 0; x < noisy.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            noisy.setPixel(x, y, seed >> 8);
+        }
+    for (const QImage &picture : {sample({120, 60}, QColor(30, 60, 190)), noisy}) {
+        SCOPED_TRACE(picture.width());
+        TestPrompter p;
+        FrmCompany &w = window();
+        choose(w, picture, p);
+        device.fill();
+        w.CmdSave->click();
+        device.release();
+        ASSERT_EQ(p.shown.size(), 1) << qPrintable(p.texts().join(QLatin1Char('|')));
+        EXPECT_EQ(p.shown[0].icon, MsgIcon::Critical);
+        EXPECT_TRUE(p.shown[0].text.contains(logo + QStringLiteral(": ") + device.fullText())) << qPrintable(p.shown[0].text);
+        EXPECT_TRUE(w.isVisible()) << "the dialog stays";
+        QFile now(logo);
+        ASSERT_TRUE(now.open(QIODevice::ReadOnly));
+        EXPECT_EQ(now.readAll(), older);
+        EXPECT_EQ(device.files(), QStringList{QStringLiteral("LOGO.JPG")}) << "no temporary is left";
+
+        // With room, Guardar writes the new logo whole.
+        p.clear();
+        w.CmdSave->click();
+        EXPECT_TRUE(p.shown.isEmpty()) << qPrintable(p.texts().join(QLatin1Char('|')));
+        EXPECT_EQ(QImage(logo).size(), picture.size());
+        if (picture.width() == 900) {
+            EXPECT_GT(QFileInfo(logo).size(), 200 * 1024);
+        }
+        EXPECT_EQ(device.files(), QStringList{QStringLiteral("LOGO.JPG")});
+        QFile back(logo); // the older logo again, for the next size
+        ASSERT_TRUE(back.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        back.write(older);
+    }
 }
 
 TEST_P(CompanyInfoTest, WithoutRight35TheWindowIsRefused)

@@ -5,6 +5,7 @@
 #include "PunchStage.h"
 #include "RecordFile.h"
 #include "TextChoice.h"
+#include "WholeFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -128,6 +129,8 @@ Pending importPending(const AttendanceWriter &writer)
     const QFileInfoList files =
         dir.entryInfoList({QLatin1Char('*') + suffix}, QDir::Files | QDir::Hidden | QDir::CaseSensitive, QDir::Name);
     for (const QFileInfo &info : files) {
+        if (WholeFile::isTemporaryName(info.fileName()))
+            continue; // the temporary of a write that never finished: that read was not given back
         const QString path = info.absoluteFilePath();
         QString reason;
         const std::unique_ptr<RecordFile::FileOwner> owner = RecordFile::FileOwner::take(path, &reason);

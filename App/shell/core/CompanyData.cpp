@@ -2,10 +2,10 @@
 #include "BasReport.h"
 #include "BasSecurity.h"
 #include "Db.h"
+#include "WholeFile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace CompanyData {
 
@@ -32,9 +32,9 @@ bool writeLogoFile(const QByteArray &logo, const QString &reportFolder, QString 
         return false;
     }
     const QString path = existing.isEmpty() ? QDir(reportFolder).filePath(QStringLiteral("LOGO.JPG")) : existing;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(logo) != logo.size() || !f.commit()) {
-        *error = QStringLiteral("The logo file \"%1\" cannot be written: %2").arg(path, f.errorString());
+    QString why;
+    if (!WholeFile::write(path, logo, &why)) {
+        *error = QStringLiteral("The logo file cannot be written: %1").arg(why);
         return false;
     }
     return true;

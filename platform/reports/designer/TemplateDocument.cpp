@@ -1,9 +1,9 @@
 #include "TemplateDocument.h"
 #include "TemplatePatch.h"
+#include "WholeFile.h"
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -93,12 +93,8 @@ bool TemplateDocument::saveAs(const QString &path, QString *error)
     }
     if (xml.isEmpty())
         xml = m_current.toXml();
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(xml) != xml.size() || !f.commit()) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(path, f.errorString());
+    if (!WholeFile::write(path, xml, error))
         return false;
-    }
     m_path = path;
     m_saved = m_current;
     m_savedXml = xml;

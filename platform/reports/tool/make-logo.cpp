@@ -3,7 +3,9 @@
 //   make-logo reports/LOGO.JPG
 #include "FailureLog.h"
 #include "Settings.h"
+#include "WholeFile.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -66,8 +68,16 @@ int main(int argc, char **argv)
     p.setPen(navy);
     p.drawText(QRectF(288, 228, 300, 30), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("People and payroll"));
     p.end();
-    if (!img.save(QString::fromLocal8Bit(argv[1]), "JPG", 92)) {
-        Log::failure(QStringLiteral("make-logo"), QStringLiteral("cannot write %1").arg(QString::fromLocal8Bit(argv[1])));
+    const QString path = QString::fromLocal8Bit(argv[1]);
+    QBuffer jpg;
+    jpg.open(QIODevice::WriteOnly);
+    if (!img.save(&jpg, "JPG", 92)) {
+        Log::failure(QStringLiteral("make-logo"), QStringLiteral("cannot encode %1").arg(path));
+        return 1;
+    }
+    QString error;
+    if (!WholeFile::write(path, jpg.data(), &error)) {
+        Log::failure(QStringLiteral("make-logo"), error);
         return 1;
     }
     return 0;
