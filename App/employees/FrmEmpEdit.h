@@ -40,8 +40,8 @@ public:
     // Everything ShowDialog does before showing: the lookups, the defaults of a new employee or
     // the stored employee, the locks and the enabled boxes.
     void Prepare(const QString &ponto = QString());
-    // Loads RecordID into the boxes.
-    void LoadRecord();
+    // Loads RecordID into the boxes; false (the boxes untouched) when it cannot be read.
+    bool LoadRecord();
     // Whether the number may be saved; shows the refusal when not.
     bool ValidateEmployeeNumber();
 
@@ -154,6 +154,7 @@ private:
     QString m_apresentatorTag;
     QString m_partnerTag;
     QVariant m_storedEstadoCivil;
+    std::optional<int> m_spouseState; // the marital state the spouse controls were set for
     QImage m_picture;
     QString m_pictureTag;
     QSet<QComboBox *> m_locked; // shown but not changed here (branch and category in Pelmora)

@@ -186,14 +186,17 @@ Columns rowColumns(const Form &f, const SaveContext &c)
     }
     key(cols, "EstadoCivilID", f.estadoCivil);
     const QVariant state = f.estadoCivil ? QVariant(*f.estadoCivil) : c.storedEstadoCivil;
-    if (!state.isNull() && state.toInt() == Married) {
+    const bool married = !state.isNull() && state.toInt() == Married;
+    if (!married) {
+        cols.append({QStringLiteral("RelationshipName"), nullText()});
+        cols.append({QStringLiteral("RelationShipID"), nullInt()});
+    } else if (f.estadoCivil) {
         cols.append({QStringLiteral("RelationshipName"), f.partnerName});
         const int spouse = typedNumber(f.partnerTag);
         cols.append({QStringLiteral("RelationShipID"), f.partnerChecked && spouse > 0 ? QVariant(spouse) : nullInt()});
-    } else {
-        cols.append({QStringLiteral("RelationshipName"), nullText()});
-        cols.append({QStringLiteral("RelationShipID"), nullInt()});
     }
+    // A married employee whose state box shows no selection had no spouse shown either: the stored
+    // spouse stays as it is.
     if (!corlanth && !f.apresentatorTag.trimmed().isEmpty())
         cols.append({QStringLiteral("ApresentatorID"), typedNumber(f.apresentatorTag)});
     cols.append({QStringLiteral("FixedNote"), f.fixedNote});

@@ -84,7 +84,8 @@ struct SaveContext {
 };
 
 // The spouse rule: married (state 2) keeps the typed or picked name, and the picked employee's
-// number only when the spouse is an employee; any other state clears both.
+// number only when the spouse is an employee; any other state clears both. A married row whose
+// state box shows no selection keeps its stored spouse.
 inline constexpr int Married = 2;
 
 using Columns = QList<std::pair<QString, QVariant>>;
