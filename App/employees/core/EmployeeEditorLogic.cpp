@@ -1,4 +1,5 @@
 #include "EmployeeEditorLogic.h"
+#include "BasSecurity.h"
 #include "Db.h"
 #include "ListFilters.h"
 #include "TextChoice.h"
@@ -83,6 +84,17 @@ Refusal corlanthNumberCheck(const QString &typed)
     if (typed.trimmed().toDouble() > maxEmployeeNumber(Edition::Corlanth))
         return {QStringLiteral("O numero de funcionario noa pode ser mais de 32000."), MsgIcon::Exclamation};
     return {};
+}
+
+Refusal dismissedRefusal(int employeeId)
+{
+    if (employeeId == 0 || BasSecurity::HasRight(Right::EditDismissedEmployee))
+        return {};
+    const QVariant dismissed =
+        Db::scalar(Db::SqlText(QStringLiteral("SELECT Despedido FROM Employee WHERE ID = ?"), {employeeId}));
+    if (dismissed.toInt() == 0)
+        return {};
+    return {QStringLiteral("O funcionario selecionado esta dimitido e noa pode ser editado."), MsgIcon::Exclamation};
 }
 
 Refusal validateNumber(Edition e, bool isNew, const QString &typed, int recordId, const std::optional<QString> &holder)
