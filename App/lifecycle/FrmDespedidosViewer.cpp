@@ -10,6 +10,7 @@
 #include "EmployeeDialogs.h"
 #include "FrmSelectEmp.h"
 #include "LifecycleLogic.h"
+#include "LifecycleMessages.h"
 #include "Pickers.h"
 #include "Prompter.h"
 #include "TextChoice.h"
@@ -144,9 +145,7 @@ void FrmDespedidosViewer::SendBack()
         return;
     QString error;
     if (!Lifecycle::sendBack(employee, owner->second, &error)) {
-        if (!error.isEmpty())
-            MsgBox(error, MsgIcon::Critical);
-        MsgBox(chooseText({.pelmora = "Operation failed.", .corlanth = "Operação falhou."}), MsgIcon::Critical);
+        LifecycleMessages::writeFailed(error, LifecycleMessages::operationFailed());
         return;
     }
     removeRow(row);
