@@ -33,6 +33,9 @@ Family::Family(QWidget *parent) : QGroupBox(QStringLiteral("Filhos"), parent)
     LV->setMinimumHeight(90);
     CmdInsert = new QPushButton(chooseText({.pelmora = "Filho novo", .corlanth = "Filho Novo"}), this);
     CmdInsert->setObjectName(QStringLiteral("CmdInsert"));
+    // A button of the control never becomes the default of the window that hosts it: Enter in the
+    // host's text boxes must not add a child.
+    CmdInsert->setAutoDefault(false);
     LblDt = new QLabel(chooseText({.pelmora = "Data de nicemento", .corlanth = "Data de Nascimento"}), this);
     Dt = new QDateEdit(this);
     Dt->setObjectName(QStringLiteral("Dt"));
@@ -51,6 +54,7 @@ Family::Family(QWidget *parent) : QGroupBox(QStringLiteral("Filhos"), parent)
     TxtNote = new QPlainTextEdit(this);
     TxtNote->setObjectName(QStringLiteral("TxtNote"));
     TxtNote->setMaximumHeight(60);
+    TxtNote->setTabChangesFocus(true); // Tab leaves the note, as it leaves every other box
     TxtNote->installEventFilter(this);
 
     auto *grid = new QGridLayout(this);

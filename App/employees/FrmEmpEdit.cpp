@@ -377,6 +377,17 @@ bool FrmEmpEdit::eventFilter(QObject *watched, QEvent *event)
         Label25_Click();
         return true;
     }
+    // A date box that shows no date keeps Tab to itself (it has no day, month or year to step
+    // through): Tab and Shift+Tab go on to the next or previous field as everywhere else.
+    if (auto *date = qobject_cast<QDateEdit *>(watched); date && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && date->date() == date->minimumDate() &&
+            !date->specialValueText().isEmpty()) {
+            focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
+    }
     auto *combo = qobject_cast<QComboBox *>(watched);
     if (combo && event->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent *>(event)->key();
@@ -396,6 +407,16 @@ bool FrmEmpEdit::eventFilter(QObject *watched, QEvent *event)
          event->type() == QEvent::Wheel))
         return true;
     return QDialog::eventFilter(watched, event);
+}
+
+bool FrmEmpEdit::focusNextPrevChild(bool next)
+{
+    if (!QDialog::focusNextPrevChild(next))
+        return false;
+    QWidget *now = focusWidget();
+    if (now && Details->widget()->isAncestorOf(now))
+        Details->ensureWidgetVisible(now);
+    return true;
 }
 
 // ---- lookup maintenance -----------------------------------------------------------------------

@@ -130,9 +130,13 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Tab into the details (from the top area, or round from the first box to the last) brings the
+    // field into view, as moving between the details' own fields does.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void buildWindow();
+    void setTabChain();
     QComboBox *lookupCombo(const char *name);
     void LoadLookups();
     void setNewDefaults();
