@@ -37,6 +37,8 @@ FrmSelectDate_B &FrmSelectDate_B::shared()
 void FrmSelectDate_B::GetDate(QDate &d, bool &Cancel)
 {
     Dt1->setDate(appClock().today());
+    // Every use starts in the date, wherever the previous use left the focus.
+    Dt1->setFocus();
     exec();
     d = m_date;
     Cancel = m_cancel;

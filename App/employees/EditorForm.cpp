@@ -33,6 +33,9 @@ QWidget *Frame::addPage(const QString &caption)
 
 void Frame::addButtons(QPushButton *save, QPushButton *cancel)
 {
+    // Enter in a box of the form presses nothing: a record is saved by its button only.
+    save->setAutoDefault(false);
+    cancel->setAutoDefault(false);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(save);
@@ -67,6 +70,8 @@ OwnerPicker::OwnerPicker(const QString &nameObject, const QString &buttonObject,
     m_name->setReadOnly(true);
     m_button->setObjectName(buttonObject);
     m_button->setFixedWidth(32);
+    // Never the form's default: Enter in another box must not open the picker.
+    m_button->setAutoDefault(false);
 }
 
 QHBoxLayout *OwnerPicker::row() const

@@ -16,7 +16,8 @@ class QTabWidget;
 
 // The shared frame of the small editors of one employee's record (bonus, premium, category
 // change, dismissal): a modal dialog belonging to the owner, with one tab of label and control
-// rows, Save and Cancel at the bottom right, and the "who ordered it" picker.
+// rows, Save and Cancel at the bottom right, and the "who ordered it" picker. None of its buttons
+// is a default button: Enter in a box presses nothing.
 namespace EditorForm {
 
 // Adds a row of a label and a control (or a layout of controls) to the tab's grid.

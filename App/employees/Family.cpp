@@ -3,6 +3,7 @@
 #include "BasGlobals.h"
 #include "Clock.h"
 #include "Db.h"
+#include "EmployeeEditorLogic.h"
 #include "Prompter.h"
 #include "TextChoice.h"
 
@@ -32,6 +33,9 @@ Family::Family(QWidget *parent) : QGroupBox(QStringLiteral("Filhos"), parent)
     LV->setMinimumHeight(90);
     CmdInsert = new QPushButton(chooseText({.pelmora = "Filho novo", .corlanth = "Filho Novo"}), this);
     CmdInsert->setObjectName(QStringLiteral("CmdInsert"));
+    // A button of the control never becomes the default of the window that hosts it: Enter in the
+    // host's text boxes must not add a child.
+    CmdInsert->setAutoDefault(false);
     LblDt = new QLabel(chooseText({.pelmora = "Data de nicemento", .corlanth = "Data de Nascimento"}), this);
     Dt = new QDateEdit(this);
     Dt->setObjectName(QStringLiteral("Dt"));
@@ -50,6 +54,7 @@ Family::Family(QWidget *parent) : QGroupBox(QStringLiteral("Filhos"), parent)
     TxtNote = new QPlainTextEdit(this);
     TxtNote->setObjectName(QStringLiteral("TxtNote"));
     TxtNote->setMaximumHeight(60);
+    TxtNote->setTabChangesFocus(true); // Tab leaves the note, as it leaves every other box
     TxtNote->installEventFilter(this);
 
     auto *grid = new QGridLayout(this);
@@ -85,6 +90,10 @@ void Family::setEmployeeID(int id)
 
 void Family::ShowData()
 {
+    // A dismissed employee's children are shown, and changed only by whom the editor lets change him.
+    const bool locked = EmpEdit::dismissedRefusal(m_employeeId).refused();
+    Dt->setReadOnly(locked);
+    TxtNote->setReadOnly(locked);
     m_showing = true;
     Dt->setDate(BasMain::WorkDate.isValid() ? BasMain::WorkDate : appClock().today());
     m_showing = false;
@@ -143,11 +152,28 @@ void Family::showChild(QListWidgetItem *item)
     m_showing = false;
 }
 
+bool Family::mayChange(const std::function<void()> &undo)
+{
+    const EmpEdit::Refusal r = EmpEdit::dismissedRefusal(m_employeeId);
+    if (!r.refused())
+        return true;
+    // The box shows the stored value again before the message takes the focus away.
+    if (undo) {
+        m_showing = true;
+        undo();
+        m_showing = false;
+    }
+    MsgBox(r.text, r.icon);
+    return false;
+}
+
 void Family::writeFlag(const char *column, QCheckBox *box, bool Child::*flag)
 {
     Child *c = child(currentChild());
     if (!c)
         return; // no child selected: the click writes nothing
+    if (!mayChange([&] { box->setChecked(c->*flag); }))
+        return;
     const bool on = box->isChecked();
     // The column name comes from the fixed list of the four flags.
     const Db::SqlText sql(QStringLiteral("UPDATE Filhos SET %1 = ? WHERE ID = ?").arg(QLatin1String(column)),
@@ -161,6 +187,8 @@ void Family::Dt_LostFocus()
     Child *c = child(currentChild());
     if (!c || m_showing || Dt->date() == c->birth)
         return;
+    if (!mayChange([&] { Dt->setDate(c->birth); }))
+        return;
     if (BasData::ExecuteSql(Db::SqlText(QStringLiteral("UPDATE Filhos SET BirthDate = ? WHERE ID = ?"), {Dt->date(), c->id})))
         c->birth = Dt->date();
 }
@@ -169,6 +197,8 @@ void Family::TxtNote_LostFocus()
 {
     Child *c = child(currentChild());
     if (!c || TxtNote->toPlainText() == c->note)
+        return;
+    if (!mayChange([&] { TxtNote->setPlainText(c->note); }))
         return;
     if (BasData::ExecuteSql(
             Db::SqlText(QStringLiteral("UPDATE Filhos SET Note = ? WHERE ID = ?"), {TxtNote->toPlainText(), c->id})))
@@ -205,6 +235,8 @@ void Family::AddMember()
                MsgIcon::Information);
         return;
     }
+    if (!mayChange())
+        return;
     const std::optional<QString> answer = prompter().input(QStringLiteral("Enter the name:"), QString(), QString());
     if (!answer || answer->trimmed().isEmpty())
         return;
@@ -242,7 +274,7 @@ void Family::AddMember()
 
 void Family::LV_DblClick(QListWidgetItem *item)
 {
-    if (!item)
+    if (!item || !mayChange())
         return;
     const std::optional<QString> answer = prompter().input(QStringLiteral("Escreve o nome correcto:"), QString(), item->text());
     if (!answer || answer->trimmed().isEmpty())

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QList>
 #include <QString>
+#include <functional>
 
 class QCheckBox;
 class QDateEdit;
@@ -15,7 +16,8 @@ class QPushButton;
 
 // "Filhos": the children of one employee, edited in place. Every change is written at once, one
 // bound statement each: a new child, a rename, a flag, the birth date and the note. A host sets
-// EmployeeID once it knows the employee; until then the list is empty and refuses children.
+// EmployeeID once it knows the employee; until then the list is empty and refuses children. A
+// dismissed employee's children change only for an operator who may edit a dismissed employee.
 class Family : public QGroupBox {
     Q_OBJECT
 public:
@@ -64,6 +66,9 @@ private:
     void showChild(QListWidgetItem *item);
     void writeFlag(const char *column, QCheckBox *box, bool Child::*flag);
     bool nameTaken(const QString &name, int exceptId) const;
+    // Whether the employee's children may be changed now (a dismissed employee only with right 36);
+    // a refusal runs undo, which shows the stored value again, and then says why.
+    bool mayChange(const std::function<void()> &undo = {});
 
     int m_employeeId = 0;
     QList<Child> m_children;

@@ -158,6 +158,7 @@ void FrmEmpEdit::setNewDefaults()
     setBoxWhite(TxtPartner, false);
     CmdPartner->setEnabled(false);
     m_partnerTag.clear();
+    m_spouseState.reset();
     applyBankRule(QVariant(), QVariant());
     m_storedEstadoCivil = QVariant();
     showPicture(QImage());
@@ -176,12 +177,12 @@ void FrmEmpEdit::setStartDate(const QDate &d)
     DtStart->setDate(d.isValid() ? d : appClock().today());
 }
 
-void FrmEmpEdit::LoadRecord()
+bool FrmEmpEdit::LoadRecord()
 {
     Db::Recordset rs;
     if (!BasData::OpenRecordset(rs, Db::SqlText(QStringLiteral("SELECT * FROM VwEmp WHERE ID = ?"), {m_recordId})) ||
         rs.isEmpty())
-        return;
+        return false;
     rs.moveFirst();
     Family1->setEmployeeID(m_recordId);
     LoadPhoto(m_recordId);
@@ -245,6 +246,7 @@ void FrmEmpEdit::LoadRecord()
         setBoxWhite(TxtPartner, false);
         CmdPartner->setEnabled(false);
     }
+    m_spouseState = selectedKey(CboEstadoCivil);
     applyBankRule(rs[QStringLiteral("BancoID")], rs[QStringLiteral("NoConta")]);
     if (ChkTax)
         ChkTax->setChecked(rs[QStringLiteral("Taxable")].toInt() != 0);
@@ -276,6 +278,7 @@ void FrmEmpEdit::LoadRecord()
         const QDate end = Db::toDate(rs[QStringLiteral("EndDate")]);
         LblEndDate->setText(end.isValid() ? end.toString(QStringLiteral("dd/MM/yyyy")) : QString());
     }
+    return true;
 }
 
 void FrmEmpEdit::applyBankRule(const QVariant &bancoId, const QVariant &noConta)
@@ -294,7 +297,11 @@ void FrmEmpEdit::applyBankRule(const QVariant &bancoId, const QVariant &noConta)
 
 void FrmEmpEdit::CboEstadoCivil_Click()
 {
-    const bool married = selectedKey(CboEstadoCivil) == EmpEdit::Married;
+    // Choosing the state the box already showed changes nothing: the spouse stays as it was.
+    if (selectedKey(CboEstadoCivil) == m_spouseState)
+        return;
+    m_spouseState = selectedKey(CboEstadoCivil);
+    const bool married = m_spouseState == EmpEdit::Married;
     ChkPartner->setEnabled(married);
     ChkPartner->setChecked(false);
     TxtPartner->setEnabled(married);
@@ -321,8 +328,13 @@ void FrmEmpEdit::CmdPartner_Click()
     if (!ObjPartner) {
         ObjPartner = new FrmSelectEmp(this);
         connect(ObjPartner, &FrmSelectEmp::SelectComplete, this, [this](int id, const QString &name) {
+            // A spouse chosen from the employees is an employee: the check box says so, and the
+            // save keeps the link, whichever was done first.
             TxtPartner->setText(name);
             m_partnerTag = QString::number(id);
+            ChkPartner->setChecked(true);
+            TxtPartner->setReadOnly(true);
+            setBoxWhite(TxtPartner, false);
         });
     }
     ObjPartner->ShowDialog();
@@ -365,6 +377,17 @@ bool FrmEmpEdit::eventFilter(QObject *watched, QEvent *event)
         Label25_Click();
         return true;
     }
+    // A date box that shows no date keeps Tab to itself (it has no day, month or year to step
+    // through): Tab and Shift+Tab go on to the next or previous field as everywhere else.
+    if (auto *date = qobject_cast<QDateEdit *>(watched); date && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && date->date() == date->minimumDate() &&
+            !date->specialValueText().isEmpty()) {
+            focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
+    }
     auto *combo = qobject_cast<QComboBox *>(watched);
     if (combo && event->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent *>(event)->key();
@@ -384,6 +407,16 @@ bool FrmEmpEdit::eventFilter(QObject *watched, QEvent *event)
          event->type() == QEvent::Wheel))
         return true;
     return QDialog::eventFilter(watched, event);
+}
+
+bool FrmEmpEdit::focusNextPrevChild(bool next)
+{
+    if (!QDialog::focusNextPrevChild(next))
+        return false;
+    QWidget *now = focusWidget();
+    if (now && Details->widget()->isAncestorOf(now))
+        Details->ensureWidgetVisible(now);
+    return true;
 }
 
 // ---- lookup maintenance -----------------------------------------------------------------------
@@ -537,12 +570,17 @@ void FrmEmpEdit::moveAlongList(int step)
     const int row = current.row() + step;
     if (row < 0 || row >= list->model()->rowCount())
         return; // at either end nothing happens
-    const int id = list->model()->employeeId(row);
+    // The move happens only when the next employee could be read: otherwise the boxes would still
+    // show this one under the other's number, and a save would write them over him.
+    const int previous = m_recordId;
+    m_recordId = list->model()->employeeId(row);
+    if (!LoadRecord()) {
+        m_recordId = previous;
+        return;
+    }
     list->LV->clearSelection();
     list->LV->setCurrentIndex(list->model()->index(row, 0));
     list->LV->selectRow(row);
-    m_recordId = id;
-    LoadRecord();
 }
 
 void FrmEmpEdit::CmdNext_Click()

@@ -40,8 +40,8 @@ public:
     // Everything ShowDialog does before showing: the lookups, the defaults of a new employee or
     // the stored employee, the locks and the enabled boxes.
     void Prepare(const QString &ponto = QString());
-    // Loads RecordID into the boxes.
-    void LoadRecord();
+    // Loads RecordID into the boxes; false (the boxes untouched) when it cannot be read.
+    bool LoadRecord();
     // Whether the number may be saved; shows the refusal when not.
     bool ValidateEmployeeNumber();
 
@@ -130,9 +130,13 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Tab into the details (from the top area, or round from the first box to the last) brings the
+    // field into view, as moving between the details' own fields does.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void buildWindow();
+    void setTabChain();
     QComboBox *lookupCombo(const char *name);
     void LoadLookups();
     void setNewDefaults();
@@ -154,6 +158,7 @@ private:
     QString m_apresentatorTag;
     QString m_partnerTag;
     QVariant m_storedEstadoCivil;
+    std::optional<int> m_spouseState; // the marital state the spouse controls were set for
     QImage m_picture;
     QString m_pictureTag;
     QSet<QComboBox *> m_locked; // shown but not changed here (branch and category in Pelmora)

@@ -13,6 +13,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -25,7 +27,7 @@ template <class W> W *named(W *w, const char *name)
     return w;
 }
 
-QDateEdit *dateBox(QWidget *parent, const char *name)
+QDateEdit *dateBox(FrmEmpEdit *editor, QWidget *parent, const char *name)
 {
     auto *d = named(new QDateEdit(parent), name);
     d->setCalendarPopup(true);
@@ -33,6 +35,7 @@ QDateEdit *dateBox(QWidget *parent, const char *name)
     // A NULL date shows as an empty box and is saved as NULL until a date is chosen.
     d->setMinimumDate(QDate(1900, 1, 1));
     d->setSpecialValueText(QStringLiteral(" "));
+    d->installEventFilter(editor); // Tab leaves it also while it shows no date
     return d;
 }
 
@@ -136,7 +139,7 @@ void FrmEmpEdit::buildWindow()
     frame->setObjectName(QStringLiteral("Frame"));
     TxtTel1 = named(new QLineEdit(frame), "TxtTel1");
     TxtTel2 = named(new QLineEdit(frame), "TxtTel2");
-    DtBirth = dateBox(frame, "DtBirth");
+    DtBirth = dateBox(this, frame, "DtBirth");
     CboGender = lookupCombo("CboGender");
     CboEstadoCivil = lookupCombo("CboEstadoCivil");
     ChkPartner = named(new QCheckBox(frame), "ChkPartner");
@@ -145,9 +148,9 @@ void FrmEmpEdit::buildWindow()
     CmdPartner = named(new QPushButton(QStringLiteral("#"), frame), "CmdPartner");
     CmdPartner->setAutoDefault(false);
     CmdPartner->setFixedWidth(32);
-    DtApplication = dateBox(frame, "DtApplication");
+    DtApplication = dateBox(this, frame, "DtApplication");
     ChkStart = named(new QCheckBox(frame), "ChkStart");
-    DtStart = dateBox(frame, "DtStart");
+    DtStart = dateBox(this, frame, "DtStart");
     CboNationality = lookupCombo("CboNationality");
     CboProvince = lookupCombo("CboProvince");
     CboVillage = lookupCombo("CboVillage");
@@ -179,7 +182,7 @@ void FrmEmpEdit::buildWindow()
     form->addRow(caption(chooseText({.pelmora = "Starting date..........:", .corlanth = "Data de início.........:"}), frame),
                  start);
     if (!corlanth) {
-        DtPolitine = dateBox(frame, "DtPolitine");
+        DtPolitine = dateBox(this, frame, "DtPolitine");
         form->addRow(caption(QStringLiteral("Politine...............:"), frame), DtPolitine);
     } else {
         LblEndDate = named(new QLabel(frame), "LblEndDate");
@@ -254,6 +257,8 @@ void FrmEmpEdit::buildWindow()
     Details->setFrameShape(QFrame::StyledPanel);
     Details->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Details->setMinimumHeight(300);
+    // The area is no stop of its own: Tab goes from field to field and brings each into view.
+    Details->setFocusPolicy(Qt::NoFocus);
 
     auto *upper = new QHBoxLayout;
     upper->addLayout(top, 1);
@@ -262,4 +267,29 @@ void FrmEmpEdit::buildWindow()
     layout->addLayout(upper);
     layout->addWidget(Details, 1);
     resize(780, 760);
+    setTabChain();
+}
+
+void FrmEmpEdit::setTabChain()
+{
+    // The order the fields stand on the screen, top to bottom, a block on the left before the one
+    // on its right. The boxes were made before the frames that hold them, so it is set here.
+    QList<QWidget *> chain;
+    // The top area: the boxes of its left column, then the photo's column with the buttons.
+    chain << TxtPass << TxtName << CboPonto << CboDepartment << CboCategory << CboStatus << CboGroup << TxtBilhete << CboParent
+          << ChkActive;
+    chain << CmdClearPic << TxtApresentator << CmdPrevious << CmdNext << CmdSave << CmdCancel;
+    // The details, row by row.
+    chain << TxtTel1 << TxtTel2 << DtBirth << CboGender << CboEstadoCivil << ChkPartner << TxtPartner << CmdPartner
+          << DtApplication << ChkStart << DtStart << DtPolitine << CboNationality << CboProvince << CboVillage << TxtAddress
+          << CboEducation << CboProffession << TxtFixednote << TxtVarNote;
+    // The children: the list and its button, then the chosen child's boxes.
+    chain << Family1->LV << Family1->CmdInsert << Family1->Dt << Family1->ChkSick << Family1->ChkStudy << Family1->ChkWork
+          << Family1->ChkBenifit << Family1->TxtNote;
+    // The fees, the bank beside them, and the check boxes under both.
+    chain << TxtTransport << TxtExtraTime << TxtOtherBonus << ChkBank << CboBanco << TxtConta;
+    chain << ChkEnglish << ChkFrensh << ChkTax << ChkIRT << ChkSS;
+    chain.removeAll(nullptr); // the boxes the edition does not have
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
 }

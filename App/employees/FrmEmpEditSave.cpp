@@ -105,10 +105,9 @@ bool FrmEmpEdit::saveRights()
         return false;
     }
     if (!m_isNew) {
-        const QVariant dismissed =
-            Db::scalar(Db::SqlText(QStringLiteral("SELECT Despedido FROM Employee WHERE ID = ?"), {m_recordId}));
-        if (dismissed.toInt() != 0 && !BasSecurity::HasRight(Right::EditDismissedEmployee)) {
-            MsgBox(QStringLiteral("O funcionario selecionado esta dimitido e noa pode ser editado."), MsgIcon::Exclamation);
+        const EmpEdit::Refusal dismissed = EmpEdit::dismissedRefusal(m_recordId);
+        if (dismissed.refused()) {
+            MsgBox(dismissed.text, dismissed.icon);
             return false;
         }
     }

@@ -4,6 +4,7 @@
 #include "Db.h"
 #include "Edition.h"
 #include "LifecycleLogic.h"
+#include "LifecycleMessages.h"
 #include "Prompter.h"
 #include "TextChoice.h"
 
@@ -158,9 +159,8 @@ void ChangeCategoryDialog::CmdOK_Click()
     QString error;
     const int id = Lifecycle::saveCategoryChange(c, &error);
     if (id == 0) {
-        if (!error.isEmpty())
-            MsgBox(error, MsgIcon::Critical);
-        MsgBox(QStringLiteral("Operation failed."), MsgIcon::Critical);
+        // Nothing was kept. Both editions end with the same English text.
+        LifecycleMessages::writeFailed(error, QStringLiteral("Operation failed."));
         return;
     }
     emit SaveComplete(id, m_isNew);

@@ -1,8 +1,8 @@
 #include "DespedirDialog.h"
 
-#include "BasData.h"
 #include "BasGlobals.h"
 #include "BasReportRun.h"
+#include "LifecycleMessages.h"
 #include "Prompter.h"
 #include "TextChoice.h"
 
@@ -14,24 +14,13 @@
 
 namespace {
 
-QString operationFailed()
-{
-    return chooseText({.pelmora = "Operation failed.", .corlanth = "Operação falhou."});
-}
+using LifecycleMessages::operationFailed;
 
 // A record that cannot be read: the engine's reason, then the dialog's own message.
 void failed(const QString &error)
 {
     if (!error.isEmpty())
         MsgBox(error, MsgIcon::Critical);
-    MsgBox(operationFailed(), MsgIcon::Critical);
-}
-
-// A statement that failed: the data layer's messages (the engine's text and "General system
-// error."), then the dialog's own message.
-void statementFailed(const QString &error)
-{
-    BasData::ShowSqlFailure(error.isEmpty() ? QStringLiteral("The dismissal could not be stored.") : error);
     MsgBox(operationFailed(), MsgIcon::Critical);
 }
 
@@ -140,7 +129,7 @@ void DespedirDialog::CmdSave_Click()
     const int id = Lifecycle::saveDismissal(d, m_isNew, &error);
     if (id == 0) {
         // Nothing was kept; the values stay for another try.
-        statementFailed(error);
+        LifecycleMessages::writeFailed(error, operationFailed());
         return;
     }
     window()->hide();

@@ -2,6 +2,7 @@
 
 #include "BasGlobals.h"
 #include "BasReportRun.h"
+#include "BasSecurity.h"
 #include "Db.h"
 #include "DespedirDialog.h"
 #include "DismissedData.h"
@@ -9,6 +10,7 @@
 #include "EmployeeDialogs.h"
 #include "FrmSelectEmp.h"
 #include "LifecycleLogic.h"
+#include "LifecycleMessages.h"
 #include "Pickers.h"
 #include "Prompter.h"
 #include "TextChoice.h"
@@ -22,6 +24,11 @@ FrmDespedidosViewer::OwnerPicker &ownerPicker()
 {
     static FrmDespedidosViewer::OwnerPicker picker;
     return picker;
+}
+
+QString permissionDenied()
+{
+    return chooseText({.pelmora = "Permission denied", .corlanth = "Acesso negado"});
 }
 
 const QList<ListColumn> Columns = {
@@ -66,10 +73,18 @@ void FrmDespedidosViewer::rowDoubleClicked(int)
     EditDespensa();
 }
 
+bool FrmDespedidosViewer::mayChangeDismissals()
+{
+    if (BasSecurity::requireRight(Right::DismissEmployee, nullptr, QStringLiteral("dismissed list")))
+        return true;
+    MsgBox(permissionDenied(), MsgIcon::Critical);
+    return false;
+}
+
 void FrmDespedidosViewer::EditDespensa()
 {
     const int row = selectedRow();
-    if (row < 0)
+    if (row < 0 || !mayChangeDismissals())
         return;
     DespedirDialog *d = despedir();
     d->setIsNew(false);
@@ -114,7 +129,7 @@ std::optional<std::pair<int, QString>> FrmDespedidosViewer::pickOwner()
 void FrmDespedidosViewer::SendBack()
 {
     const int row = selectedRow();
-    if (row < 0)
+    if (row < 0 || !mayChangeDismissals())
         return;
     const int employee = rowValue(row, QStringLiteral("EmployeeID")).toInt();
     const QString name = rowValue(row, QStringLiteral("Name")).toString();
@@ -130,9 +145,7 @@ void FrmDespedidosViewer::SendBack()
         return;
     QString error;
     if (!Lifecycle::sendBack(employee, owner->second, &error)) {
-        if (!error.isEmpty())
-            MsgBox(error, MsgIcon::Critical);
-        MsgBox(chooseText({.pelmora = "Operation failed.", .corlanth = "Operação falhou."}), MsgIcon::Critical);
+        LifecycleMessages::writeFailed(error, LifecycleMessages::operationFailed());
         return;
     }
     removeRow(row);
@@ -141,7 +154,7 @@ void FrmDespedidosViewer::SendBack()
 void FrmDespedidosViewer::PrintData()
 {
     if (!BasSecurity::CurrentUserIsAdmin) {
-        MsgBox(chooseText({.pelmora = "Permission denied", .corlanth = "Acesso negado"}), MsgIcon::Critical);
+        MsgBox(permissionDenied(), MsgIcon::Critical);
         return;
     }
     QDate from, to;

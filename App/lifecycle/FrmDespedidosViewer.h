@@ -23,7 +23,8 @@ public:
     // Administrators only: a period and branches, then "Lista de Despedidos.Fr3".
     void PrintData() override;
 
-    // The list's one dismissal dialog on the selected row; the list is not reloaded.
+    // The list's one dismissal dialog on the selected row; the list is not reloaded. It and the
+    // send-back need the right to dismiss.
     void EditDespensa();
     void ImprimirDespensa();
     void ShowHistory();
@@ -43,6 +44,8 @@ protected:
 
 private:
     std::optional<std::pair<int, QString>> pickOwner();
+    // Whether the operator may change or undo a dismissal; says why not.
+    bool mayChangeDismissals();
 
     QPointer<DespedirDialog> m_despedir;
     QPointer<FrmSelectEmp> OBjOwner;

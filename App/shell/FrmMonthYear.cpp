@@ -62,6 +62,8 @@ void FrmMonthYear::fillLists()
 void FrmMonthYear::ShowDialog()
 {
     fillLists();
+    // Every use starts in the month box, wherever the previous use left the focus.
+    CboMonth->setFocus();
     exec();
 }
 

@@ -51,6 +51,8 @@ void FrmSelectDate::GetDates(QDate &d1, QDate &d2, bool &cancel)
     const QDate today = appClock().today();
     Dt1->setDate(today);
     Dt2->setDate(today);
+    // Every use starts in the first date, wherever the previous use left the focus.
+    Dt1->setFocus();
     exec();
     d1 = m_d1;
     d2 = m_d2;

@@ -37,6 +37,9 @@ void FrmSelectList::ShowDialog()
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
+    // Every use starts in the list, on its first entry, so that Space marks it.
+    Lst->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    Lst->setFocus();
     exec();
 }
 

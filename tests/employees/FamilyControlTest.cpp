@@ -123,3 +123,79 @@ TEST_P(FamilyControlTest, FlagsBirthDateAndNoteAreWrittenForTheSelectedChildOnly
     EXPECT_EQ(ed->Family1->EmployeeID(), 12);
     EXPECT_EQ(names(*ed->Family1), QStringList{"CARLA"});
 }
+
+// Daniel Sousa (312) is dismissed. His children change only for an operator who may edit a
+// dismissed employee (right 36): otherwise every change is refused with the editor's own message
+// and nothing is stored, whether the control is on its own or in the editor reached with ">|".
+class DismissalRights : public FamilyControlTest {};
+HR_INSTANTIATE_ENGINES(DismissalRights);
+
+TEST_P(DismissalRights, TheFamilyOfADismissedEmployeeFollowsTheEditorsRule)
+{
+    exec(QStringLiteral("INSERT INTO Filhos (EmployeeID, Name, BirthDate, Sick, Studying, Working, Beneficiary, Note) "
+                        "VALUES (312, 'RUTE', ?, 0, 0, 0, 0, 'nota')"),
+         {QDate(2016, 5, 4)});
+    const QString refused = QStringLiteral("O funcionario selecionado esta dimitido e noa pode ser editado.");
+    const auto stored = [] {
+        Db::Recordset rs;
+        EXPECT_TRUE(Db::query(Db::SqlText(QStringLiteral("SELECT Name, Sick, BirthDate, Note, COUNT(*) OVER () FROM Filhos "
+                                                         "WHERE EmployeeID = 312")),
+                              rs));
+        QStringList row;
+        for (int c = 0; c < 5 && rs.rowCount() > 0; ++c)
+            row << rs.value(0, c).toString();
+        return row;
+    };
+    const auto before = stored();
+    for (const Edition e : {Edition::Pelmora, Edition::Corlanth}) {
+        SCOPED_TRACE(e == Edition::Corlanth ? "Corlanth" : "Pelmora");
+        setEdition(e);
+        logIn({2}); // may edit employees, not dismissed ones
+        TestPrompter p;
+        FrmEmployee &list = openList();
+        ASSERT_TRUE(list.selectEmployee(120));
+        auto ed = std::make_unique<FrmEmpEdit>(&list);
+        ed->setIsNew(false);
+        ed->setRecordID(120);
+        ed->Prepare();
+        ed->CmdNext_Click(); // to the dismissed 312
+        ASSERT_EQ(ed->RecordID(), 312);
+        Family &f = *ed->Family1;
+        ASSERT_EQ(names(f), QStringList{"RUTE"});
+        EXPECT_TRUE(f.Dt->isReadOnly());
+        EXPECT_TRUE(f.TxtNote->isReadOnly());
+
+        p.answerInput(QStringLiteral("Tito"));
+        f.CmdInsert_Click();
+        EXPECT_TRUE(p.inputPrompts.isEmpty()) << "refused before the name is asked";
+        f.ChkSick->click();
+        EXPECT_FALSE(f.ChkSick->isChecked()) << "the box shows the stored flag again";
+        f.Dt->setDate(QDate(2016, 6, 1));
+        f.Dt_LostFocus();
+        EXPECT_EQ(f.Dt->date(), QDate(2016, 5, 4));
+        f.TxtNote->setPlainText(QStringLiteral("outra"));
+        f.TxtNote_LostFocus();
+        EXPECT_EQ(f.TxtNote->toPlainText(), QStringLiteral("nota"));
+        f.LV_DblClick(f.LV->item(0));
+        EXPECT_EQ(p.texts(), QStringList(5, refused));
+        EXPECT_TRUE(p.inputPrompts.isEmpty());
+        EXPECT_EQ(stored(), before);
+
+        // With right 36 the same control changes him; an employee who is not dismissed was never locked.
+        logIn({2, 36});
+        f.ShowData();
+        EXPECT_FALSE(f.TxtNote->isReadOnly());
+        p.clear();
+        f.ChkSick->click();
+        EXPECT_TRUE(p.texts().isEmpty());
+        EXPECT_EQ(value(QStringLiteral("SELECT Sick FROM Filhos WHERE Name = 'RUTE'")).toInt(), 1);
+        exec(QStringLiteral("UPDATE Filhos SET Sick = 0 WHERE Name = 'RUTE'"));
+        logIn({2});
+        Family other;
+        other.setEmployeeID(12);
+        p.answerInput(QStringLiteral("Tito"));
+        other.CmdInsert_Click();
+        EXPECT_EQ(names(other), QStringList{"TITO"});
+        exec(QStringLiteral("DELETE FROM Filhos WHERE EmployeeID = 12"));
+    }
+}

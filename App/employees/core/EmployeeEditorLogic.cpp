@@ -1,4 +1,5 @@
 #include "EmployeeEditorLogic.h"
+#include "BasSecurity.h"
 #include "Db.h"
 #include "ListFilters.h"
 #include "TextChoice.h"
@@ -83,6 +84,17 @@ Refusal corlanthNumberCheck(const QString &typed)
     if (typed.trimmed().toDouble() > maxEmployeeNumber(Edition::Corlanth))
         return {QStringLiteral("O numero de funcionario noa pode ser mais de 32000."), MsgIcon::Exclamation};
     return {};
+}
+
+Refusal dismissedRefusal(int employeeId)
+{
+    if (employeeId == 0 || BasSecurity::HasRight(Right::EditDismissedEmployee))
+        return {};
+    const QVariant dismissed =
+        Db::scalar(Db::SqlText(QStringLiteral("SELECT Despedido FROM Employee WHERE ID = ?"), {employeeId}));
+    if (dismissed.toInt() == 0)
+        return {};
+    return {QStringLiteral("O funcionario selecionado esta dimitido e noa pode ser editado."), MsgIcon::Exclamation};
 }
 
 Refusal validateNumber(Edition e, bool isNew, const QString &typed, int recordId, const std::optional<QString> &holder)
@@ -186,14 +198,17 @@ Columns rowColumns(const Form &f, const SaveContext &c)
     }
     key(cols, "EstadoCivilID", f.estadoCivil);
     const QVariant state = f.estadoCivil ? QVariant(*f.estadoCivil) : c.storedEstadoCivil;
-    if (!state.isNull() && state.toInt() == Married) {
+    const bool married = !state.isNull() && state.toInt() == Married;
+    if (!married) {
+        cols.append({QStringLiteral("RelationshipName"), nullText()});
+        cols.append({QStringLiteral("RelationShipID"), nullInt()});
+    } else if (f.estadoCivil) {
         cols.append({QStringLiteral("RelationshipName"), f.partnerName});
         const int spouse = typedNumber(f.partnerTag);
         cols.append({QStringLiteral("RelationShipID"), f.partnerChecked && spouse > 0 ? QVariant(spouse) : nullInt()});
-    } else {
-        cols.append({QStringLiteral("RelationshipName"), nullText()});
-        cols.append({QStringLiteral("RelationShipID"), nullInt()});
     }
+    // A married employee whose state box shows no selection had no spouse shown either: the stored
+    // spouse stays as it is.
     if (!corlanth && !f.apresentatorTag.trimmed().isEmpty())
         cols.append({QStringLiteral("ApresentatorID"), typedNumber(f.apresentatorTag)});
     cols.append({QStringLiteral("FixedNote"), f.fixedNote});

@@ -54,6 +54,12 @@ Refusal validateNumber(Edition e, bool isNew, const QString &typed, int recordId
 // The number a valid typed text stands for (0 when it stands for none).
 int typedNumber(const QString &typed);
 
+// A dismissed employee is changed only by an operator holding right 36: by the editor's save and
+// by every write of the family control alike. Reads the employee's Despedido now (another
+// workstation may have dismissed him since he was shown); the refusal when he is dismissed and
+// the operator lacks the right, none otherwise (also when he cannot be read: the write reports).
+Refusal dismissedRefusal(int employeeId);
+
 // What the boxes hold when a save writes the row. A key that is not set stands for a box with no
 // selection: its column is left as it is.
 struct Form {
@@ -84,7 +90,8 @@ struct SaveContext {
 };
 
 // The spouse rule: married (state 2) keeps the typed or picked name, and the picked employee's
-// number only when the spouse is an employee; any other state clears both.
+// number only when the spouse is an employee; any other state clears both. A married row whose
+// state box shows no selection keeps its stored spouse.
 inline constexpr int Married = 2;
 
 using Columns = QList<std::pair<QString, QVariant>>;

@@ -54,9 +54,8 @@ QString dismissalHistoryNote(const Dismissal &d)
 
 int saveDismissal(const Dismissal &d, bool isNew, QString *error)
 {
-    // A new dismissal is reached only through the employee list's dismiss, which needs the right;
-    // the dismissed list edits a dismissal's note without one.
-    if (isNew && !BasSecurity::requireRight(Right::DismissEmployee, error, QStringLiteral("dismissal")))
+    // Changing a stored dismissal (its date, its legal ground) weighs as much as making one.
+    if (!BasSecurity::requireRight(Right::DismissEmployee, error, QStringLiteral("dismissal")))
         return 0;
     const QVariantList values{d.date, d.note, d.employeeId, d.byAdminId, d.law, BasSecurity::CurrentUserID};
     int id = d.recordId;
@@ -91,6 +90,9 @@ int saveDismissal(const Dismissal &d, bool isNew, QString *error)
 
 bool sendBack(int employeeId, const QString &ownerName, QString *error)
 {
+    // Undoing a dismissal weighs as much as making one.
+    if (!BasSecurity::requireRight(Right::DismissEmployee, error, QStringLiteral("send back to work")))
+        return false;
     return Db::inTransaction(error, [&] {
         const Db::Result gone =
             Db::exec(Db::SqlText(QStringLiteral("DELETE FROM Despedidos WHERE EmployeeID = ?"), {employeeId}));

@@ -32,13 +32,14 @@ QString dismissalHistoryNote(const Dismissal &d);
 
 // Stores the dismissal (a new row, its key read back, or the row recordId), marks the employee
 // dismissed and inactive and writes the type-19 history entry, all in one transaction. The
-// row's ID, or 0 with the reason in error (nothing written). A new one needs the operator's
-// right to dismiss; a change of a stored one needs none.
+// row's ID, or 0 with the reason in error (nothing written). A new one and a change of a stored
+// one alike need the operator's right to dismiss.
 int saveDismissal(const Dismissal &d, bool isNew, QString *error);
 
 // Sends a dismissed employee back: deletes every dismissal row of his, clears Despedido (Active
 // stays 0: the editor's "Activado" box reactivates) and writes the type-21 entry naming who
-// ordered the return, in one transaction. False with the reason in error (nothing changed).
+// ordered the return, in one transaction. Needs the operator's right to dismiss. False with the
+// reason in error (nothing changed).
 bool sendBack(int employeeId, const QString &ownerName, QString *error);
 
 // A destination category's list text: the name padded or cut to 30 characters, then the base

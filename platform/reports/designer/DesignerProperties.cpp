@@ -481,6 +481,9 @@ void DesignerProperties::addText()
     v->addWidget(m_text);
     auto *applyButton = new QPushButton(QStringLiteral("Apply text"));
     applyButton->setObjectName(QStringLiteral("applyText"));
+    // The panel's button never becomes the designer window's default: Enter in another box of the
+    // panel must not apply the text.
+    applyButton->setAutoDefault(false);
     v->addWidget(applyButton, 0, Qt::AlignRight);
     connect(applyButton, &QPushButton::clicked, this, &DesignerProperties::applyText);
     QPlainTextEdit *edit = m_text;
