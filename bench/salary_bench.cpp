@@ -25,6 +25,7 @@
 #include "GenerateSalary.h"
 #include "Migrations.h"
 #include "Money.h"
+#include "NumericLocale.h"
 #include "Report.h"
 #include "Rights.h"
 #include "SalaryBrowserLogic.h"
@@ -211,6 +212,8 @@ int main(int argc, char **argv)
 {
     Settings::useOffscreenPlatformUnlessSet();
     QApplication app(argc, argv);
+    // What is written to files never follows the office's locale: LC_NUMERIC stays "C" (NumericLocale.h).
+    NumericLocale::keepC();
     Db::ServerObjects::install();
     int employees = 10000;
     QString database;

@@ -2,6 +2,7 @@
 // head the columns, the detail band's texts fill one row per data row; the workbook is written
 // under a temporary name beside the file and renamed over it when complete.
 #include "Format.h"
+#include "NumericLocale.h"
 #include "ReportPrivate.h"
 
 #include <QDate>
@@ -353,6 +354,9 @@ bool Report::exportXlsx(const QString &path, QString *error) const
     if (!m_template.detail)
         return failWith(error, QStringLiteral("The template has no detail band."));
 
+    // libxlsxwriter prints numbers and column widths with the C library's printf: under a
+    // decimal-comma locale a cell would read <v>6065,34</v>, which no spreadsheet reads as written.
+    const NumericLocale::CScope cNumbers;
     const QFileInfo target(path);
     const QString tempPath = temporaryBeside(target);
     auto discard = [&](const QString &why) {
