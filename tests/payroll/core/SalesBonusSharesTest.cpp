@@ -78,8 +78,8 @@ TEST_P(SalesBonusDemo, EveryBranchOfADemoMonthSharesItsAmountExactly)
     for (int s = 0; s < sales.rowCount(); ++s) {
         const int branch = sales.value(s, 0).toInt();
         SCOPED_TRACE(branch);
-        const Money amount = PontoSaleLogic::bonusAmount(Money::fromDb(sales.value(s, 1)),
-                                                         Decimal::fromDouble(sales.value(s, 2).toDouble()));
+        const Money amount =
+            PontoSaleLogic::bonusAmount(Money::fromDb(sales.value(s, 1)), Decimal::fromDouble(sales.value(s, 2).toDouble()));
         Recordset rows;
         ASSERT_TRUE(query(PontoSaleLogic::bonusRows(branch, 2024, 5), rows));
         if (rows.isEmpty())
