@@ -1,5 +1,6 @@
 // Harnloft: the server-list tool of the HR programs.
 #include "HarnloftMain.h"
+#include "NumericLocale.h"
 #include "QtPrompter.h"
 #include "WheelGuard.h"
 
@@ -8,6 +9,8 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // What is written to files never follows the office's locale: LC_NUMERIC stays "C" (NumericLocale.h).
+    NumericLocale::keepC();
     installQtPrompter();
     installWheelGuard();
     QApplication::setApplicationName(QStringLiteral("Harnloft"));

@@ -18,6 +18,7 @@
 #include "Demo.h"
 #include "FrmAttendanceViewer.h"
 #include "Migrations.h"
+#include "NumericLocale.h"
 #include "Scratch.h"
 #include "ServerObjects.h"
 #include "Settings.h"
@@ -77,6 +78,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // What is written to files never follows the office's locale: LC_NUMERIC stays "C" (NumericLocale.h).
+    NumericLocale::keepC();
     Db::ServerObjects::install();
     int employees = 1000, days = 31;
     QString database, csv;

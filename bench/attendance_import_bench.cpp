@@ -12,6 +12,7 @@
 #include "BenchServer.h"
 #include "Db.h"
 #include "Migrations.h"
+#include "NumericLocale.h"
 #include "Prompter.h"
 #include "RecordFile.h"
 #include "RecordImport.h"
@@ -182,6 +183,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // What is written to files never follows the office's locale: LC_NUMERIC stays "C" (NumericLocale.h).
+    NumericLocale::keepC();
     int rows = 200000, rounds = 3;
     QString pg;
     const QStringList args = app.arguments();

@@ -14,6 +14,7 @@
 #include "Db.h"
 #include "FrmAttendanceViewer.h"
 #include "Migrations.h"
+#include "NumericLocale.h"
 #include "ServerObjects.h"
 
 #include <QApplication>
@@ -154,6 +155,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // What is written to files never follows the office's locale: LC_NUMERIC stays "C" (NumericLocale.h).
+    NumericLocale::keepC();
     int employees = 1000;
     QString pg;
     const QStringList args = app.arguments();

@@ -3,6 +3,7 @@
 // against the same simulator calls made directly on the kind-5 control. Medians of five runs after
 // a warm-up; the last line gives both times and their ratio.
 #include "CorvaneDispatch.h"
+#include "NumericLocale.h"
 #include "SimControls.h"
 
 #include <QCoreApplication>
@@ -97,6 +98,8 @@ double median(QList<double> v)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // What is written to files never follows the office's locale: LC_NUMERIC stays "C" (NumericLocale.h).
+    NumericLocale::keepC();
     int users = 10000;
     const QStringList args = app.arguments();
     if (const qsizetype i = args.indexOf(QStringLiteral("--users")); i >= 0 && i + 1 < args.size())

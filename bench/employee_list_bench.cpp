@@ -17,6 +17,7 @@
 #include "FrmEmployee.h"
 #include "FrmMain.h"
 #include "ListFilters.h"
+#include "NumericLocale.h"
 #include "Prompter.h"
 #include "ServerObjects.h"
 #include "Settings.h"
@@ -38,6 +39,8 @@ int main(int argc, char **argv)
     // No screen is needed: the window is laid out off screen.
     Settings::useOffscreenPlatformUnlessSet();
     QApplication app(argc, argv);
+    // What is written to files never follows the office's locale: LC_NUMERIC stays "C" (NumericLocale.h).
+    NumericLocale::keepC();
     if (argc < 2) {
         std::fprintf(stderr, "usage: employee_list_bench DATABASE\n");
         return 2;

@@ -18,6 +18,7 @@
 #include "FrmDespedidosViewer.h"
 #include "FrmMain.h"
 #include "ListFilters.h"
+#include "NumericLocale.h"
 #include "ServerObjects.h"
 #include "Settings.h"
 #include "WindowRegistry.h"
@@ -78,6 +79,8 @@ int main(int argc, char **argv)
     // No screen is needed: the window is laid out off screen.
     Settings::useOffscreenPlatformUnlessSet();
     QApplication app(argc, argv);
+    // What is written to files never follows the office's locale: LC_NUMERIC stays "C" (NumericLocale.h).
+    NumericLocale::keepC();
     int entries = 200000;
     const char *database = nullptr;
     const char *grab = nullptr;

@@ -5,6 +5,7 @@
 // The PDF is written N times (3); the last line gives the median:
 //   report_bench: rows=R groups=G pages=P ms=T
 #include "Bench.h"
+#include "NumericLocale.h"
 #include "Report.h"
 #include "Settings.h"
 
@@ -22,6 +23,8 @@ int main(int argc, char **argv)
 {
     Settings::useOffscreenPlatformUnlessSet();
     QApplication app(argc, argv);
+    // What is written to files never follows the office's locale: LC_NUMERIC stays "C" (NumericLocale.h).
+    NumericLocale::keepC();
     int count = 5000, groups = 6, runs = 3;
     QTemporaryDir dir;
     QString output = dir.filePath(QStringLiteral("bench.pdf"));

@@ -2,14 +2,18 @@
 //   salary_bench [--employees N] [--db DATABASE] [--hold-midway]
 // Fills DATABASE (default: a new SQLite file in a temporary folder) with the demonstration data
 // of N employees (10,000) unless it has employees already, then times a first run and a re-run of
-// one month for every employee, and two baselines, each holding the run's lock of the month: the
-// project's bulk insert of the same rows in one transaction (rolled back), and a plain INSERT
-// prepared once and run per row, in one committed transaction. The last line reads
+// one month for every employee, and two baselines that write the month's rows into a copy of
+// Salary (its columns, keys and indexes, made and dropped for each): the project's bulk insert of
+// the same rows, and a plain INSERT prepared once and run per row, each in one transaction. The runs and the baselines all happen
+// inside one transaction that is rolled back at the end, so the bench leaves DATABASE exactly as it found it (only a database
+// without employees keeps the demonstration company it was given; the times do not include the runs' commits). The last line
+// reads
 //   salary_bench: engine=E employees=N run_ms=A rerun_ms=B insert_ms=C ratio=R raw_ms=D raw_ratio=Q
 // with R = max(A, B) / C and Q = max(A, B) / D (the goal: Q at most 5).
-// --hold-midway: after the first run prints "state rows=R net=N paid=P" (Salary rows, the sum of
-// NetUSD, paid instalments), commits a new social-security percentage, starts a re-run, prints
-// "midway" when half of its rows are written and sleeps 60 s inside that run, for a test to kill it.
+// --hold-midway: commits the first run and prints "state rows=R net=N paid=P" (Salary rows, the
+// sum of NetUSD, paid instalments), commits a new social-security percentage, starts a re-run,
+// prints "midway" when half of its rows are written and sleeps 60 s inside that run, for a test to
+// kill it; this mode changes the database.
 // --browser: after the runs, times the salary browser filling its list with the month's root, the
 // bare read of the same rows, and renders of the salary map over those rows and of the employees
 // main list over as many employees; its last line reads
@@ -25,6 +29,7 @@
 #include "GenerateSalary.h"
 #include "Migrations.h"
 #include "Money.h"
+#include "NumericLocale.h"
 #include "Report.h"
 #include "Rights.h"
 #include "SalaryBrowserLogic.h"
@@ -40,6 +45,7 @@
 #include <QThread>
 #include <QTreeWidget>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -96,53 +102,79 @@ bool monthRows(QList<QVariantList> &rows, QString *error)
     return true;
 }
 
-// The month's rows written again in place of themselves, holding the salary run's lock of the
-// month so that a run (or another benchmark) on the same database waits instead of colliding:
-// bulk, through the project's BulkInsert, rolled back; raw, through one plain INSERT prepared
-// once and run per row, committed (the month then holds the same rows as before).
+// The table the baselines write into: a copy of Salary with its columns, key, foreign keys and
+// indexes, so that a baseline writes as much as a run does, made for each baseline and dropped
+// after it, inside the bench's transaction.
+const QString kCopy = QStringLiteral("SalaryBenchCopy");
+
+bool exec(const QString &sql, QString *error)
+{
+    const Db::Result r = Db::exec(Db::dialect().expandDdl(sql));
+    if (!r.ok)
+        *error = r.error;
+    return r.ok;
+}
+
+bool makeCopy(QString *error)
+{
+    return exec(QStringLiteral(
+                    "CREATE TABLE SalaryBenchCopy (ID {pk}, EmployeeID {int} NOT NULL REFERENCES Employee(ID), "
+                    "MonthID {int} NOT NULL REFERENCES Month(ID), YearID {int} NOT NULL REFERENCES Year(ID), "
+                    "PontoID {int} REFERENCES Ponto(ID), CategoryID {int} REFERENCES Category(ID), BancoID {int} REFERENCES "
+                    "Banco(ID), NoConta {text}, Base {money} DEFAULT 0, Subido {money} DEFAULT 0, Bonus {money} DEFAULT 0, "
+                    "Premio {money} DEFAULT 0, Transport {money} DEFAULT 0, OtherBonus {money} DEFAULT 0, ExtraTime {money} "
+                    "DEFAULT 0, Children {int} DEFAULT 0, Family {money} DEFAULT 0, Gross {money} DEFAULT 0, IRT {money} "
+                    "DEFAULT 0, SS {money} DEFAULT 0, FaltaP {money} DEFAULT 0, FaltaC {money} DEFAULT 0, Absence {money} "
+                    "DEFAULT 0, Emprestimo {money} DEFAULT 0, NetUSD {money} DEFAULT 0, UserID {int}, GeneratedAt {datetime})"),
+                error) &&
+           exec(QStringLiteral("CREATE UNIQUE INDEX UX_SalaryBenchCopy_Employee_Month ON SalaryBenchCopy (EmployeeID, "
+                               "YearID, MonthID)"),
+                error) &&
+           exec(QStringLiteral("CREATE INDEX IX_SalaryBenchCopy_Month_Branch ON SalaryBenchCopy (YearID, MonthID, PontoID)"),
+                error);
+}
+
+// The month's rows written again into a copy of Salary, so that no baseline touches the month
+// itself: bulk, through the project's BulkInsert; raw, through one plain INSERT prepared once and
+// run per row; each in one transaction (joined to the bench's own) that drops the copy at its end.
 bool timeInsert(bool bulk, qint64 *ms, QString *error)
 {
     QList<QVariantList> rows;
     if (!monthRows(rows, error))
         return false;
     Db::Transaction t;
-    const Db::Result lock = Db::serialise(QStringLiteral("Salary"), Year, Month);
-    const Db::Result removed =
-        lock.ok ? Db::exec(Db::SqlText(QStringLiteral("DELETE FROM Salary WHERE YearID = ? AND MonthID = ?"), {Year, Month}))
-                : lock;
-    if (!removed.ok) {
-        *error = removed.error;
+    if (!makeCopy(error))
         return false;
-    }
     const QStringList columns = kSalaryColumns.split(QStringLiteral(", "));
     QElapsedTimer timer;
     timer.start();
     if (bulk) {
-        Db::BulkInsert ins(QStringLiteral("Salary"), columns);
+        Db::BulkInsert ins(kCopy, columns);
         for (const QVariantList &row : rows)
             if (!ins.add(row, error))
                 return false;
         if (!ins.flush(error))
             return false;
-        *ms = timer.elapsed();
-        t.rollback();
-        return true;
-    }
-    QStringList marks;
-    for (int i = 0; i < columns.size(); ++i)
-        marks << QStringLiteral("?");
-    Db::Statement insert;
-    if (!insert.prepare(QStringLiteral("INSERT INTO Salary (%1) VALUES (%2)").arg(kSalaryColumns, marks.join(QLatin1Char(','))),
-                        error))
-        return false;
-    for (const QVariantList &row : rows)
-        if (!insert.run(row, error))
+    } else {
+        QStringList marks;
+        for (int i = 0; i < columns.size(); ++i)
+            marks << QStringLiteral("?");
+        Db::Statement insert;
+        if (!insert.prepare(
+                QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(kCopy, kSalaryColumns, marks.join(QLatin1Char(','))),
+                error))
             return false;
-    if (!t.commit()) {
-        *error = QStringLiteral("the plain insert cannot be committed");
-        return false;
+        for (const QVariantList &row : rows)
+            if (!insert.run(row, error))
+                return false;
     }
     *ms = timer.elapsed();
+    if (!exec(QStringLiteral("DROP TABLE SalaryBenchCopy"), error))
+        return false;
+    if (!t.commit()) {
+        *error = t.error();
+        return false;
+    }
     return true;
 }
 
@@ -211,6 +243,8 @@ int main(int argc, char **argv)
 {
     Settings::useOffscreenPlatformUnlessSet();
     QApplication app(argc, argv);
+    // What is written to files never follows the office's locale: LC_NUMERIC stays "C" (NumericLocale.h).
+    NumericLocale::keepC();
     Db::ServerObjects::install();
     int employees = 10000;
     QString database;
@@ -240,6 +274,14 @@ int main(int argc, char **argv)
     const QList<int> ids = everyEmployee();
     Db::Procedures::SalaryRunOptions options;
     options.userId = 1;
+    // Everything the bench writes from here on is undone at the end: DATABASE may be an office's
+    // copy whose month must stay as its own salary run left it (--hold-midway commits, for its test).
+    std::optional<Db::Transaction> whole;
+    if (!hold) {
+        whole.emplace();
+        if (!whole->isActive())
+            return fail(whole->error());
+    }
 
     QElapsedTimer timer;
     timer.start();
@@ -277,5 +319,8 @@ int main(int argc, char **argv)
                 qlonglong(rerun), qlonglong(insert), slowest / double(std::max<qint64>(insert, 1)), qlonglong(raw),
                 slowest / double(std::max<qint64>(raw, 1)));
     std::fflush(stdout);
-    return browser ? browse() : 0;
+    const int result = browser ? browse() : 0;
+    if (whole)
+        whole->rollback();
+    return result;
 }

@@ -18,6 +18,7 @@
 #include "Demo.h"
 #include "GenerateSalary.h"
 #include "Migrations.h"
+#include "NumericLocale.h"
 #include "Prompter.h"
 #include "Report.h"
 #include "RowsetXml.h"
@@ -59,6 +60,8 @@ int main(int argc, char **argv)
 {
     Settings::useOffscreenPlatformUnlessSet();
     QApplication app(argc, argv);
+    // What is written to files never follows the office's locale: LC_NUMERIC stays "C" (NumericLocale.h).
+    NumericLocale::keepC();
     Db::ServerObjects::install();
     int employees = 10000;
     QString database;

@@ -148,12 +148,12 @@ void FrmEmpEdit::CmdSave_Click()
         return;
     }
     const EmpEdit::Form f = form();
-    // Money and hours typed with a decimal comma ("12,50") would be stored cut short.
-    for (const QString *typed : {&f.transport, &f.extraTime, &f.otherBonus})
-        if (TypedNumber::read(*typed).cutShort) {
-            MsgBox(TypedNumber::invalidInputText(), MsgIcon::Information);
-            return;
-        }
+    // Money and hours typed with a decimal comma ("12,50"), an exponent or letters after the
+    // digits, or beyond what the column keeps, would be stored as another number.
+    if (EmpEdit::feesRefused(f)) {
+        MsgBox(TypedNumber::invalidInputText(), MsgIcon::Information);
+        return;
+    }
     if (f.bank && !f.banco) {
         MsgBox(chooseText({.pelmora = "Please choose the bank.", .corlanth = "Por favor, escolha o banco."}),
                MsgIcon::Exclamation);

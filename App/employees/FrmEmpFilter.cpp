@@ -182,10 +182,11 @@ EmpFilter::Choices FrmEmpFilter::choices() const
 
 void FrmEmpFilter::CmdOK_Click()
 {
-    // An amount typed with a decimal comma ("12,50") would be compared cut short.
+    // An amount typed with a decimal comma ("12,50"), an exponent or letters after the digits
+    // would be compared as another number.
     const EmpFilter::Choices c = choices();
     for (const EmpFilter::Amount &a : {c.salary, c.falta, c.bonus, c.premio, c.devida})
-        if (a.on && TypedNumber::read(a.text).cutShort) {
+        if (a.on && !TypedNumber::checkedAmount(a.text)) {
             MsgBox(TypedNumber::invalidInputText(), MsgIcon::Information);
             return;
         }

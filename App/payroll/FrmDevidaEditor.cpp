@@ -132,10 +132,10 @@ FrmDevidaEditor::FrmDevidaEditor(QWidget *parent) : QDialog(parent)
     connect(CmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(CmdNoter, &QPushButton::clicked, this, &FrmDevidaEditor::CmdNoter_Click);
     // Only the operator's own edits rebuild the plan: loading a debt sets these fields without it.
-    // A text cut short ("2,5") leaves the plan as it was; the save then refuses it.
+    // A text the box refuses ("2,5", "1e3") leaves the plan as it was; the save then refuses it.
     auto rebuildOnNumber = [this](const QString &text) {
         const TypedNumber::Reading typed = TypedNumber::read(text);
-        if (typed.number != QLatin1String("0") && !typed.cutShort)
+        if (typed.number != QLatin1String("0") && !TypedNumber::refused(typed))
             BuildInstalmentPlan();
     };
     connect(TxtValor, &QLineEdit::textEdited, this, rebuildOnNumber);
@@ -315,7 +315,7 @@ void FrmDevidaEditor::CmdSave_Click()
          .corlanth = "Por favor, verifique que autenticado esta operação."},
         {.pelmora = "The paid value is greater than the all value, that's not allowed.",
          .corlanth = "O valor pago é maior do que o valor de todos, isso não é permitido."},
-        {.pelmora = "Invalid input.", .corlanth = "Invalid input."},
+        {.pelmora = "Please confirme the periods.", .corlanth = "Por favor, confirme o período."},
     };
     if (const int failed = LoanStore::ValidateDebt(form)) {
         MsgBox(chooseText(messages[failed - 1]), failed == 4 ? MsgIcon::Exclamation : MsgIcon::Information);

@@ -203,16 +203,14 @@ void FrmPontoSale::ShowSaleData()
         TxtAmount->setText(PontoSaleLogic::bonusAmount(value, percentage).toPlain());
     }
 
-    if (!BasData::OpenRecordset(rs, SqlText(QStringLiteral("SELECT EmployeeID AS PASS, Name, Category, NetUSD AS Net, Bonus "
-                                                           "FROM VwBonusOfSale WHERE PontoID = ? AND MonthID = ? AND YearID = ? "
-                                                           "ORDER BY ID"),
-                                            {branch, month, year})))
+    if (!BasData::OpenRecordset(rs, PontoSaleLogic::bonusRows(branch, year, month)))
         return;
+    rs = PontoSaleLogic::withSharedBonus(rs);
     QList<QTreeWidgetItem *> items;
     for (int r = 0; r < rs.rowCount(); ++r) {
         auto *item = new QTreeWidgetItem(QStringList{
-            rs.value(r, QStringLiteral("PASS")).toString(), rs.value(r, QStringLiteral("Name")).toString(),
-            rs.value(r, QStringLiteral("Category")).toString(), SalaryBrowserLogic::money(rs.value(r, QStringLiteral("Net"))),
+            rs.value(r, QStringLiteral("EmployeeID")).toString(), rs.value(r, QStringLiteral("Name")).toString(),
+            rs.value(r, QStringLiteral("Category")).toString(), SalaryBrowserLogic::money(rs.value(r, QStringLiteral("NetUSD"))),
             SalaryBrowserLogic::money(rs.value(r, QStringLiteral("Bonus")))});
         for (int c : {3, 4})
             item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
@@ -227,7 +225,7 @@ void FrmPontoSale::CmdSave_Click()
     if (!chosen(&branch, &year, &month) || !permitted())
         return;
     const std::optional<Money> sale = TypedNumber::checkedAmount(TxtSale->text());
-    const std::optional<Decimal> percentage = TypedNumber::checkedNumber(TxtPercentage->text());
+    const std::optional<Decimal> percentage = PontoSaleLogic::typedPercentage(TxtPercentage->text());
     if (!sale || !percentage) {
         MsgBox(TypedNumber::invalidInputText(), MsgIcon::Information);
         return;
@@ -245,9 +243,15 @@ void FrmPontoSale::PrintData()
     int branch = 0, year = 0, month = 0;
     if (!chosen(&branch, &year, &month) || !permitted())
         return;
-    BasReport::RunReport(QStringLiteral("Bonus of monthly sale.FR3"), QStringLiteral("SELECT * "),
-                         QStringLiteral("VwBonusOfSale"),
-                         SqlText(QStringLiteral(" WHERE PontoID = ? AND YearID = ? AND MonthID = ?"), {branch, year, month}));
+    // The shares are computed here, as the list shows them: the view's own add up only nearly.
+    const QString templ = QStringLiteral("Bonus of monthly sale.FR3");
+    Recordset rows;
+    if (!BasReport::SelectReportRows(
+            templ, QStringLiteral("SELECT * "), QStringLiteral("VwBonusOfSale"),
+            SqlText(QStringLiteral(" WHERE PontoID = ? AND YearID = ? AND MonthID = ? ORDER BY ID"), {branch, year, month}),
+            rows))
+        return;
+    BasReport::PreviewRows(templ, PontoSaleLogic::withSharedBonus(rows));
 }
 
 void FrmPontoSale::FindData(const QString &StrData)

@@ -73,10 +73,15 @@ std::shared_ptr<Reports::Report> ReportObject()
 void RunReport(const QString &templ, const QString &selectList, const QString &source, const Db::SqlText &where,
                const QVariantMap &values)
 {
-    installSaveAsker();
     Db::Recordset rs;
     if (!SelectReportRows(templ, selectList, source, where, rs))
         return;
+    PreviewRows(templ, rs, values);
+}
+
+void PreviewRows(const QString &templ, const Db::Recordset &rs, const QVariantMap &values)
+{
+    installSaveAsker();
     Reports::DataSet rows;
     rows.fields = rs.fields();
     rows.rows = rs.rows();

@@ -23,6 +23,9 @@ namespace BasReport {
 // printed by the template's [Name] placeholders like a field, also when no row was found.
 void RunReport(const QString &templ, const QString &selectList, const QString &source, const Db::SqlText &where = Db::SqlText(),
                const QVariantMap &values = {});
+// RunReport's second half: the template previewed over rows the caller read with
+// SelectReportRows and completed with what C++ computes (the sales-bonus shares).
+void PreviewRows(const QString &templ, const Db::Recordset &rows, const QVariantMap &values = {});
 
 // Exports a template to an Excel workbook (Corlanth): loads it from the folder opposite to
 // RunReport's (LocalReportFolder() while ReadReportsLocally is off, the report folder while it is

@@ -3,6 +3,7 @@
 #include "CaptionFit.h"
 #include "ColumnFit.h"
 #include "FrmStartUp.h"
+#include "NumericLocale.h"
 #include "QtPrompter.h"
 #include "QtTranslations.h"
 #include "ServerObjects.h"
@@ -15,6 +16,8 @@ int RunProgram(int argc, char **argv, Edition e)
     Db::ServerObjects::install();
     setEdition(e);
     QApplication app(argc, argv);
+    // What is written to files never follows the office's locale: LC_NUMERIC stays "C" (NumericLocale.h).
+    NumericLocale::keepC();
     installQtPrompter();
     ColumnFit::install();
     CaptionFit::install();

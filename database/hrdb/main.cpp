@@ -10,6 +10,7 @@
 #include "Demo.h"
 #include "FailureLog.h"
 #include "Migrations.h"
+#include "NumericLocale.h"
 #include "Passwords.h"
 #include "Paths.h"
 #include "ServerObjects.h"
@@ -219,6 +220,8 @@ int run(const QStringList &args)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // What is written to files never follows the office's locale: LC_NUMERIC stays "C" (NumericLocale.h).
+    NumericLocale::keepC();
     Db::ServerObjects::install();
     const int rc = run(app.arguments());
     // Closed before the application goes, so that no connection outlives its driver.

@@ -1,5 +1,7 @@
 #include "TypedNumber.h"
 
+#include <algorithm>
+
 namespace TypedNumber {
 
 namespace {
@@ -19,15 +21,18 @@ Reading read(QStringView text)
         while (i < n && text.at(i).isSpace())
             ++i;
     };
-    bool negative = false;
+    bool negative = false, signOrPoint = false;
     skipBlanks();
-    if (i < n && (text.at(i) == u'-' || text.at(i) == u'+'))
+    if (i < n && (text.at(i) == u'-' || text.at(i) == u'+')) {
         negative = text.at(i++) == u'-';
+        signOrPoint = true;
+    }
     QString whole, fraction;
     for (skipBlanks(); i < n && isDigit(text.at(i)); skipBlanks())
         whole += text.at(i++);
     if (i < n && text.at(i) == u'.') {
         ++i;
+        signOrPoint = true;
         for (skipBlanks(); i < n && isDigit(text.at(i)); skipBlanks())
             fraction += text.at(i++);
     }
@@ -38,6 +43,12 @@ Reading read(QStringView text)
         while (j < n && text.at(j).isSpace())
             ++j;
         r.cutShort = j < n && isDigit(text.at(j));
+    }
+    if (!whole.isEmpty() || !fraction.isEmpty()) {
+        skipBlanks();
+        r.notWhole = i < n;
+    } else {
+        r.notWhole = signOrPoint || std::any_of(text.begin(), text.end(), [](QChar c) { return c.isNumber(); });
     }
 
     qsizetype zeros = 0;
@@ -74,20 +85,28 @@ double toDouble(QStringView text)
     return ok ? v : 0.0;
 }
 
+bool refused(const Reading &reading)
+{
+    return reading.cutShort || reading.notWhole;
+}
+
 std::optional<Decimal> checkedNumber(QStringView text)
 {
     const Reading r = read(text);
-    if (r.cutShort)
+    if (refused(r))
         return std::nullopt;
-    return Decimal::fromString(r.number).value_or(Decimal());
+    return Decimal::fromString(r.number);
 }
 
 std::optional<Money> checkedAmount(QStringView text)
 {
     const Reading r = read(text);
-    if (r.cutShort)
+    if (refused(r))
         return std::nullopt;
-    return Money::fromDecimal(r.number).value_or(Money());
+    const std::optional<Money> m = Money::fromDecimal(r.number);
+    if (!m || m->abs() > MaxAmount)
+        return std::nullopt;
+    return m;
 }
 
 QString invalidInputText()

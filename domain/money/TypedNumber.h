@@ -21,6 +21,12 @@ struct Reading {
     // digit ("1,1", "1.234,56", "12,50", "1.2.3"): the leading number is not what the operator
     // meant, and a box of money or of a rate refuses the text rather than store that number.
     bool cutShort = false;
+    // The leading number is not the whole of the text, blanks apart: an exponent ("1e3"), letters
+    // or signs after the digits ("12abc", "12 kz", "5 %"), digits of another script ("１２３",
+    // "٣"), a sign or a point without a digit ("+", "-", "."). Not so for a text that holds no
+    // digit of any script and starts with no sign or point ("", "abc"): that one reads as 0, as
+    // it always has. A box of money or of a rate refuses such a text (see checkedAmount).
+    bool notWhole = false;
 };
 
 Reading read(QStringView text);
@@ -33,11 +39,22 @@ Money amount(QStringView text);
 // The leading number as a double, for the numbers kept as doubles (days, minutes, item data).
 double toDouble(QStringView text);
 
-// The forms for boxes of money and rates: nothing when the text is cut short (see Reading).
+// The largest amount, either sign, that a box of money takes: 9,999,999,999,999.99. Every money
+// column keeps it to the cent on both engines (PostgreSQL's NUMERIC(18,2) up to 10^16, SQLite's
+// REAL up to about 10^13, see Money::fromReal).
+inline constexpr Money MaxAmount = Money::fromCents(999'999'999'999'999);
+
+// Whether a box of money or of a rate refuses the text: cut short, or more than its leading
+// number (see Reading). Such a text stores nothing; the box shows its message.
+bool refused(const Reading &reading);
+
+// The forms for boxes of money and rates: nothing when the text is refused (above), or when its
+// number is beyond what the box holds: MaxAmount for an amount, Decimal's range (some nine
+// thousand million) for a factor.
 std::optional<Decimal> checkedNumber(QStringView text);
 std::optional<Money> checkedAmount(QStringView text);
 
-// The message of a box that refuses a text cut short, where its window has no message of its own.
+// The message of a box that refuses a text, where its window has no message of its own.
 QString invalidInputText();
 
 } // namespace TypedNumber

@@ -2,6 +2,7 @@
 // head the columns, the detail band's texts fill one row per data row; the workbook is made in
 // memory and written whole through the whole-file writer.
 #include "Format.h"
+#include "NumericLocale.h"
 #include "ReportPrivate.h"
 #include "WholeFile.h"
 
@@ -346,6 +347,9 @@ bool Report::exportXlsx(const QString &path, QString *error) const
     if (!m_template.detail)
         return failWith(error, QStringLiteral("The template has no detail band."));
 
+    // libxlsxwriter prints numbers and column widths with the C library's printf: under a
+    // decimal-comma locale a cell would read <v>6065,34</v>, which no spreadsheet reads as written.
+    const NumericLocale::CScope cNumbers;
     // The library writes the workbook into a file in memory; the whole-file writer then puts it in
     // place, so that a failure (a full disk) leaves an older file as it was and says why.
     WholeFile::MemoryFile memory;

@@ -1,6 +1,7 @@
 // corvane-demo --kind K [--serial|--network]: the control on the simulators, called by dispatch
 // number as a host would, one line per call.
 #include "CorvaneDispatch.h"
+#include "NumericLocale.h"
 #include "SimControls.h"
 
 #include <QCommandLineParser>
@@ -99,6 +100,8 @@ bool isTrue(const DispatchResult &r)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // What is written to files never follows the office's locale: LC_NUMERIC stays "C" (NumericLocale.h).
+    NumericLocale::keepC();
     QCoreApplication::setApplicationName(QStringLiteral("corvane-demo"));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("The reader-hub control on the simulated terminals."));

@@ -1,7 +1,10 @@
 // The salary run on both engines: what it reads, what it writes and marks, what a re-run
 // replaces, and what a failure or a second run at the same time leaves.
 #include "Db.h"
+#include "Demo.h"
+#include "DialectCatalog.h"
 #include "GenerateSalary.h"
+#include "Migrations.h"
 #include "Money.h"
 #include "Scratch.h"
 #include "TestDatabase.h"
@@ -381,7 +384,71 @@ TEST_P(SalaryRunKillTest, AKilledRunLeavesTheStateBefore)
     EXPECT_EQ(scalar("SELECT Percentage FROM SS ORDER BY ID").toDouble(), 4.0);
 }
 
+// The salary benchmark run on a small copy of an office's database leaves every table as it was:
+// its runs and its baselines write inside one transaction that it rolls back, the baselines into a
+// temporary copy of Salary, so the month keeps its rows, their keys and the instalments they paid.
+class SalaryBench : public DbTest {
+protected:
+    // Every table of the database, each as its rows' texts in the order of all their columns.
+    static QMap<QString, QStringList> tables()
+    {
+        SchemaSnapshot schema;
+        QString error;
+        EXPECT_TRUE(Catalog::read(schema, &error)) << qPrintable(error);
+        QMap<QString, QStringList> out;
+        for (const QString &table : schema.tableNames()) {
+            Recordset rs;
+            EXPECT_TRUE(query(QStringLiteral("SELECT * FROM %1").arg(dialect().quote(table)), rs, &error, Numbers::Exact))
+                << qPrintable(error);
+            QStringList rows;
+            for (const QVariantList &row : rs.rows()) {
+                QStringList cells;
+                for (const QVariant &v : row)
+                    cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+                rows << cells.join(QLatin1Char('|'));
+            }
+            rows.sort();
+            out.insert(table, rows);
+        }
+        return out;
+    }
+};
+
+TEST_P(SalaryBench, LeavesTheDatabaseAsItFoundIt)
+{
+    QString error;
+    ASSERT_TRUE(migrate(&error)) << qPrintable(error);
+    Demo::Options demo;
+    demo.employees = 40;
+    demo.today = QDate(2024, 7, 20); // the demonstration's salary month is the bench's: June 2024
+    ASSERT_TRUE(Demo::generate(demo, &error)) << qPrintable(error);
+    ASSERT_GT(scalar("SELECT COUNT(*) FROM Salary WHERE YearID = 2024 AND MonthID = 6").toInt(), 0);
+    ASSERT_GT(scalar("SELECT COUNT(*) FROM FaltaDetails WHERE SalaryID IS NOT NULL").toInt(), 0);
+    SchemaSnapshot schemaBefore;
+    ASSERT_TRUE(Catalog::read(schemaBefore, &error)) << qPrintable(error);
+    const QMap<QString, QStringList> before = tables();
+    closeAllConnections();
+
+    QProcess bench;
+    bench.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    bench.start(QStringLiteral(HR_SALARY_BENCH), {QStringLiteral("--employees"), QStringLiteral("40"), QStringLiteral("--db"),
+                                                  TestDatabase::commandLineTarget(m_target)});
+    ASSERT_TRUE(bench.waitForFinished(240000));
+    const QString out = QString::fromUtf8(bench.readAllStandardOutput());
+    ASSERT_EQ(bench.exitCode(), 0) << qPrintable(out);
+    EXPECT_TRUE(out.contains(QStringLiteral("salary_bench: engine="))) << qPrintable(out);
+
+    SchemaSnapshot schemaAfter;
+    ASSERT_TRUE(Catalog::read(schemaAfter, &error)) << qPrintable(error);
+    EXPECT_EQ(schemaAfter, schemaBefore);
+    const QMap<QString, QStringList> after = tables();
+    ASSERT_EQ(after.keys(), before.keys());
+    for (auto it = before.begin(); it != before.end(); ++it)
+        EXPECT_EQ(after.value(it.key()), it.value()) << qPrintable(it.key());
+}
+
 } // namespace
 
 HR_INSTANTIATE_ENGINES(SalaryRunTest);
 HR_INSTANTIATE_ENGINES(SalaryRunKillTest);
+HR_INSTANTIATE_ENGINES(SalaryBench);

@@ -304,7 +304,7 @@ TEST_P(EmployeeEditorTest, WriteRulesOfBothEditions)
          [](FrmEmpEdit &ed) {
              EXPECT_TRUE(ed.TxtTransport->isEnabled());
              EXPECT_FALSE(ed.TxtExtraTime->isEnabled());
-             ed.TxtTransport->setText(QStringLiteral("250000.5x"));
+             ed.TxtTransport->setText(QStringLiteral(" 250 000.5 "));
              ed.TxtOtherBonus->setText(QStringLiteral("abc"));
          },
          {{"Transport", 250000.5}, {"OtherBonus", 0}, {"ExtraTime", 4}}},

@@ -111,15 +111,17 @@ TEST(AdminCommandRate, ReadsTheLeadingNumberRoundingHalvesToEven)
         {"0", K::NoChange, 0},         {"0.4", K::NoChange, 0},
         {"0.5", K::NoChange, 0},       {"12.6", K::Valid, 13},
         {"12.5", K::Valid, 12},        {"13.5", K::Valid, 14},
-        {"12.50001", K::Valid, 13},    {" 97 kz", K::Valid, 97},
-        {"105abc", K::Valid, 105},     {"32767", K::Valid, 32767},
+        {"12.50001", K::Valid, 13},    {" 97 kz", K::Invalid, 0},
+        {"105abc", K::Invalid, 0},     {"32767", K::Valid, 32767},
+        {"1e3", K::Invalid, 0},        {"+", K::Invalid, 0},
+        {"٣", K::Invalid, 0},          {" 97 ", K::Valid, 97},
         {"32767.5", K::OutOfRange, 0}, {"40000", K::OutOfRange, 0},
         {"-5", K::OutOfRange, 0},      {"99999999999999999999", K::OutOfRange, 0},
         {"12,6", K::Invalid, 0},       {"1.234,5", K::Invalid, 0},
         {" - 3", K::OutOfRange, 0},    {"1 500", K::Valid, 1500},
     };
     for (const auto &c : cases) {
-        const K r = AdminLogic::readExchangeRate(QString::fromLatin1(c.answer));
+        const K r = AdminLogic::readExchangeRate(QString::fromUtf8(c.answer));
         EXPECT_EQ(r.kind, c.kind) << c.answer;
         EXPECT_EQ(r.value, c.value) << c.answer;
     }

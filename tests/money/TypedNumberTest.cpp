@@ -11,48 +11,54 @@ struct Case {
     const char *text;
     const char *number;
     bool cutShort;
+    bool notWhole;
 };
 
 const Case cases[] = {
-    {"", "0", false},
-    {"abc", "0", false},
-    {"   ", "0", false},
-    {"12", "12", false},
-    {"  12.5xyz", "12.5", false},
-    {"12abc", "12", false},
-    {"1 500", "1500", false}, // blanks anywhere are ignored
-    {"1\u00a0500,00", "1500", true},
-    {"\t-12 .5 0", "-12.5", false},
-    {"-5", "-5", false},
-    {" - 3", "-3", false},
-    {"+.5", "0.5", false},
-    {".5", "0.5", false},
-    {"-.25", "-0.25", false},
-    {"7.", "7", false},
-    {"+4", "4", false},
-    {"-0", "0", false},
-    {"-", "0", false},
-    {".", "0", false},
-    {"--3", "0", false},
-    {"007.500", "7.5", false},
-    {"1234567890.12", "1234567890.12", false},
-    {"1e3", "1", false}, // no exponent
-    {"12 kz", "12", false},
-    {"12,", "12", false}, // a comma that no digit follows ends the number harmlessly
-    {"12, 5 meses", "12", true},
-    {"1,1", "1", true}, // what a Portuguese operator means by 1.1
-    {"1.234,56", "1.234", true},
-    {"12,50", "12", true},
-    {"1,000", "1", true},
-    {"1.2.3", "1.2", true},
-    {",5", "0", true},
-    {"١٢", "0", false}, // digits of other scripts are no digits here
-    {"0 OR 1=1", "0", false},
-    {"  350000.75", "350000.75", false},
-    {"750000.50 Kz", "750000.5", false},
-    {"5 %", "5", false},
-    {"12.3.4", "12.3", true},
-    {"1e9", "1", false},
+    {"", "0", false, false},
+    {"abc", "0", false, false}, // no number at all: 0, as the old rule reads it
+    {"   ", "0", false, false},
+    {"12", "12", false, false},
+    {"  12.5xyz", "12.5", false, true},
+    {"12abc", "12", false, true},
+    {"1 500", "1500", false, false}, // blanks anywhere are ignored
+    {"1\u00a0500,00", "1500", true, true},
+    {"\t-12 .5 0", "-12.5", false, false},
+    {"-5", "-5", false, false},
+    {" - 3", "-3", false, false},
+    {"+.5", "0.5", false, false},
+    {".5", "0.5", false, false},
+    {"-.25", "-0.25", false, false},
+    {"7.", "7", false, false},
+    {"+4", "4", false, false},
+    {"-0", "0", false, false},
+    {"-", "0", false, true}, // a lone sign or point is no number, nor is it "nothing typed"
+    {"+", "0", false, true},
+    {".", "0", false, true},
+    {"--3", "0", false, true},
+    {"-abc", "0", false, true},
+    {"007.500", "7.5", false, false},
+    {"1234567890.12", "1234567890.12", false, false},
+    {"1e3", "1", false, true}, // no exponent
+    {"12 kz", "12", false, true},
+    {"12,", "12", false, true},
+    {"12, 5 meses", "12", true, true},
+    {"1,1", "1", true, true}, // what a Portuguese operator means by 1.1
+    {"1.234,56", "1.234", true, true},
+    {"12,50", "12", true, true},
+    {"1,000", "1", true, true},
+    {"1.2.3", "1.2", true, true},
+    {",5", "0", true, true},
+    {"١٢", "0", false, true}, // digits of other scripts are no digits here, and no 0 either
+    {"٣", "0", false, true},
+    {"１２３", "0", false, true},
+    {"x12", "0", false, true},
+    {"0 OR 1=1", "0", false, true},
+    {"  350000.75  ", "350000.75", false, false},
+    {"750000.50 Kz", "750000.5", false, true},
+    {"5 %", "5", false, true},
+    {"12.3.4", "12.3", true, true},
+    {"1e9", "1", false, true},
 };
 
 } // namespace
@@ -64,9 +70,11 @@ TEST(TypedNumber, ReadsTheLeadingNumberByTheOldRule)
         const TypedNumber::Reading r = TypedNumber::read(QString::fromUtf8(c.text));
         EXPECT_EQ(r.number, QString::fromLatin1(c.number));
         EXPECT_EQ(r.cutShort, c.cutShort);
+        EXPECT_EQ(r.notWhole, c.notWhole);
+        EXPECT_EQ(TypedNumber::refused(r), c.cutShort || c.notWhole);
         EXPECT_EQ(TypedNumber::number(QString::fromUtf8(c.text)), Decimal::fromString(QString::fromLatin1(c.number)).value());
-        EXPECT_EQ(TypedNumber::checkedNumber(QString::fromUtf8(c.text)).has_value(), !c.cutShort);
-        EXPECT_EQ(TypedNumber::checkedAmount(QString::fromUtf8(c.text)).has_value(), !c.cutShort);
+        EXPECT_EQ(TypedNumber::checkedNumber(QString::fromUtf8(c.text)).has_value(), !c.cutShort && !c.notWhole);
+        EXPECT_EQ(TypedNumber::checkedAmount(QString::fromUtf8(c.text)).has_value(), !c.cutShort && !c.notWhole);
     }
 }
 
@@ -85,7 +93,23 @@ TEST(TypedNumber, AmountsRoundHalfToEvenAndNothingDependsOnTheLocale)
         EXPECT_EQ(TypedNumber::checkedAmount(u"335000.00"), Money::fromUnits(335000));
     }
     QLocale::setDefault(before);
-    // Beyond what an amount or a factor holds: 0, as a text with no number.
+    // Beyond what an amount or a factor holds: 0 where the leading number is only read, nothing
+    // in a box of money or of a rate.
     EXPECT_EQ(TypedNumber::amount(u"99999999999999999999999"), Money());
     EXPECT_EQ(TypedNumber::number(u"99999999999999999999999"), Decimal());
+    EXPECT_FALSE(TypedNumber::checkedAmount(u"99999999999999999999").has_value());
+    EXPECT_FALSE(TypedNumber::checkedNumber(u"99999999999999999999").has_value());
+}
+
+TEST(TypedNumber, ABoxOfMoneyHoldsWhatEveryMoneyColumnKeepsToTheCent)
+{
+    EXPECT_EQ(TypedNumber::checkedAmount(u"9999999999999.99"), TypedNumber::MaxAmount);
+    EXPECT_EQ(TypedNumber::checkedAmount(u"-9999999999999.99"), -TypedNumber::MaxAmount);
+    EXPECT_EQ(TypedNumber::checkedAmount(u"9999999999999.994"), TypedNumber::MaxAmount); // rounds to the cent first
+    for (const char16_t *beyond : {u"10000000000000", u"-9999999999999.995", u"92233720368547758.07", u"1000000000000000000000"})
+        EXPECT_FALSE(TypedNumber::checkedAmount(beyond).has_value()) << QString::fromUtf16(beyond).toStdString();
+    // A factor holds Decimal's range: about nine thousand million, to nine places.
+    EXPECT_EQ(TypedNumber::checkedNumber(u"9223372036.854775807"), Decimal::fromNanos(9223372036854775807));
+    EXPECT_FALSE(TypedNumber::checkedNumber(u"9223372036.854775808").has_value());
+    EXPECT_FALSE(TypedNumber::checkedNumber(u"-99999999999").has_value());
 }

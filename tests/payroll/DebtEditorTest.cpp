@@ -70,6 +70,25 @@ TEST(DebtEditorChecks, ValidateDebtTakesTheFourChecksInOrder)
     EXPECT_EQ(LoanStore::ValidateDebt(f), 5);
 }
 
+// Periods that the plan cannot be built with would save a debt that is never deducted; no periods
+// at all save a debt without instalments, as they always have.
+TEST(DebtEditorChecks, PeriodsThatBuildNoPlanAreRefused)
+{
+    const struct {
+        const char *periods;
+        int failed;
+    } cases[] = {
+        {"3", 0},    {"", 0},    {"0", 0},     {"abc", 0},  {"2.5", 0},    {" 12 ", 0},
+        {"1200", 0}, {"-3", 5},  {"-0.5", 5},  {"1201", 5}, {"1200.5", 5}, {"٣", 5},
+        {"３", 5},   {"1e3", 5}, {"12abc", 5}, {"2,5", 5},  {"+", 5},      {"99999999999999999999", 5},
+    };
+    for (const auto &c : cases) {
+        DebtForm f = newDebt();
+        f.periodsText = QString::fromUtf8(c.periods);
+        EXPECT_EQ(LoanStore::ValidateDebt(f), c.failed) << c.periods;
+    }
+}
+
 TEST_P(DebtEditorTest, ANewDebtIsSavedWithItsInstalmentsAndHistoryNamingItsNumber)
 {
     DebtForm f = newDebt();
@@ -263,7 +282,7 @@ TEST_P(DebtEditorTest, ThePlanAddsUpAndTextsCutShortAreRefused)
     QTest::keyClicks(w.TxtPeriode, QStringLiteral(",5")); // "3,5": the plan stays
     EXPECT_EQ(amounts(), (QStringList{"333.34", "333.33", "333.33"}));
     w.CmdSave_Click();
-    EXPECT_EQ(prompts.texts(), QStringList{"Invalid input."});
+    EXPECT_EQ(prompts.texts(), QStringList{"Please confirme the periods."});
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Falta WHERE EmployeeID = 7")), 0);
 
     prompts.clear();
@@ -279,6 +298,35 @@ TEST_P(DebtEditorTest, ThePlanAddsUpAndTextsCutShortAreRefused)
     w.CmdSave_Click();
     EXPECT_EQ(prompts.texts(), QStringList{"Please confirme the amount."});
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Falta WHERE EmployeeID = 7")), 0);
+}
+
+// Periods negative, of another script or above the most instalments: the editor says so in the
+// Part's words and stores nothing, where it used to save a debt without instalments.
+TEST_P(DebtEditorTest, PeriodsWithoutAPlanAreRefusedAndNothingIsStored)
+{
+    for (Edition e : {Edition::Pelmora, Edition::Corlanth}) {
+        setEdition(e);
+        for (const char *periods : {"-3", "٣", "1201"}) {
+            SCOPED_TRACE(periods);
+            TestPrompter prompts;
+            FrmDevidaEditor w;
+            w.IsNew = true;
+            w.EmployeeID = 7;
+            ASSERT_TRUE(w.Prepare());
+            w.CboFaltaType->setCurrentIndex(0);
+            w.OBjEmp_SelectComplete(3, QStringLiteral("Chefe Bento"));
+            w.TxtValor->setText(QStringLiteral("100"));
+            w.TxtPeriode->setText(QString::fromUtf8(periods));
+            QSignalSpy saved(&w, &FrmDevidaEditor::SaveComplete);
+            w.CmdSave_Click();
+            EXPECT_EQ(prompts.texts(), QStringList{e == Edition::Corlanth ? QStringLiteral("Por favor, confirme o período.")
+                                                                          : QStringLiteral("Please confirme the periods.")});
+            EXPECT_EQ(prompts.shown.value(0).icon, MsgIcon::Information);
+            EXPECT_EQ(saved.size(), 0);
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Falta WHERE EmployeeID = 7")), 0);
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM EmployeeHistory")), 0);
+        }
+    }
 }
 
 TEST_P(DebtEditorTest, AnOpenedDebtShowsPaidRowsRedAndBoldAndRefusesToEditThem)

@@ -359,7 +359,7 @@ TEST_P(FinanceEffectTest, AGridEditOfTheBaseSalaryIsStoredAndBadTextRefused)
     EXPECT_EQ(Money::fromDb(scalar(SqlText("SELECT BaseSalary FROM Category WHERE ID = 2"), nullptr, Numbers::Exact)),
               *Money::fromDecimal(u"162500.25"));
     EXPECT_EQ(w.BasicoText(0), QStringLiteral("162,500.25 $"));
-    for (const char *bad : {"abc", "-5", "1,000"}) {
+    for (const char *bad : {"abc", "-5", "1,000", "10000000000000", "99999999999999999999"}) {
         p.clear();
         w.DGBase->item(0, 1)->setText(QString::fromLatin1(bad));
         EXPECT_EQ(p.texts(), QStringList{QStringLiteral("Invalid input.")});

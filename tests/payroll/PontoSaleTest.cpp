@@ -121,9 +121,14 @@ TEST_P(PontoSaleTest, TheFirstUpdateAddsTheRowAndTheNextChangesIt)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Sales").toInt(), 1);
     EXPECT_EQ(w.TxtPercentage->text(), QStringLiteral("2.5 %"));
     EXPECT_EQ(w.TxtAmount->text(), QStringLiteral("18750"));
-    // 18,750.00 shared in proportion to the net pay, each share to the cent.
-    EXPECT_EQ(listed().at(0), (QStringList{"12", "Ana Paula", "Gerente", "200,000.00", "7,499.99"}));
-    EXPECT_EQ(listed().at(4), (QStringList{"8", "Rui", "Gerente", ".75", ".03"}));
+    // 18,750.00 shared in proportion to the net pay, each share cut to the cent and the three cents
+    // left over given to the largest remainders (Joana's .8125, Rui's .8125 less a little,
+    // Mariana's .625), so that the shares add up to the amount: Ana Paula's exact 7,499.985 is .98.
+    EXPECT_EQ(listed(), (QList<QStringList>{{"12", "Ana Paula", "Gerente", "200,000.00", "7,499.98"},
+                                            {"112", "Bruno", "Gerente", "100,000.00", "3,749.99"},
+                                            {"120", "Joana", "Gerente", "150,000.25", "5,625.00"},
+                                            {"7", "Mariana", "Gerente", "50,000.00", "1,875.00"},
+                                            {"8", "Rui", "Gerente", ".75", ".03"}}));
 
     // "5 %" saved unchanged stays 5; an empty sale value stores 0.
     w.TxtPercentage->setText(QStringLiteral("5 %"));
@@ -143,7 +148,7 @@ TEST_P(PontoSaleTest, TheFirstUpdateAddsTheRowAndTheNextChangesIt)
 }
 
 // A sale or a percentage that goes on with a decimal comma is refused, not stored cut short;
-// otherwise the typed-number rule holds (blanks ignored, what follows the number ignored).
+// otherwise the typed-number rule holds (blanks ignored, the percentage's own " %" too).
 TEST_P(PontoSaleTest, RefusesASaleOrPercentageCutShortByADecimalComma)
 {
     FrmPontoSale &w = *m_window;
@@ -159,7 +164,7 @@ TEST_P(PontoSaleTest, RefusesASaleOrPercentageCutShortByADecimalComma)
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM Sales").toInt(), 0);
     }
     TestPrompter p;
-    w.TxtSale->setText(QStringLiteral(" 1 500 000.50 Kz"));
+    w.TxtSale->setText(QStringLiteral(" 1 500 000.50 "));
     w.TxtPercentage->setText(QStringLiteral("+.5 %"));
     w.CmdSave->click();
     EXPECT_TRUE(p.texts().isEmpty()) << qPrintable(p.texts().join(u'|'));
@@ -208,12 +213,20 @@ TEST_P(PontoSaleTest, PrintsTheSharesOfTheChosenMonth)
     RecordingEngine engine;
     w.PrintData(); // nothing chosen
     EXPECT_TRUE(engine.previews().isEmpty());
+    run("INSERT INTO Sales (PontoID, YearID, MonthID, Value, Percentage) VALUES (3, 2024, 9, 750000, 2.5)");
     choose(3, 9, 2024);
     w.PrintData();
     ASSERT_EQ(engine.previews().size(), 1);
     EXPECT_EQ(QFileInfo(engine.previews()[0].templatePath).fileName(), QStringLiteral("Bonus of monthly sale.FR3"));
-    EXPECT_EQ(engine.previews()[0].rows.rows.size(), 5);
+    const Reports::DataSet &printed = engine.previews()[0].rows;
+    ASSERT_EQ(printed.rows.size(), 5);
     EXPECT_TRUE(engine.previews()[0].hasLogo);
+    // The printout's shares are the list's: they add up to the 18,750.00.
+    Money sum;
+    for (const QVariantList &row : printed.rows)
+        sum += Money::fromDb(row.at(printed.indexOf(QStringLiteral("Bonus"))));
+    EXPECT_EQ(sum, Money::fromUnits(18750));
+    EXPECT_EQ(Money::fromDb(printed.rows[0].at(printed.indexOf(QStringLiteral("Bonus")))), Money::fromCents(749998));
 }
 
 TEST_P(PontoSaleTest, FindDataMarksNumbersOrNamesAndReportsInTheSearchBox)

@@ -8,6 +8,7 @@
 #include "BasSecurity.h"
 #include "Db.h"
 #include "FrmReader.h"
+#include "NumericLocale.h"
 #include "PunchStage.h"
 #include "RecordImport.h"
 #include "ServerObjects.h"
@@ -24,6 +25,8 @@ int main(int argc, char **argv)
 {
     Settings::useOffscreenPlatformUnlessSet();
     QApplication app(argc, argv);
+    // What is written to files never follows the office's locale: LC_NUMERIC stays "C" (NumericLocale.h).
+    NumericLocale::keepC();
     Db::ServerObjects::install();
     QString database, stop, importFile;
     int machine = 0;

@@ -44,7 +44,7 @@ std::optional<Refusal> ValidateInput(const Form &form, int currentYear)
     const Decimal year = TypedNumber::number(form.yearText);
     if (year > Decimal(currentYear) || year < Decimal(FirstYear))
         return Refusal{QStringLiteral("Ano invalido."), MsgIcon::Exclamation};
-    if (TypedNumber::amount(form.amountText) < Money::fromUnits(1) || TypedNumber::read(form.amountText).cutShort)
+    if (const std::optional<Money> amount = TypedNumber::checkedAmount(form.amountText); !amount || *amount < Money::fromUnits(1))
         return Refusal{QStringLiteral("Valor invalido."), MsgIcon::Exclamation};
     if (form.type.isEmpty())
         return Refusal{QStringLiteral("Seleciona tipe."), MsgIcon::Information};

@@ -77,6 +77,12 @@ bool isNumeric(const QString &typed)
 
 } // namespace
 
+bool feesRefused(const Form &f)
+{
+    return !TypedNumber::checkedAmount(f.transport) || !TypedNumber::checkedNumber(f.extraTime) ||
+           !TypedNumber::checkedAmount(f.otherBonus);
+}
+
 Refusal corlanthNumberCheck(const QString &typed)
 {
     if (!isNumeric(typed))

@@ -34,14 +34,16 @@ int ValidateDebt(const DebtForm &form)
 {
     if (form.typeId == 0)
         return 1;
-    if (TypedNumber::number(form.amountText).isZero() || TypedNumber::read(form.amountText).cutShort)
+    const std::optional<Money> amount = TypedNumber::checkedAmount(form.amountText);
+    if (!amount || amount->isZero())
         return 2;
-    if (TypedNumber::read(form.periodsText).cutShort)
+    // Periods the plan cannot be built with would save a debt that is never deducted.
+    const std::optional<Decimal> periods = TypedNumber::checkedNumber(form.periodsText);
+    if (!periods || *periods < Decimal(0) || *periods > Decimal(LoanPlan::MaxInstalments))
         return 5;
-    const Money amount = TypedNumber::amount(form.amountText);
     if (TypedNumber::number(form.noterText).isZero())
         return 3;
-    if (LoanPlan::paidSum(form.plan) > amount)
+    if (LoanPlan::paidSum(form.plan) > *amount)
         return 4;
     return 0;
 }

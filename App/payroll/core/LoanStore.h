@@ -28,9 +28,10 @@ struct DebtForm {
 };
 
 // The first of the checks that fails: 0 when the debt may be saved, else 1 no type, 2 the amount
-// reads 0 or goes on with a decimal comma or point ("1.234,56": TypedNumber's cutShort), 5 the
-// periods text does so ("2,5"), 3 nobody authorised it, 4 the paid instalments add up to more
-// than the amount.
+// reads 0 or is refused as a box of money refuses it (TypedNumber::checkedAmount: "1.234,56",
+// "1e3", "12abc", beyond TypedNumber::MaxAmount), 5 the periods are refused the same way ("2,5",
+// "٣"), negative or above LoanPlan::MaxInstalments (0 periods pass: the debt gets no
+// instalments), 3 nobody authorised it, 4 the paid instalments add up to more than the amount.
 int ValidateDebt(const DebtForm &form);
 
 // The history type of a debt type (1 → 11, 2 → 9, 3 → 10); 0 for a type that writes none.

@@ -1,5 +1,6 @@
 #include "PayrollSettings.h"
 #include "Db.h"
+#include "TypedNumber.h"
 
 #include <QRegularExpression>
 
@@ -41,7 +42,11 @@ std::optional<Money> readAmount(const QString &text)
     const QString plain = plainDecimal(text);
     if (plain.isEmpty())
         return std::nullopt;
-    return Money::fromDecimal(plain);
+    // What every money box holds: no more than the money columns keep to the cent.
+    const std::optional<Money> m = Money::fromDecimal(plain);
+    if (!m || m->abs() > TypedNumber::MaxAmount)
+        return std::nullopt;
+    return m;
 }
 
 bool isFromBase(const QVariant &configValue)

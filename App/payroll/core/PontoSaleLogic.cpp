@@ -1,12 +1,58 @@
 #include "PontoSaleLogic.h"
 
 #include <QRegularExpression>
+#include <algorithm>
+#include <map>
+#include <tuple>
 
 namespace PontoSaleLogic {
 
 Money bonusAmount(Money value, Decimal percentage)
 {
     return value.percent(percentage);
+}
+
+std::optional<Decimal> typedPercentage(const QString &text)
+{
+    QString t = text.trimmed();
+    if (t.endsWith(QLatin1Char('%')))
+        t.chop(1);
+    return TypedNumber::checkedNumber(t);
+}
+
+Db::SqlText bonusRows(int branch, int year, int month)
+{
+    return Db::SqlText(QStringLiteral("SELECT * FROM VwBonusOfSale WHERE PontoID = ? AND YearID = ? AND MonthID = ? ORDER BY ID"),
+                       {branch, year, month});
+}
+
+Db::Recordset withSharedBonus(const Db::Recordset &rows)
+{
+    const int bonus = rows.indexOf(QStringLiteral("Bonus")), employee = rows.indexOf(QStringLiteral("EmployeeID"));
+    const int branch = rows.indexOf(QStringLiteral("PontoID")), year = rows.indexOf(QStringLiteral("YearID"));
+    const int month = rows.indexOf(QStringLiteral("MonthID")), net = rows.indexOf(QStringLiteral("NetUSD"));
+    const int sale = rows.indexOf(QStringLiteral("SaleValue")), percentage = rows.indexOf(QStringLiteral("Percentage"));
+    for (int column : {bonus, employee, branch, year, month, net, sale, percentage})
+        if (column < 0)
+            return rows;
+    QList<QVariantList> out = rows.rows();
+    // The rows of each branch and month, by employee number.
+    std::map<std::tuple<int, int, int>, QList<int>> months;
+    for (int r = 0; r < out.size(); ++r)
+        months[{out[r][branch].toInt(), out[r][year].toInt(), out[r][month].toInt()}] << r;
+    for (auto &[key, members] : months) {
+        std::stable_sort(members.begin(), members.end(),
+                         [&](int a, int b) { return out[a][employee].toInt() < out[b][employee].toInt(); });
+        const QVariantList &first = out[members.first()];
+        const Money amount = bonusAmount(Money::fromDb(first[sale]), Decimal::fromDouble(first[percentage].toDouble()));
+        QList<qint64> weights;
+        for (int r : members)
+            weights << Money::fromDb(out[r][net]).cents();
+        const QList<Money> shares = amount.allocate(weights);
+        for (qsizetype i = 0; i < members.size(); ++i)
+            out[members[i]][bonus] = shares[i].toReal();
+    }
+    return Db::Recordset(rows.fields(), out);
 }
 
 Db::SqlText saveSale(int branch, int year, int month, Money value, Decimal percentage)

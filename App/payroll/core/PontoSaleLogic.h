@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Money.h"
+#include "Recordset.h"
 #include "SqlText.h"
+#include "TypedNumber.h"
 
 #include <QList>
 #include <QString>
@@ -13,6 +15,26 @@ namespace PontoSaleLogic {
 
 // The bonus to share: value × percentage / 100, rounded half to even to the cent.
 Money bonusAmount(Money value, Decimal percentage);
+
+// The percentage box as a rate box reads it (TypedNumber::checkedNumber), after one trailing "%"
+// (with blanks), which the window itself shows after the number ("5 %"); nothing for a text the
+// box refuses.
+std::optional<Decimal> typedPercentage(const QString &text);
+
+// The rows of VwBonusOfSale of one branch and month, in the order of their salaries.
+Db::SqlText bonusRows(int branch, int year, int month);
+
+// Each salary's share of its branch's sales bonus of its month: bonusAmount(SaleValue, Percentage)
+// shared in proportion to the net pay so that the shares of a branch and month add up to it
+// exactly. Each share is the exact one cut to the cent; the cents left over go one each to the
+// largest remainders, the lower employee number first on a tie (Money::allocate). A net pay below
+// zero takes no share; a month whose net pays add up to nothing shares nothing. The view's own
+// Bonus rounds each share alone, which misses the amount by some cents, so every reader of the
+// shares (the window's list and its printout) puts these in its place. rows: rows of
+// VwBonusOfSale with at least EmployeeID, PontoID, YearID, MonthID, NetUSD, SaleValue, Percentage
+// and Bonus; the result holds them in the same order with Bonus replaced (a double, as money
+// columns are read for showing).
+Db::Recordset withSharedBonus(const Db::Recordset &rows);
 
 // Records the sale value and percentage of a branch's month: one statement on the unique key of
 // branch, year and month, which adds the row the first time and changes it afterwards.

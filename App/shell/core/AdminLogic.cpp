@@ -9,7 +9,7 @@ namespace AdminLogic {
 RateAnswer readExchangeRate(const QString &answer)
 {
     const TypedNumber::Reading typed = TypedNumber::read(answer);
-    if (typed.cutShort)
+    if (TypedNumber::refused(typed))
         return {RateAnswer::Invalid, 0};
     // Anything longer than six digits is far beyond the range; no need to read it exactly.
     if (typed.number.section(QLatin1Char('.'), 0, 0).remove(QLatin1Char('-')).size() > 6)

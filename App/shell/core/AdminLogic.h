@@ -11,8 +11,8 @@ namespace AdminLogic {
 // The answer to "Please enter the new US-Rate:" read as the exchange rate: its leading number
 // ("." as the decimal point; no number reads as 0) rounded to a whole number, halves to the even
 // neighbour (TypedNumber). NoChange for 0 (an empty answer, letters, a cancelled box), OutOfRange
-// for a rate that is not in 1..32767, Invalid for a text that goes on with a decimal comma or point
-// ("1,5", "95,50"), whose leading number is not the rate meant.
+// for a rate that is not in 1..32767, Invalid for a text whose leading number is not the rate meant
+// (TypedNumber::refused: "1,5", "95,50", "1e3", "12abc", "+", "١٢").
 struct RateAnswer {
     enum Kind { NoChange, Valid, OutOfRange, Invalid } kind = NoChange;
     int value = 0;

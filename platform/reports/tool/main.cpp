@@ -8,6 +8,7 @@
 #include "Csv.h"
 #include "Db.h"
 #include "FailureLog.h"
+#include "NumericLocale.h"
 #include "ReadOnlyQuery.h"
 #include "Report.h"
 #include "ServerObjects.h"
@@ -131,6 +132,8 @@ int main(int argc, char **argv)
 {
     Settings::useOffscreenPlatformUnlessSet();
     QGuiApplication app(argc, argv); // a PDF needs fonts and painting, no widgets
+    // What is written to files never follows the office's locale: LC_NUMERIC stays "C" (NumericLocale.h).
+    NumericLocale::keepC();
     Db::ServerObjects::install(); // the query may read views that call the database's functions
     const int rc = run(app.arguments());
     Db::closeAllConnections();

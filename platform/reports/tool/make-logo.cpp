@@ -2,6 +2,7 @@
 // with three rising bars and a ring) and the word "HR OFFICE". Run once; the JPG is committed.
 //   make-logo reports/LOGO.JPG
 #include "FailureLog.h"
+#include "NumericLocale.h"
 #include "Settings.h"
 #include "WholeFile.h"
 
@@ -18,6 +19,8 @@ int main(int argc, char **argv)
 {
     Settings::useOffscreenPlatformUnlessSet();
     QGuiApplication app(argc, argv);
+    // What is written to files never follows the office's locale: LC_NUMERIC stays "C" (NumericLocale.h).
+    NumericLocale::keepC();
     if (argc < 2) {
         std::fprintf(stderr, "usage: make-logo OUTPUT.JPG\n");
         return 2;

@@ -4,6 +4,7 @@
 // The file is the one the HR programs read (HR_SERVER_LIST, else local.dat in the user's
 // configuration folder for the system); --file PATH names another.
 #include "FailureLog.h"
+#include "NumericLocale.h"
 #include "ServerList.h"
 
 #include <QCoreApplication>
@@ -32,6 +33,8 @@ int usage()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // What is written to files never follows the office's locale: LC_NUMERIC stays "C" (NumericLocale.h).
+    NumericLocale::keepC();
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
         std::fputs(usageText(), stdout);

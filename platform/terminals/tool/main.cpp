@@ -11,6 +11,7 @@
 #include "Db.h"
 #include "DbTarget.h"
 #include "FailureLog.h"
+#include "NumericLocale.h"
 #include "OpenTerminal.h"
 #include "ServerObjects.h"
 #include "Settings.h"
@@ -278,6 +279,8 @@ int demo(const QStringList &a)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // What is written to files never follows the office's locale: LC_NUMERIC stays "C" (NumericLocale.h).
+    NumericLocale::keepC();
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
         std::fputs(usageText(), stdout);

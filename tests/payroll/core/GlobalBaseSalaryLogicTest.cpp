@@ -61,7 +61,8 @@ TEST(GlobalBaseSalary, ChecksTheOperationThenTheFactorsTypedNumber)
         {Operation::Multiply, "1.234,5", "Valor invalido.", nullptr},
         {Operation::Multiply, " + 1 .1", nullptr, "1.1"},
         {Operation::Multiply, " 1.1 ", nullptr, "1.1"},
-        {Operation::Divide, "2abc", nullptr, "2"},
+        {Operation::Divide, "2abc", "Valor invalido.", nullptr}, // not 2: letters follow
+        {Operation::Multiply, "1e3", "Valor invalido.", nullptr},
         {Operation::Multiply, "-2", nullptr, "-2"},
     };
     for (const Case &c : cases) {

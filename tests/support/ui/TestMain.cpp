@@ -3,6 +3,7 @@
 // widths (as the programs have them), GoogleTest.
 #include "CaptionFit.h"
 #include "ColumnFit.h"
+#include "NumericLocale.h"
 #include "ServerObjects.h"
 
 #include <QApplication>
@@ -16,6 +17,8 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale::c());
     testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    // What is written to files never follows the office's locale: LC_NUMERIC stays "C" (NumericLocale.h).
+    NumericLocale::keepC();
     Db::ServerObjects::install();
     ColumnFit::install();
     CaptionFit::install();
