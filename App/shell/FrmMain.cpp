@@ -565,8 +565,7 @@ bool FrmMain::openList(const QString &name, bool quietWhenMissing)
         return false;
     if (w->hasFilter())
         w->setFilter(Db::SqlText());
-    w->ShowDialog();
-    bringToFront(w->widget());
+    showFromKey(w);
     return true;
 }
 
@@ -594,10 +593,8 @@ void FrmMain::openAttendance()
         return;
     }
     BasMain::ActiveViewName = name;
-    if (ListWindow *w = WindowRegistry::listWindow(name)) {
-        w->ShowDialog();
-        bringToFront(w->widget());
-    }
+    if (ListWindow *w = WindowRegistry::listWindow(name))
+        showFromKey(w);
 }
 
 void FrmMain::TB_ButtonMenuClick(QAction *dropDownItem)

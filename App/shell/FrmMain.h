@@ -131,6 +131,9 @@ private:
     void openAttendance();
     void showPontoSale();
     void bringToFront(QWidget *widget);
+    // Shows a list from its toolbar key and brings it to the front, activated as the frame's
+    // active child.
+    void showFromKey(ListWindow *w);
     void rebuildArray(QList<QAction *> &array, QMenu *menu, const QString &name, bool readOk,
                       const QList<FrmMainLogic::MenuEntry> &rows, const std::function<void(QAction *)> &onTrigger);
     void onSubWindowActivated(QMdiSubWindow *sub);

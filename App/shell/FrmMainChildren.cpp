@@ -79,6 +79,19 @@ void FrmMain::bringToFront(QWidget *widget)
         }
 }
 
+void FrmMain::showFromKey(ListWindow *w)
+{
+    QMdiSubWindow *const wasActive = m_activeSub;
+    w->ShowDialog();
+    bringToFront(w->widget());
+    // The area reports no activation for the child that is its active one already (shown again by
+    // its key, or closed and shown again without another child activated between): it is
+    // activated here, so that the frame is as its activation leaves it (the toolbar click before
+    // disabled NEW, which the employee list enables again).
+    if (wasActive && wasActive == m_activeSub && wasActive->widget() == w->widget() && MDI->activeSubWindow() == wasActive)
+        activateChild(wasActive);
+}
+
 void FrmMain::onSubWindowActivated(QMdiSubWindow *sub)
 {
     // A modal dialog or a preview over the frame takes the activation from the active child. That
