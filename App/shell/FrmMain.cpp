@@ -97,6 +97,7 @@ FrmMain::FrmMain(QWidget *parent) : QMainWindow(parent)
     MDI->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     MDI->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(MDI, &QMdiArea::subWindowActivated, this, &FrmMain::onSubWindowActivated);
+    MDI->viewport()->installEventFilter(this);
 
     buildToolbar();
     buildSearchBand();
@@ -633,6 +634,8 @@ bool FrmMain::eventFilter(QObject *watched, QEvent *event)
         layoutBand();
     else if (watched == m_panelRow && event->type() == QEvent::Resize)
         layoutPanels();
+    else if (watched == MDI->viewport() && event->type() == QEvent::Resize)
+        onAreaResized();
     return QMainWindow::eventFilter(watched, event);
 }
 
