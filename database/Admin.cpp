@@ -115,4 +115,68 @@ bool setReportPath(const QString &folder, QString *error)
     return r.ok;
 }
 
+bool storeReportTemplate(const QString &fileName, const QByteArray &data, QString *error)
+{
+    const QString note = fileName.left(fileName.size() - 4);
+    QString readError;
+    const QVariant id = scalar(SqlText(QStringLiteral("SELECT ID FROM Reports WHERE Name = ?"), {fileName}), &readError);
+    if (!readError.isEmpty()) {
+        if (error)
+            *error = readError;
+        return false;
+    }
+    const Result r =
+        id.isValid() && !id.isNull()
+            ? exec(SqlText(QStringLiteral("UPDATE Reports SET Name = ?, Note = ?, Data = ? WHERE ID = ?"),
+                           {fileName, note, data, id}))
+            : insert(SqlText(QStringLiteral("INSERT INTO Reports (Name, InitialName, Note, Data) VALUES (?, ?, ?, ?)"),
+                             {fileName, fileName, note, data}));
+    if (!r.ok && error)
+        *error = r.error;
+    return r.ok;
+}
+
+bool isReportTemplate(const QString &fileName)
+{
+    return fileName.endsWith(QLatin1String(".fr3"), Qt::CaseInsensitive) ||
+           fileName.endsWith(QLatin1String(".fr4"), Qt::CaseInsensitive);
+}
+
+bool registerReportTemplates(const QString &folder, int *stored, QString *error)
+{
+    const QDir dir(folder);
+    if (!dir.exists()) {
+        if (error)
+            *error = QStringLiteral("The report folder %1 does not exist.").arg(folder);
+        return false;
+    }
+    QList<std::pair<QString, QByteArray>> templates;
+    for (const QString &name : dir.entryList(QDir::Files, QDir::Name)) {
+        if (!isReportTemplate(name))
+            continue;
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::ReadOnly)) {
+            if (error)
+                *error = QStringLiteral("%1: %2").arg(file.fileName(), file.errorString());
+            return false;
+        }
+        QByteArray data = file.readAll();
+        if (file.error() != QFile::NoError) {
+            if (error)
+                *error = QStringLiteral("%1: %2").arg(file.fileName(), file.errorString());
+            return false;
+        }
+        templates.append({name, std::move(data)});
+    }
+    const bool ok = inTransaction(error, [&] {
+        for (const auto &[name, data] : templates)
+            if (!storeReportTemplate(name, data, error))
+                return false;
+        return true;
+    });
+    if (ok && stored)
+        *stored = int(templates.size());
+    return ok;
+}
+
 } // namespace Db::Admin

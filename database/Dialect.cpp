@@ -66,9 +66,14 @@ QString Dialect::textOf(const QString &e) const
     return QStringLiteral("CAST(%1 AS TEXT)").arg(e);
 }
 
+QString Dialect::foldCase(const QString &e) const
+{
+    return (isPostgres() ? QStringLiteral("lower(%1)") : QStringLiteral("fn_CaseFold(%1)")).arg(e);
+}
+
 QString Dialect::likeInsensitive(const QString &e) const
 {
-    return QStringLiteral("lower(%1) LIKE lower(?)").arg(e);
+    return foldCase(e) + QStringLiteral(" LIKE ") + foldCase(QStringLiteral("?"));
 }
 
 QString Dialect::createTableAs(const QString &table, const QString &select, bool temporary) const

@@ -37,8 +37,12 @@ public:
     // select list. Punch times are read so: PostgreSQL's driver would make a local QDateTime of
     // the value, which does not exist in a summer-time gap (the value arrives empty).
     QString dateTimeText(const QString &expr) const;
-    QString textOf(const QString &expr) const;          // a number as text, for LIKE
-    QString likeInsensitive(const QString &expr) const; // "lower(expr) LIKE lower(?)"
+    QString textOf(const QString &expr) const; // a number as text, for LIKE
+    // A text with every letter in its small form, for matching without regard to case: every
+    // letter, not only ASCII's (SQLite's lower() folds A to Z alone, so there fn_CaseFold, a
+    // function of our own; PostgreSQL's lower() follows the database's character type).
+    QString foldCase(const QString &expr) const;
+    QString likeInsensitive(const QString &expr) const; // "fold(expr) LIKE fold(?)"
     QString createTableAs(const QString &table, const QString &select, bool temporary) const;
     QString dropTempTableIfExists(const QString &table) const;
     // The connection's own temporary table of that name, qualified so that it never means a shared

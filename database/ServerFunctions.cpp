@@ -242,6 +242,7 @@ int registerAll(sqlite3 *db)
         // Without a reference day it counts to today: not deterministic.
         sqlite3_create_function(db, "Fn_DateDiff", 2, SQLITE_UTF8, nullptr, fnDateDiff, nullptr, nullptr),
         sqlite3_create_function(db, "ActualMembers", 2, SQLITE_UTF8, nullptr, fnActualMembers, nullptr, nullptr),
+        registerCaseFold(db),
         registerPayrollFunctions(db),
     };
     for (const int rc : results)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 struct sqlite3;
@@ -12,9 +13,13 @@ struct sqlite3;
 // programs that know nothing of Qt. (The PostgreSQL twins are SQL functions made by the migrations.)
 namespace Db::ServerFunctions {
 
-// Registers every function on one connection: FnTimDiff, Fn_DateDiff, ActualMembers and the
-// payroll functions (ServerFunctionsPayroll.h). SQLITE_OK, or the code of the first failure.
+// Registers every function on one connection: FnTimDiff, Fn_DateDiff, ActualMembers,
+// fn_CaseFold and the payroll functions (ServerFunctionsPayroll.h). SQLITE_OK, or the code of the
+// first failure.
 int registerAll(sqlite3 *db);
+// fn_CaseFold(text) alone (CaseFold.cpp): the text with every letter folded to its small form
+// (caseFold below); NULL stays NULL. The SQLite side of Dialect::foldCase.
+int registerCaseFold(sqlite3 *db);
 
 // A day of the proleptic Gregorian calendar.
 struct CivilDate {
@@ -42,5 +47,10 @@ std::optional<double> timeDiffMinutes(std::string_view from, std::string_view to
 // negative when date is later. A month is complete on the same day of a later month, or on the
 // last day of a month too short to have that day.
 std::optional<int> dateDiff(const CivilDate &date, std::string_view unit, const CivilDate &asOf);
+
+// Unicode's simple case folding (one code point to one, as QChar::toCaseFolded): of one code
+// point, and of a UTF-8 text, whose bytes that are no valid UTF-8 pass unchanged.
+char32_t caseFold(char32_t c);
+std::string caseFold(std::string_view utf8);
 
 } // namespace Db::ServerFunctions

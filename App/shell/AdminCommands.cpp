@@ -218,20 +218,24 @@ void EmploymentTrend(int option)
 void HelpTopics()
 {
     const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/Help.HTM");
-    switch (urlOpener().open(QUrl::fromLocalFile(path))) {
-    case UrlOpener::Outcome::Opened:
-        break;
-    case UrlOpener::Outcome::NoProgram:
-        // Without a browser the help page cannot show: the operator is told, not left waiting.
-        MsgBox(chooseText({.pelmora = "No browser could be started to show the help page.",
-                           .corlanth = "Não foi possível iniciar um navegador para mostrar a página de ajuda."}),
-               MsgIcon::Exclamation);
-        break;
-    case UrlOpener::Outcome::Failed:
-        MsgBox(chooseText({.pelmora = "Help file corrupted.", .corlanth = "Ficheiro de Ajuda corrompido."}),
-               MsgIcon::Exclamation);
-        break;
-    }
+    // The launcher may answer long after the click (a busy machine): the window goes on meanwhile,
+    // and its answer is shown whenever it comes.
+    urlOpener().open(QUrl::fromLocalFile(path), [](UrlOpener::Outcome outcome) {
+        switch (outcome) {
+        case UrlOpener::Outcome::Opened:
+            break;
+        case UrlOpener::Outcome::NoProgram:
+            // Without a browser the help page cannot show: the operator is told, not left waiting.
+            MsgBox(chooseText({.pelmora = "No browser could be started to show the help page.",
+                               .corlanth = "Não foi possível iniciar um navegador para mostrar a página de ajuda."}),
+                   MsgIcon::Exclamation);
+            break;
+        case UrlOpener::Outcome::Failed:
+            MsgBox(chooseText({.pelmora = "Help file corrupted.", .corlanth = "Ficheiro de Ajuda corrompido."}),
+                   MsgIcon::Exclamation);
+            break;
+        }
+    });
 }
 
 void About()
@@ -244,7 +248,7 @@ void About()
 
 void MailTo()
 {
-    urlOpener().open(QUrl(QStringLiteral("mailto:") + QString::fromLatin1(contactAddress())));
+    urlOpener().open(QUrl(QStringLiteral("mailto:") + QString::fromLatin1(contactAddress())), {});
 }
 
 void AppendReport()

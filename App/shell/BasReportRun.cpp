@@ -8,6 +8,7 @@
 #include "Format.h"
 #include "Prompter.h"
 #include "Report.h"
+#include "TextChoice.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -33,7 +34,8 @@ void installSaveAsker()
     static std::once_flag once;
     std::call_once(once, [] {
         Reports::setSaveFileAsker([](const QString &suggested) {
-            return prompter().saveFileName(QStringLiteral("Save as PDF"), suggested, QStringLiteral("PDF (*.pdf)"));
+            return prompter().saveFileName(chooseText({.pelmora = "Save as PDF", .corlanth = "Guardar como PDF"}), suggested,
+                                           QStringLiteral("PDF (*.pdf)"));
         });
     });
 }

@@ -188,8 +188,10 @@ void FrmCompany::setPicture(const QImage &image)
 
 void FrmCompany::IMG_DblClick()
 {
-    const QString file = prompter().openFileName(isCorlanth() ? QStringLiteral("Logotipo") : QStringLiteral("Logo"), QString(),
-                                                 QStringLiteral("Pictures (*.jpg *.jpeg *.png *.bmp *.gif);;All files (*)"));
+    const QString file =
+        prompter().openFileName(isCorlanth() ? QStringLiteral("Logotipo") : QStringLiteral("Logo"), QString(),
+                                chooseText({.pelmora = "Pictures (*.jpg *.jpeg *.png *.bmp *.gif);;All files (*)",
+                                            .corlanth = "Imagens (*.jpg *.jpeg *.png *.bmp *.gif);;Todos os ficheiros (*)"}));
     if (file.isEmpty())
         return; // cancelled: nothing changes
     QImageReader reader(file);

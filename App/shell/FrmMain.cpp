@@ -97,6 +97,7 @@ FrmMain::FrmMain(QWidget *parent) : QMainWindow(parent)
     MDI->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     MDI->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(MDI, &QMdiArea::subWindowActivated, this, &FrmMain::onSubWindowActivated);
+    MDI->viewport()->installEventFilter(this);
 
     buildToolbar();
     buildSearchBand();
@@ -565,8 +566,7 @@ bool FrmMain::openList(const QString &name, bool quietWhenMissing)
         return false;
     if (w->hasFilter())
         w->setFilter(Db::SqlText());
-    w->ShowDialog();
-    bringToFront(w->widget());
+    showFromKey(w);
     return true;
 }
 
@@ -594,10 +594,8 @@ void FrmMain::openAttendance()
         return;
     }
     BasMain::ActiveViewName = name;
-    if (ListWindow *w = WindowRegistry::listWindow(name)) {
-        w->ShowDialog();
-        bringToFront(w->widget());
-    }
+    if (ListWindow *w = WindowRegistry::listWindow(name))
+        showFromKey(w);
 }
 
 void FrmMain::TB_ButtonMenuClick(QAction *dropDownItem)
@@ -636,6 +634,8 @@ bool FrmMain::eventFilter(QObject *watched, QEvent *event)
         layoutBand();
     else if (watched == m_panelRow && event->type() == QEvent::Resize)
         layoutPanels();
+    else if (watched == MDI->viewport() && event->type() == QEvent::Resize)
+        onAreaResized();
     return QMainWindow::eventFilter(watched, event);
 }
 

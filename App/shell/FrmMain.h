@@ -131,6 +131,9 @@ private:
     void openAttendance();
     void showPontoSale();
     void bringToFront(QWidget *widget);
+    // Shows a list from its toolbar key and brings it to the front, activated as the frame's
+    // active child.
+    void showFromKey(ListWindow *w);
     void rebuildArray(QList<QAction *> &array, QMenu *menu, const QString &name, bool readOk,
                       const QList<FrmMainLogic::MenuEntry> &rows, const std::function<void(QAction *)> &onTrigger);
     void onSubWindowActivated(QMdiSubWindow *sub);
@@ -150,6 +153,9 @@ private:
     void arrange(bool sideBySide);
     QList<QMdiSubWindow *> arrangedWindows() const;
     static QSize childMinimumSize(QMdiSubWindow *sub);
+    QRect firstPlacement(QMdiSubWindow *sub, const QRect &area) const;
+    void onAreaResized();
+    void forgetFirstPlacement(QMdiSubWindow *sub);
 
     QHash<QString, std::function<void(const QVariantList &)>> m_ownCommands;
     QHash<QString, QAction *> m_items;
@@ -166,6 +172,8 @@ private:
     QList<QLabel *> m_panels;
     QTimer *m_clock = nullptr;
     QMdiSubWindow *m_activeSub = nullptr;
+    // Children still at the placement they opened with, and that placement.
+    QList<std::pair<QPointer<QMdiSubWindow>, QRect>> m_firstPlaced;
     QPointer<QWidget> m_activeList; // the widget of the list window whose needs hold
     QSize m_checkedScreen;
     bool m_ending = false;

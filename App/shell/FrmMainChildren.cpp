@@ -28,6 +28,10 @@ void FrmMain::ShowChild(QWidget *widget)
     for (QMdiSubWindow *s : MDI->subWindowList())
         if (s->widget() == widget)
             sub = s;
+    // While the active child is maximized, every child shown joins it maximized (as the area
+    // itself would show it), over the whole area.
+    const QMdiSubWindow *active = MDI->activeSubWindow();
+    const bool maximized = active && active != sub && active->isVisible() && active->isMaximized();
     const QRect area = MDI->viewport()->rect();
     const bool added = !sub;
     if (added) {
@@ -38,19 +42,63 @@ void FrmMain::ShowChild(QWidget *widget)
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
         sub->setWindowIcon(windowIcon());
     }
-    widget->show();
-    sub->show();
-    sub->setMinimumSize(childMinimumSize(sub));
-    if (added) {
-        // A window opens at its own size, and never smaller than most of the frame's area.
-        const QSize size = sub->sizeHint().expandedTo(QSize(area.width() * 3 / 4, area.height() * 3 / 4)).boundedTo(area.size());
-        sub->setGeometry(QRect(sub->pos(), size));
+    if (maximized) {
+        // Restored later, it takes the placement it would have had. Maximized before its window
+        // shows, which would show it at that placement first.
+        if (added) {
+            sub->setMinimumSize(childMinimumSize(sub));
+            sub->setGeometry(firstPlacement(sub, area));
+        }
+        forgetFirstPlacement(sub);
+        sub->showMaximized();
+        widget->show();
+    } else {
+        widget->show();
+        sub->show();
+        sub->setMinimumSize(childMinimumSize(sub));
+        // Where the area placed it, at its first placement's size.
+        if (added)
+            sub->setGeometry(firstPlacement(sub, area));
     }
     // It opens inside the visible area, wherever the area placed it or however the frame shrank.
-    if (!sub->isMaximized() && !sub->isMinimized())
+    if (!sub->isMaximized() && !sub->isMinimized()) {
         sub->setGeometry(FrmMainLogic::placeInside(sub->geometry(), sub->minimumSize(), area));
+        if (added)
+            m_firstPlaced.append({sub, sub->geometry()});
+    }
     MDI->setActiveSubWindow(sub);
     sub->raise();
+}
+
+QRect FrmMain::firstPlacement(QMdiSubWindow *sub, const QRect &area) const
+{
+    // A window opens at its own size, and never smaller than most of the frame's area.
+    const QSize size = sub->sizeHint()
+                           .expandedTo(QSize(area.width() * 3 / 4, area.height() * 3 / 4))
+                           .boundedTo(area.size())
+                           .expandedTo(sub->minimumSize());
+    return FrmMainLogic::placeInside(QRect(sub->pos(), size), sub->minimumSize(), area);
+}
+
+void FrmMain::forgetFirstPlacement(QMdiSubWindow *sub)
+{
+    m_firstPlaced.removeIf([sub](const auto &p) { return !p.first || p.first == sub; });
+}
+
+void FrmMain::onAreaResized()
+{
+    // A child placed before the frame had its final size (the window manager maximizes the frame
+    // a moment after it is shown, and the first list opens at once) takes its placement again in
+    // the area as it is now, until the operator moves or resizes it.
+    const QRect area = MDI->viewport()->rect();
+    m_firstPlaced.removeIf([](const auto &p) {
+        const QMdiSubWindow *sub = p.first;
+        return !sub || !sub->isVisible() || sub->isMaximized() || sub->isMinimized() || sub->geometry() != p.second;
+    });
+    for (auto &[sub, placed] : m_firstPlaced) {
+        sub->setGeometry(firstPlacement(sub, area));
+        placed = sub->geometry();
+    }
 }
 
 QSize FrmMain::childMinimumSize(QMdiSubWindow *sub)
@@ -77,6 +125,19 @@ void FrmMain::bringToFront(QWidget *widget)
             MDI->setActiveSubWindow(s);
             s->raise();
         }
+}
+
+void FrmMain::showFromKey(ListWindow *w)
+{
+    QMdiSubWindow *const wasActive = m_activeSub;
+    w->ShowDialog();
+    bringToFront(w->widget());
+    // The area reports no activation for the child that is its active one already (shown again by
+    // its key, or closed and shown again without another child activated between): it is
+    // activated here, so that the frame is as its activation leaves it (the toolbar click before
+    // disabled NEW, which the employee list enables again).
+    if (wasActive && wasActive == m_activeSub && wasActive->widget() == w->widget() && MDI->activeSubWindow() == wasActive)
+        activateChild(wasActive);
 }
 
 void FrmMain::onSubWindowActivated(QMdiSubWindow *sub)

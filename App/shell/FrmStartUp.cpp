@@ -6,6 +6,7 @@
 #include "EndProgram.h"
 #include "FrmLogIn.h"
 #include "MainEntry.h"
+#include "TextChoice.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -50,7 +51,9 @@ FrmStartUp::FrmStartUp(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt:
     LblTitle->setFont(titleFont);
     LblTitle->setAlignment(Qt::AlignCenter);
 
-    LblProduct = new QLabel(QStringLiteral("Human resources office\nEmployees, attendance, payroll and leave"), page);
+    LblProduct = new QLabel(chooseText({.pelmora = "Human resources office\nEmployees, attendance, payroll and leave",
+                                        .corlanth = "Gabinete de recursos humanos\nFuncionários, presenças, salários e férias"}),
+                            page);
     LblProduct->setObjectName(QStringLiteral("LblProduct"));
     LblProduct->setAlignment(Qt::AlignCenter);
 
@@ -79,7 +82,8 @@ FrmStartUp::FrmStartUp(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt:
                        "#LblTitle { color: #1f3b5c; } #LblProduct { color: #44515e; } #LblCorporation { color: #6a7480; }"));
 
     // Load: the registered sign, no caption on the tab; Corlanth also shows its version.
-    LblCorporation->setText(QStringLiteral("\u00AE ") + appTitle() + QStringLiteral(" HR office system"));
+    LblCorporation->setText(QStringLiteral("\u00AE ") + appTitle() +
+                            chooseText({.pelmora = " HR office system", .corlanth = " Sistema de recursos humanos"}));
     TabStrip1->setTabText(0, QString());
     if (isCorlanth())
         LblVersion->setText(QStringLiteral("%1.%2.%3").arg(appVersionMajor()).arg(appVersionMinor()).arg(appVersionRevision()));

@@ -6,6 +6,7 @@
 #include "NumericLocale.h"
 #include "QtPrompter.h"
 #include "QtTranslations.h"
+#include "ScreenFit.h"
 #include "ServerObjects.h"
 #include "WheelGuard.h"
 
@@ -21,6 +22,7 @@ int RunProgram(int argc, char **argv, Edition e)
     installQtPrompter();
     ColumnFit::install();
     CaptionFit::install();
+    ScreenFit::install();
     installQtTranslations();
     // The wheel scrolls; it changes a box only while the operator works in it.
     installWheelGuard();

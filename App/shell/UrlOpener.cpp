@@ -17,39 +17,46 @@ constexpr int XdgActionFailed = 4;
 
 } // namespace
 
-UrlOpener::Outcome DesktopOpener::open(const QUrl &url)
+void DesktopOpener::open(const QUrl &url, Done done)
 {
+    const auto tell = [done](Outcome o) {
+        if (done)
+            done(o);
+    };
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     const QString launcher = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (!launcher.isEmpty()) {
+        // Nothing here waits: the window stays alive while the launcher looks for a program, and
+        // its answer is taken whenever it ends. The process object goes when it has answered.
         auto *process = new QProcess(QCoreApplication::instance());
         process->setProgram(launcher);
         process->setArguments({url.toString(QUrl::FullyEncoded)});
         process->setStandardOutputFile(QProcess::nullDevice());
         process->setStandardErrorFile(QProcess::nullDevice());
+        const QString what = QStringLiteral("opening %1").arg(url.toString());
+        QObject::connect(process, &QProcess::errorOccurred, process, [process, tell, what](QProcess::ProcessError e) {
+            if (e != QProcess::FailedToStart)
+                return; // a crash ends in finished() too
+            Log::failure(what, process->errorString());
+            process->deleteLater();
+            tell(Outcome::NoProgram);
+        });
+        QObject::connect(process, &QProcess::finished, process, [process, tell, what](int exitCode, QProcess::ExitStatus status) {
+            process->deleteLater();
+            const int code = status == QProcess::NormalExit ? exitCode : -1;
+            if (code == 0) {
+                tell(Outcome::Opened);
+                return;
+            }
+            Log::failure(what, QStringLiteral("xdg-open ended with %1").arg(QString::number(code)));
+            tell(code == XdgToolMissing || code == XdgActionFailed ? Outcome::NoProgram : Outcome::Failed);
+        });
         process->start();
-        if (!process->waitForStarted(m_waitMs)) {
-            Log::failure(QStringLiteral("opening %1").arg(url.toString()), process->errorString());
-            delete process;
-            return Outcome::NoProgram;
-        }
-        if (!process->waitForFinished(m_waitMs)) {
-            // The program runs in the launcher's place: it is left running, and the launcher's
-            // object goes when it ends.
-            QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-            return Outcome::Opened;
-        }
-        const int code = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
-        delete process;
-        if (code == 0)
-            return Outcome::Opened;
-        Log::failure(QStringLiteral("opening %1").arg(url.toString()),
-                     QStringLiteral("xdg-open ended with %1").arg(QString::number(code)));
-        return code == XdgToolMissing || code == XdgActionFailed ? Outcome::NoProgram : Outcome::Failed;
+        return;
     }
 #endif
     // Qt says false when it found no program to hand the address to.
-    return QDesktopServices::openUrl(url) ? Outcome::Opened : Outcome::NoProgram;
+    tell(QDesktopServices::openUrl(url) ? Outcome::Opened : Outcome::NoProgram);
 }
 
 UrlOpener &urlOpener()

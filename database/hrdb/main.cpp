@@ -210,6 +210,11 @@ int run(const QStringList &args)
         return fail(err);
     if (!Db::Admin::setReportPath(reports, &err))
         return fail(err);
+    // Its templates are listed in Reports, as Append report lists them, for report rights and the designer.
+    int templates = 0;
+    if (!Db::Admin::registerReportTemplates(reports, &templates, &err))
+        return fail(err);
+    std::fprintf(stderr, "hrdb: %d report templates registered\n", templates);
     std::fprintf(stderr, "hrdb: report folder of the demonstration: %s\n", qPrintable(reports));
     std::fprintf(stderr, "hrdb: demonstration data written in %.2f s\n", timer.elapsed() / 1000.0);
     return 0;

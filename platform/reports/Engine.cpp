@@ -150,13 +150,14 @@ void QtEngine::preview(Report &report)
                 });
             }
         bar->addSeparator();
-        QAction *save = bar->addAction(QIcon::fromTheme(QStringLiteral("document-save-as")), QStringLiteral("Save as PDF"));
-        save->setToolTip(QStringLiteral("Save as PDF"));
+        const QString saveText = QCoreApplication::translate("Reports", "Save as PDF");
+        QAction *save = bar->addAction(QIcon::fromTheme(QStringLiteral("document-save-as")), saveText);
+        save->setToolTip(saveText);
         QObject::connect(save, &QAction::triggered, &dlg, [&report, &dlg, title] {
             const QString suggested = title + QStringLiteral(".pdf");
             QString path = g_asker ? g_asker(suggested)
-                                   : FileDialogs::saveFileName(&dlg, QStringLiteral("Save as PDF"), suggested,
-                                                               QStringLiteral("PDF (*.pdf)"));
+                                   : FileDialogs::saveFileName(&dlg, QCoreApplication::translate("Reports", "Save as PDF"),
+                                                               suggested, QStringLiteral("PDF (*.pdf)"));
             if (path.isEmpty())
                 return;
             if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))

@@ -33,7 +33,7 @@ bool WorkProgress::step(qint64 done, qint64 total)
         m_dialog->setAutoClose(false);
         m_dialog->setAutoReset(false);
         m_dialog->setMinimumDuration(0);
-        m_dialog->setCancelButtonText(QStringLiteral("Cancel"));
+        m_dialog->setCancelButtonText(QCoreApplication::translate("Reports", "Cancel"));
         m_dialog->setMinimumWidth(360);
         m_lastShown.invalidate();
     }
@@ -41,8 +41,10 @@ bool WorkProgress::step(qint64 done, qint64 total)
     if (!m_lastShown.isValid() || m_lastShown.elapsed() >= 100 || done >= total) {
         m_lastShown.start();
         const QLocale c(QLocale::English, QLocale::UnitedStates); // 1,134 as the reports print it
-        m_dialog->setLabelText(
-            QStringLiteral("%1: %2 %3 of %4").arg(m_label, m_unit, c.toString(done), c.toString(std::max(done, total))));
+        // The program's own words pass through its translators ("page of" in the edition's language).
+        m_dialog->setLabelText(QCoreApplication::translate("Reports", "%1: %2 %3 of %4")
+                                   .arg(m_label, QCoreApplication::translate("Reports", m_unit.toUtf8().constData()),
+                                        c.toString(done), c.toString(std::max(done, total))));
         m_dialog->setMaximum(int(std::min<qint64>(total, 1 << 30)));
         m_dialog->setValue(int(std::min<qint64>(done, 1 << 30)));
         if (!m_dialog->isVisible())

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -33,11 +34,39 @@ int captionWidth(const QWidget *window)
     return text + 4 * barHeight + 2 * metrics.averageCharWidth() + 16;
 }
 
+namespace {
+
+// A message box sizes itself as it is shown, to its layout's minimum width (and to a caption in a
+// smaller font than the window manager's): its button row, which spans the whole box, is given
+// the width, so that the box makes itself wide enough.
+void fitMessageBox(QMessageBox *box, int wanted)
+{
+    QLayout *layout = box->layout();
+    auto *buttons = box->findChild<QDialogButtonBox *>();
+    if (!layout || !buttons)
+        return;
+    const QMargins m = layout->contentsMargins();
+    buttons->setMinimumWidth(std::max(buttons->minimumWidth(), wanted - m.left() - m.right()));
+    if (box->isVisible() && box->width() < wanted) {
+        // Shown already (a caption changed): it does not size itself again.
+        layout->activate();
+        const int height =
+            layout->hasHeightForWidth() ? layout->totalHeightForWidth(wanted) : layout->totalMinimumSize().height();
+        box->setFixedSize(wanted, std::max(height, box->height()));
+    }
+}
+
+} // namespace
+
 void fit(QWidget *dialog)
 {
-    if (!dialog || !dialog->isWindow() || qobject_cast<QMessageBox *>(dialog) || dialog->windowTitle().isEmpty())
+    if (!dialog || !dialog->isWindow() || dialog->windowTitle().isEmpty())
         return;
     const int wanted = captionWidth(dialog);
+    if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
+        fitMessageBox(box, wanted);
+        return;
+    }
     if (dialog->width() >= wanted)
         return;
     if (QLayout *layout = dialog->layout()) {

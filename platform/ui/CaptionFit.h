@@ -4,7 +4,7 @@ class QWidget;
 
 // A dialog is never narrower than its caption: when a dialog is shown, and when its caption
 // changes while it is shown, it widens so that the title bar holds the whole caption (in the
-// title font) beside the window's icon and the frame's buttons. Message boxes size themselves.
+// title font) beside the window's icon and the frame's buttons; message boxes too.
 namespace CaptionFit {
 
 // Watches every dialog of the application from now on. Called once by each program at start.

@@ -220,10 +220,11 @@ private:
         if (h->stretchLastSection() && column == h->logicalIndex(h->count() - 1))
             return; // the stretched last column takes the rest of the width anyway
         Kind kind = full ? Empty : m_kind.value(column, Empty);
-        // Only the longest texts are measured: in a number or a date every digit is as wide as
-        // any other, so the widest value is among the longest ones.
-        qsizetype longest = 0;
-        QList<QModelIndex> candidates;
+        // Not every value is measured: values of one shape (the same characters, any digit for
+        // any digit) are as wide as each other in the fonts of the lists, whose digits are all
+        // equally wide, so one value of each shape is enough. Over every row: in a list in number
+        // order the widest values come last.
+        QHash<QString, QModelIndex> shapes;
         const QModelIndex root = m_view->rootIndex();
         for (int r = first; r <= last; ++r) {
             const QModelIndex index = m_model->index(r, column, root);
@@ -235,23 +236,21 @@ private:
                 break;
             }
             kind = Number;
-            const qsizetype length = text.size();
-            if (length > longest) {
-                // Keep the previous longest ones that stay within one character.
-                candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
-                                                [&](const QModelIndex &i) { return shownText(i).size() < length - 1; }),
-                                 candidates.end());
-                longest = length;
-            }
-            if (length >= longest - 1 && candidates.size() < 64)
-                candidates << index;
+            QString shape = text;
+            for (QChar &c : shape)
+                if (c.isDigit())
+                    c = u'0';
+            if (!shapes.contains(shape))
+                shapes.insert(shape, index);
         }
         m_kind[column] = kind;
         const int minimum = m_minimum.value(column, h->sectionSize(column));
         int wanted = minimum;
         if (kind == Number) {
-            for (const QModelIndex &index : std::as_const(candidates))
+            for (const QModelIndex &index : std::as_const(shapes))
                 wanted = std::max(wanted, neededWidth(index));
+            // Its caption shows whole too.
+            wanted = std::max(wanted, h->sectionSizeHint(column));
             if (!full)
                 wanted = std::max(wanted, h->sectionSize(column));
         }

@@ -5,8 +5,9 @@
 class QAbstractItemView;
 
 // Number and date columns of the program's lists never show a value cut off: every list and
-// table widens such a column to hold its widest value in the list's current font. The width a
-// window gives a column stays its minimum; text columns keep the width they were given.
+// table widens such a column to hold its widest value over all its rows, and its caption, in the
+// list's current font. The width a window gives a column stays its minimum; text columns keep
+// the width they were given.
 //
 // A column counts as a number or date column when every value it shows is a number, an amount,
 // a date or a time (digits with their separators, an optional sign, brackets or per cent, and

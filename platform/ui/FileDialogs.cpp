@@ -1,9 +1,13 @@
 #include "FileDialogs.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QTemporaryDir>
@@ -48,6 +52,35 @@ private:
 };
 
 QString g_lastFolder; // the folder the last dialog ended in
+QLocale g_shownLocale = QLocale::system();
+
+// The dialog's listing with the files' sizes and dates in the shown language (Qt's model writes
+// them in the system's).
+class ShownLanguage final : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (role != Qt::DisplayRole || !files || !index.isValid())
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        switch (index.column()) {
+        case SizeColumn:
+            return files->isDir(source) ? QVariant(QString()) : QVariant(g_shownLocale.formattedDataSize(files->size(source)));
+        case TimeColumn:
+            return g_shownLocale.toString(files->lastModified(source), QLocale::ShortFormat);
+        default:
+            return QIdentityProxyModel::data(index, role);
+        }
+    }
+
+private:
+    // QFileSystemModel's columns: name, size, type, date modified.
+    static constexpr int SizeColumn = 1;
+    static constexpr int TimeColumn = 3;
+};
 
 QString show(QWidget *parent, const QString &title, const QString &folder, const QString &filter, bool save)
 {
@@ -58,6 +91,7 @@ QString show(QWidget *parent, const QString &title, const QString &folder, const
     QFileDialog dlg(parent, title, empty.isValid() ? empty.path() : QDir::rootPath(), filter);
     dlg.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontUseCustomDirectoryIcons);
     dlg.setIconProvider(nameOnlyIconProvider());
+    attachShownLanguage(dlg);
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
 
@@ -98,6 +132,17 @@ QString saveFileName(QWidget *parent, const QString &title, const QString &folde
     return show(parent, title, folder, filter, true);
 }
 
+void setShownLocale(const QLocale &locale)
+{
+    g_shownLocale = locale;
+}
+
+void attachShownLanguage(QFileDialog &dialog)
+{
+    dialog.setLocale(g_shownLocale);
+    dialog.setProxyModel(new ShownLanguage(&dialog));
+}
+
 QAbstractFileIconProvider *nameOnlyIconProvider()
 {
     static NameOnlyIconProvider provider;
@@ -109,7 +154,9 @@ bool refuseHeldOpen(QWidget *parent, const QString &title, const QString &path)
     if (!isHeldOpen(path))
         return false;
     // Opening it would drop the locks its owner holds on it (the database, its journal).
-    QMessageBox::warning(parent, title, QStringLiteral("%1 is in use by the program and cannot be chosen.").arg(path));
+    QMessageBox::warning(
+        parent, title,
+        QCoreApplication::translate("FileDialogs", "%1 is in use by the program and cannot be chosen.").arg(path));
     return true;
 }
 

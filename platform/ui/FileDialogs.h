@@ -3,6 +3,8 @@
 #include <QString>
 
 class QAbstractFileIconProvider;
+class QFileDialog;
+class QLocale;
 class QWidget;
 
 // The one way the programs show a file dialog: Qt's own dialog (never the desktop's native one)
@@ -17,6 +19,14 @@ namespace FileDialogs {
 // (with or without its folder); empty means the folder last used. filter as QFileDialog's.
 QString openFileName(QWidget *parent, const QString &title, const QString &folder, const QString &filter);
 QString saveFileName(QWidget *parent, const QString &title, const QString &folder, const QString &filter);
+
+// The language of the dialogs' listings: the dates and sizes of the files are shown in it (Qt's
+// own listing shows them in the system's). Until set, the system's. The texts of the dialogs
+// themselves pass through the application's translators (context "FileDialogs" for ours).
+void setShownLocale(const QLocale &locale);
+// Gives a dialog the shown language: its own widgets' locale and a listing in it (as every dialog
+// of openFileName and saveFileName has).
+void attachShownLanguage(QFileDialog &dialog);
 
 // The icon provider that reads names only, for every other file-system model of a window (the
 // print dialog's file name completer).

@@ -1,9 +1,11 @@
 #include "WheelGuard.h"
 
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QPointer>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 namespace {
@@ -20,6 +22,18 @@ void dropWheelFocus(QWidget *w)
         w->setFocusPolicy(Qt::StrongFocus);
 }
 
+// The box's containers up to its window, the window included: whether one of them can scroll (a scroll area with
+// something left to scroll in either direction).
+bool insideScrollingArea(const QWidget *box)
+{
+    for (const QWidget *w = box->parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget())
+        if (const auto *area = qobject_cast<const QAbstractScrollArea *>(w))
+            for (const QScrollBar *bar : {area->verticalScrollBar(), area->horizontalScrollBar()})
+                if (bar && bar->maximum() > bar->minimum())
+                    return true;
+    return false;
+}
+
 class WheelGuard : public QObject {
 public:
     using QObject::QObject;
@@ -31,16 +45,54 @@ protected:
             dropWheelFocus(static_cast<QWidget *>(watched));
             return false;
         }
-        if (event->type() != QEvent::Wheel || !isGuarded(watched))
+        if (event->type() != QEvent::Wheel || !watched->isWidgetType())
+            return false;
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        noteGesture(static_cast<QWidget *>(watched), wheel);
+        if (!isGuarded(watched))
             return false;
         auto *box = static_cast<QWidget *>(watched);
-        if (box->hasFocus())
+        if (takesTheWheel(box))
             return false;
-        forwardToContainers(box, static_cast<QWheelEvent *>(event));
+        forwardToContainers(box, wheel);
         return true;
     }
 
 private:
+    // Turns of the wheel closer together than this make one gesture.
+    static constexpr qint64 GestureGapMs = 800;
+
+    // A gesture begins with a turn after a pause (or a touchpad's scroll that begins); what was
+    // under the pointer then is where the gesture began. The same turn seen again on its way up
+    // to the containers, or passed on by the guard, begins nothing.
+    void noteGesture(QWidget *receiver, const QWheelEvent *wheel)
+    {
+        const qint64 at = qint64(wheel->timestamp());
+        const bool sameTurn = m_seen && at == m_lastAt;
+        bool begins = false;
+        if (wheel->phase() == Qt::ScrollBegin)
+            begins = !sameTurn;
+        else if (wheel->phase() == Qt::NoScrollPhase)
+            begins = !m_seen || at - m_lastAt > GestureGapMs || at < m_lastAt;
+        if (begins)
+            m_gestureStart = receiver;
+        m_seen = true;
+        m_lastAt = at;
+    }
+
+    // A box changes by the wheel only when the operator clearly means it: it has the focus and the
+    // gesture began over it. Outside any area that scrolls, having the focus is enough (the wheel
+    // has nothing else to move there). While a box's list is open, the list has the wheel.
+    bool takesTheWheel(const QWidget *box) const
+    {
+        if (!box->hasFocus())
+            return false;
+        if (!insideScrollingArea(box))
+            return true;
+        const QWidget *start = m_gestureStart;
+        return start && (start == box || box->isAncestorOf(start));
+    }
+
     // The box does not see the turn; its containers do, nearest first, until one takes it
     // (a scroll area's view scrolls). The copy carries the position in each container's terms.
     static void forwardToContainers(QWidget *box, QWheelEvent *wheel)
@@ -59,6 +111,10 @@ private:
         }
         wheel->accept();
     }
+
+    QPointer<QWidget> m_gestureStart;
+    qint64 m_lastAt = 0;
+    bool m_seen = false;
 };
 
 QPointer<WheelGuard> g_guard;

@@ -1,9 +1,12 @@
 #pragma once
 
-// The mouse wheel never changes a value the operator is not working on: a combo box, spin box
-// or date box takes the wheel only while it has the keyboard focus. Otherwise the wheel goes on
-// to the boxes' containers, so that a scrolling area scrolls under the pointer as if the box
-// were not there. One filter on the application does it for every window.
+// The mouse wheel never changes a value the operator is not working on. A combo box, spin box or
+// date box takes the wheel only when the operator clearly means it: it has the keyboard focus
+// and, inside an area that can scroll, the wheel's gesture began over it (the pointer was on it
+// when the turning began, after a pause); while its list is open, the list has the wheel. Otherwise the wheel goes on to the
+// box's containers, so that a scrolling area scrolls under the pointer as if the box were not
+// there: scrolling that brings a focused box under the pointer goes on scrolling. One filter on
+// the application does it for every window.
 //
 // Installed once by each program right after its QApplication; calling it again does nothing.
 // The boxes lose the focus that Qt gives them on a wheel turn (they keep the focus by click and

@@ -1,6 +1,7 @@
 // The command-line tools as a new user meets them: bad input is refused with one clear message
 // and a non-zero status before any file is made; a report never writes; the server-list tool
 // never writes into the HR database.
+#include "Admin.h"
 #include "Db.h"
 #include "ReadOnlyQuery.h"
 #include "TestDatabase.h"
@@ -351,6 +352,45 @@ TEST_P(HrdbDemoTest, TheDemonstrationGetsItsOwnReportFolderAndSaltedPasswords)
     // No two operators share a stored password, though the demonstration's share one.
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM \"user\"")).toInt(), 4);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(DISTINCT Pass) FROM \"user\"")).toInt(), 4);
+}
+
+// The demonstration's templates are listed in Reports as Admin › Append report lists them, so that
+// report rights can be granted and the designer opened from the list at once.
+TEST_P(HrdbDemoTest, TheDemonstrationRegistersItsTemplates)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    closeAllConnections();
+    const QList<QPair<QString, QString>> env = {{QStringLiteral("HR_DATA_DIR"), data.path()},
+                                                {QStringLiteral("HR_DEMO_PASSWORD"), QStringLiteral("demo-operators")},
+                                                {QStringLiteral("HR_REPORT_DIR"), QStringLiteral(HR_REPORT_FOLDER)}};
+    const ToolRun run = runTool(QStringLiteral(HR_DB_TOOL),
+                                {QStringLiteral("demo"), TestDatabase::commandLineTarget(m_target), QStringLiteral("--employees"),
+                                 QStringLiteral("5"), QStringLiteral("--date"), QStringLiteral("2024-03-15")},
+                                {}, {QStringLiteral("HR_ADMIN_PASSWORD")}, env);
+    ASSERT_EQ(run.exitCode, 0) << qPrintable(run.err);
+
+    const QDir folder(scalar(QStringLiteral("SELECT RptPath FROM Config")).toString());
+    QStringList templates;
+    for (const QString &f : folder.entryList(QDir::Files, QDir::Name))
+        if (Admin::isReportTemplate(f))
+            templates << f;
+    ASSERT_GE(templates.size(), 30);
+    EXPECT_FALSE(templates.contains(QStringLiteral("LOGO.JPG")));
+    EXPECT_TRUE(run.err.contains(QStringLiteral("%1 report templates registered").arg(templates.size()))) << qPrintable(run.err);
+    Recordset rs;
+    ASSERT_TRUE(query(SqlText(QStringLiteral("SELECT Name, InitialName, Note, Data FROM Reports ORDER BY ID")), rs));
+    ASSERT_EQ(rs.rowCount(), templates.size());
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        const QString name = rs.value(r, 0).toString();
+        SCOPED_TRACE(qPrintable(name));
+        EXPECT_TRUE(templates.contains(name));
+        EXPECT_EQ(rs.value(r, 1).toString(), name);
+        EXPECT_EQ(rs.value(r, 2).toString(), name.left(name.size() - 4)); // "Salary.fr3" is listed as "Salary"
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(rs.value(r, 3).toByteArray(), file.readAll());
+    }
 }
 
 TEST(ServerListTool, RefusesToWriteIntoTheHrDatabase)

@@ -51,4 +51,47 @@ TEST_P(ColumnFit, TheEmployeeListShowsNumbersAndDatesWholeInEveryFontSize)
     EXPECT_LT(nameWidths[1], nameWidths[2]);
 }
 
+// A company of 10,000 employees, numbered 1001 to 11000 and listed in number order: the passes of
+// five digits, which come after nine thousand of four, show whole at every font size.
+TEST_P(ColumnFit, TenThousandEmployeesInNumberOrderShowTheirPassesWhole)
+{
+    // The company's numbers only (the fixture's short ones would come first in the list).
+    for (const char *table : {"PremioHistory", "BonusHistory", "Falta", "Employee"})
+        exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+    exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1001 UNION ALL SELECT i + 1 FROM n WHERE i < 11000) "
+                        "INSERT INTO Employee (ID, Name, PontoID, CategoryID, DepartmentID, Active, Despedido, Transport) "
+                        "SELECT i, 'Funcionario ' || i, 1, 1, 1, 1, 0, 0 FROM n"));
+    logIn({1});
+    TestPrompter p;
+    FrmEmployee &w = openList();
+    w.resize(1300, 600);
+    w.show();
+    QApplication::processEvents();
+    const QAbstractItemModel *model = w.LV->model();
+    ASSERT_EQ(model->rowCount(), 10000);
+    // Listed by pass, smallest first, as a click on the column's caption lists them.
+    for (int click = 0; click < 2 && model->index(0, PassColumn).data().toInt() != 1001; ++click)
+        w.LV_ColumnClick(PassColumn);
+    ASSERT_EQ(model->index(0, PassColumn).data().toInt(), 1001);
+    QApplication::processEvents();
+    int widest = -1;
+    for (int r = 0; r < model->rowCount(); ++r)
+        if (model->index(r, PassColumn).data().toString() == QStringLiteral("11000"))
+            widest = r;
+    ASSERT_GE(widest, 0);
+    for (const QList<QVariant> &size : QList<QList<QVariant>>{{9, false}, {11, false}, {13, true}}) {
+        WindowRegistry::run(QString(Cmd::EmployeeSetFontSize), size);
+        QApplication::processEvents();
+        QStyleOptionViewItem option;
+        option.initFrom(w.LV);
+        option.font = w.LV->font();
+        option.fontMetrics = QFontMetrics(option.font);
+        const QModelIndex i = model->index(widest, PassColumn);
+        EXPECT_GE(w.LV->columnWidth(PassColumn), w.LV->itemDelegateForIndex(i)->sizeHint(option, i).width() + 1)
+            << "11000 at " << size.value(0).toInt();
+        if (const QString dir = qEnvironmentVariable("HR_SCREENSHOT_DIR"); !dir.isEmpty())
+            w.grab().save(dir + QStringLiteral("/FrmEmployee-10000-font%1.png").arg(size.value(0).toInt()));
+    }
+}
+
 } // namespace

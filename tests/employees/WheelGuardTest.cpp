@@ -2,21 +2,44 @@
 #include "EditorFixture.h"
 
 #include <QDateEdit>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
+#include <optional>
 
 namespace {
 
-// One notch of the wheel, towards the operator (down), over the middle of a widget.
-void turnWheel(QWidget *w, int notches = -1)
+// The wheel's clock (milliseconds, as the window system stamps each turn).
+quint64 g_wheelClock = 1000000;
+
+// One notch of the wheel, towards the operator (down), at a point of a widget (its middle when
+// none is given), delivered to that widget as the window system delivers it, afterMs after the
+// turn before: a pause of two seconds makes each call a gesture
+// of its own, a few milliseconds continue the gesture before.
+void turnWheel(QWidget *w, int notches = -1, int afterMs = 2000, std::optional<QPointF> point = std::nullopt)
 {
-    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    g_wheelClock += quint64(afterMs);
+    const QPointF at = point.value_or(QPointF(w->width() / 2.0, w->height() / 2.0));
     QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
                   false);
-    QApplication::sendEvent(w, &e);
+    e.setTimestamp(g_wheelClock);
+    // As the window system delivers it (as QTest delivers keys): a turn nobody takes goes on to
+    // the containers.
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    qApp->notify(w, &e);
+}
+
+// A turn sent where the window system sends it: to the widget under a point of the window.
+void turnWheelAt(QWidget *window, const QPoint &windowPoint, int afterMs)
+{
+    QWidget *under = window->childAt(windowPoint);
+    ASSERT_NE(under, nullptr);
+    turnWheel(under, -1, afterMs, under->mapFrom(window, QPointF(windowPoint)));
 }
 
 } // namespace
@@ -113,4 +136,124 @@ TEST(WheelGuardBoxes, OnlyTheFocusedBoxTakesTheWheel)
     combo->setFocus();
     turnWheel(combo);
     EXPECT_EQ(combo->currentIndex(), 2);
+}
+
+// Scrolling the details brings a focused box under the pointer: the rest of that gesture goes on
+// scrolling the details, and the box keeps its value. The box changes by the wheel when a gesture
+// begins over it while it has the focus, or while its list is open.
+TEST_P(WheelGuard, AFocusedBoxThatScrollingBringsUnderThePointerKeepsItsValue)
+{
+    exec(QStringLiteral("INSERT INTO Village (ID, Name) VALUES (1, 'Luanda'), (2, 'Malanje'), (3, 'Viana'), (4, 'Huambo')"));
+    exec(QStringLiteral("UPDATE Employee SET VillageID = 2 WHERE ID = 12"));
+    for (Edition e : {Edition::Pelmora, Edition::Corlanth}) {
+        SCOPED_TRACE(e == Edition::Pelmora ? "Pelmora" : "Corlanth");
+        setEdition(e);
+        logIn({2});
+        TestPrompter p;
+        auto ed = editor(false, 12);
+        ed->resize(ed->width(), 560);
+        ed->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ed.get()));
+        QScrollBar *bar = ed->Details->verticalScrollBar();
+        ASSERT_GT(bar->maximum(), 0) << "the details area scrolls";
+        QComboBox *city = ed->CboVillage;
+        ASSERT_GE(city->count(), 2);
+        const int chosen = city->currentIndex();
+        ASSERT_GE(chosen, 0);
+        // The clerk chose the city: the box keeps the focus.
+        city->setFocus();
+        ASSERT_TRUE(city->hasFocus());
+
+        // The city scrolled into view, the pointer a step above it.
+        ed->Details->ensureWidgetVisible(city, 0, 80);
+        QApplication::processEvents();
+        const QPoint cityAt = city->mapTo(ed.get(), city->rect().center());
+        const QPoint above = cityAt - QPoint(0, 40);
+        ASSERT_NE(ed->childAt(above), city);
+        const int before = bar->value();
+        turnWheelAt(ed.get(), above, 2000);
+        EXPECT_GT(bar->value(), before) << "the first notch scrolls the details";
+        // The rest of the gesture: whatever lies under the pointer now, city included, the
+        // details scroll and the city keeps its value.
+        for (int notch = 0; notch < 6; ++notch) {
+            QApplication::processEvents();
+            const QPoint at = above;
+            const int value = bar->value();
+            turnWheelAt(ed.get(), at, 40);
+            EXPECT_TRUE(bar->value() > value || value == bar->maximum()) << "notch " << notch;
+        }
+        // Straight over the focused city, in the same gesture: still the details.
+        QApplication::processEvents();
+        turnWheel(city, -1, 40);
+        EXPECT_EQ(city->currentIndex(), chosen);
+
+        // A new gesture that begins over the focused city changes it.
+        turnWheel(city, -1, 2000);
+        EXPECT_EQ(city->currentIndex(), chosen + 1);
+        turnWheel(city, 1, 50);
+        EXPECT_EQ(city->currentIndex(), chosen) << "the same gesture goes on changing it";
+
+        // Without the focus, a gesture that begins over it scrolls.
+        ed->TxtName->setFocus();
+        const int scrolled = bar->value();
+        bar->setValue(0);
+        turnWheel(city, -1, 2000);
+        EXPECT_EQ(city->currentIndex(), chosen);
+        EXPECT_GT(bar->value(), 0);
+        bar->setValue(scrolled);
+
+        ed->CmdSave_Click();
+        EXPECT_EQ(column(12, "VillageID").toInt(), city->itemData(chosen).toInt());
+        ed->close();
+    }
+}
+
+// In any scrolling area: a focused box takes a gesture that began over it, not one that began
+// elsewhere; a combo box with its list open takes the wheel.
+TEST(WheelGuardBoxes, InAScrollingAreaTheGestureMustBeginOverTheFocusedBox)
+{
+    installWheelGuard();
+    QScrollArea area;
+    auto *inner = new QWidget;
+    auto *layout = new QVBoxLayout(inner);
+    auto *label = new QLabel(QStringLiteral("Cidade"));
+    auto *spin = new QSpinBox;
+    spin->setRange(0, 100);
+    spin->setValue(50);
+    auto *combo = new QComboBox;
+    combo->addItems({QStringLiteral("Luanda"), QStringLiteral("Malanje"), QStringLiteral("Viana")});
+    combo->setCurrentIndex(1);
+    layout->addWidget(label);
+    layout->addWidget(spin);
+    layout->addWidget(combo);
+    layout->addSpacing(2000);
+    area.setWidget(inner);
+    area.resize(300, 200);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    QScrollBar *bar = area.verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+
+    spin->setFocus();
+    turnWheel(label, -1, 2000);
+    const int after = bar->value();
+    EXPECT_GT(after, 0);
+    turnWheel(spin, -1, 30); // the same gesture reaches the focused box
+    EXPECT_EQ(spin->value(), 50);
+    EXPECT_GT(bar->value(), after);
+    turnWheel(spin, 1, 2000); // a gesture of its own
+    EXPECT_EQ(spin->value(), 51);
+
+    // While a box's list is open the wheel moves neither the area nor the box under the list.
+    label->setFocus();
+    combo->showPopup();
+    ASSERT_TRUE(combo->view()->isVisible());
+    const int open = bar->value();
+    turnWheel(combo, -1, 2000);
+    EXPECT_EQ(bar->value(), open);
+    EXPECT_EQ(combo->currentIndex(), 1);
+    combo->hidePopup();
+    turnWheel(combo, -1, 2000);
+    EXPECT_EQ(combo->currentIndex(), 1);
+    EXPECT_GT(bar->value(), open);
 }

@@ -18,11 +18,15 @@
 #include "WindowRegistry.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSemaphore>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -30,10 +34,11 @@ class RecordingOpener : public UrlOpener {
 public:
     RecordingOpener() { setUrlOpener(this); }
     ~RecordingOpener() override { setUrlOpener(nullptr); }
-    Outcome open(const QUrl &url) override
+    void open(const QUrl &url, Done done) override
     {
         opened << url;
-        return outcome;
+        if (done)
+            done(outcome);
     }
     QList<QUrl> opened;
     Outcome outcome = Outcome::Opened;
@@ -488,9 +493,24 @@ HR_INSTANTIATE_ENGINES(AdminCommandTest);
 HR_INSTANTIATE_ENGINES(AdminCommandTrend);
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+namespace {
+
+// Writes the launcher xdg-open of a test: a shell script with that body.
+void writeLauncher(const QString &script, const QByteArray &body)
+{
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QByteArray("#!/bin/sh\n") + body + "\n");
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+} // namespace
+
 // The desktop's opener reads the launcher's answer: xdg-open's "no method available" (3) and
 // "action failed" (4) mean no program could be started; a missing file (2) is a failure of
-// its own; a launcher still running (a browser in its place) has opened the page.
+// its own; a launcher still running (a browser in its place) has opened the page. It never waits
+// for the answer: open() returns at once and the answer comes through the event loop, however late.
 TEST(DesktopOpener, TheLaunchersAnswerSaysWhetherABrowserStarted)
 {
     QTemporaryDir dir;
@@ -498,27 +518,82 @@ TEST(DesktopOpener, TheLaunchersAnswerSaysWhetherABrowserStarted)
     const QString script = dir.filePath(QStringLiteral("xdg-open"));
     const QByteArray path = QFile::encodeName(dir.path()) + ":/usr/bin:/bin";
     EnvGuard guard("PATH", path);
+    const QUrl help = QUrl::fromLocalFile(dir.filePath(QStringLiteral("Help.HTM")));
     struct Case {
         const char *body;
         UrlOpener::Outcome outcome;
     };
     for (const Case &c : {Case{"exit 0", UrlOpener::Outcome::Opened}, Case{"exit 3", UrlOpener::Outcome::NoProgram},
                           Case{"exit 4", UrlOpener::Outcome::NoProgram}, Case{"exit 2", UrlOpener::Outcome::Failed},
-                          Case{"exec sleep 5", UrlOpener::Outcome::Opened}}) {
+                          Case{"kill -9 $$", UrlOpener::Outcome::Failed}}) {
         SCOPED_TRACE(c.body);
-        QFile f(script);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(QByteArray("#!/bin/sh\n") + c.body + "\n");
-        f.close();
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        DesktopOpener opener(500);
-        EXPECT_EQ(opener.open(QUrl::fromLocalFile(dir.filePath(QStringLiteral("Help.HTM")))), c.outcome);
+        writeLauncher(script, c.body);
+        std::optional<UrlOpener::Outcome> answer;
+        DesktopOpener().open(help, [&](UrlOpener::Outcome o) { answer = o; });
+        EXPECT_FALSE(answer.has_value()) << "open() does not wait for the launcher";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 10000));
+        EXPECT_EQ(answer, c.outcome);
     }
+
+    // A launcher on a busy machine: it says "no method available" after several seconds. Meanwhile
+    // the window goes on (its timers run, nothing blocks), and the answer still arrives.
+    writeLauncher(script, "sleep 4\nexit 3");
+    std::optional<UrlOpener::Outcome> late;
+    QElapsedTimer clock;
+    clock.start();
+    DesktopOpener().open(help, [&](UrlOpener::Outcome o) { late = o; });
+    EXPECT_LT(clock.elapsed(), 1000) << "open() returned at once";
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(100);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return late.has_value(); }, 20000));
+    EXPECT_EQ(late, UrlOpener::Outcome::NoProgram);
+    EXPECT_GE(clock.elapsed(), 3500);
+    EXPECT_GE(ticks, 20) << "the event loop ran while the launcher looked for a browser";
+
+    // A browser running in the launcher's place: nothing is said while it runs, nothing when it ends.
+    writeLauncher(script, "exec sleep 2");
+    std::optional<UrlOpener::Outcome> browser;
+    DesktopOpener().open(help, [&](UrlOpener::Outcome o) { browser = o; });
+    QTest::qWait(1000);
+    EXPECT_FALSE(browser.has_value());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return browser.has_value(); }, 10000));
+    EXPECT_EQ(browser, UrlOpener::Outcome::Opened);
+
     // Without the launcher and without any program Qt knows, nothing could be started.
     ASSERT_TRUE(QFile::remove(script));
     EnvGuard noBrowser("BROWSER", QByteArray(), true);
     EnvGuard onlyHere("PATH", QFile::encodeName(dir.path()));
-    EXPECT_EQ(DesktopOpener(500).open(QUrl::fromLocalFile(dir.filePath(QStringLiteral("Help.HTM")))),
-              UrlOpener::Outcome::NoProgram);
+    std::optional<UrlOpener::Outcome> none;
+    DesktopOpener().open(help, [&](UrlOpener::Outcome o) { none = o; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return none.has_value(); }, 10000));
+    EXPECT_EQ(none, UrlOpener::Outcome::NoProgram);
+}
+
+// Help topics on a machine where the launcher answers late: the frame's command returns at once,
+// and "No browser could be started..." shows when the answer comes.
+TEST_P(AdminCommandTest, HelpSaysLateThatNoBrowserStarted)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString script = dir.filePath(QStringLiteral("xdg-open"));
+    EnvGuard guard("PATH", QFile::encodeName(dir.path()) + ":/usr/bin:/bin");
+    writeLauncher(script, "sleep 3\nexit 3");
+    for (Edition e : {Edition::Pelmora, Edition::Corlanth}) {
+        setEdition(e);
+        m_prompter.clear();
+        QElapsedTimer clock;
+        clock.start();
+        run(Cmd::MnuTopics);
+        EXPECT_LT(clock.elapsed(), 1000) << "the command does not wait for the launcher";
+        EXPECT_TRUE(m_prompter.shown.isEmpty());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !m_prompter.shown.isEmpty(); }, 20000));
+        ASSERT_EQ(m_prompter.shown.size(), 1);
+        EXPECT_EQ(m_prompter.shown[0].text,
+                  e == Edition::Pelmora
+                      ? QStringLiteral("No browser could be started to show the help page.")
+                      : QStringLiteral("Não foi possível iniciar um navegador para mostrar a página de ajuda."));
+    }
 }
 #endif

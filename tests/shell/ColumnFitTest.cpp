@@ -5,8 +5,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -136,6 +138,64 @@ TEST(ColumnFit, TablesToo)
     EXPECT_EQ(view.columnWidth(1), name);
 }
 
+// A list of 10,000 employees in number order: the five-digit passes come last, after thousands
+// of four-digit ones, and the column still holds them whole; a column of short numbers holds its
+// caption whole; and the whole fit stays quick.
+TEST(ColumnFit, TenThousandRowsInNumberOrderAndCaptionsShowWhole)
+{
+    auto *model = new QStandardItemModel(0, 3);
+    model->setHorizontalHeaderLabels({QStringLiteral("Pass"), QStringLiteral("Nome"), QStringLiteral("Trasnport")});
+    for (int id = 1000; id < 11001; ++id) {
+        auto *pass = new QStandardItem(QString::number(id));
+        pass->setCheckable(true);
+        model->appendRow(
+            {pass, new QStandardItem(QStringLiteral("Funcionário %1").arg(id)), new QStandardItem(QStringLiteral("0"))});
+    }
+    QTreeView view;
+    view.setRootIsDecorated(false);
+    view.header()->setStretchLastSection(false);
+    view.setModel(model);
+    model->setParent(&view);
+    for (int c = 0; c < 3; ++c)
+        view.setColumnWidth(c, 10);
+    const int name = view.columnWidth(1); // the header's smallest section
+    view.resize(900, 400);
+    QElapsedTimer t;
+    t.start();
+    view.show();
+    QApplication::processEvents();
+    const qint64 fitMs = t.elapsed();
+
+    for (int pointSize : {9, 11, 13}) {
+        QFont font = view.font();
+        font.setPointSize(pointSize);
+        font.setBold(pointSize == 13);
+        view.setFont(font);
+        QApplication::processEvents();
+        SCOPED_TRACE(pointSize);
+        // The widest pass, 11000, and the last rows whole; the caption of the short numbers too.
+        QStyleOptionViewItem option;
+        option.initFrom(&view);
+        option.font = view.font();
+        option.fontMetrics = QFontMetrics(view.font());
+        option.widget = &view;
+        for (int r : {0, 8999, 9000, 10000}) {
+            const QModelIndex i = model->index(r, 0);
+            EXPECT_GE(view.columnWidth(0), view.itemDelegateForIndex(i)->sizeHint(option, i).width())
+                << qPrintable(i.data().toString());
+        }
+        EXPECT_GE(view.columnWidth(2), view.header()->sectionSizeHint(2)) << "Trasnport";
+        EXPECT_GT(view.columnWidth(2), QFontMetrics(view.header()->font()).horizontalAdvance(QStringLiteral("Trasnport")));
+        EXPECT_EQ(view.columnWidth(1), name); // names keep the width the window gave
+    }
+    EXPECT_LT(fitMs, 2000) << "ms to show 10,000 rows";
+    // Appended rows that are wider widen the column at once.
+    const int before = view.columnWidth(0);
+    model->appendRow({new QStandardItem(QStringLiteral("1234567")), new QStandardItem(QStringLiteral("x")),
+                      new QStandardItem(QStringLiteral("1"))});
+    EXPECT_GT(view.columnWidth(0), before);
+}
+
 TEST(CaptionFit, DialogsAreAtLeastAsWideAsTheirCaption)
 {
     // A dialog with a vertical layout, one with a fixed-size grid, and one without a layout.
@@ -165,6 +225,28 @@ TEST(CaptionFit, DialogsAreAtLeastAsWideAsTheirCaption)
     bare.setWindowTitle(QStringLiteral("Pelmora - A caption much longer than the first one"));
     QApplication::processEvents();
     EXPECT_GE(bare.width(), CaptionFit::captionWidth(&bare));
+}
+
+// A message box with a short text and a long caption is as wide as its caption, shown as the
+// prompter shows it and when its caption changes while it is shown.
+TEST(CaptionFit, MessageBoxesAreAsWideAsTheirCaptionToo)
+{
+    CaptionFit::install();
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Pelmora - System security"), QStringLiteral("Login failed."),
+                    QMessageBox::Ok);
+    box.show();
+    QApplication::processEvents();
+    EXPECT_GE(box.width(), CaptionFit::captionWidth(&box));
+    box.setWindowTitle(QStringLiteral("Pelmora - Branch monthly sale and finance effect"));
+    QApplication::processEvents();
+    EXPECT_GE(box.width(), CaptionFit::captionWidth(&box));
+    box.close();
+
+    // A long text keeps the box's own wrapping; the caption only ever widens it.
+    QMessageBox wide(QMessageBox::Information, QStringLiteral("Corlanth"), QString(40, QLatin1Char('x')), QMessageBox::Ok);
+    wide.show();
+    QApplication::processEvents();
+    EXPECT_GE(wide.width(), QFontMetrics(wide.font()).horizontalAdvance(QString(40, QLatin1Char('x'))));
 }
 
 } // namespace

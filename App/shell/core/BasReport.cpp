@@ -1,4 +1,5 @@
 #include "BasReport.h"
+#include "Admin.h"
 #include "BasData.h"
 #include "BasMain.h"
 #include "Db.h"
@@ -119,25 +120,8 @@ bool UploadReport(const QString &filePath, const QString &fileName)
     const QByteArray data = f.readAll();
     if (f.error() != QFile::NoError)
         return failed(QStringLiteral("%1: %2").arg(filePath, f.errorString()));
-    const QString noteText = fileName.left(fileName.size() - 4);
-
     QString error;
-    const bool stored = Db::inTransaction(&error, [&] {
-        const QVariant id = Db::scalar(Db::SqlText(QStringLiteral("SELECT ID FROM Reports WHERE Name = ?"), {fileName}), &error);
-        if (!error.isEmpty())
-            return false;
-        Db::Result r;
-        if (id.isValid() && !id.isNull()) {
-            r = Db::exec(Db::SqlText(QStringLiteral("UPDATE Reports SET Name = ?, Note = ?, Data = ? WHERE ID = ?"),
-                                     {fileName, noteText, data, id}));
-        } else {
-            r = Db::insert(Db::SqlText(QStringLiteral("INSERT INTO Reports (Name, InitialName, Note, Data) VALUES (?, ?, ?, ?)"),
-                                       {fileName, fileName, noteText, data}));
-        }
-        if (!r.ok)
-            error = r.error;
-        return r.ok;
-    });
+    const bool stored = Db::inTransaction(&error, [&] { return Db::Admin::storeReportTemplate(fileName, data, &error); });
     return stored || failed(error);
 }
 
