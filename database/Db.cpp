@@ -28,6 +28,9 @@ struct ThreadConnection {
     int generation = 0;
     int depth = 0; // open transactions (nested ones join the outer)
     bool rollbackOnly = false;
+    // A statement failed as if the connection were lost: the next use opens a new one. Not closed
+    // at once, while the failed statement's query and database handles are still held.
+    bool broken = false;
     ~ThreadConnection()
     {
         if (!name.isEmpty()) {
@@ -71,6 +74,7 @@ void forget()
     }
     t_conn.depth = 0;
     t_conn.rollbackOnly = false;
+    t_conn.broken = false;
 }
 
 // The driver's handle when its type is one of typeNames, else null.
@@ -158,6 +162,7 @@ bool openNew(const DbTarget &tg, QString *error)
     t_conn.name = name;
     t_conn.depth = 0;
     t_conn.rollbackOnly = false;
+    t_conn.broken = false;
     return true;
 }
 
@@ -185,7 +190,7 @@ bool run(QSqlQuery &q, const SqlText &sql, QString *error, bool *busy = nullptr)
             if (t_conn.depth > 0)
                 t_conn.rollbackOnly = true;
             else
-                forget();
+                t_conn.broken = true;
         }
     }
     return ok;
@@ -233,7 +238,7 @@ QSqlDatabase connection(QString *error)
         tg = g_target;
         gen = g_generation.loadAcquire();
     }
-    if (!t_conn.name.isEmpty() && t_conn.generation != gen && t_conn.depth == 0)
+    if (!t_conn.name.isEmpty() && (t_conn.generation != gen || t_conn.broken) && t_conn.depth == 0)
         forget();
     if (!t_conn.name.isEmpty()) {
         QSqlDatabase db = QSqlDatabase::database(t_conn.name, false);
