@@ -112,6 +112,10 @@ public:
     // it reads; the query needs nothing more.
     SqlText lockForWrite(const QString &table) const;
     QString forUpdate() const;
+    // Whether the waits of serialise and lockForWrite are for the database's one write lock
+    // (SQLite), which every writing transaction holds, a salary run as well as a discount run,
+    // rather than for the thing they name (PostgreSQL): what a wait that ran out waited for.
+    bool writeLockHoldsDatabase() const { return !isPostgres(); }
 
     // ---- Money (DialectMoney.cpp) ----
     // How an amount is bound: PostgreSQL's NUMERIC takes its exact decimal text; SQLite's REAL
