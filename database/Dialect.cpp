@@ -130,11 +130,20 @@ QList<SqlText> Dialect::serialise(const QString &table, int key1, int key2) cons
     if (isPostgres())
         // The wait is bounded for the lock only; the transaction's other statements keep the
         // session's setting.
-        return {
-            SqlText(QStringLiteral("SELECT set_config('lock_timeout', ?, true)"), {QStringLiteral("%1ms").arg(m_busyTimeoutMs)}),
-            SqlText(QStringLiteral("SELECT pg_advisory_xact_lock(?, ?)"), {key1, key2}),
-            SqlText(QStringLiteral("SET LOCAL lock_timeout TO DEFAULT"))};
+        return {boundLockWait(), SqlText(QStringLiteral("SELECT pg_advisory_xact_lock(?, ?)"), {key1, key2}), unboundLockWait()};
     return {SqlText(QStringLiteral("DELETE FROM %1 WHERE 1 = 0").arg(table))};
+}
+
+SqlText Dialect::boundLockWait() const
+{
+    if (!isPostgres())
+        return SqlText();
+    return SqlText(QStringLiteral("SELECT set_config('lock_timeout', ?, true)"), {QStringLiteral("%1ms").arg(m_busyTimeoutMs)});
+}
+
+SqlText Dialect::unboundLockWait() const
+{
+    return isPostgres() ? SqlText(QStringLiteral("SET LOCAL lock_timeout TO DEFAULT")) : SqlText();
 }
 
 bool Dialect::isBusy(const QSqlError &error) const

@@ -112,6 +112,12 @@ public:
     // it reads; the query needs nothing more.
     SqlText lockForWrite(const QString &table) const;
     QString forUpdate() const;
+    // The statements run before and after one that waits for a lock (a locking read, an advisory
+    // lock), so that its wait lasts at most the busy timeout and then fails as busy (isBusy):
+    // PostgreSQL sets lock_timeout for the transaction and then back to the session's. Empty on
+    // SQLite, whose busy timeout bounds every wait.
+    SqlText boundLockWait() const;
+    SqlText unboundLockWait() const;
     // Whether the waits of serialise and lockForWrite are for the database's one write lock
     // (SQLite), which every writing transaction holds, a salary run as well as a discount run,
     // rather than for the thing they name (PostgreSQL): what a wait that ran out waited for.
