@@ -168,6 +168,26 @@ QString Dialect::forUpdate() const
     return isPostgres() ? QStringLiteral(" FOR UPDATE") : QString();
 }
 
+QStringList Dialect::reportRefusedFunctions() const
+{
+    if (!isPostgres())
+        return {};
+    return {// other sessions and the server itself
+            QStringLiteral("pg_terminate_backend"), QStringLiteral("pg_cancel_backend"), QStringLiteral("pg_signal_backend"),
+            QStringLiteral("pg_log_backend_memory_contexts"), QStringLiteral("pg_reload_conf"),
+            QStringLiteral("pg_rotate_logfile*"), QStringLiteral("pg_promote"), QStringLiteral("pg_switch_wal"),
+            QStringLiteral("pg_create_restore_point"), QStringLiteral("pg_notify"),
+            // the locks that salary runs and attendance operations wait for
+            QStringLiteral("pg_advisory*"), QStringLiteral("pg_try_advisory*"),
+            // connections of its own
+            QStringLiteral("dblink*"),
+            // the server's files and large objects
+            QStringLiteral("lo_*"), QStringLiteral("pg_read_*"), QStringLiteral("pg_file*"), QStringLiteral("pg_ls_*"),
+            QStringLiteral("pg_stat_file"),
+            // SQL text of its own, settings
+            QStringLiteral("query_to_xml*"), QStringLiteral("set_config")};
+}
+
 QStringList Dialect::sessionSetup(bool readOnly) const
 {
     if (isPostgres()) {

@@ -123,6 +123,15 @@ public:
     // rather than for the thing they name (PostgreSQL): what a wait that ran out waited for.
     bool writeLockHoldsDatabase() const { return !isPostgres(); }
 
+    // The server functions that a report's query (readOnlyQuery) may not call, though a read-only
+    // transaction lets them run: they signal, cancel or end other sessions, take the locks the
+    // office's operations wait for, open connections of their own (which commit on their own),
+    // read or write the server's files and large objects, run SQL text of their own, or change
+    // settings. Lower case; a name ending in "*" stands for every name it begins. Empty where the
+    // engine's connection offers no such function (SQLite: the query-only connection can reach
+    // nothing beyond its file).
+    QStringList reportRefusedFunctions() const;
+
     // ---- Money (DialectMoney.cpp) ----
     // How an amount is bound: PostgreSQL's NUMERIC takes its exact decimal text; SQLite's REAL
     // takes the double nearest it, which the read's rounding gives back exactly (Money::fromReal),
