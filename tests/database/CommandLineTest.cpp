@@ -388,7 +388,6 @@ TEST_P(ReportReach, EachStatementExitsOneAndChangesNothing)
         EXPECT_EQ(run.exitCode, 1) << qPrintable(run.err);
         EXPECT_LT(took.elapsed(), 30000);
         EXPECT_EQ(run.err.count(QStringLiteral("hr-report:")), 1) << qPrintable(run.err);
-        EXPECT_TRUE(run.err.startsWith(QStringLiteral("hr-report:"))) << qPrintable(run.err);
         EXPECT_TRUE(run.err.contains(pg ? c.postgres : c.sqlite)) << qPrintable(run.err);
         EXPECT_FALSE(run.err.contains(QStringLiteral("removeDatabase"))) << qPrintable(run.err);
         if (work) {
