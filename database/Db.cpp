@@ -10,6 +10,7 @@
 #include <QSqlRecord>
 #include <QThread>
 #include <QUuid>
+#include <libpq-fe.h>
 
 namespace Db {
 
@@ -28,6 +29,9 @@ struct ThreadConnection {
     int generation = 0;
     int depth = 0; // open transactions (nested ones join the outer)
     bool rollbackOnly = false;
+    // A statement failed as if the connection were lost: the next use opens a new one. Not closed
+    // at once, while the failed statement's query and database handles are still held.
+    bool broken = false;
     ~ThreadConnection()
     {
         if (!name.isEmpty()) {
@@ -71,6 +75,7 @@ void forget()
     }
     t_conn.depth = 0;
     t_conn.rollbackOnly = false;
+    t_conn.broken = false;
 }
 
 // The driver's handle when its type is one of typeNames, else null.
@@ -158,6 +163,7 @@ bool openNew(const DbTarget &tg, QString *error)
     t_conn.name = name;
     t_conn.depth = 0;
     t_conn.rollbackOnly = false;
+    t_conn.broken = false;
     return true;
 }
 
@@ -185,7 +191,7 @@ bool run(QSqlQuery &q, const SqlText &sql, QString *error, bool *busy = nullptr)
             if (t_conn.depth > 0)
                 t_conn.rollbackOnly = true;
             else
-                forget();
+                t_conn.broken = true;
         }
     }
     return ok;
@@ -233,7 +239,7 @@ QSqlDatabase connection(QString *error)
         tg = g_target;
         gen = g_generation.loadAcquire();
     }
-    if (!t_conn.name.isEmpty() && t_conn.generation != gen && t_conn.depth == 0)
+    if (!t_conn.name.isEmpty() && (t_conn.generation != gen || t_conn.broken) && t_conn.depth == 0)
         forget();
     if (!t_conn.name.isEmpty()) {
         QSqlDatabase db = QSqlDatabase::database(t_conn.name, false);
@@ -311,7 +317,42 @@ Result insert(const SqlText &sql, const QString &keyColumn)
     return r;
 }
 
-bool query(const SqlText &sql, Recordset &rs, QString *error, Numbers numbers, const QStringList &columns)
+namespace {
+
+// What a value read takes in memory, roughly: the variant, and the heap block of a text or bytes.
+qint64 footprint(const QVariant &v)
+{
+    qint64 bytes = qint64(sizeof(QVariant));
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        bytes += 24 + 2 * qint64(static_cast<const QString *>(v.constData())->size());
+        break;
+    case QMetaType::QByteArray:
+        bytes += 24 + qint64(static_cast<const QByteArray *>(v.constData())->size());
+        break;
+    default:
+        break;
+    }
+    return bytes;
+}
+
+// Asks the server to stop the statement the connection runs: PostgreSQL sends every row of a
+// running query, which the driver reads to the end when the query is closed. SQLite computes a
+// row only when it is asked for one and needs nothing.
+void stopRunning(const QSqlDatabase &db)
+{
+    PGconn *c = postgresHandle(db);
+    if (!c)
+        return;
+    if (PGcancel *cancel = PQgetCancel(c)) {
+        char why[256];
+        PQcancel(cancel, why, int(sizeof why));
+        PQfreeCancel(cancel);
+    }
+}
+
+bool fetch(const SqlText &sql, Recordset &rs, QString *error, Numbers numbers, const QStringList &columns, qint64 maxBytes,
+           bool *busy)
 {
     rs.close();
     QSqlDatabase db = connection(error);
@@ -321,7 +362,7 @@ bool query(const SqlText &sql, Recordset &rs, QString *error, Numbers numbers, c
     q.setForwardOnly(true);
     if (numbers == Numbers::Exact)
         q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!run(q, sql, error))
+    if (!run(q, sql, error, busy))
         return false;
     const QSqlRecord rec = q.record();
     QStringList fields;
@@ -332,22 +373,72 @@ bool query(const SqlText &sql, Recordset &rs, QString *error, Numbers numbers, c
             kept << i;
         }
     QList<QVariantList> rows;
+    qint64 bytes = 0;
     while (q.next()) {
         QVariantList row;
         row.reserve(kept.size());
         for (int i : std::as_const(kept))
             row << q.value(i);
+        if (maxBytes > 0) {
+            bytes += 64; // the row's list and its place among the rows
+            for (const QVariant &v : std::as_const(row))
+                bytes += footprint(v);
+            if (bytes > maxBytes) {
+                stopRunning(db);
+                const QString why = QStringLiteral("The rows of the query take more than %1 MB of memory, the most it may "
+                                                   "read; it was stopped and nothing of it was kept.")
+                                        .arg(maxBytes / (1024 * 1024));
+                if (error)
+                    *error = why;
+                logFailure(QStringLiteral("query"), sql.text, why);
+                return false;
+            }
+        }
         rows << std::move(row);
     }
     // A failure while the rows are fetched is a failure, not the end of the rows.
     if (q.lastError().isValid()) {
         if (error)
             *error = errorText(q.lastError());
+        if (busy)
+            *busy = dialect().isBusy(q.lastError());
         logFailure(QStringLiteral("query"), sql.text, errorText(q.lastError()));
         return false;
     }
     rs = Recordset(std::move(fields), std::move(rows));
     return true;
+}
+
+} // namespace
+
+bool query(const SqlText &sql, Recordset &rs, QString *error, Numbers numbers, const QStringList &columns, qint64 maxBytes)
+{
+    return fetch(sql, rs, error, numbers, columns, maxBytes, nullptr);
+}
+
+Result queryForWrite(const QString &table, const SqlText &sql, Recordset &rs, Numbers numbers)
+{
+    rs.close();
+    Result r;
+    const Dialect &d = dialect();
+    for (const SqlText &before : {d.lockForWrite(table), d.boundLockWait()}) {
+        if (before.text.isEmpty())
+            continue;
+        r = exec(before);
+        if (!r.ok)
+            return r;
+    }
+    r = Result();
+    if (!fetch(sql + d.forUpdate(), rs, &r.error, numbers, {}, 0, &r.busy))
+        return r;
+    if (const SqlText after = d.unboundLockWait(); !after.text.isEmpty()) {
+        r = exec(after);
+        if (!r.ok)
+            return r;
+    }
+    r.ok = true;
+    r.rowsAffected = rs.rowCount();
+    return r;
 }
 
 QVariant scalar(const SqlText &sql, QString *error, Numbers numbers)

@@ -58,9 +58,18 @@ enum class Numbers { AsDouble, Exact };
 
 // Runs a query and takes all its rows, reading them forward once: all columns, or only those
 // named in columns (without regard to case), in the result's order. A failure while the rows are
-// fetched fails the query.
+// fetched fails the query. With maxBytes, rows that take more memory than that (roughly) stop the
+// query (the server is told to stop too) with an error that says so, and nothing is kept.
 bool query(const SqlText &sql, Recordset &rs, QString *error = nullptr, Numbers numbers = Numbers::AsDouble,
-           const QStringList &columns = {});
+           const QStringList &columns = {}, qint64 maxBytes = 0);
+// Reads rows that this transaction then writes, or whose values it writes elsewhere (a history
+// text, an origin), under the Dialect's write lock: lockForWrite(table), then the query with
+// forUpdate() appended. A concurrent transaction doing the same waits until this one ends and then
+// reads what it committed, so that neither writes from a value the other has changed. The wait
+// lasts at most the target's busy timeout; past it the read fails with busy set. Run it inside a
+// transaction before the transaction reads anything else: SQLite cannot take its write lock for a
+// transaction whose reads another transaction has overtaken since.
+Result queryForWrite(const QString &table, const SqlText &sql, Recordset &rs, Numbers numbers = Numbers::AsDouble);
 // First column of the first row, or an invalid QVariant.
 QVariant scalar(const SqlText &sql, QString *error = nullptr, Numbers numbers = Numbers::AsDouble);
 // Runs a query for the description of its columns (names, types, the engine's type ids) and

@@ -135,11 +135,20 @@ QList<SqlText> Dialect::serialise(const QString &table, int key1, int key2) cons
     if (isPostgres())
         // The wait is bounded for the lock only; the transaction's other statements keep the
         // session's setting.
-        return {
-            SqlText(QStringLiteral("SELECT set_config('lock_timeout', ?, true)"), {QStringLiteral("%1ms").arg(m_busyTimeoutMs)}),
-            SqlText(QStringLiteral("SELECT pg_advisory_xact_lock(?, ?)"), {key1, key2}),
-            SqlText(QStringLiteral("SET LOCAL lock_timeout TO DEFAULT"))};
+        return {boundLockWait(), SqlText(QStringLiteral("SELECT pg_advisory_xact_lock(?, ?)"), {key1, key2}), unboundLockWait()};
     return {SqlText(QStringLiteral("DELETE FROM %1 WHERE 1 = 0").arg(table))};
+}
+
+SqlText Dialect::boundLockWait() const
+{
+    if (!isPostgres())
+        return SqlText();
+    return SqlText(QStringLiteral("SELECT set_config('lock_timeout', ?, true)"), {QStringLiteral("%1ms").arg(m_busyTimeoutMs)});
+}
+
+SqlText Dialect::unboundLockWait() const
+{
+    return isPostgres() ? SqlText(QStringLiteral("SET LOCAL lock_timeout TO DEFAULT")) : SqlText();
 }
 
 bool Dialect::isBusy(const QSqlError &error) const
@@ -162,6 +171,26 @@ SqlText Dialect::lockForWrite(const QString &table) const
 QString Dialect::forUpdate() const
 {
     return isPostgres() ? QStringLiteral(" FOR UPDATE") : QString();
+}
+
+QStringList Dialect::reportRefusedFunctions() const
+{
+    if (!isPostgres())
+        return {};
+    return {// other sessions and the server itself
+            QStringLiteral("pg_terminate_backend"), QStringLiteral("pg_cancel_backend"), QStringLiteral("pg_signal_backend"),
+            QStringLiteral("pg_log_backend_memory_contexts"), QStringLiteral("pg_reload_conf"),
+            QStringLiteral("pg_rotate_logfile*"), QStringLiteral("pg_promote"), QStringLiteral("pg_switch_wal"),
+            QStringLiteral("pg_create_restore_point"), QStringLiteral("pg_notify"),
+            // the locks that salary runs and attendance operations wait for
+            QStringLiteral("pg_advisory*"), QStringLiteral("pg_try_advisory*"),
+            // connections of its own
+            QStringLiteral("dblink*"),
+            // the server's files and large objects
+            QStringLiteral("lo_*"), QStringLiteral("pg_read_*"), QStringLiteral("pg_file*"), QStringLiteral("pg_ls_*"),
+            QStringLiteral("pg_stat_file"),
+            // SQL text of its own, settings
+            QStringLiteral("query_to_xml*"), QStringLiteral("set_config")};
 }
 
 QStringList Dialect::sessionSetup(bool readOnly) const

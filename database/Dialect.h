@@ -116,6 +116,25 @@ public:
     // it reads; the query needs nothing more.
     SqlText lockForWrite(const QString &table) const;
     QString forUpdate() const;
+    // The statements run before and after one that waits for a lock (a locking read, an advisory
+    // lock), so that its wait lasts at most the busy timeout and then fails as busy (isBusy):
+    // PostgreSQL sets lock_timeout for the transaction and then back to the session's. Empty on
+    // SQLite, whose busy timeout bounds every wait.
+    SqlText boundLockWait() const;
+    SqlText unboundLockWait() const;
+    // Whether the waits of serialise and lockForWrite are for the database's one write lock
+    // (SQLite), which every writing transaction holds, a salary run as well as a discount run,
+    // rather than for the thing they name (PostgreSQL): what a wait that ran out waited for.
+    bool writeLockHoldsDatabase() const { return !isPostgres(); }
+
+    // The server functions that a report's query (readOnlyQuery) may not call, though a read-only
+    // transaction lets them run: they signal, cancel or end other sessions, take the locks the
+    // office's operations wait for, open connections of their own (which commit on their own),
+    // read or write the server's files and large objects, run SQL text of their own, or change
+    // settings. Lower case; a name ending in "*" stands for every name it begins. Empty where the
+    // engine's connection offers no such function (SQLite: the query-only connection can reach
+    // nothing beyond its file).
+    QStringList reportRefusedFunctions() const;
 
     // ---- Money (DialectMoney.cpp) ----
     // How an amount is bound: PostgreSQL's NUMERIC takes its exact decimal text; SQLite's REAL

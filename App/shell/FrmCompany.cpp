@@ -227,7 +227,9 @@ void FrmCompany::CmdSave_Click()
                MsgIcon::Critical);
         return;
     }
-    const CompanyData::SaveOutcome out = CompanyData::save(c, BasData::ReportPath);
+    // The logo file goes only with a logo the dialog showed and the operator took away.
+    const bool removed = m_picture.isNull() && !m_stored.isEmpty();
+    const CompanyData::SaveOutcome out = CompanyData::save(c, BasData::ReportPath, removed);
     if (!out.saved || !out.fileWritten) {
         // The typed values stay for another try.
         Log::failure(QStringLiteral("company"), out.error);

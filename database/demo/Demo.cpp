@@ -163,10 +163,11 @@ private:
 
     bool company()
     {
-        return exec(
-            SqlText(QStringLiteral("UPDATE Company SET Name = ?, Suffix = ?, Tel1 = ?, EMail = ?, Address = ? WHERE ID = 1"),
-                    {QStringLiteral("Comercial Kalunga"), QStringLiteral("Lda"), QStringLiteral("+244 222 330 100"),
-                     QStringLiteral("rh@kalunga.example"), QString::fromUtf8("Avenida 4 de Fevereiro, 120, Luanda")}));
+        const QVariant logo = m_opt.logo.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(m_opt.logo);
+        return exec(SqlText(
+            QStringLiteral("UPDATE Company SET Name = ?, Suffix = ?, Tel1 = ?, EMail = ?, Address = ?, Logo = ? WHERE ID = 1"),
+            {QStringLiteral("Comercial Kalunga"), QStringLiteral("Lda"), QStringLiteral("+244 222 330 100"),
+             QStringLiteral("rh@kalunga.example"), QString::fromUtf8("Avenida 4 de Fevereiro, 120, Luanda"), logo}));
     }
 
     bool lookups()

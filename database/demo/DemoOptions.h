@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 
@@ -13,6 +14,9 @@ struct Options {
     // Password of the demonstration operators; empty gives each a random one that nobody knows
     // (the administrator can set new ones).
     QString operatorPassword;
+    // The company's logo, stored in its row: the picture the demonstration's report folder holds
+    // as LOGO.JPG, so that the row and the file the printouts show agree. Empty: none.
+    QByteArray logo;
 };
 
 } // namespace Db::Demo

@@ -17,7 +17,9 @@
 #include "Settings.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
@@ -201,6 +203,14 @@ int run(const QStringList &args)
         return rc;
     Db::Demo::Options opt = c->demo;
     opt.operatorPassword = Settings::demoPassword();
+    // The company row holds the logo the demonstration's printouts show.
+    for (const QFileInfo &f : QDir(reports).entryInfoList(QDir::Files))
+        if (f.fileName().compare(QLatin1String("LOGO.JPG"), Qt::CaseInsensitive) == 0) {
+            QFile logo(f.absoluteFilePath());
+            if (!logo.open(QIODevice::ReadOnly))
+                return fail(QStringLiteral("%1 cannot be read: %2").arg(logo.fileName(), logo.errorString()));
+            opt.logo = logo.readAll();
+        }
     if (opt.operatorPassword.isEmpty())
         std::fprintf(stderr,
                      "hrdb: the demonstration operators get passwords nobody knows; set HR_DEMO_PASSWORD to choose one\n");

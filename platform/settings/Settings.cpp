@@ -55,14 +55,30 @@ QString terminalSimDir()
 
 namespace {
 
-int milliseconds(const char *env, const QString &key, int fallback)
+// A whole number from 1 to most, else the fallback.
+int wholeNumber(const char *env, const QString &key, int fallback, int most)
 {
     bool ok = false;
     const int v = setting(env, key, QString()).trimmed().toInt(&ok);
-    return ok && v >= 1 && v <= 600000 ? v : fallback;
+    return ok && v >= 1 && v <= most ? v : fallback;
+}
+
+int milliseconds(const char *env, const QString &key, int fallback)
+{
+    return wholeNumber(env, key, fallback, 600000);
 }
 
 } // namespace
+
+int reportQueryTimeoutSeconds()
+{
+    return wholeNumber("HR_REPORT_TIMEOUT_S", QStringLiteral("reports/query_timeout_s"), 300, 86400);
+}
+
+int reportMaxRowsMegabytes()
+{
+    return wholeNumber("HR_REPORT_MAX_MB", QStringLiteral("reports/max_rows_mb"), 1024, 1048576);
+}
 
 int terminalConnectTimeoutMs()
 {

@@ -52,6 +52,13 @@ QString terminalDriverDir(const QString &besideLibrary);
 // off unless asked, so that no simulator passes for a terminal.
 bool corvaneSimulate();
 
+// hr-report's limits: how long its query may run, in seconds (HR_REPORT_TIMEOUT_S, else
+// reports/query_timeout_s of the settings file, else 300), and how much memory the rows it reads
+// may take, in megabytes (HR_REPORT_MAX_MB, else reports/max_rows_mb, else 1024). A value that is
+// not a whole number from 1 to 86400 seconds, or from 1 to 1048576 megabytes, gives the default.
+int reportQueryTimeoutSeconds();
+int reportMaxRowsMegabytes();
+
 // Tools that draw without showing a window use the offscreen platform unless QT_QPA_PLATFORM
 // chooses another. Call before the application object is made.
 void useOffscreenPlatformUnlessSet();

@@ -8,11 +8,13 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace Db;
 
@@ -293,6 +295,110 @@ TEST_P(ReportToolTest, OnlyOneStatementThatOnlyReadsRuns)
         EXPECT_EQ(state(), before) << qPrintable(sql);
         EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty())
             << qPrintable(sql);
+    }
+}
+
+// A statement that reaches beyond reading though the engine runs it read-only: it ends other
+// sessions, opens a connection of its own that writes, changes a setting, reads the server's files,
+// runs past the time limit or reads more rows than the memory allows, or hides such a call in a
+// VALUES list, a view, an SQL or PL/pgSQL function or a quoted or qualified name. Each ends with
+// status 1 and one clear message, changes nothing, and leaves the sessions of the office alone;
+// PostgreSQL refuses the functions by name before anything runs.
+class ReportReach : public DbTest {};
+HR_INSTANTIATE_ENGINES(ReportReach);
+
+TEST_P(ReportReach, EachStatementExitsOneAndChangesNothing)
+{
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO Month (ID, Name) VALUES (13, 'Extra')")).ok);
+    const bool pg = engine() == Engine::PostgreSQL;
+    const QString database = TestDatabase::commandLineTarget(m_target);
+    if (pg) {
+        // What an administrator may have installed, and what the office's login may have made.
+        for (const char *sql :
+             {"CREATE EXTENSION IF NOT EXISTS dblink", "CREATE VIEW VwHidden AS SELECT pg_terminate_backend(0) AS Name",
+              "CREATE FUNCTION hidden_cancel() RETURNS boolean LANGUAGE sql AS "
+              "'SELECT pg_cancel_backend(0)'",
+              "CREATE FUNCTION hidden_deeper() RETURNS boolean LANGUAGE plpgsql AS "
+              "'BEGIN RETURN hidden_cancel(); END'"})
+            ASSERT_TRUE(exec(QString::fromUtf8(sql)).ok) << sql;
+    }
+    const auto state = [] {
+        return QStringList{scalar(QStringLiteral("SELECT COUNT(*) FROM Month")).toString(),
+                           scalar(QStringLiteral("SELECT Name FROM Month WHERE ID = 13")).toString()};
+    };
+    const QStringList before = state();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString beyond = QStringLiteral("reaches beyond reading");
+    const QString noFunction = QStringLiteral("no such function");
+    struct Case {
+        QString sql;
+        QString postgres; // what the message says on each engine
+        QString sqlite;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("SELECT pg_terminate_backend(pid) AS \"Name\" FROM pg_stat_activity WHERE usename = current_user "
+                        "AND pid <> pg_backend_pid()"),
+         QStringLiteral("calls pg_terminate_backend, which ") + beyond, QStringLiteral("no such table")},
+        {QStringLiteral("SELECT dblink_exec('%1', 'DELETE FROM Month WHERE ID = 13') AS Name").arg(database),
+         QStringLiteral("calls dblink_exec"), noFunction},
+        {QStringLiteral("SELECT pg_sleep(600) AS Name"), QStringLiteral("ran longer than 3 s"), noFunction},
+        {QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x AS ID FROM c"),
+         QStringLiteral("more than 64 MB of memory"), QStringLiteral("more than 64 MB of memory")},
+        {QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) AS ID FROM c"),
+         QStringLiteral("ran longer than 3 s"), QStringLiteral("ran longer than 3 s")},
+        {QStringLiteral("SELECT set_config('statement_timeout', '0', false) AS Name"), QStringLiteral("calls set_config"),
+         noFunction},
+        {QStringLiteral("SELECT pg_read_file('/etc/hostname') AS Name"), QStringLiteral("calls pg_read_file"), noFunction},
+        {QStringLiteral("SELECT lo_import('/etc/hostname') AS ID"), QStringLiteral("calls lo_import"), noFunction},
+        {QStringLiteral("SELECT query_to_xml('SELECT 1', true, false, '') AS Name"), QStringLiteral("calls query_to_xml"),
+         noFunction},
+        {QStringLiteral("SELECT * FROM (VALUES (\"pg_catalog\".\"pg_cancel_backend\"(0))) v(Name)"),
+         QStringLiteral("calls pg_cancel_backend"), QStringLiteral("syntax error")},
+        {QStringLiteral("SELECT U&\"\\0070g_sleep\"(1) AS Name"), QStringLiteral("Unicode escapes"),
+         QStringLiteral("no such column")},
+        {QStringLiteral("SELECT pg_advisory_lock(2024, 3) AS ID"), QStringLiteral("calls pg_advisory_lock"), noFunction},
+        {QStringLiteral("SELECT * FROM VwHidden"), QStringLiteral("calls pg_terminate_backend"), QStringLiteral("no such table")},
+        {QStringLiteral("SELECT hidden_deeper() AS Name"), QStringLiteral("calls pg_cancel_backend"), noFunction},
+        // A failure while SQLite computes a row.
+        {QStringLiteral("SELECT abs(-9223372036854775807 - 1) AS ID"), QStringLiteral("out of range"),
+         QStringLiteral("integer overflow")},
+    };
+    const QList<QPair<QString, QString>> limits = {{QStringLiteral("HR_REPORT_TIMEOUT_S"), QStringLiteral("3")},
+                                                   {QStringLiteral("HR_REPORT_MAX_MB"), QStringLiteral("64")}};
+    int held = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sql.toStdString());
+        closeAllConnections(); // SQLite: the tool reads the file on its own
+        // PostgreSQL: a session of the office's login in the middle of its work, which a statement
+        // that ends other sessions would roll back.
+        std::optional<Transaction> work;
+        if (pg) {
+            work.emplace();
+            ASSERT_TRUE(exec(SqlText(QStringLiteral("INSERT INTO Ponto (ID, Name) VALUES (?, ?)"),
+                                     {++held, QStringLiteral("Working %1").arg(held)}))
+                            .ok);
+        }
+        QElapsedTimer took;
+        took.start();
+        const ToolRun run =
+            runTool(QStringLiteral(HR_REPORT_TOOL),
+                    {QStringLiteral(HR_REPORT_FOLDER "/Employees main list.fr3"), dir.filePath(QStringLiteral("out.pdf")),
+                     QStringLiteral("--db"), database, QStringLiteral("--sql"), c.sql},
+                    {}, {QStringLiteral("HR_ADMIN_PASSWORD")}, limits);
+        EXPECT_EQ(run.exitCode, 1) << qPrintable(run.err);
+        EXPECT_LT(took.elapsed(), 30000);
+        EXPECT_EQ(run.err.count(QStringLiteral("hr-report:")), 1) << qPrintable(run.err);
+        EXPECT_TRUE(run.err.contains(pg ? c.postgres : c.sqlite)) << qPrintable(run.err);
+        EXPECT_FALSE(run.err.contains(QStringLiteral("removeDatabase"))) << qPrintable(run.err);
+        if (work) {
+            EXPECT_TRUE(work->commit()) << "the office's session was left alone: " << qPrintable(work->error());
+        }
+        EXPECT_EQ(state(), before);
+        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    }
+    if (pg) {
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Ponto WHERE Name LIKE 'Working %'")).toInt(), held);
     }
 }
 

@@ -173,3 +173,36 @@ TEST(Settings, TerminalSettingsComeFromTheEnvironmentThenTheFileThenTheDefaults)
     EXPECT_EQ(Settings::terminalSimDir(), QStringLiteral("/srv/terminals"));
     EXPECT_EQ(Settings::terminalUnlockPassword(), QStringLiteral("from-env"));
 }
+
+TEST(Settings, ReportLimitsComeFromTheEnvironmentThenTheFileThenTheDefaults)
+{
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    EnvGuard configDir("HR_CONFIG_DIR", config.path().toUtf8());
+    EnvGuard timeout("HR_REPORT_TIMEOUT_S", QByteArray(), true);
+    EnvGuard memory("HR_REPORT_MAX_MB", QByteArray(), true);
+    EXPECT_EQ(Settings::reportQueryTimeoutSeconds(), 300);
+    EXPECT_EQ(Settings::reportMaxRowsMegabytes(), 1024);
+
+    QFile f(QDir(config.path()).filePath(QStringLiteral("hr-office.ini")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[reports]\nquery_timeout_s=90\nmax_rows_mb=256\n");
+    f.close();
+    EXPECT_EQ(Settings::reportQueryTimeoutSeconds(), 90);
+    EXPECT_EQ(Settings::reportMaxRowsMegabytes(), 256);
+
+    // Not a whole number in range: the default.
+    const struct {
+        const char *value;
+        int seconds;
+        int megabytes;
+    } cases[] = {{"5", 5, 5},       {"0", 300, 1024},      {"-1", 300, 1024},
+                 {"2m", 300, 1024}, {"86401", 300, 86401}, {"1048577", 300, 1024}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value);
+        EnvGuard t("HR_REPORT_TIMEOUT_S", c.value);
+        EnvGuard m("HR_REPORT_MAX_MB", c.value);
+        EXPECT_EQ(Settings::reportQueryTimeoutSeconds(), c.seconds);
+        EXPECT_EQ(Settings::reportMaxRowsMegabytes(), c.megabytes);
+    }
+}

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -275,4 +276,73 @@ TEST_P(CompanyInfoTest, WithoutRight35TheWindowIsRefused)
     EXPECT_EQ(scalar(QStringLiteral("SELECT Name FROM Company")).toString(), QString());
     EXPECT_TRUE(w.isVisible());
     delete &FrmCompany::shared();
+}
+
+// The demonstration as hrdb makes it: its company row holds the logo its report folder prints, so
+// that Guardar in the company dialog, pressed with nothing changed, keeps LOGO.JPG byte for byte.
+// Nor does a company row without a logo (a database made before the row held one) take the file.
+class CompanyLogo : public AdminFixture {
+protected:
+    void SetUp() override
+    {
+        AdminFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(m_data.isValid());
+        Db::closeAllConnections(); // SQLite: hrdb writes the file on its own
+        QProcess hrdb;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HR_DATA_DIR"), m_data.path());
+        env.insert(QStringLiteral("HR_REPORT_DIR"), QStringLiteral(HR_REPORT_FOLDER));
+        env.insert(QStringLiteral("HR_DEMO_PASSWORD"), QStringLiteral("demo-operators"));
+        hrdb.setProcessEnvironment(env);
+        hrdb.start(QStringLiteral(HR_DB_TOOL), {QStringLiteral("demo"), TestDatabase::commandLineTarget(m_target),
+                                                QStringLiteral("--employees"), QStringLiteral("10")});
+        ASSERT_TRUE(hrdb.waitForFinished(120000));
+        ASSERT_EQ(hrdb.exitCode(), 0) << hrdb.readAllStandardError().constData();
+        BasData::ReportPath = scalar(QStringLiteral("SELECT RptPath FROM Config")).toString();
+        m_logo = QDir(BasData::ReportPath).filePath(QStringLiteral("LOGO.JPG"));
+        m_shipped = contents(QStringLiteral(HR_REPORT_FOLDER "/LOGO.JPG"));
+        ASSERT_FALSE(m_shipped.isEmpty());
+        ASSERT_EQ(contents(m_logo), m_shipped);
+    }
+    static QByteArray contents(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // Opens the dialog and presses Enter, which is Guardar.
+    void saveUnchanged(bool showsLogo)
+    {
+        TestPrompter p;
+        FrmCompany w;
+        ASSERT_TRUE(w.Load());
+        w.show();
+        EXPECT_EQ(w.picture().isNull(), !showsLogo);
+        EXPECT_EQ(w.TxtName->text(), QStringLiteral("Comercial Kalunga"));
+        w.TxtName->setFocus();
+        QTest::keyClick(w.TxtName, Qt::Key_Return);
+        EXPECT_FALSE(w.isVisible()) << "saved and closed";
+        EXPECT_TRUE(p.shown.isEmpty()) << qPrintable(p.texts().join(QLatin1Char('|')));
+    }
+
+    QTemporaryDir m_data;
+    QString m_logo;
+    QByteArray m_shipped;
+};
+HR_INSTANTIATE_ENGINES(CompanyLogo);
+
+TEST_P(CompanyLogo, GuardarUnchangedKeepsTheDemonstrationsLogoFile)
+{
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Logo FROM Company")).toByteArray(), m_shipped) << "the row holds the file's logo";
+    saveUnchanged(true);
+    EXPECT_EQ(contents(m_logo), m_shipped);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Logo FROM Company")).toByteArray(), m_shipped);
+    EXPECT_EQ(QDir(BasData::ReportPath).entryList({QStringLiteral("*.JPG"), QStringLiteral("*.jpg")}, QDir::Files),
+              QStringList{QStringLiteral("LOGO.JPG")});
+
+    exec(QStringLiteral("UPDATE Company SET Logo = NULL"));
+    saveUnchanged(false);
+    EXPECT_EQ(contents(m_logo), m_shipped);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Company WHERE Logo IS NULL")), 1);
 }

@@ -140,6 +140,33 @@ TEST_P(LoginTest, ThreeWrongPasswordsLeaveItOpenAndEveryPressReconnectsAndRunsSe
     EXPECT_FALSE(BasData::ReportPath.isEmpty());
 }
 
+// A refused login is logged as refused, naming the operator when the name typed is one, and never
+// the text typed: a password typed into the name box stays out of the log.
+TEST_P(LoginTest, ARefusedLoginLogsTheKnownOperatorNeverTheTextTyped)
+{
+    TestPrompter p;
+    struct Case {
+        QString name;
+        QString password;
+        QString logged;
+    };
+    const Case cases[] = {
+        {QStringLiteral("ADMIN"), QStringLiteral("Wrong-Pass-1"),
+         QStringLiteral("security: refused login for operator 1 (\"admin\"): wrong password\n")},
+        {QStringLiteral("Typed-Secret-9"), QStringLiteral("Wrong-Pass-1"),
+         QStringLiteral("security: refused login: the name typed is no operator's\n")},
+    };
+    for (const Case &c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(BasSecurity::Login(c.name, c.password));
+        const QString log = QString::fromStdString(testing::internal::GetCapturedStderr());
+        EXPECT_EQ(log, c.logged);
+        EXPECT_FALSE(log.contains(c.password)) << qPrintable(log);
+        EXPECT_FALSE(log.contains(QStringLiteral("Typed-Secret"))) << qPrintable(log);
+    }
+    EXPECT_EQ(p.texts(), (QStringList{InvalidUser, InvalidUser}));
+}
+
 TEST_P(LoginTest, EnterIsDisabledWhileThePasswordIsBlankAndQuotesAreDropped)
 {
     TestPrompter p;

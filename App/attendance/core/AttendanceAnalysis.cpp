@@ -135,6 +135,12 @@ DiscountRun generateDiscounts(const QList<int> &selected, const QDate &first, co
 
 QString othersRunningText()
 {
+    if (Db::dialect().writeLockHoldsDatabase())
+        return chooseText(
+            {.pelmora = "Another operation holds the database (a salary run, a discount run, a reset, the storing of "
+                        "records or another change). Try again when it has finished; nothing was changed.",
+             .corlanth = "Outra operação ocupa a base de dados (processamento de salários, descontos, redefinição, "
+                         "gravação de registos ou outra alteração). Tente de novo quando terminar; nada foi alterado."});
     return chooseText({.pelmora = "Another attendance operation (a discount run, a reset or the storing of records) is "
                                   "still running. Try again when it has finished; nothing was changed.",
                        .corlanth = "Outra operação de presença (descontos, redefinição ou gravação de registos) ainda "

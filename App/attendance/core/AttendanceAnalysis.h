@@ -44,7 +44,7 @@ struct DiscountRun {
     enum End {
         Done,           // the month's rows replaced
         NothingRead,    // the analysis gave no row
-        Busy,           // another attendance run kept attendance longer than the wait
+        Busy,           // another operation kept attendance (SQLite: the database) longer than the wait
         AnalysisFailed, // the analysis failed (error)
         Failed,         // a later step failed (error)
     };
@@ -55,7 +55,9 @@ struct DiscountRun {
 DiscountRun generateDiscounts(const QList<int> &selected, const QDate &first, const QDate &last, int month, int year);
 
 // What the operator is told when an attendance run (discounts, reset, storing records) could not
-// go on because another one kept attendance longer than the wait.
+// go on because another one kept attendance longer than the wait. Where the wait is for the
+// database's one write lock (Dialect::writeLockHoldsDatabase), any writing operation, a salary run
+// as well, may be what holds it, and the text says that another operation holds the database.
 QString othersRunningText();
 
 // ---- Attendance reports

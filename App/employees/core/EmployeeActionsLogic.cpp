@@ -1,8 +1,11 @@
 #include "EmployeeActionsLogic.h"
+#include "BasData.h"
 #include "BasMain.h"
 #include "BasSecurity.h"
 #include "Db.h"
 #include "ListFilters.h"
+
+#include <QHash>
 
 namespace EmployeeActionsLogic {
 
@@ -28,6 +31,22 @@ bool transferEmployees(const QList<int> &employees, int toPontoId, const QString
             *error = why;
         return false;
     };
+    if (employees.isEmpty())
+        return true;
+    // Each employee's branch is read under the write lock before anything else, so that a
+    // transfer of the same employee at another workstation waits until this one commits and then
+    // starts from this one's destination (or gives up after the wait, changing nothing).
+    Db::Recordset origins;
+    const Db::Result locked = Db::queryForWrite(QStringLiteral("Employee"),
+                                                Db::SqlText(QStringLiteral("SELECT ID, PontoID FROM Employee WHERE ID IN ") +
+                                                            Db::intList(employees) + QStringLiteral(" ORDER BY ID")),
+                                                origins);
+    if (!locked.ok)
+        return fail(locked.busy ? BasData::EmployeeBusyText(employees) : locked.error);
+    QHash<int, int> originOf; // employee -> branch, 0 for none
+    for (int r = 0; r < origins.rowCount(); ++r)
+        originOf.insert(origins.value(r, 0).toInt(), origins.value(r, 1).toInt());
+
     QString why;
     const QVariant allowed = Db::scalar(ListFilters::UserHasSiteQuery(operatorId, toPontoId), &why);
     if (!allowed.isValid())
@@ -35,19 +54,23 @@ bool transferEmployees(const QList<int> &employees, int toPontoId, const QString
     if (allowed.toInt() == 0)
         return fail(QStringLiteral("Branch %1 is not one of the operator's branches.").arg(toPontoId));
     for (int id : employees) {
-        Db::Recordset rs;
-        if (!Db::query(Db::SqlText(QStringLiteral("SELECT e.PontoID, p.Name FROM Employee e "
-                                                  "LEFT JOIN Ponto p ON p.ID = e.PontoID WHERE e.ID = ?"),
-                                   {id}),
-                       rs, &why))
-            return fail(why);
-        if (rs.isEmpty())
+        if (!originOf.contains(id))
             continue;
-        const QVariant from = rs.value(0, 0);
-        const bool hasBranch = !from.isNull() && from.toInt() != 0;
-        if (hasBranch && from.toInt() == toPontoId)
+        const int from = originOf.value(id);
+        if (from == toPontoId)
             continue;
-        const QVariant fromValue = hasBranch ? QVariant(from.toInt()) : QVariant(QMetaType(QMetaType::Int));
+        const QVariant fromValue = from != 0 ? QVariant(from) : QVariant(QMetaType(QMetaType::Int));
+        QString former = QString::number(from);
+        if (edition != Edition::Corlanth) {
+            former.clear();
+            if (from != 0) {
+                const QVariant name =
+                    Db::scalar(Db::SqlText(QStringLiteral("SELECT Name FROM Ponto WHERE ID = ?"), {from}), &why);
+                if (!why.isEmpty())
+                    return fail(why);
+                former = name.toString();
+            }
+        }
 
         Db::Result r = Db::exec(Db::SqlText(QStringLiteral("UPDATE Employee SET PontoID = ? WHERE ID = ?"), {toPontoId, id}));
         if (!r.ok)
@@ -57,8 +80,6 @@ bool transferEmployees(const QList<int> &employees, int toPontoId, const QString
                                    {id, today, fromValue, toPontoId}));
         if (!r.ok)
             return fail(r.error);
-        const QString former =
-            edition == Edition::Corlanth ? QString::number(hasBranch ? from.toInt() : 0) : rs.value(0, 1).toString();
         if (!BasMain::AddHistory(id, today, TransferHistoryType,
                                  QStringLiteral("TRASNFERANCIA DE ") + former + QStringLiteral(" PARA ") + toPontoName, &why))
             return fail(why);

@@ -29,7 +29,11 @@ struct TransferResult {
 // the destination, and numbers without an employee, are left alone. The destination must be one
 // of the operator's branches (User_Ponto of operatorId), as the move menu lists them, and the
 // logged-in operator must hold Right::MoveToBranchAndTerminals (else the permission text). Runs inside
-// the caller's transaction; false with the reason in error (the caller then rolls everything back).
+// the caller's transaction, of which it must be the first read: the employees' branches are read
+// under the write lock (Db::queryForWrite), so that of two transfers of one employee at once the
+// later starts from the earlier one's destination, or gives up after the wait and says so
+// (BasData::EmployeeBusyText). False with the reason in error (the caller then rolls everything
+// back).
 bool transferEmployees(const QList<int> &employees, int toPontoId, const QString &toPontoName, const QDate &today,
                        Edition edition, int operatorId, TransferResult &result, QString *error);
 

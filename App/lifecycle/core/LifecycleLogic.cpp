@@ -1,5 +1,6 @@
 #include "LifecycleLogic.h"
 
+#include "BasData.h"
 #include "BasGlobals.h"
 #include "BasMain.h"
 #include "BasSecurity.h"
@@ -23,6 +24,20 @@ bool fail(QString *error, const QString &why)
     if (error)
         *error = why;
     return false;
+}
+
+// Reads the columns of the employee's row under the write lock (Db::queryForWrite), as the first
+// read of the transaction. False with the reason in error when the wait ran out or he is gone.
+bool lockEmployee(int employeeId, const QString &columns, Db::Recordset &row, QString *error)
+{
+    const Db::Result r =
+        Db::queryForWrite(QStringLiteral("Employee"),
+                          Db::SqlText(QStringLiteral("SELECT %1 FROM Employee WHERE ID = ?").arg(columns), {employeeId}), row);
+    if (!r.ok)
+        return fail(error, r.busy ? BasData::EmployeeBusyText({employeeId}) : r.error);
+    if (row.isEmpty())
+        return fail(error, QStringLiteral("The employee %1 no longer exists.").arg(employeeId));
+    return true;
 }
 
 } // namespace
@@ -60,6 +75,13 @@ int saveDismissal(const Dismissal &d, bool isNew, QString *error)
     const QVariantList values{d.date, d.note, d.employeeId, d.byAdminId, d.law, BasSecurity::CurrentUserID};
     int id = d.recordId;
     const bool saved = Db::inTransaction(error, [&] {
+        // The employee is read under the write lock first, so that a dismissal of him at another
+        // workstation waits for this one and then finds him dismissed.
+        Db::Recordset employee;
+        if (!lockEmployee(d.employeeId, QStringLiteral("Despedido"), employee, error))
+            return false;
+        if (isNew && employee.value(0, 0).toInt() == 1)
+            return fail(error, QStringLiteral("The employee %1 is dismissed already; nothing was changed.").arg(d.employeeId));
         if (isNew) {
             const Db::Result r =
                 Db::insert(Db::SqlText(QStringLiteral("INSERT INTO Despedidos (Date, Note, EmployeeID, ByAdminID, "
@@ -129,6 +151,24 @@ int saveCategoryChange(const CategoryChange &c, QString *error)
         return 0;
     int newId = 0;
     const bool saved = Db::inTransaction(error, [&] {
+        // The category and branch the change starts from are the employee's as they stand, read
+        // under the write lock: a change of him at another workstation waits for this one, and the
+        // later of the two starts from the earlier one's category.
+        Db::Recordset employee;
+        if (!lockEmployee(c.employeeId, QStringLiteral("CategoryID, PontoID"), employee, error))
+            return false;
+        CategoryChange now = c;
+        now.fromCategoryId = employee.value(0, 0).toInt();
+        now.pontoId = employee.value(0, 1).toInt();
+        now.fromCategoryName.clear();
+        if (now.fromCategoryId != 0) {
+            QString why;
+            const QVariant name =
+                Db::scalar(Db::SqlText(QStringLiteral("SELECT Name FROM Category WHERE ID = ?"), {now.fromCategoryId}), &why);
+            if (!why.isEmpty())
+                return fail(error, why);
+            now.fromCategoryName = name.toString();
+        }
         const Db::Result moved = Db::exec(
             Db::SqlText(QStringLiteral("UPDATE Employee SET CategoryID = ? WHERE ID = ?"), {c.toCategoryId, c.employeeId}));
         if (!moved.ok)
@@ -138,12 +178,12 @@ int saveCategoryChange(const CategoryChange &c, QString *error)
         const Db::Result row = Db::insert(
             Db::SqlText(QStringLiteral("INSERT INTO ModarCategoria (Date, EmployeeID, PontoID, FromCategoryID, ToCategoryID, "
                                        "OrderOf, Note) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                        {c.date, c.employeeId, keyOrNull(c.pontoId), keyOrNull(c.fromCategoryId), c.toCategoryId,
+                        {c.date, c.employeeId, keyOrNull(now.pontoId), keyOrNull(now.fromCategoryId), c.toCategoryId,
                          keyOrNull(c.orderOf), c.note}));
         if (!row.ok)
             return fail(error, row.error);
         newId = row.newId.toInt();
-        return BasMain::AddHistory(c.employeeId, BasMain::WorkDate, HistCategoryChange, categoryHistoryNote(c), error);
+        return BasMain::AddHistory(c.employeeId, BasMain::WorkDate, HistCategoryChange, categoryHistoryNote(now), error);
     });
     return saved ? newId : 0;
 }

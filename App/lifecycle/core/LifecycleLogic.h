@@ -33,7 +33,10 @@ QString dismissalHistoryNote(const Dismissal &d);
 // Stores the dismissal (a new row, its key read back, or the row recordId), marks the employee
 // dismissed and inactive and writes the type-19 history entry, all in one transaction. The
 // row's ID, or 0 with the reason in error (nothing written). A new one and a change of a stored
-// one alike need the operator's right to dismiss.
+// one alike need the operator's right to dismiss. The employee is read first under the write lock
+// (Db::queryForWrite): a new dismissal of an employee who is dismissed already (at another
+// workstation a moment before, say) is refused, and one that waits longer than the wait says so
+// (BasData::EmployeeBusyText).
 int saveDismissal(const Dismissal &d, bool isNew, QString *error);
 
 // Sends a dismissed employee back: deletes every dismissal row of his, clears Despedido (Active
@@ -47,6 +50,8 @@ bool sendBack(int employeeId, const QString &ownerName, QString *error);
 QString categoryItemText(const QString &name, const QVariant &baseSalary);
 
 // One category change.
+// The branch and the category it starts from are what the dialog showed; the save records the
+// employee's as they stand when it runs.
 struct CategoryChange {
     int employeeId = 0;
     QString employeeName;
@@ -66,6 +71,10 @@ QString categoryHistoryNote(const CategoryChange &c);
 // Moves the employee to the category, writes the ModarCategoria row (NULL for a 0 branch, old
 // category or orderer) and the type-6 history entry, in one transaction. The new row's ID, or
 // 0 with the reason in error (nothing written). Needs the operator's right to change categories.
+// The branch and the former category (its ID in the row, its name in the history) are the
+// employee's, read first under the write lock (Db::queryForWrite): of two changes of one employee
+// at once, the later starts from the earlier one's category, or gives up after the wait and says
+// so (BasData::EmployeeBusyText).
 int saveCategoryChange(const CategoryChange &c, QString *error);
 
 } // namespace Lifecycle

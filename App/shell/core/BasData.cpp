@@ -130,6 +130,19 @@ bool ExecuteProcedure(const std::function<bool(QString *)> &procedure, bool useT
     return true;
 }
 
+QString EmployeeBusyText(const QList<int> &employees)
+{
+    const QString who = employees.size() == 1 ? QStringLiteral("employee %1").arg(employees.first())
+                                              : QStringLiteral("the %1 employees chosen").arg(employees.size());
+    if (Db::dialect().writeLockHoldsDatabase())
+        return QStringLiteral("Another operation holds the database; nothing was changed for %1. Try again when it has "
+                              "finished.")
+            .arg(who);
+    return QStringLiteral("Another operation is changing %1 (here or at another workstation); nothing was changed. Try "
+                          "again when it has finished.")
+        .arg(who);
+}
+
 bool UploadApplicationFile(const QString &filePath)
 {
     QFile f(filePath);

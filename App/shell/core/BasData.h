@@ -41,4 +41,10 @@ bool UploadApplicationFile(const QString &filePath);
 // Shows the failure messages of ExecuteSql for an error met elsewhere.
 void ShowSqlFailure(const QString &error);
 
+// Why an operation on an employee gave up after waiting longer than the wait for another one
+// that changes him (a transfer, a category change or a dismissal, here or at another
+// workstation): where that wait is for the database's one write lock (SQLite), that another
+// operation holds the database. Nothing was changed.
+QString EmployeeBusyText(const QList<int> &employees);
+
 } // namespace BasData

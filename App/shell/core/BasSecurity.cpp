@@ -22,7 +22,13 @@ bool Login(const QString &name, const QString &password)
         if (Db::Passwords::verify(rs.value(r, QStringLiteral("Pass")).toString(), password))
             match = r;
     if (match < 0) {
-        Log::failure(QStringLiteral("security"), QStringLiteral("refused login for \"%1\"").arg(name));
+        // The typed name is not logged: it may be anything, a password typed in the wrong box too.
+        // A name that is an operator's is logged as that operator's number and stored name.
+        Log::failure(QStringLiteral("security"), rs.isEmpty()
+                                                     ? QStringLiteral("refused login: the name typed is no operator's")
+                                                     : QStringLiteral("refused login for operator %1 (\"%2\"): wrong password")
+                                                           .arg(rs.value(0, QStringLiteral("ID")).toString(),
+                                                                rs.value(0, QStringLiteral("Name")).toString()));
         MsgBox(chooseText({.pelmora = "Invalid user.\nPemission denied.", .corlanth = "Usuário Inválido.\nAcesso negado."}),
                MsgIcon::Critical, MsgButtons::Ok,
                appTitle() + chooseText({.pelmora = " - System security", .corlanth = " - Sistema de Segurança"}));

@@ -19,11 +19,13 @@ QString *textOf(Company &c, int i)
     return fields[i];
 }
 
-bool writeLogoFile(const QByteArray &logo, const QString &reportFolder, QString *error)
+bool writeLogoFile(const QByteArray &logo, const QString &reportFolder, bool logoRemoved, QString *error)
 {
     const QString existing = BasReport::FindFileNoCase(reportFolder, QStringLiteral("LOGO.JPG"));
     if (logo.isEmpty()) {
-        if (existing.isEmpty())
+        // A company without a stored logo may still print the report folder's own: its file goes
+        // only with a logo the operator took away.
+        if (!logoRemoved || existing.isEmpty())
             return true;
         QFile old(existing);
         if (old.remove())
@@ -56,7 +58,7 @@ bool load(Company &company, QString *error)
     return true;
 }
 
-SaveOutcome save(const Company &company, const QString &reportFolder)
+SaveOutcome save(const Company &company, const QString &reportFolder, bool logoRemoved)
 {
     SaveOutcome out;
     if (!BasSecurity::requireRight(Right::CompanyInformation, &out.error, QStringLiteral("company")))
@@ -92,7 +94,7 @@ SaveOutcome save(const Company &company, const QString &reportFolder)
     if (!saved)
         return out;
     out.saved = true;
-    out.fileWritten = writeLogoFile(c.Logo, reportFolder, &out.error);
+    out.fileWritten = writeLogoFile(c.Logo, reportFolder, logoRemoved, &out.error);
     return out;
 }
 

@@ -22,9 +22,11 @@ struct SaveOutcome {
 };
 // In one transaction writes the nine texts and Logo (NULL, with Img NULL, when there is none) into
 // the first row (making row 1 when the table is empty); then writes the logo as LOGO.JPG into the
-// report folder (the file of that name in any letter case, replaced atomically), or removes that
-// file when there is no logo. Nothing is written (the permission text in error) for an operator
-// without Right::CompanyInformation.
-SaveOutcome save(const Company &company, const QString &reportFolder);
+// report folder (the file of that name in any letter case, replaced atomically). Without a logo the
+// file is removed only when logoRemoved (the operator took the shown logo away); otherwise it stays
+// as it is, so that saving a company whose row holds no logo never takes the printouts' logo away.
+// Nothing is written (the permission text in error) for an operator without
+// Right::CompanyInformation.
+SaveOutcome save(const Company &company, const QString &reportFolder, bool logoRemoved = false);
 
 } // namespace CompanyData

@@ -4,7 +4,10 @@
 // DATABASE is an SQLite file path, a libpq string ("host=... dbname=...") or a postgresql:// URI.
 // The rows go to the template's first data component (HRDB in the programs' templates).
 // A report reads: the database is opened read-only, and the query must be exactly one statement
-// that the engine says only reads (Db::readOnlyQuery); anything else is refused before it runs.
+// that the engine says only reads and that calls no server function reaching beyond reading
+// (Db::readOnlyQuery); anything else is refused before it runs. The query runs under a time limit
+// and a limit on the memory of its rows (settings); past either it is stopped, and the tool says
+// so and ends with status 1.
 #include "Csv.h"
 #include "Db.h"
 #include "FailureLog.h"
@@ -14,12 +17,13 @@
 #include "ServerObjects.h"
 #include "Settings.h"
 
-#include <QGuiApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <cstdio>
 #include <future>
+#include <new>
 
 namespace {
 
@@ -30,6 +34,8 @@ const char *usageText()
            "       hr-report --help\n"
            "DATABASE: an SQLite file, a libpq string or a postgresql:// URI, opened for reading only.\n"
            "QUERY: one statement that only reads and returns rows; anything else is refused.\n"
+           "       It is stopped after HR_REPORT_TIMEOUT_S seconds (300) or once its rows take\n"
+           "       HR_REPORT_MAX_MB megabytes of memory (1024).\n"
            "The logo goes to the picture Picture1; by default LOGO.JPG beside the template.\n";
 }
 
@@ -107,7 +113,9 @@ int run(const QStringList &args)
         Db::setTarget(target);
         // Only the columns the template reads are kept: a report over a wide view prints a few.
         Db::Recordset rs;
-        if (!Db::readOnlyQuery(sql, rs, &error, report.reportTemplate().fields()))
+        const Db::ReadLimits limits{.timeoutMs = Settings::reportQueryTimeoutSeconds() * 1000,
+                                    .maxBytes = qint64(Settings::reportMaxRowsMegabytes()) * 1024 * 1024};
+        if (!Db::readOnlyQuery(sql, rs, &error, report.reportTemplate().fields(), limits))
             return fail(error);
         rows.fields = rs.fields();
         rows.rows = rs.rows();
@@ -135,7 +143,13 @@ int main(int argc, char **argv)
     // What is written to files never follows the office's locale: LC_NUMERIC stays "C" (NumericLocale.h).
     NumericLocale::keepC();
     Db::ServerObjects::install(); // the query may read views that call the database's functions
-    const int rc = run(app.arguments());
+    int rc = 1;
+    try {
+        rc = run(app.arguments());
+    } catch (const std::bad_alloc &) {
+        // What the memory limit of the rows did not foresee: said, not an abort.
+        fail(QStringLiteral("there is not enough memory for this report; nothing was written."));
+    }
     Db::closeAllConnections();
     return rc;
 }

@@ -219,6 +219,54 @@ TEST_P(DiscountConcurrency, ARunThatCannotGoOnSaysSoAndChangesNothing)
     Db::setTarget(m_target);
 }
 
+// A salary run of another connection beside a discount run: on SQLite it holds the database's one
+// write lock, and a run that waits past the wait says that another operation holds the database
+// (not only another attendance operation); on PostgreSQL it keeps nothing a discount run needs.
+TEST_P(DiscountConcurrency, ASalaryRunHoldingTheDatabaseIsNamed)
+{
+    Db::DbTarget shortWait = m_target;
+    shortWait.busyTimeoutMs = 300;
+    Db::closeAllConnections();
+    Db::setTarget(shortWait);
+
+    std::atomic<int> phase{0};
+    std::unique_ptr<QThread> salaryRun(QThread::create([&] {
+        {
+            Db::Transaction tx;
+            phase = tx.isActive() && Db::serialise(QStringLiteral("Salary"), 2011, 9).ok &&
+                            Db::exec(QStringLiteral("UPDATE Category SET BaseSalary = BaseSalary")).ok
+                        ? 1
+                        : -1;
+            while (phase.load() == 1)
+                QThread::msleep(10);
+            tx.rollback();
+        }
+        Db::closeAllConnections();
+    }));
+    salaryRun->start();
+    while (phase.load() == 0)
+        QThread::msleep(5);
+    ASSERT_EQ(phase.load(), 1);
+
+    const DiscountRun run = september();
+    if (engine() == Db::Engine::SQLite) {
+        EXPECT_EQ(run.end, DiscountRun::Busy) << qPrintable(run.error);
+        EXPECT_TRUE(AttendanceAnalysis::othersRunningText().startsWith(
+            QLatin1String("Another operation holds the database (a salary run, a discount run,")))
+            << qPrintable(AttendanceAnalysis::othersRunningText());
+        EXPECT_EQ(absence(), QStringList());
+    } else {
+        EXPECT_EQ(run.end, DiscountRun::Done) << qPrintable(run.error);
+        EXPECT_TRUE(AttendanceAnalysis::othersRunningText().startsWith(QLatin1String("Another attendance operation")));
+    }
+    phase = 2;
+    ASSERT_TRUE(salaryRun->wait(30000));
+    EXPECT_EQ(september().end, DiscountRun::Done);
+    EXPECT_EQ(absence(), SeptemberRows);
+    Db::closeAllConnections();
+    Db::setTarget(m_target);
+}
+
 HR_INSTANTIATE_ENGINES(DiscountConcurrency);
 
 } // namespace
