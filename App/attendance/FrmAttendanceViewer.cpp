@@ -264,12 +264,11 @@ void FrmAttendanceViewer::ShowDialog()
     FrmMain::ShowInFrame(this);
 }
 
-void FrmAttendanceViewer::fillCombo(QComboBox *combo, const QString &table, const QString &allText)
+void FrmAttendanceViewer::fillCombo(QComboBox *combo, AttendanceViewerLogic::Lookup table, const QString &allText)
 {
     combo->clear();
     Recordset rs;
-    // The table name is one of the window's own, never a text from outside.
-    if (BasData::OpenRecordset(rs, SqlText(QStringLiteral("SELECT ID, Name FROM ") + table + QStringLiteral(" ORDER BY ID"))))
+    if (BasData::OpenRecordset(rs, lookupQuery(table)))
         for (int r = 0; r < rs.rowCount(); ++r)
             combo->addItem(rs.value(r, 1).toString(), rs.value(r, 0).toInt());
     combo->addItem(allText);
@@ -288,12 +287,11 @@ std::optional<int> FrmAttendanceViewer::comboChoice(const QComboBox *combo) cons
 void FrmAttendanceViewer::LoadLists()
 {
     m_programTicks = true;
-    fillCombo(CboDepartment, QStringLiteral("Department"), QStringLiteral("All departments"));
-    fillCombo(CboCategory, QStringLiteral("Category"), QStringLiteral("All Titles"));
+    fillCombo(CboDepartment, Lookup::Department, QStringLiteral("All departments"));
+    fillCombo(CboCategory, Lookup::Category, QStringLiteral("All Titles"));
     LstPonto->clear();
     Recordset rs;
-    if (BasData::OpenRecordset(rs, QStringLiteral("SELECT ID, Name FROM Ponto WHERE ID IN ") +
-                                       ListFilters::UserSites(BasSecurity::CurrentUserID) + QStringLiteral(" ORDER BY ID"))) {
+    if (BasData::OpenRecordset(rs, ListFilters::UserBranchesQuery(BasSecurity::CurrentUserID))) {
         for (int r = 0; r < rs.rowCount(); ++r) {
             auto *item = new QListWidgetItem(rs.value(r, 1).toString(), LstPonto);
             item->setData(IdRole, rs.value(r, 0).toInt());

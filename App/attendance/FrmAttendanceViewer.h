@@ -136,7 +136,7 @@ private:
     void closeWindow();
     FrmAttendanceEditor *editor();
     QTreeWidgetItem *currentEmployee() const;
-    void fillCombo(QComboBox *combo, const QString &table, const QString &allText);
+    void fillCombo(QComboBox *combo, AttendanceViewerLogic::Lookup table, const QString &allText);
     std::optional<int> comboChoice(const QComboBox *combo) const;
     void setPressedColour(QPushButton *button, bool pressed);
 

@@ -152,7 +152,7 @@ void FrmNormalize::Lst_DblClick(QListWidgetItem *item)
     if (MsgBox(chooseText({.pelmora = "Delete this record?", .corlanth = "Excluir este registro?"}), MsgIcon::Question,
                MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
-    if (!BasData::ExecuteSql(SqlText(QStringLiteral("DELETE FROM Attendance WHERE ID = ?"), {item->data(IdRole).toInt()}))) {
+    if (!BasData::ExecuteSql(AttendanceAnalysis::deleteRecordStatement(item->data(IdRole).toInt()))) {
         MsgBox(chooseText(
                    {.pelmora = "Failed to delete the selected record'", .corlanth = "Falha ao excluir o registro selecionado"}),
                MsgIcon::Critical);

@@ -328,13 +328,12 @@ void FrmPontoManager::CboFilter_Click(int index)
                MsgIcon::Information);
     } else {
         const Db::SqlText condition = PontoData::printCondition(pontos, categories, index);
+        const QString select = QString::fromLatin1(PontoData::PrintSelect), source = QString::fromLatin1(PontoData::PrintSource);
         if (isCorlanth()) {
-            BasReport::RunReport(QStringLiteral("Ponto details.fr4"), QStringLiteral("SELECT * "),
-                                 QStringLiteral("VwPontoDetail"), condition);
+            BasReport::RunReport(QStringLiteral("Ponto details.fr4"), select, source, condition);
         } else {
             WaitCursor wait;
-            BasReport::RunReport(QStringLiteral("Ponto details.fr4"), QStringLiteral("SELECT * "),
-                                 QStringLiteral("VwPontoDetail"), condition);
+            BasReport::RunReport(QStringLiteral("Ponto details.fr4"), select, source, condition);
         }
     }
     CboFilter_Validate();

@@ -83,6 +83,7 @@ void FrmRptAttendance::OPT_Click(int index)
 
 void FrmRptAttendance::CmdOK_Click()
 {
-    BasReport::RunReport(AttendanceAnalysis::reportTemplate(OptGroupBy[1]->isChecked()), QStringLiteral("SELECT * "),
-                         QStringLiteral("VwTmp"), AttendanceAnalysis::reportCondition(m_opt));
+    BasReport::RunReport(AttendanceAnalysis::reportTemplate(OptGroupBy[1]->isChecked()),
+                         QString::fromLatin1(AttendanceAnalysis::ReportSelect),
+                         QString::fromLatin1(AttendanceAnalysis::ReportSource), AttendanceAnalysis::reportCondition(m_opt));
 }

@@ -5,6 +5,7 @@
 #include "FailureLog.h"
 #include "OffThread.h"
 #include "OpenTerminal.h"
+#include "PontoData.h"
 #include "Prompter.h"
 #include "TessipData.h"
 #include "TextChoice.h"
@@ -100,7 +101,7 @@ void FrmTessipEditor::Load()
     TxtNote->clear();
     CboPonto->clear();
     Recordset rs;
-    if (BasData::OpenRecordset(rs, SqlText(QStringLiteral("SELECT ID, Name FROM Ponto ORDER BY ID"))))
+    if (BasData::OpenRecordset(rs, PontoData::branchesQuery()))
         for (int r = 0; r < rs.rowCount(); ++r)
             CboPonto->addItem(rs.value(r, QStringLiteral("Name")).toString(), rs.value(r, QStringLiteral("ID")).toInt());
     CboPonto->setCurrentIndex(-1);

@@ -6,6 +6,7 @@
 #include "BonusPremio.h"
 #include "Db.h"
 #include "EditorForm.h"
+#include "PayrollQueries.h"
 #include "PayrollSettings.h"
 #include "Prompter.h"
 #include "Rights.h"
@@ -115,10 +116,8 @@ bool BonusEditor::Prepare(const QString &EmpName)
     m_owner->clear();
 
     Db::Recordset months, years, bonus;
-    if (!BasData::OpenRecordset(months, Db::SqlText(QStringLiteral("SELECT ID, Name FROM Month ORDER BY ID"))) ||
-        !BasData::OpenRecordset(years, Db::SqlText(QStringLiteral("SELECT ID FROM Year ORDER BY ID"))) ||
-        !BasData::OpenRecordset(
-            bonus, Db::SqlText(QStringLiteral("SELECT * FROM VwBonusHistory WHERE EmployeeID = ? ORDER BY ID"), {m_employeeId})))
+    if (!BasData::OpenRecordset(months, PayrollQueries::months()) || !BasData::OpenRecordset(years, PayrollQueries::years()) ||
+        !BasData::OpenRecordset(bonus, BonusPremio::bonusQuery(m_employeeId)))
         return false;
     for (QComboBox *c : {CboBonusFromMonth, CboBonusToMonth}) {
         c->clear();

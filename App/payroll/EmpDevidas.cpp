@@ -72,9 +72,7 @@ bool EmpDevidasWindow::Prepare()
     }
     LV->clear();
     Recordset rs;
-    if (!BasData::OpenRecordset(rs, SqlText(QStringLiteral("SELECT ID, Date, Type, Periodo, Valor, PaidValue FROM VwFalta "
-                                                           "WHERE EmployeeID = ? ORDER BY ID"),
-                                            {EmployeeID})))
+    if (!BasData::OpenRecordset(rs, LoanStore::debtsQuery(EmployeeID)))
         return false;
     for (int r = 0; r < rs.rowCount(); ++r) {
         auto *item = new QTreeWidgetItem(LV);
@@ -157,8 +155,8 @@ void EmpDevidasWindow::ObjEditor_SaveComplete(int MyID, QDate fDate, Money Valor
 
 void EmpDevidasWindow::PrintDebitNote(int faltaId)
 {
-    BasReport::RunReport(QStringLiteral("Nota de debito.fr3"), QStringLiteral("SELECT * "), QStringLiteral(" VwFaltaDetail "),
-                         SqlText(QStringLiteral(" WHERE FaltaID = ? ORDER BY Seq, ID"), {faltaId}));
+    BasReport::RunReport(QStringLiteral("Nota de debito.fr3"), QString::fromLatin1(LoanStore::DebitNoteSelect),
+                         QString::fromLatin1(LoanStore::DebitNoteSource), LoanStore::debitNoteCondition(faltaId));
 }
 
 void EmpDevidasWindow::keyPressEvent(QKeyEvent *event)

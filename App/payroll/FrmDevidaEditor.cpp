@@ -6,6 +6,7 @@
 #include "Edition.h"
 #include "FrmSelectEmp.h"
 #include "LoanStore.h"
+#include "PayrollQueries.h"
 #include "Prompter.h"
 #include "Rights.h"
 #include "TextChoice.h"
@@ -166,12 +167,12 @@ bool FrmDevidaEditor::Prepare()
     TxtPeriode->clear();
     TxtNote->clear();
     Recordset rs;
-    if (!BasData::OpenRecordset(rs, SqlText("SELECT ID, Name FROM FaltaType ORDER BY ID")))
+    if (!BasData::OpenRecordset(rs, PayrollQueries::debtTypes()))
         return false;
     for (int r = 0; r < rs.rowCount(); ++r)
         CboFaltaType->addItem(rs.value(r, "Name").toString(), rs.value(r, "ID").toInt());
     CboFaltaType->setCurrentIndex(-1);
-    if (!BasData::OpenRecordset(rs, SqlText("SELECT ID, Name FROM Month ORDER BY ID")))
+    if (!BasData::OpenRecordset(rs, PayrollQueries::months()))
         return false;
     for (int r = 0; r < rs.rowCount(); ++r)
         CboMonth->addItem(rs.value(r, "Name").toString(), rs.value(r, "ID").toInt());
@@ -187,7 +188,7 @@ bool FrmDevidaEditor::Prepare()
 bool FrmDevidaEditor::LoadDebt()
 {
     Recordset rs;
-    if (!BasData::OpenRecordset(rs, SqlText(QStringLiteral("SELECT * FROM VwFalta WHERE ID = ?"), {FaltaID})))
+    if (!BasData::OpenRecordset(rs, LoanStore::debtQuery(FaltaID)))
         return false;
     if (rs.rowCount() > 0) {
         TxtDate->setDate(rs.value(0, "Date").toDate());
@@ -199,9 +200,7 @@ bool FrmDevidaEditor::LoadDebt()
         CboMonth->setCurrentIndex(itemIndexOfData(CboMonth, rs.value(0, "DiscountStartMonthID").toInt()));
         CboFaltaType->setCurrentIndex(itemIndexOfData(CboFaltaType, rs.value(0, "FaltaTypeID").toInt()));
     }
-    if (!BasData::OpenRecordset(rs, SqlText(QStringLiteral("SELECT ID, Month, DueYearID, Valor, Paid FROM VwFaltaDetail "
-                                                           "WHERE FaltaID = ? ORDER BY ID"),
-                                            {FaltaID})))
+    if (!BasData::OpenRecordset(rs, LoanStore::instalmentsQuery(FaltaID)))
         return false;
     QList<LoanPlan::PlanRow> rows;
     for (int r = 0; r < rs.rowCount(); ++r)

@@ -2,7 +2,6 @@
 #include "BasData.h"
 #include "BasReportRun.h"
 #include "BasSecurity.h"
-#include "Db.h"
 #include "FrmMain.h"
 #include "ListFilters.h"
 #include "PontoSaleLogic.h"
@@ -29,17 +28,6 @@ namespace {
 constexpr int px(int twips)
 {
     return twips / 15;
-}
-
-// The lookup tables the lists may name; a list's tag is one of these, never a typed text.
-const char *const kLookupTables[] = {"Ponto", "Month", "Year"};
-
-bool knownTable(const QString &tag)
-{
-    for (const char *t : kLookupTables)
-        if (tag == QLatin1String(t))
-            return true;
-    return false;
 }
 
 bool permitted()
@@ -134,19 +122,17 @@ bool FrmPontoSale::LoadLookups()
     Recordset rs;
     for (QComboBox *c : {CboPonto, CboMonth, CboYear}) {
         c->clear();
-        const QString table = c->property("tag").toString();
-        if (!knownTable(table))
+        const std::optional<SqlText> lookup = PontoSaleLogic::lookupQuery(c->property("tag").toString());
+        if (!lookup)
             continue;
-        if (BasData::OpenRecordset(rs, SqlText(QStringLiteral("SELECT ID, Name FROM ") + Db::dialect().quote(table) +
-                                               QStringLiteral(" ORDER BY ID"))))
+        if (BasData::OpenRecordset(rs, *lookup))
             for (int r = 0; r < rs.rowCount(); ++r)
                 c->addItem(rs.value(r, QStringLiteral("Name")).toString(), rs.value(r, QStringLiteral("ID")).toInt());
         c->setCurrentIndex(-1);
     }
     // The operator's own branches only.
     CboPonto->clear();
-    if (BasData::OpenRecordset(rs, QStringLiteral("SELECT ID, Name FROM Ponto WHERE ID IN ") +
-                                       ListFilters::UserSites(BasSecurity::CurrentUserID) + QStringLiteral(" ORDER BY ID")))
+    if (BasData::OpenRecordset(rs, ListFilters::UserBranchesQuery(BasSecurity::CurrentUserID)))
         for (int r = 0; r < rs.rowCount(); ++r)
             CboPonto->addItem(rs.value(r, QStringLiteral("Name")).toString(), rs.value(r, QStringLiteral("ID")).toInt());
     CboPonto->setCurrentIndex(-1);
@@ -179,17 +165,12 @@ void FrmPontoSale::ShowSaleData()
     int branch = 0, year = 0, month = 0;
     if (!chosen(&branch, &year, &month))
         return;
-    const QVariantList key{branch, year, month};
     Recordset rs;
-    if (!BasData::OpenRecordset(rs, SqlText(QStringLiteral("SELECT SUM(NetUSD) AS Total FROM Salary WHERE PontoID = ? AND "
-                                                           "YearID = ? AND MonthID = ?"),
-                                            key)))
+    if (!BasData::OpenRecordset(rs, PontoSaleLogic::totalSalaryQuery(branch, year, month)))
         return;
     TxtTotalSalary->setText(Money::fromDb(rs.value(0, QStringLiteral("Total"))).toPlain());
 
-    if (!BasData::OpenRecordset(rs, SqlText(QStringLiteral("SELECT Value, Percentage FROM Sales WHERE PontoID = ? AND "
-                                                           "YearID = ? AND MonthID = ?"),
-                                            key)))
+    if (!BasData::OpenRecordset(rs, PontoSaleLogic::saleQuery(branch, year, month)))
         return;
     if (rs.isEmpty()) {
         TxtSale->clear();
@@ -246,10 +227,9 @@ void FrmPontoSale::PrintData()
     // The shares are computed here, as the list shows them: the view's own add up only nearly.
     const QString templ = QStringLiteral("Bonus of monthly sale.FR3");
     Recordset rows;
-    if (!BasReport::SelectReportRows(
-            templ, QStringLiteral("SELECT * "), QStringLiteral("VwBonusOfSale"),
-            SqlText(QStringLiteral(" WHERE PontoID = ? AND YearID = ? AND MonthID = ? ORDER BY ID"), {branch, year, month}),
-            rows))
+    if (!BasReport::SelectReportRows(templ, QString::fromLatin1(PontoSaleLogic::BonusRowsSelect),
+                                     QString::fromLatin1(PontoSaleLogic::BonusRowsSource),
+                                     PontoSaleLogic::bonusRowsCondition(branch, year, month), rows))
         return;
     BasReport::PreviewRows(templ, PontoSaleLogic::withSharedBonus(rows));
 }

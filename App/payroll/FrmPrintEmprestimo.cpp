@@ -3,6 +3,8 @@
 #include "BasReportRun.h"
 #include "BasSecurity.h"
 #include "Clock.h"
+#include "LoanStore.h"
+#include "PayrollQueries.h"
 #include "Prompter.h"
 #include "Rights.h"
 #include "TextChoice.h"
@@ -63,7 +65,7 @@ bool FrmPrintEmprestimo::Prepare()
     }
     Lst->clear();
     Recordset rs;
-    if (!BasData::OpenRecordset(rs, SqlText("SELECT ID, Name FROM FaltaType ORDER BY ID")))
+    if (!BasData::OpenRecordset(rs, PayrollQueries::debtTypes()))
         return false;
     for (int r = 0; r < rs.rowCount(); ++r) {
         auto *item = new QListWidgetItem(rs.value(r, "Name").toString(), Lst);
@@ -88,20 +90,6 @@ void FrmPrintEmprestimo::Run()
         exec();
 }
 
-QString FrmPrintEmprestimo::selectList()
-{
-    return QStringLiteral("SELECT ID, Name, Ponto, FaltaTypeID, FaltaTypeName, SUM(PortionAmount) AS FaltaAmount, CategoryName ");
-}
-
-Db::SqlText FrmPrintEmprestimo::condition(const QDate &from, const QDate &to, const QList<int> &typeIds)
-{
-    return Db::SqlText(QStringLiteral(" WHERE Date BETWEEN ? AND ? AND FaltaTypeID IN %1"
-                                      " GROUP BY ID, Name, Ponto, FaltaTypeID, FaltaTypeName, CategoryName"
-                                      " ORDER BY FaltaTypeID, Ponto, Name")
-                           .arg(Db::intList(typeIds)),
-                       {from, to});
-}
-
 void FrmPrintEmprestimo::Command1_Click()
 {
     Command1->setEnabled(false);
@@ -115,7 +103,8 @@ void FrmPrintEmprestimo::Command1_Click()
         Command1->setEnabled(true);
         return;
     }
-    BasReport::RunReport(templ, selectList(), QStringLiteral(" VwEmployeesWithPendingLoan_B "),
-                         condition(DtFrom->date(), DtTo->date(), types));
+    BasReport::RunReport(templ, QString::fromLatin1(LoanStore::PendingLoansSelect),
+                         QString::fromLatin1(LoanStore::PendingLoansSource),
+                         LoanStore::pendingLoansCondition(DtFrom->date(), DtTo->date(), types));
     Command1->setEnabled(true);
 }

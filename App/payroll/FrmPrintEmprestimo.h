@@ -1,10 +1,6 @@
 #pragma once
 
-#include "SqlText.h"
-
-#include <QDate>
 #include <QDialog>
-#include <QList>
 
 class QDateEdit;
 class QGroupBox;
@@ -24,11 +20,6 @@ public:
     void Run();
     // The filling of Run without showing the dialog (tests); false when it may not open.
     bool Prepare();
-
-    // The printout's condition: instalments dated from..to (both bound) of the types, summed per
-    // employee and type, ordered by type, branch and name.
-    static Db::SqlText condition(const QDate &from, const QDate &to, const QList<int> &typeIds);
-    static QString selectList();
 
     QListWidget *Lst = nullptr;
     QDateEdit *DtFrom = nullptr;

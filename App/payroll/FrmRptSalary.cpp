@@ -8,6 +8,7 @@
 #include "Edition.h"
 #include "FailureLog.h"
 #include "GenerateSalary.h"
+#include "PayrollQueries.h"
 #include "Progress.h"
 #include "Prompter.h"
 #include "Rights.h"
@@ -244,16 +245,15 @@ bool FrmRptSalary::Prepare()
         return false;
     };
     const bool byName = edition() == Edition::Corlanth;
-    if (!BasData::OpenRecordset(rs, SqlText(QStringLiteral("SELECT ID, Name FROM Ponto ORDER BY ") +
-                                            (byName ? QStringLiteral("Name, ID") : QStringLiteral("ID")))))
+    if (!BasData::OpenRecordset(rs, SalaryPrintouts::branchesQuery(byName)))
         return readFailed("branches");
     for (int r = 0; r < rs.rowCount(); ++r)
         checkRow(LvPonto, {rs.value(r, QStringLiteral("Name")).toString()}, rs.value(r, QStringLiteral("ID")).toInt());
-    if (!BasData::OpenRecordset(rs, SqlText("SELECT ID, Name FROM Month ORDER BY ID")))
+    if (!BasData::OpenRecordset(rs, PayrollQueries::months()))
         return readFailed("months");
     for (int r = 0; r < rs.rowCount(); ++r)
         CboMonth->addItem(rs.value(r, QStringLiteral("Name")).toString(), rs.value(r, QStringLiteral("ID")).toInt());
-    if (!BasData::OpenRecordset(rs, SqlText("SELECT ID FROM Year ORDER BY ID")))
+    if (!BasData::OpenRecordset(rs, PayrollQueries::years()))
         return readFailed("years");
     for (int r = 0; r < rs.rowCount(); ++r) {
         const int year = rs.value(r, QStringLiteral("ID")).toInt();
@@ -301,8 +301,7 @@ void FrmRptSalary::LoadEmployees()
     if (branches.isEmpty())
         return;
     Recordset rs;
-    if (!BasData::OpenRecordset(rs, SqlText(QStringLiteral("SELECT ID, Name, Category FROM VwEmp WHERE PontoID IN ") +
-                                            Db::intList(branches) + QStringLiteral(" ORDER BY Name, ID"))))
+    if (!BasData::OpenRecordset(rs, SalaryPrintouts::employeesQuery(branches)))
         return;
     for (int r = 0; r < rs.rowCount(); ++r) {
         const int id = rs.value(r, QStringLiteral("ID")).toInt();
@@ -395,12 +394,13 @@ void FrmRptSalary::CmdPreview_Click()
     using SalaryPrintouts::Payment;
     const Payment payment = OptCash->isChecked() ? Payment::Cash : OptBanco->isChecked() ? Payment::Banco : Payment::All;
     const Db::SqlText where = SalaryPrintouts::mapCondition(branches, month, year, payment);
-    BasReport::RunReport(QString::fromLatin1(SalaryPrintouts::MapTemplate), QStringLiteral("SELECT * "),
-                         QStringLiteral(" VwSalary "), where);
+    const QString select = QString::fromLatin1(SalaryPrintouts::ReportSelect);
+    BasReport::RunReport(QString::fromLatin1(SalaryPrintouts::MapTemplate), select,
+                         QString::fromLatin1(SalaryPrintouts::MapSource), where);
     // The payslips follow the map, even one that failed, with the same rows.
     if (ChkRecive->isChecked())
-        BasReport::RunReport(QString::fromLatin1(SalaryPrintouts::PayslipTemplate), QStringLiteral("SELECT * "),
-                             QStringLiteral("VwSalary"), where);
+        BasReport::RunReport(QString::fromLatin1(SalaryPrintouts::PayslipTemplate), select,
+                             QString::fromLatin1(SalaryPrintouts::PayslipSource), where);
 }
 
 void FrmRptSalary::CmdBankAccNum_Click()
@@ -409,8 +409,8 @@ void FrmRptSalary::CmdBankAccNum_Click()
     int month = 0, year = 0;
     if (!printableMonth(&branches, &month, &year))
         return;
-    BasReport::RunReport(QString::fromLatin1(SalaryPrintouts::BankListTemplate), QStringLiteral("SELECT * "),
-                         QStringLiteral(" VwSalary "),
+    BasReport::RunReport(QString::fromLatin1(SalaryPrintouts::BankListTemplate),
+                         QString::fromLatin1(SalaryPrintouts::ReportSelect), QString::fromLatin1(SalaryPrintouts::BankListSource),
                          SalaryPrintouts::bankListCondition(branches, month, year, edition() == Edition::Corlanth));
 }
 

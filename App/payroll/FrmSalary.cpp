@@ -5,6 +5,7 @@
 #include "BasSecurity.h"
 #include "Edition.h"
 #include "FrmMain.h"
+#include "PayrollQueries.h"
 #include "Prompter.h"
 #include "Rights.h"
 #include "SalaryBrowserLogic.h"
@@ -177,12 +178,12 @@ bool FrmSalary::Prepare()
     }
     Recordset rs;
     CboMonth->clear();
-    if (!BasData::OpenRecordset(rs, SqlText("SELECT ID, Name FROM Month ORDER BY ID")))
+    if (!BasData::OpenRecordset(rs, PayrollQueries::months()))
         return false;
     for (int r = 0; r < rs.rowCount(); ++r)
         CboMonth->addItem(rs.value(r, QStringLiteral("Name")).toString(), rs.value(r, QStringLiteral("ID")).toInt());
     CboYear->clear();
-    if (!BasData::OpenRecordset(rs, SqlText("SELECT ID FROM Year ORDER BY ID")))
+    if (!BasData::OpenRecordset(rs, PayrollQueries::years()))
         return false;
     for (int r = 0; r < rs.rowCount(); ++r) {
         const int year = rs.value(r, QStringLiteral("ID")).toInt();
@@ -202,7 +203,7 @@ bool FrmSalary::fillTree()
     root->setData(0, KeyRole, QStringLiteral("ROOT"));
     root->setIcon(0, ImageList1(QStringLiteral("ROOT")));
     Recordset branches;
-    if (!BasData::OpenRecordset(branches, SqlText("SELECT ID, Name FROM Ponto WHERE Name IS NOT NULL ORDER BY Name, ID")))
+    if (!BasData::OpenRecordset(branches, SalaryBrowserLogic::branchesQuery()))
         return false;
     const QIcon branchIcon =
         pair(ImageList1(QStringLiteral("CLOSEDPONTO")).pixmap(16), ImageList1(QStringLiteral("OPENPONTO")).pixmap(16));
@@ -220,10 +221,7 @@ bool FrmSalary::fillTree()
     for (int b = 0; b < root->childCount(); ++b) {
         QTreeWidgetItem *branch = root->child(b);
         Recordset rs;
-        if (!BasData::OpenRecordset(rs, SqlText(QStringLiteral("SELECT DISTINCT ID, Name FROM Category WHERE Name IS NOT NULL "
-                                                               "AND ID IN (SELECT CategoryID FROM Salary WHERE PontoID = ?) "
-                                                               "ORDER BY ID"),
-                                                {branch->data(0, Qt::UserRole)})))
+        if (!BasData::OpenRecordset(rs, SalaryBrowserLogic::categoriesQuery(branch->data(0, Qt::UserRole).toInt())))
             return false;
         for (int r = 0; r < rs.rowCount(); ++r) {
             const int id = rs.value(r, QStringLiteral("ID")).toInt();

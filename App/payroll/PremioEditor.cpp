@@ -83,8 +83,7 @@ bool PremioEditor::Prepare(const QString &EmpName)
     m_owner->clear();
     ChkPremio->setChecked(false);
     Db::Recordset rs;
-    if (!BasData::OpenRecordset(
-            rs, Db::SqlText(QStringLiteral("SELECT * FROM VwPremioHistory WHERE EmployeeID = ? ORDER BY ID"), {m_employeeId})))
+    if (!BasData::OpenRecordset(rs, BonusPremio::premioQuery(m_employeeId)))
         return false;
     if (rs.isEmpty()) {
         m_openingValue = Money();

@@ -4,6 +4,7 @@
 #include "FixedClock.h"
 #include "FrmPrintEmprestimo.h"
 #include "LoanFixture.h"
+#include "LoanStore.h"
 #include "RecordingEngine.h"
 
 #include <QDateEdit>
@@ -12,6 +13,14 @@
 #include <QRadioButton>
 
 namespace {
+
+// The printout's rows as the report runner reads them: select list, " FROM ", source, condition.
+Db::SqlText pendingLoans(const QDate &from, const QDate &to, const QList<int> &types)
+{
+    return Db::SqlText(QString::fromLatin1(LoanStore::PendingLoansSelect) + QStringLiteral(" FROM ") +
+                       QString::fromLatin1(LoanStore::PendingLoansSource)) +
+           LoanStore::pendingLoansCondition(from, to, types);
+}
 
 class PendingLoansTest : public LoanFixture {
 protected:
@@ -38,24 +47,17 @@ protected:
 TEST_P(PendingLoansTest, SumsPerEmployeeAndTypeInsideTheRangeOnly)
 {
     Db::Recordset rs;
-    const Db::SqlText sql =
-        Db::SqlText(FrmPrintEmprestimo::selectList() + QStringLiteral(" FROM VwEmployeesWithPendingLoan_B ")) +
-        FrmPrintEmprestimo::condition({2024, 2, 1}, {2024, 12, 31}, {1, 3});
-    ASSERT_TRUE(Db::query(sql, rs, nullptr, Db::Numbers::Exact));
+    ASSERT_TRUE(Db::query(pendingLoans({2024, 2, 1}, {2024, 12, 31}, {1, 3}), rs, nullptr, Db::Numbers::Exact));
     ASSERT_EQ(rs.rowCount(), 2);
     EXPECT_EQ(rs.value(0, "ID").toInt(), 12); // type 1 first
     EXPECT_EQ(Money::fromDb(rs.value(0, "FaltaAmount")), Money::fromUnits(600000));
     EXPECT_EQ(rs.value(1, "ID").toInt(), 7);
     EXPECT_EQ(Money::fromDb(rs.value(1, "FaltaAmount")), Money::fromCents(100000000025));
 
-    ASSERT_TRUE(Db::query(Db::SqlText(FrmPrintEmprestimo::selectList() + QStringLiteral(" FROM VwEmployeesWithPendingLoan_B ")) +
-                              FrmPrintEmprestimo::condition({2024, 3, 1}, {2024, 3, 1}, {3}),
-                          rs, nullptr, Db::Numbers::Exact));
+    ASSERT_TRUE(Db::query(pendingLoans({2024, 3, 1}, {2024, 3, 1}, {3}), rs, nullptr, Db::Numbers::Exact));
     ASSERT_EQ(rs.rowCount(), 1); // an instalment is dated on its month's first day
     EXPECT_EQ(Money::fromDb(rs.value(0, "FaltaAmount")), Money::fromCents(50000000025));
-    ASSERT_TRUE(Db::query(Db::SqlText(FrmPrintEmprestimo::selectList() + QStringLiteral(" FROM VwEmployeesWithPendingLoan_B ")) +
-                              FrmPrintEmprestimo::condition({2024, 12, 31}, {2024, 1, 1}, {1, 3}),
-                          rs));
+    ASSERT_TRUE(Db::query(pendingLoans({2024, 12, 31}, {2024, 1, 1}, {1, 3}), rs));
     EXPECT_EQ(rs.rowCount(), 0); // reversed dates: empty
 }
 
@@ -166,7 +168,7 @@ TEST_P(PendingLoansTemplates, RenderOverTheDemoWithAnEmployeeNumberAndAnAmount)
     const QString employee = rs.value(0, 1).toString();
     const QString noteTotal = Reports::formatValue(rs.value(0, 2), QStringLiteral("#,##0.00"));
     const QString modelQuery =
-        FrmPrintEmprestimo::selectList() +
+        QString::fromLatin1(LoanStore::PendingLoansSelect) +
         QStringLiteral(" FROM VwEmployeesWithPendingLoan_B WHERE FaltaTypeID IN (1,2,3) GROUP BY ID, Name, "
                        "Ponto, FaltaTypeID, FaltaTypeName, CategoryName ORDER BY FaltaTypeID, Ponto, Name");
     ASSERT_TRUE(

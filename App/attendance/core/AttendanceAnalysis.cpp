@@ -182,6 +182,11 @@ Db::SqlText dayRecordsQuery(int employee, const QDate &day)
                        {employee, day, day.addDays(1)});
 }
 
+Db::SqlText deleteRecordStatement(int recordId)
+{
+    return Db::SqlText(QStringLiteral("DELETE FROM Attendance WHERE ID = ?"), {recordId});
+}
+
 int markedSign(const QStringList &signs, const QString &hhmm)
 {
     if (hhmm.isEmpty())

@@ -67,6 +67,9 @@ QString othersRunningText();
 Db::SqlText reportCondition(int opt);
 // "Attendance by Date.fr4" for the arrangement by date, else "Attendance by Name.fr4".
 QString reportTemplate(bool byDate);
+// The report's select list and source: every column of the analysed days (VwTmp).
+inline constexpr char ReportSelect[] = "SELECT * ";
+inline constexpr char ReportSource[] = "VwTmp";
 
 // ---- Normalisation
 
@@ -80,6 +83,9 @@ Db::SqlText duplicateQuery(const QDate &first, const QDate &last, int minutes);
 
 // Every record of the employee on the day, in time order.
 Db::SqlText dayRecordsQuery(int employee, const QDate &day);
+
+// Deletes one record, the one a double click chose.
+Db::SqlText deleteRecordStatement(int recordId);
 
 // The column among the row's four signs ("HH:mm", in order Sign1 to Sign4) that shows a deleted
 // record's time: the first equal one, -1 when none is.

@@ -5,6 +5,12 @@
 
 namespace AttendanceViewerLogic {
 
+Db::SqlText lookupQuery(Lookup table)
+{
+    const QString name = table == Lookup::Department ? QStringLiteral("Department") : QStringLiteral("Category");
+    return Db::SqlText(QStringLiteral("SELECT ID, Name FROM ") + name + QStringLiteral(" ORDER BY ID"));
+}
+
 std::optional<Db::SqlText> employeeQuery(const EmployeeChoice &choice, int userId)
 {
     if (choice.pontoIds.isEmpty())

@@ -14,6 +14,11 @@
 // list, and which records a search marks.
 namespace AttendanceViewerLogic {
 
+// The lookup tables whose rows narrow the employee list.
+enum class Lookup { Department, Category };
+// Every row of the lookup table: ID, Name, by number.
+Db::SqlText lookupQuery(Lookup table);
+
 // The employee list's choice. A department or category without a value is the "all" entry.
 struct EmployeeChoice {
     QList<int> pontoIds; // the ticked branches, in list order

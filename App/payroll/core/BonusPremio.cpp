@@ -7,6 +7,16 @@
 
 namespace BonusPremio {
 
+Db::SqlText bonusQuery(int employeeId)
+{
+    return Db::SqlText(QStringLiteral("SELECT * FROM VwBonusHistory WHERE EmployeeID = ? ORDER BY ID"), {employeeId});
+}
+
+Db::SqlText premioQuery(int employeeId)
+{
+    return Db::SqlText(QStringLiteral("SELECT * FROM VwPremioHistory WHERE EmployeeID = ? ORDER BY ID"), {employeeId});
+}
+
 bool IsBonusActive(int startMonth, int startYear, int endMonth, int endYear, const QDate &workDate)
 {
     const int work = workDate.year() * 12 + workDate.month();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Money.h"
+#include "SqlText.h"
 
 #include <QDate>
 #include <QString>
@@ -13,6 +14,12 @@
 namespace BonusPremio {
 
 inline constexpr int HistoryType = 4;
+
+// The employee's bonus as the editor shows it (VwBonusHistory: Date, Value, Note, OwnerID,
+// OwnerName and the period's four months and years), and the premium (VwPremioHistory: Date,
+// Value, Active, Note, OwnerID, OwnerName); the first row is the one shown.
+Db::SqlText bonusQuery(int employeeId);
+Db::SqlText premioQuery(int employeeId);
 
 // Whether the work month lies within the period, both ends included; months count as
 // year × 12 + month, so that November to February covers December and January.

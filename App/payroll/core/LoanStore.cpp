@@ -25,6 +25,39 @@ bool fail(const Db::Result &r, QString *error)
 
 } // namespace
 
+Db::SqlText debtsQuery(int employeeId)
+{
+    return Db::SqlText(QStringLiteral("SELECT ID, Date, Type, Periodo, Valor, PaidValue FROM VwFalta "
+                                      "WHERE EmployeeID = ? ORDER BY ID"),
+                       {employeeId});
+}
+
+Db::SqlText debtQuery(int faltaId)
+{
+    return Db::SqlText(QStringLiteral("SELECT * FROM VwFalta WHERE ID = ?"), {faltaId});
+}
+
+Db::SqlText instalmentsQuery(int faltaId)
+{
+    return Db::SqlText(QStringLiteral("SELECT ID, Month, DueYearID, Valor, Paid FROM VwFaltaDetail "
+                                      "WHERE FaltaID = ? ORDER BY ID"),
+                       {faltaId});
+}
+
+Db::SqlText debitNoteCondition(int faltaId)
+{
+    return Db::SqlText(QStringLiteral(" WHERE FaltaID = ? ORDER BY Seq, ID"), {faltaId});
+}
+
+Db::SqlText pendingLoansCondition(const QDate &from, const QDate &to, const QList<int> &typeIds)
+{
+    return Db::SqlText(QStringLiteral(" WHERE Date BETWEEN ? AND ? AND FaltaTypeID IN %1"
+                                      " GROUP BY ID, Name, Ponto, FaltaTypeID, FaltaTypeName, CategoryName"
+                                      " ORDER BY FaltaTypeID, Ponto, Name")
+                           .arg(Db::intList(typeIds)),
+                       {from, to});
+}
+
 void setBeforeInstalment(std::function<bool(int seq)> hook)
 {
     beforeInstalment() = std::move(hook);

@@ -1,15 +1,38 @@
 #pragma once
 
 #include "LoanPlan.h"
+#include "SqlText.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <functional>
 
-// The loan editor's and the debts list's database work, without a window: checking a debt before
-// it is saved, saving its header and unpaid instalments with the history entry, deleting a debt.
+// The loan editor's and the debts list's database work, without a window: their reads, checking a
+// debt before it is saved, saving its header and unpaid instalments with the history entry,
+// deleting a debt; and what the debit note and the pending-loans printout hand the report runner.
 namespace LoanStore {
+
+// The employee's debts as the debts list shows them (VwFalta): ID, Date, Type, Periodo, Valor,
+// PaidValue, by number.
+Db::SqlText debtsQuery(int employeeId);
+// One debt as the editor loads it: every column of VwFalta.
+Db::SqlText debtQuery(int faltaId);
+// The debt's instalments as the editor lists them (VwFaltaDetail): ID, Month, DueYearID, Valor,
+// Paid, by number.
+Db::SqlText instalmentsQuery(int faltaId);
+
+// The debit note: every column of the debt's instalments (VwFaltaDetail), in plan order.
+inline constexpr char DebitNoteSelect[] = "SELECT * ";
+inline constexpr char DebitNoteSource[] = " VwFaltaDetail ";
+Db::SqlText debitNoteCondition(int faltaId);
+
+// The pending-loans printout: the instalments dated from..to (both bound) of the debt types,
+// summed per employee and type, ordered by type, branch and name.
+inline constexpr char PendingLoansSelect[] =
+    "SELECT ID, Name, Ponto, FaltaTypeID, FaltaTypeName, SUM(PortionAmount) AS FaltaAmount, CategoryName ";
+inline constexpr char PendingLoansSource[] = " VwEmployeesWithPendingLoan_B ";
+Db::SqlText pendingLoansCondition(const QDate &from, const QDate &to, const QList<int> &typeIds);
 
 // What the editor holds when Save is pressed.
 struct DebtForm {

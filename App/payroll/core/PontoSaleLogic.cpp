@@ -1,4 +1,5 @@
 #include "PontoSaleLogic.h"
+#include "Db.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -20,10 +21,36 @@ std::optional<Decimal> typedPercentage(const QString &text)
     return TypedNumber::checkedNumber(t);
 }
 
+std::optional<Db::SqlText> lookupQuery(const QString &table)
+{
+    for (const char *known : {"Ponto", "Month", "Year"})
+        if (table == QLatin1String(known))
+            return Db::SqlText(QStringLiteral("SELECT ID, Name FROM ") + Db::dialect().quote(table) +
+                               QStringLiteral(" ORDER BY ID"));
+    return std::nullopt;
+}
+
+Db::SqlText totalSalaryQuery(int branch, int year, int month)
+{
+    return Db::SqlText(QStringLiteral("SELECT SUM(NetUSD) AS Total FROM Salary WHERE PontoID = ? AND YearID = ? AND MonthID = ?"),
+                       {branch, year, month});
+}
+
+Db::SqlText saleQuery(int branch, int year, int month)
+{
+    return Db::SqlText(QStringLiteral("SELECT Value, Percentage FROM Sales WHERE PontoID = ? AND YearID = ? AND MonthID = ?"),
+                       {branch, year, month});
+}
+
 Db::SqlText bonusRows(int branch, int year, int month)
 {
     return Db::SqlText(QStringLiteral("SELECT * FROM VwBonusOfSale WHERE PontoID = ? AND YearID = ? AND MonthID = ? ORDER BY ID"),
                        {branch, year, month});
+}
+
+Db::SqlText bonusRowsCondition(int branch, int year, int month)
+{
+    return Db::SqlText(QStringLiteral(" WHERE PontoID = ? AND YearID = ? AND MonthID = ? ORDER BY ID"), {branch, year, month});
 }
 
 Db::Recordset withSharedBonus(const Db::Recordset &rows)

@@ -21,8 +21,21 @@ Money bonusAmount(Money value, Decimal percentage);
 // box refuses.
 std::optional<Decimal> typedPercentage(const QString &text);
 
+// The rows of a lookup list that a list's tag names (Ponto, Month or Year): ID, Name, by number.
+// No value for any other name: a table's name never comes from outside this list.
+std::optional<Db::SqlText> lookupQuery(const QString &table);
+
+// A branch's month: the sum of its salaries' net pay (Total), and its recorded sale (Value,
+// Percentage; no row before the first save).
+Db::SqlText totalSalaryQuery(int branch, int year, int month);
+Db::SqlText saleQuery(int branch, int year, int month);
+
 // The rows of VwBonusOfSale of one branch and month, in the order of their salaries.
 Db::SqlText bonusRows(int branch, int year, int month);
+// The same rows as the printout's select list, source and condition.
+inline constexpr char BonusRowsSelect[] = "SELECT * ";
+inline constexpr char BonusRowsSource[] = "VwBonusOfSale";
+Db::SqlText bonusRowsCondition(int branch, int year, int month);
 
 // Each salary's share of its branch's sales bonus of its month: bonusAmount(SaleValue, Percentage)
 // shared in proportion to the net pay so that the shares of a branch and month add up to it

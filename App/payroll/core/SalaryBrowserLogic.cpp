@@ -22,6 +22,19 @@ const Column kColumns[ColumnCount] = {
 
 } // namespace
 
+Db::SqlText branchesQuery()
+{
+    return Db::SqlText(QStringLiteral("SELECT ID, Name FROM Ponto WHERE Name IS NOT NULL ORDER BY Name, ID"));
+}
+
+Db::SqlText categoriesQuery(int branch)
+{
+    return Db::SqlText(QStringLiteral("SELECT DISTINCT ID, Name FROM Category WHERE Name IS NOT NULL "
+                                      "AND ID IN (SELECT CategoryID FROM Salary WHERE PontoID = ?) "
+                                      "ORDER BY ID"),
+                       {branch});
+}
+
 QString branchKey(int branch)
 {
     return QStringLiteral("P%1").arg(branch);

@@ -6,9 +6,14 @@
 #include <QVariant>
 #include <optional>
 
-// What the salary browser (FrmSalary) reads and shows, without widgets: the tree keys, the query
-// of a node's salaries and the list's columns.
+// What the salary browser (FrmSalary) reads and shows, without widgets: the tree's branches and
+// categories, the tree keys, the query of a node's salaries and the list's columns.
 namespace SalaryBrowserLogic {
+
+// Every branch that has a name, whoever the operator: ID, Name, by name (then number).
+Db::SqlText branchesQuery();
+// The named categories the branch has salaries of, in any month and year: ID, Name, by number.
+Db::SqlText categoriesQuery(int branch);
 
 // A tree node's key: "ROOT", "P<branch>" or "C<category>P<branch>" (C5P3: category 5 of branch 3).
 QString branchKey(int branch);

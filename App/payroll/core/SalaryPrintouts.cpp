@@ -13,6 +13,18 @@ Db::SqlText monthOfBranches(const QList<int> &branches, int month, int year)
 
 } // namespace
 
+Db::SqlText branchesQuery(bool byName)
+{
+    return Db::SqlText(QStringLiteral("SELECT ID, Name FROM Ponto ORDER BY ") +
+                       (byName ? QStringLiteral("Name, ID") : QStringLiteral("ID")));
+}
+
+Db::SqlText employeesQuery(const QList<int> &branches)
+{
+    return Db::SqlText(QStringLiteral("SELECT ID, Name, Category FROM VwEmp WHERE PontoID IN ") + Db::intList(branches) +
+                       QStringLiteral(" ORDER BY Name, ID"));
+}
+
 Db::SqlText countQuery(const QList<int> &branches, int month, int year)
 {
     return Db::SqlText(

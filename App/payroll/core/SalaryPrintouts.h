@@ -4,10 +4,17 @@
 
 #include <QList>
 
-// What the salary printing window hands the report runner: the count of a month's salaries of
-// some branches and the conditions over VwSalary of the salary map, the payslips and the list of
-// employees paid through a bank. Branch lists are numbers (Db::intList), every other value bound.
+// What the salary printing window reads for its lists and hands the report runner: the branches
+// and the employees of the ticked ones, the count of a month's salaries of some branches and the
+// conditions over VwSalary of the salary map, the payslips and the list of employees paid through
+// a bank. Branch lists are numbers (Db::intList), every other value bound.
 namespace SalaryPrintouts {
+
+// Every branch, whoever the operator: ID, Name, by number, or by name (then number) for Corlanth.
+Db::SqlText branchesQuery(bool byName);
+// Every employee of the branches as VwEmp shows them, dismissed ones too: ID, Name, Category, by
+// name (then number).
+Db::SqlText employeesQuery(const QList<int> &branches);
 
 // The window's payment option: every salary, those paid in cash (no bank) or through a bank.
 enum class Payment { All, Cash, Banco };
@@ -15,6 +22,11 @@ enum class Payment { All, Cash, Banco };
 inline constexpr char MapTemplate[] = "Salary.fr3";
 inline constexpr char PayslipTemplate[] = "Recibo de salario.fr3";
 inline constexpr char BankListTemplate[] = "EmpBankAccNum.fr3";
+// The report runner's select list and source of each printout: every column of VwSalary.
+inline constexpr char ReportSelect[] = "SELECT * ";
+inline constexpr char MapSource[] = " VwSalary ";
+inline constexpr char PayslipSource[] = "VwSalary";
+inline constexpr char BankListSource[] = " VwSalary ";
 
 // The salary rows of the month in the branches, whatever the payment: SELECT Count(ID) AS MyRecords ...
 Db::SqlText countQuery(const QList<int> &branches, int month, int year);

@@ -8,6 +8,11 @@ Db::SqlText UserSites(int userId)
     return Db::SqlText(QStringLiteral("( select pontoid from user_ponto where userid = ? )"), {userId});
 }
 
+Db::SqlText UserBranchesQuery(int userId)
+{
+    return QStringLiteral("SELECT ID, Name FROM Ponto WHERE ID IN ") + UserSites(userId) + QStringLiteral(" ORDER BY ID");
+}
+
 Db::SqlText UserHasSiteQuery(int userId, int pontoId)
 {
     // User_Ponto's branch refers to Ponto and (operator, branch) is its key: the count is 1 or 0.

@@ -25,6 +25,8 @@ Db::SqlText BranchFilter(BranchColumns columns, int branchTag);
 Db::SqlText UserSitesFilter();
 // The branches of one operator, to follow an IN: "( select pontoid from user_ponto where userid = ? )".
 Db::SqlText UserSites(int userId);
+// The operator's branches, by number: ID, Name.
+Db::SqlText UserBranchesQuery(int userId);
 // One number, 1 when branch pontoId is one of the operator's branches and 0 when it is not.
 Db::SqlText UserHasSiteQuery(int userId, int pontoId);
 // " WHERE PontoID = ?"

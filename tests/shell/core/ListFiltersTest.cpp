@@ -43,6 +43,7 @@ TEST_P(ListFiltersTest, AnOperatorSeesOnlyHisOwnBranches)
         EXPECT_EQ(ids(QStringLiteral("SELECT ID FROM Ponto WHERE ID IN ") + ListFilters::UserSites(c.user) +
                       QStringLiteral(" ORDER BY ID")),
                   c.branches);
+        EXPECT_EQ(ids(ListFilters::UserBranchesQuery(c.user)), c.branches);
         EXPECT_EQ(
             ids(QStringLiteral("SELECT ID FROM Employee") + ListFilters::UserSitesFilter() + QStringLiteral(" ORDER BY ID")),
             c.employees);

@@ -1,0 +1,78 @@
+// What the attendance windows read for their lists and printouts, and the normalisation's delete
+// of one record, on both engines.
+#include "AttendanceAnalysis.h"
+#include "AttendanceViewerLogic.h"
+#include "Db.h"
+#include "PontoData.h"
+#include "TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+using namespace Db;
+
+namespace {
+
+class AttendanceReads : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        run("INSERT INTO Ponto (ID, Name) VALUES (3, 'Sede'), (1, 'Lobito')");
+        run("INSERT INTO Department (ID, Name) VALUES (8, 'Vendas'), (2, 'Armazém'), (5, NULL)");
+        run("INSERT INTO Category (ID, Name) VALUES (12, 'Caixa'), (5, 'Gerente')");
+        run("INSERT INTO Employee (ID, Name, PontoID, CategoryID, Active, Despedido) VALUES (1, 'Zeca', 3, 5, 1, 0), "
+            "(2, 'Ana', 1, 12, 1, 0)");
+        run("INSERT INTO Attendance (ID, EmployeeID, Time) VALUES (10, 1, '2024-03-04 08:00:00'), "
+            "(11, 1, '2024-03-04 08:03:00'), (12, 2, '2024-03-04 08:03:00')");
+    }
+    static void run(const char *sql)
+    {
+        const Result r = exec(sql);
+        ASSERT_TRUE(r.ok) << qPrintable(r.error);
+    }
+    static QStringList column(const SqlText &sql, const char *name = nullptr)
+    {
+        Recordset rs;
+        QString error;
+        EXPECT_TRUE(query(sql, rs, &error)) << qPrintable(sql.text) << ": " << qPrintable(error);
+        QStringList out;
+        for (int r = 0; r < rs.rowCount(); ++r)
+            out << (name ? rs.value(r, QString::fromLatin1(name)) : rs.value(r, 0)).toString();
+        return out;
+    }
+};
+HR_INSTANTIATE_ENGINES(AttendanceReads);
+
+TEST_P(AttendanceReads, ListsAndPrintoutsReadTheirRows)
+{
+    using AttendanceViewerLogic::Lookup;
+    EXPECT_EQ(column(AttendanceViewerLogic::lookupQuery(Lookup::Department)), (QStringList{"2", "5", "8"}));
+    EXPECT_EQ(column(AttendanceViewerLogic::lookupQuery(Lookup::Department), "Name"),
+              (QStringList{QStringLiteral("Armazém"), QString(), QStringLiteral("Vendas")}));
+    EXPECT_EQ(column(AttendanceViewerLogic::lookupQuery(Lookup::Category)), (QStringList{"5", "12"}));
+    // The branch manager's printout: the chosen branches and categories of VwPontoDetail.
+    const SqlText detail = SqlText(QString::fromLatin1(PontoData::PrintSelect) + QStringLiteral(" FROM ") +
+                                   QString::fromLatin1(PontoData::PrintSource) + QStringLiteral(" ")) +
+                           PontoData::printCondition({3}, {5, 12}, 4);
+    QStringList rows;
+    Recordset rs;
+    ASSERT_TRUE(query(detail, rs));
+    for (int r = 0; r < rs.rowCount(); ++r)
+        rows << QStringLiteral("%1/%2:%3")
+                    .arg(rs.value(r, QStringLiteral("ID")).toInt())
+                    .arg(rs.value(r, QStringLiteral("CategoryID")).toInt())
+                    .arg(rs.value(r, QStringLiteral("ActualMembers")).toInt());
+    rows.sort();
+    EXPECT_EQ(rows, (QStringList{"3/12:0", "3/5:1"}));
+}
+
+TEST_P(AttendanceReads, TheNormalisationDeletesTheChosenRecordOnly)
+{
+    const Result r = exec(AttendanceAnalysis::deleteRecordStatement(11));
+    ASSERT_TRUE(r.ok) << qPrintable(r.error);
+    EXPECT_EQ(column(SqlText(QStringLiteral("SELECT ID FROM Attendance ORDER BY ID"))), (QStringList{"10", "12"}));
+}
+
+} // namespace
