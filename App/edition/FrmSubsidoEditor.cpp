@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "FailureLog.h"
 #include "FrmSelectEmp.h"
+#include "PickerLists.h"
 #include "Prompter.h"
 #include "TypedNumber.h"
 
@@ -82,7 +83,7 @@ bool FrmSubsidoEditor::Prepare()
     m_loadingLists = true;
     CboMonth->clear();
     Recordset months;
-    if (BasData::OpenRecordset(months, SqlText(QStringLiteral("SELECT ID, Name FROM Month ORDER BY ID"))))
+    if (BasData::OpenRecordset(months, PickerLists::monthsQuery()))
         for (int r = 0; r < months.rowCount(); ++r)
             CboMonth->addItem(months.value(r, QStringLiteral("Name")).toString(), months.value(r, QStringLiteral("ID")).toInt());
     CboMonth->setCurrentIndex(-1);

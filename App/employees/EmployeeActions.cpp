@@ -170,11 +170,9 @@ void EmployeeActions::ObjCategory_SaveComplete(int NewID, bool)
 {
     const int row = rowOf(m_categoryEmployee);
     Db::Recordset rs;
-    if (row >= 0 &&
-        Db::query(listQuery(Db::SqlText(QStringLiteral(" WHERE ID = ?"), {m_categoryEmployee}), QStringLiteral("ID")), rs))
+    if (row >= 0 && Db::query(rowQuery(m_categoryEmployee), rs))
         m_list.model()->refreshRow(row, rs);
-    BasReport::RunReport(QStringLiteral("Nota de categoria.fr4"), QStringLiteral("SELECT * "), QStringLiteral("VwModarCategoria"),
-                         Db::SqlText(QStringLiteral(" WHERE ID = ?"), {NewID}));
+    BasReport::RunReport(QStringLiteral("Nota de categoria.fr4"), EmployeeActionsLogic::categoryNoteReport(NewID));
 }
 
 void EmployeeActions::ObjPremio_SaveComplete(Money Value, bool Active)
@@ -214,8 +212,7 @@ void EmployeeActions::UpdatePolitine()
         MsgBox(QStringLiteral("Invalid date.\nPlease try again."));
         return;
     }
-    if (!BasData::ExecuteSql(
-            Db::SqlText(QStringLiteral("UPDATE Employee SET Politine = ? WHERE ID IN ") + Db::intList(ids), {*date}), false))
+    if (!BasData::ExecuteSql(EmployeeActionsLogic::politineStatement(ids, *date), false))
         return;
     for (int id : ids)
         setColumn(id, PolitineColumn, *date);
@@ -234,8 +231,7 @@ void EmployeeActions::MoveToGroup(int GroupID, const QString &GroupName)
                              GroupName;
     if (MsgBox(question, MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
-    if (!BasData::ExecuteSql(
-            Db::SqlText(QStringLiteral("UPDATE Employee SET GroupID = ? WHERE ID IN ") + Db::intList(ids), {GroupID}), false)) {
+    if (!BasData::ExecuteSql(EmployeeActionsLogic::groupStatement(ids, GroupID), false)) {
         MsgBox(chooseText({.pelmora = "Operacao faliada.", .corlanth = "Operação falhou."}), MsgIcon::Critical);
         return;
     }
@@ -302,9 +298,8 @@ void EmployeeActions::transfer(const QList<int> &ids, int toPontoId, const QStri
     removeEmployees(result.moved);
     if (result.transferIds.isEmpty())
         return;
-    BasReport::RunReport(
-        QStringLiteral("Nota de transferancia.fr3"), QStringLiteral(" SELECT * "), QStringLiteral(" VwTransferancia "),
-        Db::SqlText(QStringLiteral(" WHERE ID IN ") + Db::intList(result.transferIds) + QStringLiteral(" ORDER BY ID")));
+    BasReport::RunReport(QStringLiteral("Nota de transferancia.fr3"),
+                         EmployeeActionsLogic::transferNotesReport(result.transferIds));
 }
 
 void EmployeeActions::Do_Dismiss_Samulation()
@@ -327,7 +322,5 @@ void EmployeeActions::Do_Dismiss_Samulation()
         MsgBox(QStringLiteral("Can not generate requested data."), MsgIcon::Information);
         return;
     }
-    BasReport::RunReport(QStringLiteral("Dismission_Samulation.Fr3"), QStringLiteral(" select * "),
-                         QStringLiteral(" Tmp_Dismission_Simulation "),
-                         Db::SqlText(QStringLiteral(" ORDER BY Ponto, Name, Pass")));
+    BasReport::RunReport(QStringLiteral("Dismission_Samulation.Fr3"), EmployeeActionsLogic::dismissalSimulationReport());
 }

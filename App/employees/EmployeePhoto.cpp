@@ -1,5 +1,5 @@
 #include "EmployeePhoto.h"
-#include "Db.h"
+#include "EmployeeEditorLogic.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -25,19 +25,15 @@ QByteArray toBitmap(const QImage &picture)
 
 QImage load(int employeeId, QString *error)
 {
-    const QVariant v = Db::scalar(Db::SqlText(QStringLiteral("SELECT Img FROM Employee WHERE ID = ?"), {employeeId}), error);
-    if (v.isNull())
+    const QByteArray bytes = EmpEdit::readPhoto(employeeId, error);
+    if (bytes.isEmpty())
         return {};
-    return QImage::fromData(v.toByteArray());
+    return QImage::fromData(bytes);
 }
 
 bool store(int employeeId, const QByteArray &bitmap, QString *error)
 {
-    const QVariant value = bitmap.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(bitmap);
-    const Db::Result r = Db::exec(Db::SqlText(QStringLiteral("UPDATE Employee SET Img = ? WHERE ID = ?"), {value, employeeId}));
-    if (!r.ok && error)
-        *error = r.error;
-    return r.ok;
+    return EmpEdit::storePhoto(employeeId, bitmap, error);
 }
 
 bool clear(int employeeId, QString *error)

@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "Db.h"
 #include "EmployeeEditorLogic.h"
+#include "FamilyData.h"
 #include "Prompter.h"
 #include "TextChoice.h"
 
@@ -75,10 +76,11 @@ Family::Family(QWidget *parent) : QGroupBox(QStringLiteral("Filhos"), parent)
     connect(LV, &QListWidget::itemDoubleClicked, this, &Family::LV_DblClick);
     connect(Dt, &QDateEdit::editingFinished, this, &Family::Dt_LostFocus);
     // Only the operator's clicks write (clicked is not raised when a child is shown).
-    connect(ChkSick, &QCheckBox::clicked, this, [this] { writeFlag("Sick", ChkSick, &Child::sick); });
-    connect(ChkStudy, &QCheckBox::clicked, this, [this] { writeFlag("Studying", ChkStudy, &Child::studying); });
-    connect(ChkWork, &QCheckBox::clicked, this, [this] { writeFlag("Working", ChkWork, &Child::working); });
-    connect(ChkBenifit, &QCheckBox::clicked, this, [this] { writeFlag("Beneficiary", ChkBenifit, &Child::beneficiary); });
+    connect(ChkSick, &QCheckBox::clicked, this, [this] { writeFlag(FamilyData::Flag::Sick, ChkSick, &Child::sick); });
+    connect(ChkStudy, &QCheckBox::clicked, this, [this] { writeFlag(FamilyData::Flag::Studying, ChkStudy, &Child::studying); });
+    connect(ChkWork, &QCheckBox::clicked, this, [this] { writeFlag(FamilyData::Flag::Working, ChkWork, &Child::working); });
+    connect(ChkBenifit, &QCheckBox::clicked, this,
+            [this] { writeFlag(FamilyData::Flag::Beneficiary, ChkBenifit, &Child::beneficiary); });
     Dt->setDate(BasMain::WorkDate.isValid() ? BasMain::WorkDate : appClock().today());
 }
 
@@ -100,9 +102,7 @@ void Family::ShowData()
     LV->clear();
     m_children.clear();
     Db::Recordset rs;
-    if (!BasData::OpenRecordset(rs, Db::SqlText(QStringLiteral("SELECT ID, Name, BirthDate, Sick, Studying, Working, "
-                                                               "Beneficiary, Note FROM Filhos WHERE EmployeeID = ? ORDER BY ID"),
-                                                {m_employeeId})))
+    if (!BasData::OpenRecordset(rs, FamilyData::childrenQuery(m_employeeId)))
         return;
     for (int r = 0; r < rs.rowCount(); ++r) {
         Child c;
@@ -167,7 +167,7 @@ bool Family::mayChange(const std::function<void()> &undo)
     return false;
 }
 
-void Family::writeFlag(const char *column, QCheckBox *box, bool Child::*flag)
+void Family::writeFlag(FamilyData::Flag which, QCheckBox *box, bool Child::*flag)
 {
     Child *c = child(currentChild());
     if (!c)
@@ -175,10 +175,7 @@ void Family::writeFlag(const char *column, QCheckBox *box, bool Child::*flag)
     if (!mayChange([&] { box->setChecked(c->*flag); }))
         return;
     const bool on = box->isChecked();
-    // The column name comes from the fixed list of the four flags.
-    const Db::SqlText sql(QStringLiteral("UPDATE Filhos SET %1 = ? WHERE ID = ?").arg(QLatin1String(column)),
-                          {on ? 1 : 0, c->id});
-    if (BasData::ExecuteSql(sql))
+    if (BasData::ExecuteSql(FamilyData::flagStatement(c->id, which, on)))
         c->*flag = on;
 }
 
@@ -189,7 +186,7 @@ void Family::Dt_LostFocus()
         return;
     if (!mayChange([&] { Dt->setDate(c->birth); }))
         return;
-    if (BasData::ExecuteSql(Db::SqlText(QStringLiteral("UPDATE Filhos SET BirthDate = ? WHERE ID = ?"), {Dt->date(), c->id})))
+    if (BasData::ExecuteSql(FamilyData::birthDateStatement(c->id, Dt->date())))
         c->birth = Dt->date();
 }
 
@@ -200,8 +197,7 @@ void Family::TxtNote_LostFocus()
         return;
     if (!mayChange([&] { TxtNote->setPlainText(c->note); }))
         return;
-    if (BasData::ExecuteSql(
-            Db::SqlText(QStringLiteral("UPDATE Filhos SET Note = ? WHERE ID = ?"), {TxtNote->toPlainText(), c->id})))
+    if (BasData::ExecuteSql(FamilyData::noteStatement(c->id, TxtNote->toPlainText())))
         c->note = TxtNote->toPlainText();
 }
 
@@ -247,9 +243,7 @@ void Family::AddMember()
         return;
     }
     const QDate today = appClock().today();
-    const Db::Result r = Db::insert(Db::SqlText(QStringLiteral("INSERT INTO Filhos (EmployeeID, Name, BirthDate, Sick, Studying, "
-                                                               "Working, Beneficiary, Note) VALUES (?, ?, ?, 0, 0, 0, 0, '')"),
-                                                {m_employeeId, name, today}));
+    const Db::Result r = FamilyData::addChild(m_employeeId, name, today);
     if (!r.ok) {
         BasData::ShowSqlFailure(r.error);
         return;
@@ -285,7 +279,7 @@ void Family::LV_DblClick(QListWidgetItem *item)
         MsgBox(alreadyExistsText(), MsgIcon::None, MsgButtons::Ok);
         return;
     }
-    if (!BasData::ExecuteSql(Db::SqlText(QStringLiteral("UPDATE Filhos SET Name = ? WHERE ID = ?"), {name, id})))
+    if (!BasData::ExecuteSql(FamilyData::nameStatement(id, name)))
         return; // the entry keeps its old name
     item->setText(name);
     if (Child *c = child(id))

@@ -14,6 +14,10 @@ class QListWidgetItem;
 class QPlainTextEdit;
 class QPushButton;
 
+namespace FamilyData {
+enum class Flag;
+}
+
 // "Filhos": the children of one employee, edited in place. Every change is written at once, one
 // bound statement each: a new child, a rename, a flag, the birth date and the note. A host sets
 // EmployeeID once it knows the employee; until then the list is empty and refuses children. A
@@ -64,7 +68,7 @@ private:
     };
     Child *child(int id);
     void showChild(QListWidgetItem *item);
-    void writeFlag(const char *column, QCheckBox *box, bool Child::*flag);
+    void writeFlag(FamilyData::Flag which, QCheckBox *box, bool Child::*flag);
     bool nameTaken(const QString &name, int exceptId) const;
     // Whether the employee's children may be changed now (a dismissed employee only with right 36);
     // a refusal runs undo, which shows the stored value again, and then says why.

@@ -180,8 +180,7 @@ void FrmEmpEdit::setStartDate(const QDate &d)
 bool FrmEmpEdit::LoadRecord()
 {
     Db::Recordset rs;
-    if (!BasData::OpenRecordset(rs, Db::SqlText(QStringLiteral("SELECT * FROM VwEmp WHERE ID = ?"), {m_recordId})) ||
-        rs.isEmpty())
+    if (!BasData::OpenRecordset(rs, EmpEdit::recordQuery(m_recordId)) || rs.isEmpty())
         return false;
     rs.moveFirst();
     Family1->setEmployeeID(m_recordId);

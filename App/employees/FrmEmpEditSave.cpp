@@ -1,4 +1,4 @@
-// The employee editor's save: the checks, the one statement that writes the row, the photo step.
+// The employee editor's save: the checks, the save of the row (EmpEdit::save), the photo step.
 #include "BasData.h"
 #include "BasGlobals.h"
 #include "BasLanguage.h"
@@ -82,7 +82,7 @@ bool FrmEmpEdit::ValidateEmployeeNumber()
         const int n = EmpEdit::typedNumber(TxtPass->text());
         if (n > 0 && n <= EmpEdit::maxEmployeeNumber(e)) {
             Db::Recordset rs;
-            if (!BasData::OpenRecordset(rs, Db::SqlText(QStringLiteral("SELECT ID, Name FROM Employee WHERE ID = ?"), {n})))
+            if (!BasData::OpenRecordset(rs, EmpEdit::numberHolderQuery(n)))
                 return false; // the data layer has shown why
             if (!rs.isEmpty())
                 holder = rs.value(0, QStringLiteral("Name")).toString();
@@ -167,41 +167,19 @@ void FrmEmpEdit::CmdSave_Click()
     c.employeeId = wasNew ? EmpEdit::typedNumber(TxtPass->text()) : m_recordId;
     c.moneyRight = BasSecurity::HasRight(Right::MoneyAndSalaryEffect);
     c.storedEstadoCivil = m_storedEstadoCivil;
-    {
-        Db::Transaction tx;
-        if (!tx.isActive()) {
-            saveFailed(tx.error());
-            return;
-        }
-        if (wasNew && !(isCorlanth() && f.ponto)) {
-            QString error;
-            const QVariant head =
-                Db::scalar(Db::SqlText(QStringLiteral("SELECT MIN(ID) FROM Ponto WHERE IsHeadOffice = 1")), &error);
-            if (head.isNull()) {
-                saveFailed(error.isEmpty() ? QStringLiteral("There is no head office among the branches.") : error);
-                return;
-            }
-            c.headOffice = head.toInt();
-        }
-        const EmpEdit::Columns cols = EmpEdit::rowColumns(f, c);
-        const Db::Result r = Db::exec(wasNew ? EmpEdit::insertSql(cols) : EmpEdit::updateSql(cols, c.employeeId));
-        if (!r.ok) {
-            tx.rollback();
-            saveFailed(r.error);
-            return;
-        }
-        if (r.rowsAffected != 1) {
-            // The row is gone (another workstation removed it): nothing was stored.
-            tx.rollback();
-            MsgBox(chooseText({.pelmora = "Can not perform your request.\nOperation failed.",
-                               .corlanth = "Não é possível efectuar o seu pedido.\nOperation failed."}),
-                   MsgIcon::Critical);
-            return;
-        }
-        if (!tx.commit()) {
-            saveFailed(tx.error());
-            return;
-        }
+    QString error;
+    switch (EmpEdit::save(f, c, &error)) {
+    case EmpEdit::SaveOutcome::Saved:
+        break;
+    case EmpEdit::SaveOutcome::Failed:
+        saveFailed(error);
+        return;
+    case EmpEdit::SaveOutcome::Gone:
+        // The row is gone (another workstation removed it): nothing was stored.
+        MsgBox(chooseText({.pelmora = "Can not perform your request.\nOperation failed.",
+                           .corlanth = "Não é possível efectuar o seu pedido.\nOperation failed."}),
+               MsgIcon::Critical);
+        return;
     }
     m_recordId = c.employeeId;
     m_storedEstadoCivil = f.estadoCivil ? QVariant(*f.estadoCivil) : m_storedEstadoCivil;

@@ -137,8 +137,7 @@ void FrmEmpFilter::load()
         fill(LstPonto, branches);
     Db::Recordset rs;
     QList<FrmMainLogic::MenuEntry> categories;
-    if (BasData::OpenRecordset(rs, Db::SqlText(QStringLiteral(
-                                       "SELECT ID, Name FROM Category WHERE Name IS NOT NULL ORDER BY lower(Name), Name, ID")))) {
+    if (BasData::OpenRecordset(rs, EmpFilter::categoriesQuery())) {
         for (int r = 0; r < rs.rowCount(); ++r)
             categories.append({rs.value(r, QStringLiteral("ID")).toInt(), rs.value(r, QStringLiteral("Name")).toString()});
         fill(LstCategory, categories);

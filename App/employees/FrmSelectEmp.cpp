@@ -1,6 +1,6 @@
 #include "FrmSelectEmp.h"
 #include "BasData.h"
-#include "Db.h"
+#include "EmployeeListLogic.h"
 #include "PickerButtons.h"
 #include "TextChoice.h"
 
@@ -10,17 +10,6 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-namespace SelectEmp {
-
-Db::SqlText listQuery(const QString &text)
-{
-    return Db::SqlText(QStringLiteral("SELECT ID, Name, Ponto FROM VwEmp WHERE ") +
-                           Db::dialect().likeInsensitive(QStringLiteral("Name")) + QStringLiteral(" ORDER BY Name"),
-                       {QLatin1Char('%') + text + QLatin1Char('%')});
-}
-
-} // namespace SelectEmp
 
 FrmSelectEmp::FrmSelectEmp(QWidget *parent) : QDialog(parent)
 {
@@ -81,7 +70,7 @@ void FrmSelectEmp::LoadList()
 {
     LV->clear();
     Db::Recordset rs;
-    if (!BasData::OpenRecordset(rs, SelectEmp::listQuery(TXT->text())))
+    if (!BasData::OpenRecordset(rs, EmployeeList::pickerQuery(TXT->text())))
         return; // the data layer has shown the failure; the list stays empty
     QList<QTreeWidgetItem *> items;
     items.reserve(rs.rowCount());

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "SqlText.h"
-
 #include <QDialog>
 #include <QString>
 
@@ -50,11 +48,3 @@ private:
     bool m_descending = false; // the list's one sort order, flipped by every header click
     bool m_chosen = false;     // SelectComplete was raised in this showing
 };
-
-namespace SelectEmp {
-
-// The picker's query: ID, Name and Ponto of VwEmp whose name holds the text anywhere, whatever
-// its case, ordered by name. The text is bound, never part of the SQL.
-Db::SqlText listQuery(const QString &text);
-
-} // namespace SelectEmp

@@ -84,8 +84,7 @@ bool ChangeCategoryDialog::load(int EmployeeID)
     CboCategory->clear();
     Db::Recordset categories;
     QString error;
-    if (!Db::query(Db::SqlText(QStringLiteral("SELECT ID, Name, BaseSalary FROM Category ORDER BY Name")), categories, &error,
-                   Db::Numbers::Exact)) {
+    if (!Db::query(Lifecycle::categoriesQuery(), categories, &error, Db::Numbers::Exact)) {
         MsgBox(error, MsgIcon::Critical);
         return false;
     }
@@ -95,10 +94,7 @@ bool ChangeCategoryDialog::load(int EmployeeID)
     CboCategory->setCurrentIndex(-1);
 
     Db::Recordset emp;
-    if (!Db::query(
-            Db::SqlText(QStringLiteral("SELECT ID, Name, Category, CategoryID, PontoID FROM VwEmp WHERE ID = ?"), {EmployeeID}),
-            emp, &error) ||
-        emp.isEmpty()) {
+    if (!Db::query(Lifecycle::categoryEmployeeQuery(EmployeeID), emp, &error) || emp.isEmpty()) {
         if (!error.isEmpty())
             MsgBox(error, MsgIcon::Critical);
         MsgBox(chooseText({.pelmora = "Please try again.", .corlanth = "Por favor, tente novamente."}), MsgIcon::Critical);

@@ -134,8 +134,7 @@ void DespedirDialog::CmdSave_Click()
     }
     window()->hide();
     emit SaveComplete();
-    BasReport::RunReport(QStringLiteral("Nota de despedimento.fr3"), QStringLiteral(" SELECT * "),
-                         QStringLiteral(" VwDespedidos  "), Db::SqlText(QStringLiteral(" WHERE ID = ?"), {id}));
+    BasReport::RunReport(QStringLiteral("Nota de despedimento.fr3"), Lifecycle::dismissalNoteReport(id));
     window()->accept();
 }
 

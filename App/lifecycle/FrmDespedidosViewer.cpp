@@ -97,8 +97,7 @@ void FrmDespedidosViewer::ImprimirDespensa()
     const int row = selectedRow();
     if (row < 0)
         return;
-    BasReport::RunReport(QStringLiteral("Nota de despedimento.fr3"), QStringLiteral(" SELECT * "),
-                         QStringLiteral(" VwDespedidos  "), Db::SqlText(QStringLiteral(" WHERE ID = ?"), {rowId(row)}));
+    BasReport::RunReport(QStringLiteral("Nota de despedimento.fr3"), Lifecycle::dismissalNoteReport(rowId(row)));
 }
 
 void FrmDespedidosViewer::ShowHistory()
@@ -170,6 +169,5 @@ void FrmDespedidosViewer::PrintData()
             MsgIcon::Information);
         return;
     }
-    BasReport::RunReport(QStringLiteral("Lista de Despedidos.Fr3"), QStringLiteral(" select * "),
-                         QStringLiteral(" Tmp_Demitidos_Data "));
+    BasReport::RunReport(QStringLiteral("Lista de Despedidos.Fr3"), Lifecycle::dismissedListReport());
 }

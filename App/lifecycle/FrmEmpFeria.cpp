@@ -80,8 +80,7 @@ void FrmEmpFeria::load(const QString &EmpName)
     LV->clear();
     Db::Recordset rs;
     QString error;
-    if (!Db::query(Db::SqlText(QStringLiteral("SELECT * FROM VwFerias WHERE EmployeeID = ? ORDER BY ID"), {m_employeeId}), rs,
-                   &error)) {
+    if (!Db::query(Leave::employeeLeavesQuery(m_employeeId), rs, &error)) {
         MsgBox(error, MsgIcon::Critical);
         return;
     }
@@ -160,8 +159,7 @@ void FrmEmpFeria::PrintLeaveDocument()
     const QString templ = Leave::templateFor(int(TypedNumber::toDouble(item->text(TypeId))));
     if (templ.isEmpty())
         return;
-    BasReport::RunReport(templ, QStringLiteral("SELECT * "), QStringLiteral(" VwFerias "),
-                         Db::SqlText(QStringLiteral(" WHERE ID = ?"), {item->data(0, Qt::UserRole).toInt()}));
+    BasReport::RunReport(templ, Leave::documentReport(item->data(0, Qt::UserRole).toInt()));
 }
 
 bool FrmEmpFeria::eventFilter(QObject *watched, QEvent *event)

@@ -141,7 +141,7 @@ void FrmEmpHistory::load(int EmployeeID, const QString &EmpName)
     CboType->clear();
     Db::Recordset types;
     QString error;
-    if (!Db::query(Db::SqlText(QStringLiteral("SELECT ID, Name FROM HistoryType ORDER BY ID")), types, &error))
+    if (!Db::query(History::typesQuery(), types, &error))
         MsgBox(error, MsgIcon::Critical);
     for (int r = 0; r < types.rowCount(); ++r)
         CboType->addItem(types.value(r, QStringLiteral("Name")).toString(), types.value(r, QStringLiteral("ID")));
@@ -175,9 +175,7 @@ void FrmEmpHistory::showEntry(QTreeWidgetItem *item)
     if (!item)
         return;
     Db::Recordset rs;
-    if (Db::query(Db::SqlText(QStringLiteral("SELECT Note FROM EmployeeHistory WHERE ID = ?"), {item->data(0, Qt::UserRole)}),
-                  rs) &&
-        !rs.isEmpty())
+    if (Db::query(History::noteQuery(item->data(0, Qt::UserRole).toInt()), rs) && !rs.isEmpty())
         TXT->setPlainText(rs.value(0, QStringLiteral("Note")).toString());
     CboType->setCurrentIndex(CboType->findText(item->text(1)));
 }

@@ -125,7 +125,7 @@ void FrmFeriaEditor::fill(const QString &EmpName)
     CboType->clear();
     Db::Recordset types;
     QString error;
-    if (!Db::query(Db::SqlText(QStringLiteral("SELECT ID, Name FROM FeriaType ORDER BY ID")), types, &error))
+    if (!Db::query(Leave::typesQuery(), types, &error))
         MsgBox(error, MsgIcon::Critical);
     for (int r = 0; r < types.rowCount(); ++r)
         CboType->addItem(types.value(r, QStringLiteral("Name")).toString(), types.value(r, QStringLiteral("ID")));
@@ -143,7 +143,7 @@ void FrmFeriaEditor::fill(const QString &EmpName)
         return;
     }
     Db::Recordset rs;
-    if (!Db::query(Db::SqlText(QStringLiteral("SELECT * FROM VwFerias WHERE ID = ?"), {m_feriaId}), rs, &error)) {
+    if (!Db::query(Leave::leaveQuery(m_feriaId), rs, &error)) {
         MsgBox(error, MsgIcon::Critical);
         return;
     }

@@ -45,8 +45,7 @@ void FrmTransferancia::PrintNote()
     const int row = selectedRow();
     if (row < 0)
         return;
-    BasReport::RunReport(QStringLiteral("Nota de transferancia.fr3"), QStringLiteral(" SELECT * "),
-                         QStringLiteral(" VwTransferancia "), Db::SqlText(QStringLiteral(" WHERE ID = ?"), {rowId(row)}));
+    BasReport::RunReport(QStringLiteral("Nota de transferancia.fr3"), History::transferNoteReport(rowId(row)));
 }
 
 void FrmTransferancia::PrintData()
@@ -54,6 +53,5 @@ void FrmTransferancia::PrintData()
     QDate from, to;
     if (!pickers().dates(from, to))
         return;
-    const History::PeriodQuery q = History::transferPeriod(from, to);
-    BasReport::RunReport(QStringLiteral("Transfere_List.fr3"), q.selectList, QStringLiteral(" VwTransferancia "), q.where);
+    BasReport::RunReport(QStringLiteral("Transfere_List.fr3"), History::transferPeriod(from, to));
 }

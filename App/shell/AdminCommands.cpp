@@ -136,7 +136,7 @@ void ModifyExchangeRate()
         MsgAnswer::Yes)
         return;
     Db::Recordset rs;
-    if (!BasData::OpenRecordset(rs, Db::SqlText(QStringLiteral("SELECT USRate FROM Config ORDER BY ID"))))
+    if (!BasData::OpenRecordset(rs, AdminLogic::exchangeRateQuery()))
         return;
     const QString current = AdminLogic::currentRateText(rs.value(0, QStringLiteral("USRate")));
     const std::optional<QString> answer = prompter().input(QStringLiteral("Please enter the new US-Rate:"), appTitle(), current);
@@ -152,7 +152,7 @@ void ModifyExchangeRate()
         MsgBox(failed, MsgIcon::Critical);
         return;
     }
-    if (BasData::ExecuteSql(Db::SqlText(QStringLiteral("UPDATE Config SET USRate = ?"), {rate.value}), true))
+    if (BasData::ExecuteSql(AdminLogic::exchangeRateStatement(rate.value), true))
         MsgBox(QStringLiteral("The exchange rate has been set."), MsgIcon::Information);
     else
         MsgBox(failed, MsgIcon::Critical);
@@ -167,7 +167,7 @@ void AnnulExtraTime()
                MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
     // Every employee of every branch, whatever branches the operator holds.
-    if (BasData::ExecuteSql(Db::SqlText(QStringLiteral("UPDATE Employee SET ExtraTime = 0")), true))
+    if (BasData::ExecuteSql(AdminLogic::annulExtraTimeStatement(), true))
         MsgBox(QStringLiteral("HE eliminada com sucesso."), MsgIcon::Information);
     else
         MsgBox(QStringLiteral("Operacao falhou!"), MsgIcon::Exclamation);
@@ -177,10 +177,7 @@ void SetLanguage(int languageId)
 {
     if (languageId != 0 && languageId != 1)
         return;
-    const Db::SqlText update(
-        QStringLiteral("UPDATE %1 SET LanguageID = ? WHERE ID = ?").arg(Db::dialect().quote(QStringLiteral("User"))),
-        {languageId, BasSecurity::CurrentUserID});
-    if (!BasData::ExecuteSql(update, true)) {
+    if (!BasData::ExecuteSql(AdminLogic::languageStatement(languageId, BasSecurity::CurrentUserID), true)) {
         MsgBox(BasLanguage::MsgLanguageFailed, MsgIcon::None, MsgButtons::Ok);
         return;
     }
@@ -209,7 +206,7 @@ void EmploymentTrend(int option)
         MsgBox(failed, MsgIcon::Exclamation);
         return;
     }
-    BasReport::RunReport(QStringLiteral("Employment Trend.fr3"), QStringLiteral("SELECT * "), QStringLiteral("TblTmp"), {},
+    BasReport::RunReport(QStringLiteral("Employment Trend.fr3"), AdminLogic::employmentTrendReport(),
                          {{QStringLiteral("PeriodFrom"), from}, {QStringLiteral("PeriodTo"), to}});
     if (!tx.commit())
         logFailure("employment trend", tx.error());

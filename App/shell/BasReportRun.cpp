@@ -81,6 +81,11 @@ void RunReport(const QString &templ, const QString &selectList, const QString &s
     PreviewRows(templ, rs, values);
 }
 
+void RunReport(const QString &templ, const ReportQuery &rows, const QVariantMap &values)
+{
+    RunReport(templ, rows.selectList, rows.source, rows.where, values);
+}
+
 void PreviewRows(const QString &templ, const Db::Recordset &rs, const QVariantMap &values)
 {
     installSaveAsker();

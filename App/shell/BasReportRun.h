@@ -23,6 +23,8 @@ namespace BasReport {
 // printed by the template's [Name] placeholders like a field, also when no row was found.
 void RunReport(const QString &templ, const QString &selectList, const QString &source, const Db::SqlText &where = Db::SqlText(),
                const QVariantMap &values = {});
+// The same over the rows a core describes.
+void RunReport(const QString &templ, const ReportQuery &rows, const QVariantMap &values = {});
 // RunReport's second half: the template previewed over rows the caller read with
 // SelectReportRows and completed with what C++ computes (the sales-bonus shares).
 void PreviewRows(const QString &templ, const Db::Recordset &rows, const QVariantMap &values = {});

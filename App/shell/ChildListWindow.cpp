@@ -147,8 +147,7 @@ void ChildListWindow::LoadList()
     Db::Recordset rs;
     QString error;
     // The source is the window's own view name; the clause carries its values bound.
-    const Db::SqlText sql = Db::SqlText(QStringLiteral("SELECT * FROM ") + m_source) + m_filter + QStringLiteral(" ORDER BY ID");
-    if (!Db::query(sql, rs, &error)) {
+    if (!Db::query(ListFilters::ListQuery(m_source, m_filter), rs, &error)) {
         m_model->clear();
         MsgBox(error, MsgIcon::Critical);
         FrmMain::ShowListedCount(0);

@@ -72,4 +72,9 @@ Db::SqlText buildClause(const Choices &c)
     return clause;
 }
 
+Db::SqlText categoriesQuery()
+{
+    return Db::SqlText(QStringLiteral("SELECT ID, Name FROM Category WHERE Name IS NOT NULL ORDER BY lower(Name), Name, ID"));
+}
+
 } // namespace EmpFilter

@@ -36,4 +36,7 @@ struct Choices {
 // the dialog's order, joined by AND.
 Db::SqlText buildClause(const Choices &c);
 
+// The categories the dialog lists: those with a name, by name whatever its case.
+Db::SqlText categoriesQuery();
+
 } // namespace EmpFilter

@@ -95,4 +95,32 @@ int branchOf(int employeeId)
         .toInt();
 }
 
+Db::SqlText politineStatement(const QList<int> &employees, const QDate &date)
+{
+    return Db::SqlText(QStringLiteral("UPDATE Employee SET Politine = ? WHERE ID IN ") + Db::intList(employees), {date});
+}
+
+Db::SqlText groupStatement(const QList<int> &employees, int groupId)
+{
+    return Db::SqlText(QStringLiteral("UPDATE Employee SET GroupID = ? WHERE ID IN ") + Db::intList(employees), {groupId});
+}
+
+BasReport::ReportQuery categoryNoteReport(int changeId)
+{
+    return {QStringLiteral("SELECT * "), QStringLiteral("VwModarCategoria"),
+            Db::SqlText(QStringLiteral(" WHERE ID = ?"), {changeId})};
+}
+
+BasReport::ReportQuery transferNotesReport(const QList<int> &transferIds)
+{
+    return {QStringLiteral(" SELECT * "), QStringLiteral(" VwTransferancia "),
+            Db::SqlText(QStringLiteral(" WHERE ID IN ") + Db::intList(transferIds) + QStringLiteral(" ORDER BY ID"))};
+}
+
+BasReport::ReportQuery dismissalSimulationReport()
+{
+    return {QStringLiteral(" select * "), QStringLiteral(" Tmp_Dismission_Simulation "),
+            Db::SqlText(QStringLiteral(" ORDER BY Ponto, Name, Pass"))};
+}
+
 } // namespace EmployeeActionsLogic

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "BasReport.h"
 #include "Edition.h"
+#include "SqlText.h"
 
 #include <QDate>
 #include <QList>
@@ -39,5 +41,16 @@ bool transferEmployees(const QList<int> &employees, int toPontoId, const QString
 
 // An employee's branch (0 for none, or for no such employee).
 int branchOf(int employeeId);
+
+// The bulk changes of the selected employees: the politine date, the work-time group.
+Db::SqlText politineStatement(const QList<int> &employees, const QDate &date);
+Db::SqlText groupStatement(const QList<int> &employees, int groupId);
+
+// The printouts that follow an action: the category-change note of one change (its
+// VwModarCategoria row), the transfer notes of new transfers (their VwTransferancia rows in ID
+// order) and the dismissal simulation's rows of this connection by branch, name and pass.
+BasReport::ReportQuery categoryNoteReport(int changeId);
+BasReport::ReportQuery transferNotesReport(const QList<int> &transferIds);
+BasReport::ReportQuery dismissalSimulationReport();
 
 } // namespace EmployeeActionsLogic

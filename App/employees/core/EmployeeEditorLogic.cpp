@@ -49,6 +49,16 @@ Db::SqlText branchQuery(int userId)
            QStringLiteral(" ORDER BY ID");
 }
 
+Db::SqlText recordQuery(int employeeId)
+{
+    return Db::SqlText(QStringLiteral("SELECT * FROM VwEmp WHERE ID = ?"), {employeeId});
+}
+
+Db::SqlText numberHolderQuery(int employeeId)
+{
+    return Db::SqlText(QStringLiteral("SELECT ID, Name FROM Employee WHERE ID = ?"), {employeeId});
+}
+
 int maxEmployeeNumber(Edition e)
 {
     return e == Edition::Corlanth ? 32000 : 32767;
@@ -262,6 +272,53 @@ Db::SqlText updateSql(const Columns &columns, int employeeId)
     }
     values << employeeId;
     return Db::SqlText(QStringLiteral("UPDATE Employee SET %1 WHERE ID = ?").arg(sets.join(QStringLiteral(", "))), values);
+}
+
+SaveOutcome save(const Form &f, SaveContext &c, QString *error)
+{
+    const auto failed = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return SaveOutcome::Failed;
+    };
+    Db::Transaction tx;
+    if (!tx.isActive())
+        return failed(tx.error());
+    if (c.isNew && !(c.edition == Edition::Corlanth && f.ponto)) {
+        QString why;
+        const QVariant head = Db::scalar(Db::SqlText(QStringLiteral("SELECT MIN(ID) FROM Ponto WHERE IsHeadOffice = 1")), &why);
+        if (head.isNull())
+            return failed(why.isEmpty() ? QStringLiteral("There is no head office among the branches.") : why);
+        c.headOffice = head.toInt();
+    }
+    const Columns cols = rowColumns(f, c);
+    const Db::Result r = Db::exec(c.isNew ? insertSql(cols) : updateSql(cols, c.employeeId));
+    if (!r.ok) {
+        tx.rollback();
+        return failed(r.error);
+    }
+    if (r.rowsAffected != 1) {
+        tx.rollback();
+        return SaveOutcome::Gone;
+    }
+    if (!tx.commit())
+        return failed(tx.error());
+    return SaveOutcome::Saved;
+}
+
+QByteArray readPhoto(int employeeId, QString *error)
+{
+    const QVariant v = Db::scalar(Db::SqlText(QStringLiteral("SELECT Img FROM Employee WHERE ID = ?"), {employeeId}), error);
+    return v.isNull() ? QByteArray() : v.toByteArray();
+}
+
+bool storePhoto(int employeeId, const QByteArray &bytes, QString *error)
+{
+    const QVariant value = bytes.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(bytes);
+    const Db::Result r = Db::exec(Db::SqlText(QStringLiteral("UPDATE Employee SET Img = ? WHERE ID = ?"), {value, employeeId}));
+    if (!r.ok && error)
+        *error = r.error;
+    return r.ok;
 }
 
 } // namespace EmpEdit

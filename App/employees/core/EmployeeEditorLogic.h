@@ -5,6 +5,7 @@
 #include "Prompter.h"
 #include "SqlText.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -32,6 +33,10 @@ const LookupBox *lookupBox(const QString &combo);
 Db::SqlText lookupQuery(const LookupBox &box);
 // The operator's branches, by ID.
 Db::SqlText branchQuery(int userId);
+// The employee's row of VwEmp, as the editor loads it.
+Db::SqlText recordQuery(int employeeId);
+// The employee who holds a number (ID and Name; no row when it is free).
+Db::SqlText numberHolderQuery(int employeeId);
 
 // The highest employee number each edition accepts: 32767 in Pelmora (16 bits), 32000 in Corlanth.
 int maxEmployeeNumber(Edition e);
@@ -103,5 +108,20 @@ bool feesRefused(const Form &f);
 // One INSERT of the columns, or one UPDATE of the employee's row.
 Db::SqlText insertSql(const Columns &columns);
 Db::SqlText updateSql(const Columns &columns, int employeeId);
+
+// What a save came to: stored; failed (the reason in error); or the existing employee's row is
+// gone (another workstation removed it) and nothing was stored.
+enum class SaveOutcome { Saved, Failed, Gone };
+// The save's one transaction: a new employee without a chosen branch in Corlanth (and every new
+// one in Pelmora) takes the head office, the lowest branch marked IsHeadOffice, read into
+// c.headOffice ("There is no head office among the branches." without one); then the one INSERT
+// of the new row or UPDATE of the existing one. Nothing is written unless all of it is.
+SaveOutcome save(const Form &f, SaveContext &c, QString *error);
+
+// The employee's stored photo (Employee.Img): the bytes of its file, empty for none or when it
+// cannot be read (the reason in error).
+QByteArray readPhoto(int employeeId, QString *error);
+// Writes the bytes into the employee's row (NULL for empty bytes), one bound statement.
+bool storePhoto(int employeeId, const QByteArray &bytes, QString *error);
 
 } // namespace EmpEdit

@@ -1,4 +1,5 @@
 #include "EmployeeListLogic.h"
+#include "Db.h"
 #include "Dialect.h"
 #include "Money.h"
 
@@ -56,6 +57,18 @@ Db::SqlText listQuery(const Db::SqlText &filter, const QString &order)
     sql += filter;
     sql += QStringLiteral(" ORDER BY ") + order;
     return sql;
+}
+
+Db::SqlText rowQuery(int employeeId)
+{
+    return listQuery(Db::SqlText(QStringLiteral(" WHERE ID = ?"), {employeeId}), QStringLiteral("ID"));
+}
+
+Db::SqlText pickerQuery(const QString &text)
+{
+    return Db::SqlText(QStringLiteral("SELECT ID, Name, Ponto FROM VwEmp WHERE ") +
+                           Db::dialect().likeInsensitive(QStringLiteral("Name")) + QStringLiteral(" ORDER BY Name"),
+                       {QLatin1Char('%') + text + QLatin1Char('%')});
 }
 
 std::optional<QString> serverOrder(int column, bool descending)

@@ -47,6 +47,12 @@ Db::SqlText listQuery(const Db::SqlText &filter, const QString &order);
 // with " DESC " or " ASC ". No value for a header without a tag. Only the tags of the fixed
 // column list can come out of here.
 std::optional<QString> serverOrder(int column, bool descending);
+// One employee's row of the list, as listQuery reads it.
+Db::SqlText rowQuery(int employeeId);
+
+// The employee picker's query: ID, Name and Ponto of VwEmp whose name holds the text anywhere,
+// whatever its case, ordered by name. The text is bound, never part of the SQL.
+Db::SqlText pickerQuery(const QString &text);
 
 // How a row looks: the two markers and the text colour of the whole row.
 struct RowLook {

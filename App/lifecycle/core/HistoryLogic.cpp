@@ -54,16 +54,33 @@ bool setEntryNote(int entryId, const QString &note, QString *error)
     return r.ok || fail(error, r.error);
 }
 
-PeriodQuery transferPeriod(const QDate &from, const QDate &to)
+Db::SqlText typesQuery()
+{
+    return Db::SqlText(QStringLiteral("SELECT ID, Name FROM HistoryType ORDER BY ID"));
+}
+
+Db::SqlText noteQuery(int entryId)
+{
+    return Db::SqlText(QStringLiteral("SELECT Note FROM EmployeeHistory WHERE ID = ?"), {entryId});
+}
+
+BasReport::ReportQuery transferPeriod(const QDate &from, const QDate &to)
 {
     const Db::Dialect &d = Db::dialect();
-    PeriodQuery q;
+    BasReport::ReportQuery q;
     q.selectList = QStringLiteral("SELECT %1 AS FromDate, %2 AS ToDate, *")
                        .arg(d.dateOf(QStringLiteral("?")), d.dateOf(QStringLiteral("?")));
     q.where = Db::SqlText(QStringLiteral(" WHERE TransDate >= ? AND TransDate < ? AND"), {from, to, from, to.addDays(1)}) +
               ListFilters::BranchCondition(ListFilters::BranchColumns::Transfer, ListFilters::AllSitesTag) +
               Db::SqlText(QStringLiteral(" ORDER BY TransDate, ID"));
+    q.source = QStringLiteral(" VwTransferancia ");
     return q;
+}
+
+BasReport::ReportQuery transferNoteReport(int transferId)
+{
+    return {QStringLiteral(" SELECT * "), QStringLiteral(" VwTransferancia "),
+            Db::SqlText(QStringLiteral(" WHERE ID = ?"), {transferId})};
 }
 
 } // namespace History

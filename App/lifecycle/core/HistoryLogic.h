@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BasReport.h"
 #include "Db.h"
 
 #include <QDate>
@@ -27,13 +28,15 @@ int addEntry(int employeeId, int typeId, const QDate &date, QString *error);
 bool setEntryType(int entryId, int typeId, QString *error);
 bool setEntryNote(int entryId, const QString &note, QString *error);
 
+// The history dialog's list of types (ID, Name) in ID order, and one entry's Note.
+Db::SqlText typesQuery();
+Db::SqlText noteQuery(int entryId);
+
 // The transfers printout of a period: the select list carrying the period as FromDate and ToDate
 // and the condition (the transfers from the first day through the whole of the last, of the
 // operator's branches), with their bound values in order.
-struct PeriodQuery {
-    QString selectList;
-    Db::SqlText where;
-};
-PeriodQuery transferPeriod(const QDate &from, const QDate &to);
+BasReport::ReportQuery transferPeriod(const QDate &from, const QDate &to);
+// One transfer's note: its VwTransferancia row.
+BasReport::ReportQuery transferNoteReport(int transferId);
 
 } // namespace History

@@ -112,4 +112,24 @@ int save(const Record &leave, bool isNew, const QDate &workDate, QString *error)
     return saved ? id : 0;
 }
 
+Db::SqlText typesQuery()
+{
+    return Db::SqlText(QStringLiteral("SELECT ID, Name FROM FeriaType ORDER BY ID"));
+}
+
+Db::SqlText employeeLeavesQuery(int employeeId)
+{
+    return Db::SqlText(QStringLiteral("SELECT * FROM VwFerias WHERE EmployeeID = ? ORDER BY ID"), {employeeId});
+}
+
+Db::SqlText leaveQuery(int feriaId)
+{
+    return Db::SqlText(QStringLiteral("SELECT * FROM VwFerias WHERE ID = ?"), {feriaId});
+}
+
+BasReport::ReportQuery documentReport(int feriaId)
+{
+    return {QStringLiteral("SELECT * "), QStringLiteral(" VwFerias "), Db::SqlText(QStringLiteral(" WHERE ID = ?"), {feriaId})};
+}
+
 } // namespace Leave

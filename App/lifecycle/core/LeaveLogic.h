@@ -1,5 +1,8 @@
 #pragma once
 
+#include "BasReport.h"
+#include "SqlText.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -21,6 +24,13 @@ QString templateFor(int feriaTypeId);
 
 // A date and time as the leave list and the editor's event write it: "dd/MM/yyyy HH:mm".
 QString dateTimeText(const QDateTime &when);
+
+// The leave types (ID, Name) in ID order; an employee's leaves (VwFerias) in ID order; one leave.
+Db::SqlText typesQuery();
+Db::SqlText employeeLeavesQuery(int employeeId);
+Db::SqlText leaveQuery(int feriaId);
+// The document of one leave: its VwFerias row.
+BasReport::ReportQuery documentReport(int feriaId);
 
 // One leave as the editor saves it.
 struct Record {

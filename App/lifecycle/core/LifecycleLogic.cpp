@@ -188,4 +188,25 @@ int saveCategoryChange(const CategoryChange &c, QString *error)
     return saved ? newId : 0;
 }
 
+BasReport::ReportQuery dismissalNoteReport(int recordId)
+{
+    return {QStringLiteral(" SELECT * "), QStringLiteral(" VwDespedidos  "),
+            Db::SqlText(QStringLiteral(" WHERE ID = ?"), {recordId})};
+}
+
+BasReport::ReportQuery dismissedListReport()
+{
+    return {QStringLiteral(" select * "), QStringLiteral(" Tmp_Demitidos_Data "), {}};
+}
+
+Db::SqlText categoriesQuery()
+{
+    return Db::SqlText(QStringLiteral("SELECT ID, Name, BaseSalary FROM Category ORDER BY Name"));
+}
+
+Db::SqlText categoryEmployeeQuery(int employeeId)
+{
+    return Db::SqlText(QStringLiteral("SELECT ID, Name, Category, CategoryID, PontoID FROM VwEmp WHERE ID = ?"), {employeeId});
+}
+
 } // namespace Lifecycle

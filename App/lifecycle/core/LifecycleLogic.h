@@ -1,5 +1,8 @@
 #pragma once
 
+#include "BasReport.h"
+#include "SqlText.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -27,6 +30,11 @@ struct Dismissal {
 // Reads the VwDespedidos row; false (error set) when it cannot be read or is gone.
 bool loadDismissal(int recordId, Dismissal &d, QString *error);
 
+// One dismissal's note: its VwDespedidos row. The dismissed list: this connection's
+// Tmp_Demitidos_Data as UP_Fill_Dismissed_Data left it.
+BasReport::ReportQuery dismissalNoteReport(int recordId);
+BasReport::ReportQuery dismissedListReport();
+
 // "Despedir o funcionario:" and the law, the note and who ordered it, each on its own line.
 QString dismissalHistoryNote(const Dismissal &d);
 
@@ -48,6 +56,11 @@ bool sendBack(int employeeId, const QString &ownerName, QString *error);
 // A destination category's list text: the name padded or cut to 30 characters, then the base
 // salary in its shortest plain form ("185000.5", "2000"; "0" for none).
 QString categoryItemText(const QString &name, const QVariant &baseSalary);
+
+// The destination categories (ID, Name, BaseSalary) by name; the employee as the dialog shows him
+// (ID, Name, Category, CategoryID, PontoID of VwEmp).
+Db::SqlText categoriesQuery();
+Db::SqlText categoryEmployeeQuery(int employeeId);
 
 // One category change.
 // The branch and the category it starts from are what the dialog showed; the save records the

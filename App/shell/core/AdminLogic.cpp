@@ -31,6 +31,28 @@ QString currentRateText(const QVariant &usRate)
     return QString::number(static_cast<qint64>(std::nearbyint(v)));
 }
 
+Db::SqlText exchangeRateQuery()
+{
+    return Db::SqlText(QStringLiteral("SELECT USRate FROM Config ORDER BY ID"));
+}
+
+Db::SqlText exchangeRateStatement(int rate)
+{
+    return Db::SqlText(QStringLiteral("UPDATE Config SET USRate = ?"), {rate});
+}
+
+Db::SqlText annulExtraTimeStatement()
+{
+    return Db::SqlText(QStringLiteral("UPDATE Employee SET ExtraTime = 0"));
+}
+
+Db::SqlText languageStatement(int languageId, int userId)
+{
+    return Db::SqlText(
+        QStringLiteral("UPDATE %1 SET LanguageID = ? WHERE ID = ?").arg(Db::dialect().quote(QStringLiteral("User"))),
+        {languageId, userId});
+}
+
 Db::SqlText employmentTrendQuery(int option, const QDate &from, const QDate &to)
 {
     const Db::Dialect &d = Db::dialect();
@@ -66,6 +88,11 @@ bool fillEmploymentTrend(int option, const QDate &from, const QDate &to, QString
     }
     Db::Recordset rows;
     return Db::dialect().fillTempTable(QStringLiteral("TblTmp"), query, rows, error);
+}
+
+BasReport::ReportQuery employmentTrendReport()
+{
+    return {QStringLiteral("SELECT * "), QStringLiteral("TblTmp"), {}};
 }
 
 } // namespace AdminLogic

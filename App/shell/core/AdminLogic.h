@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BasReport.h"
 #include "SqlText.h"
 
 #include <QDate>
@@ -22,6 +23,16 @@ RateAnswer readExchangeRate(const QString &answer);
 // Config.USRate shown as the proposed answer: the nearest whole number.
 QString currentRateText(const QVariant &usRate);
 
+// The stored exchange rate (USRate of Config's first row) and the statement that sets it.
+Db::SqlText exchangeRateQuery();
+Db::SqlText exchangeRateStatement(int rate);
+
+// Annuls the overtime of every employee of every branch, whatever branches the operator holds.
+Db::SqlText annulExtraTimeStatement();
+
+// Stores the operator's message language (0 Portuguese, 1 English) for his next login.
+Db::SqlText languageStatement(int languageId, int userId);
+
 // The employment trend's rows for a period (both days included): one row per distinct grouping
 // value of the employees' start date, with FromDate and ToDate as "dd/MM/yyyy" text, InterVal
 // (0: the date, 1: the month 1..12, 2: the year) and MyCount, the number of employees.
@@ -30,5 +41,9 @@ Db::SqlText employmentTrendQuery(int option, const QDate &from, const QDate &to)
 // Rebuilds the temporary table TblTmp of this connection with the trend's rows; call it inside a
 // transaction. False with the engine's text on failure (an option outside 0..2 included).
 bool fillEmploymentTrend(int option, const QDate &from, const QDate &to, QString *error = nullptr);
+
+// The trend's printout: every row of TblTmp as fillEmploymentTrend left it, on the same
+// connection and in the same transaction.
+BasReport::ReportQuery employmentTrendReport();
 
 } // namespace AdminLogic

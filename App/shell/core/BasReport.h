@@ -24,6 +24,14 @@ void SetLocalReportFolder(const QString &folder);
 // The same choice for a given program folder.
 QString LocalReportFolderOf(const QString &programFolder);
 
+// A printout's rows as the cores describe them: selectList + " FROM " + source + " " + where.
+// The source is a view or scratch table named by the code, never by a widget.
+struct ReportQuery {
+    QString selectList;
+    QString source;
+    Db::SqlText where;
+};
+
 // The rows of  selectList + " FROM " + source + " " + where  (the condition carries its bound
 // values and may end with an ORDER BY; rows come in that order), copied into RptTmp, a temporary
 // table of this thread's connection, and read back, in one transaction. A failing query shows

@@ -56,4 +56,9 @@ Db::SqlText TransferSiteFilter(int pontoId)
     return BranchFilter(BranchColumns::Transfer, pontoId);
 }
 
+Db::SqlText ListQuery(const QString &view, const Db::SqlText &clause)
+{
+    return Db::SqlText(QStringLiteral("SELECT * FROM ") + view) + clause + QStringLiteral(" ORDER BY ID");
+}
+
 } // namespace ListFilters

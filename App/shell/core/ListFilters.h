@@ -35,4 +35,8 @@ Db::SqlText SiteFilter(int pontoId);
 Db::SqlText TransferSitesFilter();
 Db::SqlText TransferSiteFilter(int pontoId);
 
+// A child list's rows: every column of the view (a name fixed by the window, never typed) under
+// the clause, in ID order.
+Db::SqlText ListQuery(const QString &view, const Db::SqlText &clause);
+
 } // namespace ListFilters

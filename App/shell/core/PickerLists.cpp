@@ -43,9 +43,14 @@ QList<Entry> read(const Db::SqlText &sql)
 
 } // namespace
 
+Db::SqlText monthsQuery()
+{
+    return Db::SqlText(QStringLiteral("SELECT ID, Name FROM Month ORDER BY ID"));
+}
+
 QList<Entry> months()
 {
-    return readQuietly(Db::SqlText(QStringLiteral("SELECT ID, Name FROM Month ORDER BY ID")));
+    return readQuietly(monthsQuery());
 }
 
 QList<Entry> years()

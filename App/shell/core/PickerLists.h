@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SqlText.h"
+
 #include <QList>
 #include <QString>
 
@@ -15,6 +17,8 @@ struct Entry {
 // A failing read gives the rows read so far (none) and is written to standard error.
 QList<Entry> months();
 QList<Entry> years();
+// The Month rows (ID, Name) in ID order, for a caller that reads them itself.
+Db::SqlText monthsQuery();
 // The branches the operator holds through User_Ponto, by name; none for an operator without
 // branch rights. A failing read shows the data layer's messages and gives none.
 QList<Entry> branchesOf(int userId);

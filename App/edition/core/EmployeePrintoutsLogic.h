@@ -1,0 +1,24 @@
+#pragma once
+
+#include "BasReport.h"
+
+#include <QList>
+#include <QString>
+
+// The rows of Corlanth's printouts of the employee list, without a window.
+namespace EmployeePrintoutsLogic {
+
+// The profile: the Vw_Emp_Pass rows of the employees.
+BasReport::ReportQuery profileReport(const QList<int> &employees);
+// The work certificate: the VwEmp rows of the employees, each with its ID also as EmployeeID.
+BasReport::ReportQuery declarationReport(const QList<int> &employees);
+
+// The employees the dismissal-simulation summary simulates: those of the chosen branches who are
+// not dismissed, within the logged-in operator's branches, by number. False with the reason in
+// error when they cannot be read.
+bool simulatedEmployees(const QList<int> &branches, QList<int> &employees, QString *error);
+// The summary's rows: one per branch name of this connection's simulation, with FromDate (the
+// simulation's date), ToDate (NULL), Ponto, Count and Dismission_Amount.
+BasReport::ReportQuery simulationSummaryReport();
+
+} // namespace EmployeePrintoutsLogic
