@@ -136,6 +136,7 @@ AttendanceWriteResult AttendanceWriter::write(const LogTable &rows) const
         return result;
     };
 
+    const Db::LongWrite longWrite;
     Db::Transaction transaction;
     if (!transaction.isActive())
         return fail(transaction.error());
@@ -151,8 +152,8 @@ AttendanceWriteResult AttendanceWriter::write(const LogTable &rows) const
     QString error;
     if (!knownEmployees(employees, known, &error))
         return fail(error);
-    // The rows go in chunks of one statement each; a row Attendance holds already is left out
-    // by the unique key, so the rows written tell the new ones from the repeats.
+    // The rows go through the bulk insert; a row Attendance holds already is left out by the
+    // unique key, so the rows written tell the new ones from the repeats.
     Db::BulkInsert insert(
         QStringLiteral("Attendance"),
         {QStringLiteral("EmployeeID"), QStringLiteral("MaquinaID"), QStringLiteral("Time"), QStringLiteral("UserID")}, 200,
