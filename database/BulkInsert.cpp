@@ -78,11 +78,28 @@ bool isNullValue(const QVariant &v)
     }
 }
 
+// A text as UTF-8 (the database's encoding) in a buffer kept from row to row: the short ASCII
+// texts of dates, times and codes are copied byte for byte without a new allocation.
+void toUtf8(const QString &text, QByteArray &buffer)
+{
+    const qsizetype n = text.size();
+    const QChar *u = text.constData();
+    buffer.resize(n);
+    char *out = buffer.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (u[i].unicode() >= 0x80) {
+            buffer = text.toUtf8();
+            return;
+        }
+        out[i] = char(u[i].unicode());
+    }
+}
+
 // Binds one value (as toDbValue gives it) to a parameter of an SQLite statement, with the storage
 // class SQLite's Qt driver would give it: whole numbers as integers, doubles as reals, bytes as a
-// blob, anything else as its text. Texts and bytes are bound in place: the value lives until the
-// statement has been stepped.
-int bindOwn(sqlite3_stmt *statement, int position, const QVariant &v)
+// blob, anything else as its text (in UTF-8, through buffer). Texts and bytes are bound in place:
+// the value and the buffer live until the statement has been stepped.
+int bindOwn(sqlite3_stmt *statement, int position, const QVariant &v, QByteArray &buffer)
 {
     if (isNullValue(v))
         return sqlite3_bind_null(statement, position);
@@ -104,15 +121,14 @@ int bindOwn(sqlite3_stmt *statement, int position, const QVariant &v)
         const auto *bytes = static_cast<const QByteArray *>(v.constData());
         return sqlite3_bind_blob64(statement, position, bytes->constData(), sqlite3_uint64(bytes->size()), SQLITE_STATIC);
     }
-    case QMetaType::QString: {
-        const auto *text = static_cast<const QString *>(v.constData());
-        return sqlite3_bind_text16(statement, position, text->utf16(), int(text->size() * sizeof(char16_t)), SQLITE_STATIC);
-    }
+    case QMetaType::QString:
+        toUtf8(*static_cast<const QString *>(v.constData()), buffer);
+        return sqlite3_bind_text(statement, position, buffer.constData(), int(buffer.size()), SQLITE_STATIC);
     default:
         break;
     }
-    const QString text = v.toString();
-    return sqlite3_bind_text16(statement, position, text.utf16(), int(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+    toUtf8(v.toString(), buffer);
+    return sqlite3_bind_text(statement, position, buffer.constData(), int(buffer.size()), SQLITE_STATIC);
 }
 
 } // namespace
@@ -287,12 +303,13 @@ bool BulkInsert::addOwnRow(const QVariantList &row, QString *error)
             return ownFailure(why, error);
         }
         m_values.reserve(m_columns.size());
+        m_texts.resize(m_columns.size());
     }
     m_values.clear();
     for (const QVariant &v : row)
         m_values << toDbValue(v);
     for (int i = 0; i < m_values.size(); ++i)
-        if (bindOwn(m_single, i + 1, m_values.at(i)) != SQLITE_OK)
+        if (bindOwn(m_single, i + 1, m_values.at(i), m_texts[i]) != SQLITE_OK)
             return ownFailure(QString::fromUtf8(sqlite3_errmsg(m_session)), error);
     const int stepped = sqlite3_step(m_single);
     // The message is read before the reset, which keeps the error but may word it otherwise.

@@ -73,6 +73,7 @@ private:
     sqlite3 *m_session = nullptr;     // the connection's SQLite session
     sqlite3_stmt *m_single = nullptr; // the single-row INSERT, once prepared
     QVariantList m_values;            // the values of the row being bound
+    QList<QByteArray> m_texts;        // their texts in UTF-8, one buffer per column
 };
 
 // One statement prepared once and run with one row of values at a time.
