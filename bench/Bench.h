@@ -4,6 +4,7 @@
 // machine weighs on every task of a round alike.
 #include <QElapsedTimer>
 #include <QList>
+#include <QString>
 #include <algorithm>
 #include <functional>
 
@@ -29,19 +30,27 @@ inline double timeMs(const std::function<bool()> &task)
 }
 
 // The times of tasks run in interleaved rounds: one untimed warm-up of each, then each round
-// runs every task once, in order. times[task][round]; empty when a task fails.
+// runs every task once, in order. times[task][round]; empty when a task fails. beforeEach, when
+// given, runs untimed before every run of a task (the warm-up's too), so that no task pays for
+// what the one before it left behind (memory it holds, a window it opened).
 struct Rounds {
     QList<QList<double>> times;
 
-    bool run(int rounds, const QList<std::function<bool()>> &tasks, bool warmUp = true)
+    bool run(int rounds, const QList<std::function<bool()>> &tasks, bool warmUp = true,
+             const std::function<void()> &beforeEach = {})
     {
         times = QList<QList<double>>(tasks.size());
         if (warmUp)
-            for (const auto &task : tasks)
+            for (const auto &task : tasks) {
+                if (beforeEach)
+                    beforeEach();
                 if (!task())
                     return false;
+            }
         for (int r = 0; r < rounds; ++r)
             for (qsizetype i = 0; i < tasks.size(); ++i) {
+                if (beforeEach)
+                    beforeEach();
                 const double ms = timeMs(tasks[i]);
                 if (ms < 0)
                     return false;
@@ -51,14 +60,43 @@ struct Rounds {
     }
 
     double medianMs(int task) const { return median(times.value(task)); }
-
-    // The median over the rounds of task a's time divided by task b's in the same round.
-    double medianRatio(int a, int b) const
+    double minMs(int task) const
     {
-        QList<double> ratios;
+        return times.value(task).isEmpty() ? 0 : *std::min_element(times[task].begin(), times[task].end());
+    }
+    double maxMs(int task) const
+    {
+        return times.value(task).isEmpty() ? 0 : *std::max_element(times[task].begin(), times[task].end());
+    }
+
+    // Task a's time divided by task b's, round by round.
+    QList<double> ratios(int a, int b) const
+    {
+        QList<double> out;
         for (qsizetype r = 0; r < times.value(a).size() && r < times.value(b).size(); ++r)
-            ratios << times[a][r] / std::max(times[b][r], 1e-3);
-        return median(ratios);
+            out << times[a][r] / std::max(times[b][r], 1e-3);
+        return out;
+    }
+    // The median over the rounds of task a's time divided by task b's in the same round.
+    double medianRatio(int a, int b) const { return median(ratios(a, b)); }
+    // "median [min-max]" of those ratios, for the report.
+    QString ratioText(int a, int b) const
+    {
+        const QList<double> r = ratios(a, b);
+        if (r.isEmpty())
+            return QStringLiteral("-");
+        return QStringLiteral("%1 [%2-%3]")
+            .arg(median(r), 0, 'f', 2)
+            .arg(*std::min_element(r.begin(), r.end()), 0, 'f', 2)
+            .arg(*std::max_element(r.begin(), r.end()), 0, 'f', 2);
+    }
+    // "median [min-max]" of a task's times in ms.
+    QString msText(int task) const
+    {
+        return QStringLiteral("%1 [%2-%3]")
+            .arg(medianMs(task), 0, 'f', 0)
+            .arg(minMs(task), 0, 'f', 0)
+            .arg(maxMs(task), 0, 'f', 0);
     }
 };
 

@@ -22,6 +22,7 @@ inline bool openDemo(const QString &database, int employees, const QDate &today,
 {
     Db::DbTarget target = Db::DbTarget::parse(database, Settings::defaultDbUser());
     target.mayCreate = true; // the benchmark builds its own demonstration database
+    target.writeCacheMiB = Settings::sqliteWriteCacheMiB(target.writeCacheMiB);
     if (!target.isValid()) {
         *error = QStringLiteral("no database in %1").arg(database);
         return false;

@@ -1,17 +1,19 @@
 // attendance_analysis_bench: times the attendance viewer's analysis over the demonstration company.
-//   attendance_analysis_bench [--employees N] [--days D] [--db DATABASE] [--csv FILE]
+//   attendance_analysis_bench [--employees N] [--days D] [--rounds R] [--db DATABASE] [--csv FILE]
 // Fills DATABASE (default: a new SQLite file in a temporary folder) with the demonstration data
 // of N employees (1,000) unless it has employees already, selects every active employee in the
 // attendance viewer (offscreen) for the D days (31) before the demonstration's reference date, and
-// times in one run, after a warm-up of each:
+// times in R interleaved rounds (5) after a warm-up of each:
 //   - X: the read of the same Attendance rows into memory (Db::query of the analysis's own read);
 //   - Y: GenerateRecords, the viewer's analysis in one transaction.
-// The last line reads  read X ms, analysis Y ms, ratio R  (R = Y / X).
+// The last line reads  read X ms, analysis Y ms, ratio R  (the medians, R the median of the
+// rounds' Y / X; the goal: at most 2); the line before it gives their ranges.
 // --csv FILE writes the analysis result (VwTmp) as CSV, for hr-report --csv.
 #include "Admin.h"
 #include "AttendanceAnalysis.h"
 #include "BasMain.h"
 #include "BasSecurity.h"
+#include "Bench.h"
 #include "BenchDb.h"
 #include "BenchList.h"
 #include "Db.h"
@@ -27,6 +29,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -40,11 +43,6 @@ int fail(const QString &what)
 {
     std::fprintf(stderr, "attendance_analysis_bench: %s\n", qPrintable(what));
     return 1;
-}
-
-double ms(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
 }
 
 QString csvField(const QVariant &v)
@@ -81,7 +79,7 @@ int main(int argc, char **argv)
     // What is written to files never follows the office's locale: LC_NUMERIC stays "C" (NumericLocale.h).
     NumericLocale::keepC();
     Db::ServerObjects::install();
-    int employees = 1000, days = 31;
+    int employees = 1000, days = 31, rounds = 5;
     QString database, csv;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
@@ -89,12 +87,15 @@ int main(int argc, char **argv)
             employees = std::max(1, args[++i].toInt());
         else if (args[i] == QLatin1String("--days") && i + 1 < args.size())
             days = std::clamp(args[++i].toInt(), 1, 366);
+        else if (args[i] == QLatin1String("--rounds") && i + 1 < args.size())
+            rounds = std::max(1, args[++i].toInt());
         else if (args[i] == QLatin1String("--db") && i + 1 < args.size())
             database = args[++i];
         else if (args[i] == QLatin1String("--csv") && i + 1 < args.size())
             csv = args[++i];
         else {
-            std::fprintf(stderr, "usage: attendance_analysis_bench [--employees N] [--days D] [--db DATABASE] [--csv FILE]\n");
+            std::fprintf(stderr, "usage: attendance_analysis_bench [--employees N] [--days D] [--rounds R] [--db DATABASE] "
+                                 "[--csv FILE]\n");
             return 2;
         }
     }
@@ -135,22 +136,17 @@ int main(int argc, char **argv)
                t.commit();
     };
     Db::Recordset rs;
-    if (!read(rs)) // warm-up
-        return fail(err);
-    QElapsedTimer t;
-    t.start();
-    if (!read(rs))
-        return fail(err);
-    const double x = ms(t);
-
     // Y: GenerateRecords.
-    bool ok = false;
-    viewer.GenerateRecords(ok); // warm-up
-    t.restart();
-    viewer.GenerateRecords(ok);
-    const double y = ms(t);
-    if (!ok)
-        return fail(QStringLiteral("the analysis failed"));
+    Bench::Rounds r;
+    if (!r.run(rounds, {[&] { return read(rs); },
+                        [&] {
+                            bool ok = false;
+                            viewer.GenerateRecords(ok);
+                            if (!ok)
+                                err = QStringLiteral("the analysis failed");
+                            return ok;
+                        }}))
+        return fail(err);
     const int rows = Db::scalar(QStringLiteral("SELECT COUNT(*) FROM TmpRecord")).toInt();
     if (rows != ids.size() * days)
         return fail(QStringLiteral("%1 rows for %2 employees and %3 days").arg(rows).arg(ids.size()).arg(days));
@@ -160,6 +156,8 @@ int main(int argc, char **argv)
     std::printf("%s: %lld employees, %d days, %d records, %d analysis rows\n",
                 target.engine == Db::Engine::PostgreSQL ? "PostgreSQL" : "SQLite", qlonglong(ids.size()), days,
                 int(rs.rowCount()), rows);
-    std::printf("read %.0f ms, analysis %.0f ms, ratio %.2f\n", x, y, y / std::max(x, 0.001));
+    std::printf("rounds %d: read %s ms, analysis %s ms, ratio %s\n", rounds, qPrintable(r.msText(0)), qPrintable(r.msText(1)),
+                qPrintable(r.ratioText(1, 0)));
+    std::printf("read %.0f ms, analysis %.0f ms, ratio %.2f\n", r.medianMs(0), r.medianMs(1), r.medianRatio(1, 0));
     return 0;
 }

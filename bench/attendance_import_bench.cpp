@@ -1,14 +1,19 @@
 // Times the import of a record file (RecordImport::importFile: reading the file, the checks of
 // every row, the one-transaction write through AttendanceWriter and the file's removal) against
-// a prepared multi-row INSERT of the same, already parsed rows into a copy of Attendance in one
-// transaction, on a database of 1,000 employees, in interleaved rounds. Prints per engine the
-// median import time and "ratio R", the median over the rounds of the import's rows per second
-// over the INSERT's; the last line reads
+// the raw insert of the same, already parsed rows through the engine's own interface (SQLite's C
+// interface, one row a statement, with the page cache of a long write as the import has it;
+// PostgreSQL's COPY) into a copy of Attendance in one committed transaction, on a database of
+// 1,000 employees, in interleaved rounds. Prints per engine the median import time and "ratio R",
+// the median over the rounds of the import's time over the raw insert's (the goal on SQLite: at
+// most 1.5); the last line reads
 //   attendance_import_bench: rows=N sqlite_ms=A sqlite_ratio=R [pg_ms=B pg_ratio=S pg_over_sqlite=B/A]
-// Not a test: run it by hand.
-//   attendance_import_bench [ROWS] [--rounds N] [--pg "host=127.0.0.1 port=P dbname=postgres user=postgres"]
+// Given several sizes (each on a database of its own), it also prints how the SQLite import grows:
+// a line "growth" with each size's median time over the smallest's (the goal: four times the rows
+// in at most 4.5 times the time). Not a test: run it by hand.
+//   attendance_import_bench [ROWS ...] [--rounds N] [--pg "host=127.0.0.1 port=P dbname=postgres user=postgres"]
 #include "BasSecurity.h"
 #include "Bench.h"
+#include "BenchRaw.h"
 #include "BenchServer.h"
 #include "Db.h"
 #include "Migrations.h"
@@ -21,8 +26,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -88,58 +91,43 @@ LogTable punches(int rows)
     return t;
 }
 
-// The figures of one engine: medians over the rounds.
+// The figures of one engine: medians over the rounds, and the range of the ratios.
 struct Figures {
-    double importMs = 0, insertMs = 0, ratio = 0;
+    double importMs = 0, insertMs = 0, ratio = 0, minRatio = 0, maxRatio = 0, minImportMs = 0, maxImportMs = 0;
 };
 
-// The plain baseline: the same rows, their times already made, through a prepared multi-row
-// INSERT (200 rows a statement) into the copy of Attendance, in one committed transaction.
-bool plainInsert(const LogTable &table, const QList<QString> &times)
+// The raw baseline: the same rows, their times already made, through the engine's own interface
+// into the copy of Attendance, with the cache of a long write, in one committed transaction.
+bool rawInsert(const Bench::RawInsert &raw)
 {
-    constexpr int Chunk = 200;
-    QString one = QStringLiteral("(?,?,?,?)");
-    QStringList many;
-    for (int i = 0; i < Chunk; ++i)
-        many << one;
-    const QString head = QStringLiteral("INSERT INTO AttendanceCopy (EmployeeID, MaquinaID, Time, UserID) VALUES ");
+    const Db::LongWrite longWrite;
     Db::Transaction tx;
-    QSqlQuery full(Db::connection());
-    full.prepare(head + many.join(QLatin1Char(',')));
-    const int rows = int(table.size());
-    for (int from = 0; from < rows; from += Chunk) {
-        const int n = std::min(Chunk, rows - from);
-        QSqlQuery rest(Db::connection());
-        QSqlQuery &q = n == Chunk ? full : rest;
-        if (n != Chunk)
-            rest.prepare(head + many.mid(0, n).join(QLatin1Char(',')));
-        for (int i = from; i < from + n; ++i) {
-            q.addBindValue(table.at(i).EmployeeID);
-            q.addBindValue(table.at(i).MaquinaID);
-            q.addBindValue(times.at(i));
-            q.addBindValue(Operator);
-        }
-        if (!q.exec()) {
-            std::fprintf(stderr, "attendance_import_bench: copy: %s\n", qPrintable(q.lastError().text()));
-            return false;
-        }
+    QString error;
+    if (!raw.run(&error)) {
+        std::fprintf(stderr, "attendance_import_bench: copy: %s\n", qPrintable(error));
+        return false;
     }
     return tx.commit();
 }
 
-// Rounds of: the import of a freshly written record file into an empty Attendance, then the
-// plain INSERT of the same rows into an empty copy; the ratio is the import's rate over the
-// INSERT's, the median of the rounds' ratios.
+// Rounds of: the import of a freshly written record file into an empty Attendance, then the raw
+// insert of the same rows into an empty copy; the ratio is the import's time over the insert's,
+// the median of the rounds' ratios.
 bool bench(const char *engine, int rows, int rounds, const QString &folder, Figures &out)
 {
     if (!fill())
         return false;
     const LogTable table = punches(rows);
     const QString path = folder + QStringLiteral("/bench.TESSIP");
-    QList<QString> times;
-    times.reserve(rows);
+    QList<QVariantList> values;
+    values.reserve(rows);
     for (const LogRow &r : table)
-        times << AttendanceWriter::boundTime(*AttendanceWriter::recordTime(r));
+        values << QVariantList{r.EmployeeID, r.MaquinaID, AttendanceWriter::boundTime(*AttendanceWriter::recordTime(r)),
+                               Operator};
+    const Bench::RawInsert raw(
+        QStringLiteral("AttendanceCopy"),
+        {QStringLiteral("EmployeeID"), QStringLiteral("MaquinaID"), QStringLiteral("Time"), QStringLiteral("UserID")}, values);
+    values.clear();
 
     QList<double> imports, inserts, ratios;
     for (int round = 0; round < rounds; ++round) {
@@ -162,17 +150,25 @@ bool bench(const char *engine, int rows, int rounds, const QString &folder, Figu
                          qPrintable(prompter.texts.join(QStringLiteral(" / "))));
             return false;
         }
-        const double insert = Bench::timeMs([&] { return plainInsert(table, times); });
+        const double insert = Bench::timeMs([&] { return rawInsert(raw); });
         if (insert < 0)
             return false;
         imports << import;
         inserts << insert;
-        ratios << insert / import;
-        std::printf("%s round %d: import %.0f ms, multi-row INSERT %.0f ms\n", engine, round + 1, import, insert);
+        ratios << import / insert;
+        std::printf("%s round %d: import %.0f ms, raw insert %.0f ms\n", engine, round + 1, import, insert);
+        std::fflush(stdout);
     }
-    out = Figures{Bench::median(imports), Bench::median(inserts), Bench::median(ratios)};
-    std::printf("%s: %d rows: import %.0f ms (%.0f rows/s), multi-row INSERT %.0f ms, ratio %.2f\n", engine, rows, out.importMs,
-                rows / out.importMs * 1000, out.insertMs, out.ratio);
+    out = Figures{Bench::median(imports),
+                  Bench::median(inserts),
+                  Bench::median(ratios),
+                  *std::min_element(ratios.begin(), ratios.end()),
+                  *std::max_element(ratios.begin(), ratios.end()),
+                  *std::min_element(imports.begin(), imports.end()),
+                  *std::max_element(imports.begin(), imports.end())};
+    std::printf("%s: %d rows: import %.0f ms [%.0f-%.0f] (%.0f rows/s), raw insert %.0f ms, ratio %.2f [%.2f-%.2f]\n", engine,
+                rows, out.importMs, out.minImportMs, out.maxImportMs, rows / out.importMs * 1000, out.insertMs, out.ratio,
+                out.minRatio, out.maxRatio);
     return true;
 }
 
@@ -185,7 +181,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     // What is written to files never follows the office's locale: LC_NUMERIC stays "C" (NumericLocale.h).
     NumericLocale::keepC();
-    int rows = 200000, rounds = 3;
+    int rounds = 3;
+    QList<int> sizes;
     QString pg;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
@@ -194,19 +191,39 @@ int main(int argc, char **argv)
         else if (args[i] == QLatin1String("--rounds") && i + 1 < args.size())
             rounds = std::max(1, args[++i].toInt());
         else
-            rows = std::max(1, args[i].toInt());
+            sizes << std::max(1, args[i].toInt());
     }
+    if (sizes.isEmpty())
+        sizes << 200000;
+    std::sort(sizes.begin(), sizes.end());
+    const int rows = sizes.last();
     Db::ServerObjects::install();
     BasSecurity::CurrentUserID = Operator;
 
+    // Each size on an SQLite database of its own, the smallest first.
+    QList<Figures> bySize;
+    bool ok = true;
+    for (int size : sizes) {
+        QTemporaryDir dir;
+        Db::DbTarget sqlite;
+        sqlite.path = dir.filePath(QStringLiteral("bench.db"));
+        sqlite.mayCreate = true; // the benchmark builds its own database
+        Db::setTarget(sqlite);
+        Figures f;
+        ok = bench("SQLite", size, rounds, dir.path(), f) && ok;
+        bySize << f;
+        Db::closeAllConnections();
+    }
+    const Figures lite = bySize.last();
+    if (ok && sizes.size() > 1) {
+        std::printf("growth (SQLite import, median time over that of %d rows):", sizes.first());
+        for (qsizetype i = 0; i < sizes.size(); ++i)
+            std::printf(" %d=%.2fx", sizes[i], bySize[i].importMs / bySize.first().importMs);
+        std::printf("\n");
+    }
+
     QTemporaryDir dir;
-    Db::DbTarget sqlite;
-    sqlite.path = dir.filePath(QStringLiteral("bench.db"));
-    sqlite.mayCreate = true; // the benchmark builds its own database
-    Db::setTarget(sqlite);
-    Figures lite, server;
-    bool ok = bench("SQLite", rows, rounds, dir.path(), lite);
-    Db::closeAllConnections();
+    Figures server;
 
     if (!pg.isEmpty()) {
         Bench::ServerDatabase own(pg, QStringLiteral("hr_import_bench"));

@@ -1,15 +1,19 @@
 // Times the attendance viewer's two heavy operations over a generated database of 1,000
-// employees and a month of scheduled records, each against the plain database work it rests on:
+// employees and a month of scheduled records, each against the plain database work it rests on,
+// in five interleaved rounds after a warm-up (medians, and the median of the rounds' ratios):
 //   - ShowRecords of every employee (offscreen) against Db::query of the same rows;
-//   - the reset to schedule of the same selection against a prepared INSERT of its rows into a
-//     copy of the table, in one transaction.
-// Prints one "ratio" line per operation and engine. Not a test: run it by hand.
-//   attendance_viewer_bench [--employees N] [--pg "host=127.0.0.1 port=P dbname=postgres user=postgres"]
+//   - the reset to schedule of the same selection against the raw insert of its rows into a copy
+//     of the table through the engine's own interface (Bench::RawInsert), in one transaction.
+// Prints one "ratio" line per operation and engine, and with --pg the reset on PostgreSQL over
+// the reset on SQLite (the goal: at most 3). Not a test: run it by hand.
+//   attendance_viewer_bench [--employees N] [--rounds R] [--pg "host=127.0.0.1 port=P dbname=postgres user=postgres"]
 #include "AttendanceRecordModel.h"
 #include "AttendanceReset.h"
 #include "AttendanceViewerLogic.h"
 #include "BasMain.h"
 #include "BasSecurity.h"
+#include "Bench.h"
+#include "BenchRaw.h"
 #include "BenchServer.h"
 #include "Db.h"
 #include "FrmAttendanceViewer.h"
@@ -19,9 +23,6 @@
 
 #include <QApplication>
 #include <QDateEdit>
-#include <QElapsedTimer>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -67,12 +68,12 @@ bool fill(int employees)
     return ok && tx.commit();
 }
 
-double ms(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
+// The medians of one engine: the reset and its raw insert, the viewer's showing and its read.
+struct Figures {
+    double resetMs = 0;
+};
 
-bool bench(const char *engine, int employees)
+bool bench(const char *engine, int employees, int rounds, Figures &out)
 {
     if (!fill(employees))
         return false;
@@ -80,48 +81,26 @@ bool bench(const char *engine, int employees)
     for (int id = 1; id <= employees; ++id)
         everyone << AttendanceViewerLogic::SelectedEmployee{id, 1};
 
-    // A first reset fills the month; the timed one replaces it.
+    // A first reset fills the month; the timed ones replace it.
     QString error;
     if (AttendanceReset::run(everyone, First, Last, Operator, &error) <= 0) {
         std::fprintf(stderr, "attendance_viewer_bench: reset: %s\n", qPrintable(error));
         return false;
     }
-    QElapsedTimer t;
-    t.start();
-    const int rows = AttendanceReset::run(everyone, First, Last, Operator, &error);
-    const double reset = ms(t);
-    if (rows <= 0) {
-        std::fprintf(stderr, "attendance_viewer_bench: reset: %s\n", qPrintable(error));
-        return false;
-    }
-
-    // The same rows through one prepared INSERT into the copy.
     AttendanceReset::Input input;
     input.employees = everyone;
     input.first = First;
     input.last = Last;
     if (!AttendanceReset::readInput(input, &error))
         return false;
-    const QList<AttendanceReset::Sign> signs = AttendanceReset::scheduledSigns(input);
-    t.restart();
-    {
-        Db::Transaction tx;
-        QSqlQuery q(Db::connection());
-        q.prepare(QStringLiteral("INSERT INTO AttendanceCopy (EmployeeID, MaquinaID, Time, UserID) VALUES (?, NULL, ?, ?)"));
-        for (const AttendanceReset::Sign &s : signs) {
-            q.bindValue(0, s.employeeId);
-            q.bindValue(1, Db::toDbValue(s.time));
-            q.bindValue(2, Operator);
-            if (!q.exec()) {
-                std::fprintf(stderr, "attendance_viewer_bench: copy: %s\n", qPrintable(q.lastError().text()));
-                return false;
-            }
-        }
-        tx.commit();
-    }
-    const double raw = ms(t);
+    QList<QVariantList> rowsOfSigns;
+    for (const AttendanceReset::Sign &s : AttendanceReset::scheduledSigns(input))
+        rowsOfSigns << QVariantList{s.employeeId, QVariant(QMetaType(QMetaType::Int)), s.time, Operator};
+    const Bench::RawInsert raw(
+        QStringLiteral("AttendanceCopy"),
+        {QStringLiteral("EmployeeID"), QStringLiteral("MaquinaID"), QStringLiteral("Time"), QStringLiteral("UserID")},
+        rowsOfSigns);
 
-    // ShowRecords of everyone against the plain read of the same rows.
     FrmAttendanceViewer viewer;
     viewer.resize(1200, 800);
     viewer.LoadLists();
@@ -129,22 +108,50 @@ bool bench(const char *engine, int employees)
     viewer.CmdCheck_Click(1);
     viewer.Dt1->setDate(First);
     viewer.Dt2->setDate(Last);
-    t.restart();
-    Db::Recordset rs;
-    Db::query(AttendanceViewerLogic::recordQuery(AttendanceViewerLogic::employeeIds(everyone), First, Last), rs);
-    const double read = ms(t);
-    t.restart();
-    viewer.ShowRecords();
-    const double shown = ms(t);
-    if (viewer.recordModel()->rowCount() != rs.rowCount() || rs.rowCount() != rows) {
-        std::fprintf(stderr, "attendance_viewer_bench: %d rows shown, %d read, %d written\n", viewer.recordModel()->rowCount(),
-                     int(rs.rowCount()), rows);
+    int written = 0;
+    Db::Recordset read;
+
+    Bench::Rounds r;
+    const bool ok =
+        r.run(rounds,
+              {[&] {
+                   written = AttendanceReset::run(everyone, First, Last, Operator, &error);
+                   return written > 0;
+               },
+               [&] {
+                   const Db::LongWrite longWrite;
+                   Db::Transaction tx;
+                   return raw.run(&error) && tx.commit();
+               },
+               [&] {
+                   return Db::query(AttendanceViewerLogic::recordQuery(AttendanceViewerLogic::employeeIds(everyone), First, Last),
+                                    read, &error);
+               },
+               [&] {
+                   viewer.ShowRecords();
+                   return true;
+               }},
+              true, [&] {
+                  // Neither the copy's rows nor the last read's are left for the next task to pay for.
+                  read = Db::Recordset();
+                  run(QStringLiteral("DELETE FROM AttendanceCopy"));
+              });
+    if (!ok) {
+        std::fprintf(stderr, "attendance_viewer_bench: %s\n", qPrintable(error));
+        return false;
+    }
+    if (viewer.recordModel()->rowCount() != written || raw.rows() != written) {
+        std::fprintf(stderr, "attendance_viewer_bench: %d rows shown, %lld inserted, %d written\n",
+                     viewer.recordModel()->rowCount(), qlonglong(raw.rows()), written);
         return false;
     }
 
-    std::printf("%s: %d employees, %d records\n", engine, employees, rows);
-    std::printf("%s ShowRecords %.0f ms, Db::query %.0f ms, ratio %.2f\n", engine, shown, read, shown / read);
-    std::printf("%s Reset %.0f ms, prepared INSERT %.0f ms, ratio %.2f\n", engine, reset, raw, reset / raw);
+    std::printf("%s: %d employees, %d records\n", engine, employees, written);
+    std::printf("%s ShowRecords %s ms, Db::query %s ms, ratio %s\n", engine, qPrintable(r.msText(3)), qPrintable(r.msText(2)),
+                qPrintable(r.ratioText(3, 2)));
+    std::printf("%s Reset %s ms, raw insert %s ms, ratio %s\n", engine, qPrintable(r.msText(0)), qPrintable(r.msText(1)),
+                qPrintable(r.ratioText(0, 1)));
+    out.resetMs = r.medianMs(0);
     return true;
 }
 
@@ -157,12 +164,14 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     // What is written to files never follows the office's locale: LC_NUMERIC stays "C" (NumericLocale.h).
     NumericLocale::keepC();
-    int employees = 1000;
+    int employees = 1000, rounds = 5;
     QString pg;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == QLatin1String("--employees"))
             employees = std::max(1, args[++i].toInt());
+        else if (args[i] == QLatin1String("--rounds"))
+            rounds = std::max(1, args[++i].toInt());
         else if (args[i] == QLatin1String("--pg"))
             pg = args[++i];
     }
@@ -179,12 +188,16 @@ int main(int argc, char **argv)
     sqlite.path = dir.filePath(QStringLiteral("bench.db"));
     sqlite.mayCreate = true; // the benchmark builds its own database
     Db::setTarget(sqlite);
-    bool ok = bench("SQLite", employees);
+    Figures lite, server;
+    bool ok = bench("SQLite", employees, rounds, lite);
     Db::closeAllConnections();
 
     if (!pg.isEmpty()) {
         Bench::ServerDatabase own(pg, QStringLiteral("hr_attendance_bench"));
-        ok = own.ok() && bench("PostgreSQL", employees) && ok;
+        ok = own.ok() && bench("PostgreSQL", employees, rounds, server) && ok;
+        if (ok)
+            std::printf("Reset PostgreSQL over SQLite: %.2f (medians %.0f and %.0f ms)\n", server.resetMs / lite.resetMs,
+                        server.resetMs, lite.resetMs);
     }
     return ok ? 0 : 1;
 }

@@ -10,6 +10,8 @@
 //   - the bare query: Db::query of the list's SQL into a Recordset;
 //   - the opening: ShowDialog and setFilter("") until the model holds every row and one event
 //     pass has laid out the view.
+// Before each step, untimed, the rows the step before holds are released (the list window is
+// closed, the query's Recordset emptied), so that both steps start from the same memory.
 // --grab FILE saves a picture of the opened list.
 #include "BasSecurity.h"
 #include "ChildListWindow.h"
@@ -119,27 +121,39 @@ int main(int argc, char **argv)
     int rows = -1;
     FrmMain frame;
     frame.resize(1280, 900);
+    Db::Recordset held; // the bare query's rows, kept until the next step like the window's
+    const auto release = [&] {
+        WindowRegistry::clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        registerLifecycleWindows();
+        held = Db::Recordset();
+    };
     // Each round runs the bare query, then opens the list: both meet the machine as it is then.
     Bench::Rounds rounds;
     const bool ok =
-        rounds.run(5, {Bench::bareQuery(sql, rows, error), [&] {
-                           WindowRegistry::clear();
-                           registerLifecycleWindows();
-                           auto *w =
-                               dynamic_cast<ChildListWindow *>(WindowRegistry::listWindow(QStringLiteral("FrmHistoryViewer")));
-                           if (!w) {
-                               error = QStringLiteral("the history list is not registered");
-                               return false;
-                           }
-                           w->ShowDialog();
-                           w->setFilter(Db::SqlText());
-                           QCoreApplication::processEvents();
-                           if (w->rowCount() != rows) {
-                               error = QStringLiteral("the list holds %1 rows, the query %2").arg(w->rowCount()).arg(rows);
-                               return false;
-                           }
-                           return true;
-                       }});
+        rounds.run(5,
+                   {[&] {
+                        if (!Db::query(sql, held, &error))
+                            return false;
+                        rows = held.rowCount();
+                        return true;
+                    },
+                    [&] {
+                        auto *w = dynamic_cast<ChildListWindow *>(WindowRegistry::listWindow(QStringLiteral("FrmHistoryViewer")));
+                        if (!w) {
+                            error = QStringLiteral("the history list is not registered");
+                            return false;
+                        }
+                        w->ShowDialog();
+                        w->setFilter(Db::SqlText());
+                        QCoreApplication::processEvents();
+                        if (w->rowCount() != rows) {
+                            error = QStringLiteral("the list holds %1 rows, the query %2").arg(w->rowCount()).arg(rows);
+                            return false;
+                        }
+                        return true;
+                    }},
+                   true, release);
     if (ok && grab)
         frame.grab().save(QString::fromLocal8Bit(grab));
     WindowRegistry::clear();
@@ -147,6 +161,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "history_list_bench: %s\n", qPrintable(error));
         return 1;
     }
+    std::printf("history_list_bench rounds: open_ms=%s query_ms=%s ratio=%s\n", qPrintable(rounds.msText(1)),
+                qPrintable(rounds.msText(0)), qPrintable(rounds.ratioText(1, 0)));
     std::printf("history_list_bench: rows=%d open_ms=%.0f query_ms=%.0f ratio=%.2f\n", rows, rounds.medianMs(1),
                 rounds.medianMs(0), rounds.medianRatio(1, 0));
     return 0;

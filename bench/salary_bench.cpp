@@ -1,15 +1,18 @@
 // salary_bench: times the salary run over the demonstration company.
 //   salary_bench [--employees N] [--db DATABASE] [--hold-midway]
 // Fills DATABASE (default: a new SQLite file in a temporary folder) with the demonstration data
-// of N employees (10,000) unless it has employees already, then times a first run and a re-run of
-// one month for every employee, and two baselines that write the month's rows into a copy of
-// Salary (its columns, keys and indexes, made and dropped for each): the project's bulk insert of
-// the same rows, and a plain INSERT prepared once and run per row, each in one transaction. The runs and the baselines all happen
-// inside one transaction that is rolled back at the end, so the bench leaves DATABASE exactly as it found it (only a database
-// without employees keeps the demonstration company it was given; the times do not include the runs' commits). The last line
-// reads
+// of N employees (10,000) unless it has employees already, then times a first run of one month for
+// every employee, and in five interleaved rounds a re-run and two baselines that write the month's
+// rows into a copy of Salary (its columns, keys and indexes, made and dropped for each): the
+// project's bulk insert of the same rows, and the same rows through the engine's own interface
+// (SQLite's C interface, PostgreSQL's COPY through libpq; Bench::RawInsert). The runs and the
+// baselines all happen inside one transaction that is rolled back at the end, so the bench leaves
+// DATABASE exactly as it found it (only a database without employees keeps the demonstration
+// company it was given; no time includes a commit). The last line reads
 //   salary_bench: engine=E employees=N run_ms=A rerun_ms=B insert_ms=C ratio=R raw_ms=D raw_ratio=Q
-// with R = max(A, B) / C and Q = max(A, B) / D (the goal: Q at most 5).
+// with the medians of the rounds, R the median of the rounds' re-run over bulk insert and Q the
+// larger of the medians of the rounds' first run and re-run over the raw insert (the goal: Q at
+// most 5); a line before it gives each figure's range over the rounds.
 // --hold-midway: commits the first run and prints "state rows=R net=N paid=P" (Salary rows, the
 // sum of NetUSD, paid instalments), commits a new social-security percentage, starts a re-run,
 // prints "midway" when half of its rows are written and sleeps 60 s inside that run, for a test to
@@ -21,7 +24,9 @@
 #include "Admin.h"
 #include "BasMain.h"
 #include "BasSecurity.h"
+#include "Bench.h"
 #include "BenchDb.h"
+#include "BenchRaw.h"
 #include "BulkInsert.h"
 #include "Db.h"
 #include "Demo.h"
@@ -135,9 +140,10 @@ bool makeCopy(QString *error)
 }
 
 // The month's rows written again into a copy of Salary, so that no baseline touches the month
-// itself: bulk, through the project's BulkInsert; raw, through one plain INSERT prepared once and
-// run per row; each in one transaction (joined to the bench's own) that drops the copy at its end.
-bool timeInsert(bool bulk, qint64 *ms, QString *error)
+// itself: bulk, through the project's BulkInsert; raw, through the engine's own interface
+// (Bench::RawInsert); each in one transaction (joined to the bench's own) that drops the copy at
+// its end.
+bool timeInsert(bool bulk, double *ms, QString *error)
 {
     QList<QVariantList> rows;
     if (!monthRows(rows, error))
@@ -147,28 +153,22 @@ bool timeInsert(bool bulk, qint64 *ms, QString *error)
         return false;
     const QStringList columns = kSalaryColumns.split(QStringLiteral(", "));
     QElapsedTimer timer;
-    timer.start();
     if (bulk) {
+        timer.start();
         Db::BulkInsert ins(kCopy, columns);
         for (const QVariantList &row : rows)
             if (!ins.add(row, error))
                 return false;
         if (!ins.flush(error))
             return false;
+        *ms = double(timer.nsecsElapsed()) / 1e6;
     } else {
-        QStringList marks;
-        for (int i = 0; i < columns.size(); ++i)
-            marks << QStringLiteral("?");
-        Db::Statement insert;
-        if (!insert.prepare(
-                QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(kCopy, kSalaryColumns, marks.join(QLatin1Char(','))),
-                error))
+        const Bench::RawInsert raw(kCopy, columns, rows);
+        timer.start();
+        if (!raw.run(error))
             return false;
-        for (const QVariantList &row : rows)
-            if (!insert.run(row, error))
-                return false;
+        *ms = double(timer.nsecsElapsed()) / 1e6;
     }
-    *ms = timer.elapsed();
     if (!exec(QStringLiteral("DROP TABLE SalaryBenchCopy"), error))
         return false;
     if (!t.commit()) {
@@ -304,20 +304,34 @@ int main(int argc, char **argv)
             return true;
         };
     }
-    timer.restart();
-    if (!Db::Procedures::GenerateSalary(ids, Month, Year, options, &err))
+    if (hold && !Db::Procedures::GenerateSalary(ids, Month, Year, options, &err))
         return fail(err);
-    const qint64 rerun = timer.elapsed();
+    options.progress = {};
 
-    qint64 insert = 0, raw = 0;
-    if (!timeInsert(true, &insert, &err) || !timeInsert(false, &raw, &err))
-        return fail(err);
-    const double slowest = double(std::max(run, rerun));
-    std::printf("salary_bench: engine=%s employees=%lld run_ms=%lld rerun_ms=%lld insert_ms=%lld ratio=%.2f raw_ms=%lld "
+    // Rounds of a re-run, the bulk insert and the raw insert: each meets the machine as it is then.
+    QList<double> reruns, inserts, raws;
+    for (int round = 0; round < 5; ++round) {
+        double insert = 0, raw = 0;
+        timer.restart();
+        if (!Db::Procedures::GenerateSalary(ids, Month, Year, options, &err))
+            return fail(err);
+        reruns << double(timer.nsecsElapsed()) / 1e6;
+        if (!timeInsert(true, &insert, &err) || !timeInsert(false, &raw, &err))
+            return fail(err);
+        inserts << insert;
+        raws << raw;
+    }
+    Bench::Rounds rounds;
+    rounds.times = {reruns, inserts, raws};
+    const double rerunMs = rounds.medianMs(0), rawMs = rounds.medianMs(2);
+    std::printf("salary_bench rounds: rerun_ms=%s insert_ms=%s raw_ms=%s rerun/raw=%s rerun/insert=%s\n",
+                qPrintable(rounds.msText(0)), qPrintable(rounds.msText(1)), qPrintable(rounds.msText(2)),
+                qPrintable(rounds.ratioText(0, 2)), qPrintable(rounds.ratioText(0, 1)));
+    std::printf("salary_bench: engine=%s employees=%lld run_ms=%lld rerun_ms=%.0f insert_ms=%.0f ratio=%.2f raw_ms=%.0f "
                 "raw_ratio=%.2f\n",
-                target.engine == Db::Engine::PostgreSQL ? "postgresql" : "sqlite", qlonglong(ids.size()), qlonglong(run),
-                qlonglong(rerun), qlonglong(insert), slowest / double(std::max<qint64>(insert, 1)), qlonglong(raw),
-                slowest / double(std::max<qint64>(raw, 1)));
+                target.engine == Db::Engine::PostgreSQL ? "postgresql" : "sqlite", qlonglong(ids.size()), qlonglong(run), rerunMs,
+                rounds.medianMs(1), rounds.medianRatio(0, 1), rawMs,
+                std::max(double(run) / std::max(rawMs, 1e-3), rounds.medianRatio(0, 2)));
     std::fflush(stdout);
     const int result = browser ? browse() : 0;
     if (whole)

@@ -303,6 +303,7 @@ bool AnalyseAttendace(const QDate &first, const QDate &last, QString *error)
             *error = QStringLiteral("The interval of the attendance analysis is not valid.");
         return false;
     }
+    const LongWrite longWrite;
     return inTransaction(error, [&] {
         Analysis a(first, last);
         return a.run(error);

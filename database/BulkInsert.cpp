@@ -1,8 +1,10 @@
 #include "BulkInsert.h"
 #include "Db.h"
+#include "SqliteApi.h"
 
 #include <QSqlError>
 #include <libpq-fe.h>
+#include <limits>
 
 namespace Db {
 
@@ -60,6 +62,75 @@ bool endCopy(PGconn *conn, const char *failure, QString *why)
     return ok && !failure;
 }
 
+// Whether a value is stored as NULL: a null value, or a null text, bytes, date or time (as the
+// SQL drivers take them).
+bool isNullValue(const QVariant &v)
+{
+    if (v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return static_cast<const QString *>(v.constData())->isNull();
+    case QMetaType::QByteArray:
+        return static_cast<const QByteArray *>(v.constData())->isNull();
+    default:
+        return false;
+    }
+}
+
+// A text as UTF-8 (the database's encoding) in a buffer kept from row to row: the short ASCII
+// texts of dates, times and codes are copied byte for byte without a new allocation.
+void toUtf8(const QString &text, QByteArray &buffer)
+{
+    const qsizetype n = text.size();
+    const QChar *u = text.constData();
+    buffer.resize(n);
+    char *out = buffer.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (u[i].unicode() >= 0x80) {
+            buffer = text.toUtf8();
+            return;
+        }
+        out[i] = char(u[i].unicode());
+    }
+}
+
+// Binds one value (as toDbValue gives it) to a parameter of an SQLite statement, with the storage
+// class SQLite's Qt driver would give it: whole numbers as integers, doubles as reals, bytes as a
+// blob, anything else as its text (in UTF-8, through buffer). Texts and bytes are bound in place:
+// the value and the buffer live until the statement has been stepped.
+int bindOwn(sqlite3_stmt *statement, int position, const QVariant &v, QByteArray &buffer)
+{
+    if (isNullValue(v))
+        return sqlite3_bind_null(statement, position);
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return sqlite3_bind_int64(statement, position, v.toLongLong());
+    case QMetaType::ULongLong:
+        if (v.toULongLong() <= quint64(std::numeric_limits<qint64>::max()))
+            return sqlite3_bind_int64(statement, position, v.toLongLong());
+        break;
+    case QMetaType::Double:
+        return sqlite3_bind_double(statement, position, v.toDouble());
+    case QMetaType::QByteArray: {
+        const auto *bytes = static_cast<const QByteArray *>(v.constData());
+        return sqlite3_bind_blob64(statement, position, bytes->constData(), sqlite3_uint64(bytes->size()), SQLITE_STATIC);
+    }
+    case QMetaType::QString:
+        toUtf8(*static_cast<const QString *>(v.constData()), buffer);
+        return sqlite3_bind_text(statement, position, buffer.constData(), int(buffer.size()), SQLITE_STATIC);
+    default:
+        break;
+    }
+    toUtf8(v.toString(), buffer);
+    return sqlite3_bind_text(statement, position, buffer.constData(), int(buffer.size()), SQLITE_STATIC);
+}
+
 } // namespace
 
 BulkInsert::BulkInsert(QString table, QStringList columns, int rowsPerStatement, QStringList typeTokens)
@@ -68,6 +139,8 @@ BulkInsert::BulkInsert(QString table, QStringList columns, int rowsPerStatement,
     m_copy = dialect().copyFromStdin(m_table, m_columns);
     if (!m_copy.isEmpty())
         m_chunk = 20000;
+    else if (dialect().engine() == Engine::SQLite)
+        m_own = true;
     else
         useArraysIfAny();
 }
@@ -78,6 +151,8 @@ BulkInsert::~BulkInsert()
         QString why;
         endCopy(m_stream, "the rows were not finished", &why);
     }
+    if (m_single)
+        sqlite3_finalize(m_single);
 }
 
 void BulkInsert::useArraysIfAny()
@@ -91,7 +166,7 @@ void BulkInsert::useArraysIfAny()
 
 void BulkInsert::skipConflicts()
 {
-    Q_ASSERT(m_rows == 0 && m_inserted == 0);
+    Q_ASSERT(m_rows == 0 && m_inserted == 0 && !m_single);
     m_skipConflicts = true;
     if (!m_copy.isEmpty()) {
         m_copy.clear(); // a copy stream cannot leave rows out
@@ -102,6 +177,8 @@ void BulkInsert::skipConflicts()
 bool BulkInsert::add(const QVariantList &row, QString *error)
 {
     Q_ASSERT(row.size() == m_columns.size());
+    if (m_own)
+        return addOwnRow(row, error);
     if (!m_copy.isEmpty()) {
         QVariantList values;
         values.reserve(row.size());
@@ -125,6 +202,8 @@ bool BulkInsert::add(const QVariantList &row, QString *error)
 
 bool BulkInsert::flush(QString *error)
 {
+    if (m_own)
+        return true; // every row went in at its add()
     if (!m_copy.isEmpty() && (m_rows > 0 || m_stream))
         return sendCopy(true, error);
     if (m_rows == 0)
@@ -201,6 +280,52 @@ bool BulkInsert::sendCopy(bool end, QString *error)
     if (!ok && error)
         *error = m_table + QStringLiteral(": ") + why;
     return ok;
+}
+
+// Prepares the single-row INSERT on the connection's session at the first row, then binds the
+// row's values by position and steps the statement: the row is in the table (or, with conflicts
+// skipped, left out) when add() returns.
+bool BulkInsert::addOwnRow(const QVariantList &row, QString *error)
+{
+    if (!m_single) {
+        QSqlDatabase db = connection(error);
+        if (!db.isValid())
+            return false;
+        m_session = sqliteHandle(db);
+        if (!m_session)
+            return ownFailure(QStringLiteral("the connection has no SQLite session"), error);
+        const QByteArray sql = (valuesStatement(1) + (m_skipConflicts ? dialect().onConflictDoNothing() : QString())).toUtf8();
+        if (sqlite3_prepare_v3(m_session, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &m_single, nullptr) !=
+            SQLITE_OK) {
+            const QString why = QString::fromUtf8(sqlite3_errmsg(m_session));
+            sqlite3_finalize(m_single);
+            m_single = nullptr;
+            return ownFailure(why, error);
+        }
+        m_values.reserve(m_columns.size());
+        m_texts.resize(m_columns.size());
+    }
+    m_values.clear();
+    for (const QVariant &v : row)
+        m_values << toDbValue(v);
+    for (int i = 0; i < m_values.size(); ++i)
+        if (bindOwn(m_single, i + 1, m_values.at(i), m_texts[i]) != SQLITE_OK)
+            return ownFailure(QString::fromUtf8(sqlite3_errmsg(m_session)), error);
+    const int stepped = sqlite3_step(m_single);
+    // The message is read before the reset, which keeps the error but may word it otherwise.
+    const QString why = stepped == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(m_session));
+    sqlite3_reset(m_single);
+    if (stepped != SQLITE_DONE)
+        return ownFailure(why, error);
+    m_inserted += m_skipConflicts ? sqlite3_changes(m_session) : 1;
+    return true;
+}
+
+bool BulkInsert::ownFailure(const QString &why, QString *error)
+{
+    if (error)
+        *error = m_table + QStringLiteral(": ") + why;
+    return false;
 }
 
 QString BulkInsert::valuesStatement(int rows) const

@@ -7,17 +7,22 @@
 #include <memory>
 
 struct pg_conn;
+struct sqlite3;
+struct sqlite3_stmt;
 
 namespace Db {
 
-// Inserts many rows of one table: a statement of rowsPerStatement rows is prepared once and reused
-// for every full chunk, the rest goes in one statement of its own. An engine with a copy stream
-// (PostgreSQL's COPY FROM STDIN) receives the rows through it instead, 20,000 at a time. Rows
-// that may already stand in the table (skipConflicts) go as INSERTs that leave those out; given
-// the columns' type tokens (int, datetime ... as in the schema files), an engine that takes
-// arrays then receives one array per column, 5000 rows at a time: it unpacks those much faster
-// than it parses long VALUES lists. Values are bound as Db::toDbValue gives them (dates, times,
-// Money). Runs inside the caller's transaction.
+// Inserts many rows of one table, in the form each engine takes fastest. Runs inside the caller's
+// transaction; values are bound as Db::toDbValue gives them (dates, times, Money).
+// - SQLite: one single-row INSERT prepared once through SQLite's own interface on the
+//   connection's session (Db::sqliteHandle), each row's values bound by position and the
+//   statement stepped at add(): no SQL text per chunk, no placeholder names, no driver between.
+// - PostgreSQL: the copy stream (COPY FROM STDIN), 20,000 rows at a time. Rows that may already
+//   stand in the table (skipConflicts) cannot go through it: given the columns' type tokens (int,
+//   datetime ... as in the schema files) they go as one array per column, 5000 rows at a time,
+//   which the server unpacks much faster than it parses long VALUES lists.
+// - Otherwise: a statement of rowsPerStatement rows prepared once and reused for every full chunk,
+//   the rest in one statement of its own.
 //
 // By default each chunk is a statement of its own, so the caller may run other statements
 // between add() calls. keepCopyOpen() lets one copy stream carry every chunk up to flush(): the
@@ -45,6 +50,8 @@ private:
     bool failed(const QSqlQuery &q, QString *error) const;
     bool sendCopy(bool end, QString *error);
     void useArraysIfAny();
+    bool addOwnRow(const QVariantList &row, QString *error);
+    bool ownFailure(const QString &why, QString *error);
 
     QString m_table;
     QStringList m_columns;
@@ -62,6 +69,11 @@ private:
     pg_conn *m_stream = nullptr; // the open copy stream's session, if any
     qint64 m_sent = 0;           // rows sent through the open copy stream, stored once it ends well
     qint64 m_inserted = 0;
+    bool m_own = false;               // SQLite: rows go through its own interface
+    sqlite3 *m_session = nullptr;     // the connection's SQLite session
+    sqlite3_stmt *m_single = nullptr; // the single-row INSERT, once prepared
+    QVariantList m_values;            // the values of the row being bound
+    QList<QByteArray> m_texts;        // their texts in UTF-8, one buffer per column
 };
 
 // One statement prepared once and run with one row of values at a time.

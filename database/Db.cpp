@@ -43,6 +43,7 @@ struct ThreadConnection {
     }
 };
 thread_local ThreadConnection t_conn;
+thread_local int t_longWrites = 0;
 
 QString errorText(const QSqlError &e)
 {
@@ -204,7 +205,7 @@ void setTarget(const DbTarget &tg)
     QMutexLocker lock(&g_mutex);
     g_target = tg;
     g_hasTarget = true;
-    g_dialect = Dialect(tg.engine, tg.busyTimeoutMs);
+    g_dialect = Dialect(tg.engine, tg.busyTimeoutMs, tg.writeCacheMiB);
     g_generation.fetchAndAddOrdered(1);
 }
 
@@ -530,6 +531,26 @@ void Transaction::rollback()
     if (db.isOpen())
         db.rollback();
     t_conn.rollbackOnly = false;
+}
+
+LongWrite::LongWrite()
+{
+    if (t_longWrites++ > 0)
+        return;
+    m_outer = true;
+    const QString query = dialect().cacheSizeQuery();
+    if (query.isEmpty())
+        return;
+    m_previous = scalar(SqlText(query));
+    if (m_previous.isValid())
+        exec(SqlText(dialect().setCacheSize()));
+}
+
+LongWrite::~LongWrite()
+{
+    --t_longWrites;
+    if (m_outer && m_previous.isValid())
+        exec(SqlText(dialect().setCacheSize(m_previous)));
 }
 
 bool inTransaction()

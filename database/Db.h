@@ -103,6 +103,22 @@ bool inTransaction();
 // itself leaves error as work set it.
 bool inTransaction(QString *error, const std::function<bool()> &work);
 
+// A long write (an import, a terminal read, an analysis, a salary run, a reset): while one lives,
+// the calling thread's connection keeps the page cache of a long write (Dialect::setCacheSize),
+// and the outermost gives the connection back the cache it had when it ends, freeing the memory.
+// Made before the write's first statement; nested ones join the outer one.
+class LongWrite {
+public:
+    LongWrite();
+    ~LongWrite();
+    LongWrite(const LongWrite &) = delete;
+    LongWrite &operator=(const LongWrite &) = delete;
+
+private:
+    bool m_outer = false;
+    QVariant m_previous; // the connection's cache before the write
+};
+
 // Makes the column exist (with the given type token of Dialect::columnType and an optional
 // default); true when it was added, false when it was there already or on failure.
 bool addColumnIfMissing(const QString &table, const QString &column, const QString &typeToken,

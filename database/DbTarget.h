@@ -35,6 +35,9 @@ struct DbTarget {
     // busy timeout, and on PostgreSQL the wait of Db::serialise. Long enough for a salary run, a
     // discount run or the import of a large read.
     int busyTimeoutMs = 15000;
+    // The page cache of a long write on SQLite (Db::LongWrite), in MiB: enough for the indexes of
+    // a month's salaries, an analysis or a million punches to stay in memory while they are filled.
+    int writeCacheMiB = 256;
 
     bool isValid() const { return engine == Engine::SQLite ? !path.isEmpty() : !dbname.isEmpty(); }
 

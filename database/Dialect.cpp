@@ -193,6 +193,21 @@ QStringList Dialect::reportRefusedFunctions() const
             QStringLiteral("query_to_xml*"), QStringLiteral("set_config")};
 }
 
+QString Dialect::cacheSizeQuery() const
+{
+    return isPostgres() ? QString() : QStringLiteral("PRAGMA cache_size");
+}
+
+QString Dialect::setCacheSize(const QVariant &value) const
+{
+    if (isPostgres())
+        return QString();
+    // A negative size counts KiB, a positive one pages; a pragma takes no bound value, so the
+    // number is written as a number.
+    const qint64 size = value.isValid() ? value.toLongLong() : -qint64(m_writeCacheMiB) * 1024;
+    return QStringLiteral("PRAGMA cache_size = %1").arg(size);
+}
+
 QStringList Dialect::sessionSetup(bool readOnly) const
 {
     if (isPostgres()) {

@@ -18,7 +18,10 @@ namespace Db {
 // Every difference between SQLite and PostgreSQL that the SQL texts of the system meet.
 class Dialect {
 public:
-    explicit Dialect(Engine e = Engine::SQLite, int busyTimeoutMs = 15000) : m_engine(e), m_busyTimeoutMs(busyTimeoutMs) {}
+    explicit Dialect(Engine e = Engine::SQLite, int busyTimeoutMs = 15000, int writeCacheMiB = 256)
+        : m_engine(e), m_busyTimeoutMs(busyTimeoutMs), m_writeCacheMiB(writeCacheMiB)
+    {
+    }
     Engine engine() const { return m_engine; }
     bool isPostgres() const { return m_engine == Engine::PostgreSQL; }
 
@@ -136,6 +139,15 @@ public:
     // nothing beyond its file).
     QStringList reportRefusedFunctions() const;
 
+    // The page cache of a long write (Db::LongWrite): the query that reads the connection's cache
+    // setting, and the statement that sets it to a value that query gave, or, with none given, to
+    // the long write's size (DbTarget::writeCacheMiB). SQLite's default of 2 MB makes a write that
+    // fills large indexes spill its changed pages to the journal and read them back, so that its
+    // cost grows faster than its rows. Both empty where the engine keeps a shared cache of its own
+    // (PostgreSQL).
+    QString cacheSizeQuery() const;
+    QString setCacheSize(const QVariant &value = QVariant()) const;
+
     // ---- Money (DialectMoney.cpp) ----
     // How an amount is bound: PostgreSQL's NUMERIC takes its exact decimal text; SQLite's REAL
     // takes the double nearest it, which the read's rounding gives back exactly (Money::fromReal),
@@ -143,8 +155,8 @@ public:
     QVariant moneyValue(const Money &amount) const;
 
     // ---- What the demonstration data needs (DialectDemo.cpp) ----
-    // Statements that let the connection load a great many rows faster (SQLite: a page cache
-    // large enough to keep the indexes being filled in memory during the transaction).
+    // Statements that let the connection load a great many rows faster (SQLite: the page cache of
+    // a long write, kept for the whole load).
     QStringList bulkLoadSettings() const;
     // Whether a table's foreign keys and indexes are cheaper built once over freshly loaded rows
     // than kept up to date row by row (PostgreSQL checks each row's key and index entry).
@@ -173,6 +185,7 @@ public:
 private:
     Engine m_engine;
     int m_busyTimeoutMs;
+    int m_writeCacheMiB;
 };
 
 // A value as it is bound: a QDate as "yyyy-MM-dd", a QDateTime as "yyyy-MM-dd HH:mm:ss" (the date

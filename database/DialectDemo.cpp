@@ -9,7 +9,7 @@ QStringList Dialect::bulkLoadSettings() const
     if (isPostgres())
         // Memory enough to sort the keys built after the load (buildsKeysAfterBulkLoad) in one pass.
         return {QStringLiteral("SET maintenance_work_mem = '256MB'")};
-    return {QStringLiteral("PRAGMA cache_size = -262144")}; // 256 MiB
+    return {setCacheSize()};
 }
 
 bool Dialect::buildsKeysAfterBulkLoad() const

@@ -1,5 +1,5 @@
 // The salary run: reads a month's figures of the employees in TblIDs set by set, computes each
-// salary with the payroll rules and writes the rows in blocks of prepared multi-row INSERTs.
+// salary with the payroll rules and writes the rows through the bulk insert (BulkInsert.h).
 #include "GenerateSalary.h"
 #include "BulkInsert.h"
 #include "Db.h"
@@ -47,6 +47,7 @@ public:
             return fail(QStringLiteral("There is no month %1.").arg(m_month));
         if (!inTransaction())
             return fail(QStringLiteral("The salary run needs the caller's transaction."));
+        const LongWrite longWrite;
         return step(serialise(QStringLiteral("Salary"), m_year, m_month), "serialise") && prepareIds() && unmark() &&
                removeRows() && readSettings() && readEmployees() && readAmounts() && readInstalments() && write() && mark();
     }

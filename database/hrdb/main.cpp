@@ -126,6 +126,7 @@ std::optional<Command> parse(const QStringList &args, QString *error)
         return std::nullopt;
     }
     c.target.mayCreate = true;
+    c.target.writeCacheMiB = Settings::sqliteWriteCacheMiB(c.target.writeCacheMiB);
     return c;
 }
 

@@ -7,8 +7,19 @@
 
 namespace Reports {
 
+namespace {
+constexpr int DefaultShowAfterMs = 1000;
+int g_defaultShowAfterMs = DefaultShowAfterMs;
+} // namespace
+
+void WorkProgress::setDefaultShowAfterMs(int ms)
+{
+    g_defaultShowAfterMs = ms < 0 ? DefaultShowAfterMs : ms;
+}
+
 WorkProgress::WorkProgress(const QString &label, const QString &unit, QWidget *window, int showAfterMs)
-    : m_label(label), m_unit(unit), m_window(window ? window : QApplication::activeWindow()), m_showAfterMs(showAfterMs)
+    : m_label(label), m_unit(unit), m_window(window ? window : QApplication::activeWindow()),
+      m_showAfterMs(showAfterMs < 0 ? g_defaultShowAfterMs : showAfterMs)
 {
     m_started.start();
 }

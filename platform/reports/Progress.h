@@ -23,8 +23,9 @@ using ProgressStep = std::function<bool(qint64 done, qint64 total)>;
 class WorkProgress {
 public:
     // window: the window that started the work (the active window when none is given); unit:
-    // what is counted ("page", "row").
-    explicit WorkProgress(const QString &label, const QString &unit, QWidget *window = nullptr, int showAfterMs = 1000);
+    // what is counted ("page", "row"); showAfterMs: how long the work runs before the dialog shows
+    // (negative: the process's default, a second).
+    explicit WorkProgress(const QString &label, const QString &unit, QWidget *window = nullptr, int showAfterMs = -1);
     ~WorkProgress();
     WorkProgress(const WorkProgress &) = delete;
     WorkProgress &operator=(const WorkProgress &) = delete;
@@ -37,6 +38,9 @@ public:
     bool cancelled() const { return m_cancelled; }
     // The dialog once shown (for tests), or nullptr.
     QProgressDialog *dialog() const;
+    // Sets the default wait before the dialog shows (tests make it show at once, to cancel work
+    // that ends sooner than a second); negative restores a second.
+    static void setDefaultShowAfterMs(int ms);
 
 private:
     QString m_label, m_unit;

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -202,6 +203,18 @@ void keepMemoryBetweenPages()
     });
 #endif
 }
+
+// A print's printer, unless the printer is only recording pages for a print preview (it then
+// paints through the preview's page recorder, a picture engine): a preview's printer must never
+// be aborted, since its abort frees the pages recorded so far while the preview keeps and later
+// frees them again.
+QPrinter *printJob(QPagedPaintDevice *device)
+{
+    auto *printer = dynamic_cast<QPrinter *>(device);
+    if (!printer || (printer->paintEngine() && printer->paintEngine()->type() == QPaintEngine::Picture))
+        return nullptr;
+    return printer;
+}
 } // namespace
 
 int Report::print(QPagedPaintDevice *device) const
@@ -228,13 +241,21 @@ int Report::print(QPagedPaintDevice *device) const
         painter.restore();
         if (m_progress && !m_progress(i + 1, l.pages.size())) {
             m_cancelled = true;
-            if (auto *printer = dynamic_cast<QPrinter *>(device))
+            // A print job is withdrawn where the platform can; a cancelled preview keeps the pages
+            // it has and closes unshown.
+            if (QPrinter *printer = printJob(device))
                 printer->abort();
             break;
         }
     }
     painter.end();
-    return m_cancelled ? 0 : pages;
+    if (m_cancelled) {
+        // A print to a file leaves no cut document behind.
+        if (QPrinter *printer = printJob(device); printer && !printer->outputFileName().isEmpty())
+            QFile::remove(printer->outputFileName());
+        return 0;
+    }
+    return pages;
 }
 
 namespace {

@@ -95,8 +95,9 @@ public:
     // Second pass: paints one page of a layout.
     void paintPage(QPainter &painter, QPaintDevice *device, const Layout &layout, int page) const;
     // Both passes over a paged device (printer, preview, PDF writer); returns the page count,
-    // 0 when the device cannot be painted or the progress was cancelled (cancelled() says which;
-    // a printer's job is then aborted).
+    // 0 when the device cannot be painted or the progress was cancelled (cancelled() says which).
+    // A cancelled print job is withdrawn where the platform can, and a print to a file leaves no
+    // file; a preview's printer keeps the pages recorded so far.
     int print(QPagedPaintDevice *device) const;
     // Where printing (pages) and the Excel export (rows) report how far they have come; an
     // answer false cancels them. None by default.

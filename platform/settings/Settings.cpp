@@ -80,6 +80,14 @@ int reportMaxRowsMegabytes()
     return wholeNumber("HR_REPORT_MAX_MB", QStringLiteral("reports/max_rows_mb"), 1024, 1048576);
 }
 
+int sqliteWriteCacheMiB(int fallback)
+{
+    bool ok = false;
+    const int v =
+        setting("HR_SQLITE_WRITE_CACHE_MB", QStringLiteral("database/sqlite_write_cache_mb"), QString()).trimmed().toInt(&ok);
+    return ok && v >= 2 && v <= 65536 ? v : fallback;
+}
+
 int terminalConnectTimeoutMs()
 {
     return milliseconds("HR_TERMINAL_CONNECT_TIMEOUT_MS", QStringLiteral("terminals/connect_timeout_ms"), 3000);

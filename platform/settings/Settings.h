@@ -23,6 +23,13 @@ QString defaultPasswordPrefix();
 inline constexpr const char *ServerListVariable = "HR_SERVER_LIST";
 QString serverListFile();
 
+// The page cache of a long write on an SQLite database (an import, a terminal read, an analysis,
+// a salary run, a reset), in MiB: HR_SQLITE_WRITE_CACHE_MB, else database/sqlite_write_cache_mb of
+// the settings file, else the data layer's default (DbTarget::writeCacheMiB, given as fallback).
+// SQLite takes the memory only as the write fills it, and it is given back when the write ends.
+// A value that is not a number from 2 to 65536 gives the fallback.
+int sqliteWriteCacheMiB(int fallback);
+
 // The password of the administrator (user 1) that `hrdb init` creates (HR_ADMIN_PASSWORD) and
 // of the demonstration operators (HR_DEMO_PASSWORD); empty when not set.
 QString adminPassword();

@@ -164,3 +164,86 @@ TEST_P(BulkInsertTest, AStreamKeptOpenCarriesEveryChunkAndAFailureLeavesTheConne
     }
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BulkProbe")).toInt(), Rows);
 }
+
+TEST_P(BulkInsertTest, EachValueKeepsTheKindTheDriverGivesIt)
+{
+    // Columns without a declared type keep each value in the storage class it was bound with:
+    // the bulk insert's own binding must store what a statement through the driver stores.
+    if (engine() != Engine::SQLite)
+        GTEST_SKIP() << "PostgreSQL's columns are typed; the kinds are SQLite's";
+    ASSERT_TRUE(exec(QStringLiteral("CREATE TABLE BulkKinds (Seq INTEGER, V)")).ok);
+    const QVariantList values{42,
+                              qlonglong(9000000000LL),
+                              4000000000U,
+                              true,
+                              0.1,
+                              QStringLiteral("text ção"),
+                              QString(),
+                              QString(""),
+                              QVariant(),
+                              QVariant(QMetaType(QMetaType::Int)),
+                              QByteArray("\x00\x01", 2),
+                              QByteArray(),
+                              QDate(2024, 2, 29),
+                              QDateTime(QDate(2024, 3, 31), QTime(1, 30)),
+                              QTime(6, 5),
+                              QVariant::fromValue(Money::fromCents(123456789012LL)),
+                              QVariant(1.5f),
+                              QVariant(qulonglong(18000000000000000000ULL))};
+    Transaction t;
+    {
+        BulkInsert ins(QStringLiteral("BulkKinds"), {QStringLiteral("Seq"), QStringLiteral("V")});
+        QString error;
+        for (int i = 0; i < values.size(); ++i) {
+            ASSERT_TRUE(exec(SqlText(QStringLiteral("INSERT INTO BulkKinds (Seq, V) VALUES (?, ?)"), {i, values[i]})).ok);
+            ASSERT_TRUE(ins.add({1000 + i, values[i]}, &error)) << qPrintable(error);
+        }
+        ASSERT_TRUE(ins.flush(&error)) << qPrintable(error);
+    }
+    Recordset rs;
+    ASSERT_TRUE(query(QStringLiteral("SELECT a.Seq, typeof(a.V), quote(a.V), typeof(b.V), quote(b.V) FROM BulkKinds a "
+                                     "JOIN BulkKinds b ON b.Seq = a.Seq + 1000 ORDER BY a.Seq"),
+                      rs));
+    ASSERT_EQ(rs.rowCount(), values.size());
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        SCOPED_TRACE(values[r].typeName() ? values[r].typeName() : "invalid");
+        EXPECT_EQ(rs.value(r, 3).toString(), rs.value(r, 1).toString()) << "value " << r;
+        EXPECT_EQ(rs.value(r, 4).toString(), rs.value(r, 2).toString()) << "value " << r;
+    }
+}
+
+TEST_P(BulkInsertTest, ALongWriteHasTheCacheOfItsSizeAndGivesTheOldOneBack)
+{
+    const QString query = dialect().cacheSizeQuery();
+    if (engine() != Engine::SQLite) {
+        EXPECT_TRUE(query.isEmpty());
+        const LongWrite nothing; // asks nothing of PostgreSQL, and fails nothing
+        EXPECT_EQ(scalar(QStringLiteral("SELECT 1")).toInt(), 1);
+        return;
+    }
+    const int before = scalar(query).toInt();
+    EXPECT_EQ(before, -2000) << "SQLite's own default";
+    {
+        const LongWrite outer;
+        EXPECT_EQ(scalar(query).toInt(), -m_target.writeCacheMiB * 1024);
+        {
+            const LongWrite inner;
+            EXPECT_EQ(scalar(query).toInt(), -m_target.writeCacheMiB * 1024);
+        }
+        EXPECT_EQ(scalar(query).toInt(), -m_target.writeCacheMiB * 1024) << "the inner one gave back nothing";
+    }
+    EXPECT_EQ(scalar(query).toInt(), before);
+
+    // The size is the target's.
+    DbTarget small = m_target;
+    small.writeCacheMiB = 8;
+    setTarget(small);
+    closeAllConnections();
+    {
+        const LongWrite write;
+        EXPECT_EQ(scalar(query).toInt(), -8192);
+    }
+    EXPECT_EQ(scalar(query).toInt(), -2000);
+    setTarget(m_target);
+    closeAllConnections();
+}

@@ -206,3 +206,26 @@ TEST(Settings, ReportLimitsComeFromTheEnvironmentThenTheFileThenTheDefaults)
         EXPECT_EQ(Settings::reportMaxRowsMegabytes(), c.megabytes);
     }
 }
+
+TEST(Settings, TheWriteCacheComesFromTheEnvironmentThenTheFileThenTheCallersDefault)
+{
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    EnvGuard configDir("HR_CONFIG_DIR", config.path().toUtf8());
+    {
+        EnvGuard unset("HR_SQLITE_WRITE_CACHE_MB", QByteArray(), true);
+        EXPECT_EQ(Settings::sqliteWriteCacheMiB(256), 256);
+        writeSettingsFile(config.path(), "sqlite_write_cache_mb=64\n");
+        EXPECT_EQ(Settings::sqliteWriteCacheMiB(256), 64);
+    }
+    // A size that is no number of MiB from 2 to 65536 gives the caller's default.
+    const struct {
+        const char *value;
+        int mib;
+    } sizes[] = {{"512", 512}, {" 2 ", 2}, {"1", 256}, {"-8", 256}, {"1GB", 256}, {"65537", 256}, {"", 256}};
+    for (const auto &s : sizes) {
+        SCOPED_TRACE(s.value);
+        EnvGuard set("HR_SQLITE_WRITE_CACHE_MB", s.value);
+        EXPECT_EQ(Settings::sqliteWriteCacheMiB(256), s.mib);
+    }
+}

@@ -1,12 +1,10 @@
 #include "AttendanceReset.h"
 #include "AnalyseAttendace.h"
 #include "BasSecurity.h"
+#include "BulkInsert.h"
 #include "Db.h"
 #include "Dialect.h"
 #include "WallClock.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace AttendanceReset {
 
@@ -122,27 +120,16 @@ bool replaceRecords(const QList<int> &employeeIds, const QDate &first, const QDa
             *error = del.error;
         return false;
     }
-    QSqlDatabase db = Db::connection(error);
-    if (!db.isValid())
-        return false;
-    // One prepared statement for every row: the reset of a month writes tens of thousands.
-    QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("INSERT INTO Attendance (EmployeeID, MaquinaID, Time, UserID) VALUES (?, NULL, ?, ?)"))) {
-        if (error)
-            *error = q.lastError().text();
-        return false;
-    }
-    for (const Sign &s : signs) {
-        q.bindValue(0, s.employeeId);
-        q.bindValue(1, Db::toDbValue(s.time));
-        q.bindValue(2, userId);
-        if (!q.exec()) {
-            if (error)
-                *error = q.lastError().text();
+    // The reset of a month writes tens of thousands of rows: they go through the bulk path, in
+    // one copy stream where the engine has one.
+    Db::BulkInsert insert(QStringLiteral("Attendance"), {QStringLiteral("EmployeeID"), QStringLiteral("MaquinaID"),
+                                                         QStringLiteral("Time"), QStringLiteral("UserID")});
+    insert.keepCopyOpen();
+    const QVariant noTerminal{QMetaType(QMetaType::Int)};
+    for (const Sign &s : signs)
+        if (!insert.add({s.employeeId, noTerminal, s.time, userId}, error))
             return false;
-        }
-    }
-    return true;
+    return insert.flush(error);
 }
 
 int run(const QList<SelectedEmployee> &employees, const QDate &first, const QDate &last, int userId, QString *error)
@@ -159,6 +146,7 @@ int run(const QList<SelectedEmployee> &employees, const QDate &first, const QDat
     if (signs.isEmpty())
         return 0;
     int failure = -1;
+    const Db::LongWrite longWrite;
     const bool done = Db::inTransaction(error, [&] {
         if (const Db::Result wait = Db::Procedures::serialiseAttendance(); !wait.ok) {
             if (error)

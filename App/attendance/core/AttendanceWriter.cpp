@@ -63,6 +63,28 @@ std::optional<Minute> readMinute(QStringView date, QStringView time)
     return Minute{d[2], d[1], d[0], t[0], t[1]};
 }
 
+// The minute as it is bound, "yyyy-MM-dd HH:mm:00", written digit by digit: made for every row
+// of a read, without a format to parse (the year has four digits, readMinute saw to it).
+QString boundText(const Minute &m)
+{
+    QString text(19, Qt::Uninitialized);
+    QChar *c = text.data();
+    const auto put = [&c](int value, int digits, char16_t after) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            c[i] = QChar(char16_t(u'0' + value % 10));
+        c += digits;
+        if (after)
+            *c++ = QChar(after);
+    };
+    put(m.year, 4, u'-');
+    put(m.month, 2, u'-');
+    put(m.day, 2, u' ');
+    put(m.hour, 2, u':');
+    put(m.minute, 2, u':');
+    put(0, 2, 0);
+    return text;
+}
+
 // The employee numbers of ids that Employee holds, asked for in slices so that no statement
 // grows without bound.
 bool knownEmployees(const QSet<int> &ids, QSet<int> &known, QString *error)
@@ -124,7 +146,7 @@ AttendanceWriteResult AttendanceWriter::write(const LogTable &rows) const
     for (int i = 0; i < total; ++i) {
         if (const std::optional<Minute> m = readMinute(rows.at(i).Date, rows.at(i).Time)) {
             // The bound text built from the parts: no time zone is looked up for each row.
-            times[i] = QString::asprintf("%04d-%02d-%02d %02d:%02d:00", m->year, m->month, m->day, m->hour, m->minute);
+            times[i] = boundText(*m);
             employees.insert(rows.at(i).EmployeeID);
         }
     }
@@ -136,6 +158,7 @@ AttendanceWriteResult AttendanceWriter::write(const LogTable &rows) const
         return result;
     };
 
+    const Db::LongWrite longWrite;
     Db::Transaction transaction;
     if (!transaction.isActive())
         return fail(transaction.error());
@@ -151,8 +174,8 @@ AttendanceWriteResult AttendanceWriter::write(const LogTable &rows) const
     QString error;
     if (!knownEmployees(employees, known, &error))
         return fail(error);
-    // The rows go in chunks of one statement each; a row Attendance holds already is left out
-    // by the unique key, so the rows written tell the new ones from the repeats.
+    // The rows go through the bulk insert; a row Attendance holds already is left out by the
+    // unique key, so the rows written tell the new ones from the repeats.
     Db::BulkInsert insert(
         QStringLiteral("Attendance"),
         {QStringLiteral("EmployeeID"), QStringLiteral("MaquinaID"), QStringLiteral("Time"), QStringLiteral("UserID")}, 200,

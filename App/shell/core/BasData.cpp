@@ -38,8 +38,9 @@ void ShowSqlFailure(const QString &error)
 
 bool SetConnection(const QString &server, const QString &catalog)
 {
-    const Db::DbTarget target = Db::DbTarget::fromServerCatalog(
+    Db::DbTarget target = Db::DbTarget::fromServerCatalog(
         server, catalog, {Settings::dataDir(), Settings::defaultDbUser(), Settings::defaultDbPassword()});
+    target.writeCacheMiB = Settings::sqliteWriteCacheMiB(target.writeCacheMiB);
     ServerName = server;
     ConnectionString = target.describe();
     Db::closeAllConnections();
