@@ -532,7 +532,7 @@ void Transaction::rollback()
     t_conn.rollbackOnly = false;
 }
 
-bool inTransaction()
+bool inOpenTransaction()
 {
     return t_conn.depth > 0;
 }
