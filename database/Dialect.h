@@ -142,7 +142,7 @@ public:
     // and which, unlike text, compares as a number where no column gives the value a type.
     QVariant moneyValue(const Money &amount) const;
 
-    // ---- What the demonstration data needs (DialectDemo.cpp) ----
+    // ---- What loading a great many rows needs: BulkInsert and the demonstration data (DialectBulkLoad.cpp) ----
     // Statements that let the connection load a great many rows faster (SQLite: a page cache
     // large enough to keep the indexes being filled in memory during the transaction).
     QStringList bulkLoadSettings() const;
