@@ -26,8 +26,9 @@ inline std::function<bool()> bareQuery(const Db::SqlText &sql, int &rows, QStrin
 // Gives operator 1 every branch it does not hold yet, so that the lists show all rows.
 inline bool giveEveryBranchToOperatorOne(QString *error)
 {
-    const Db::Result r = Db::exec(QStringLiteral("INSERT INTO User_Ponto (UserID, PontoID) SELECT 1, ID FROM Ponto WHERE ID NOT IN ") +
-                                  ListFilters::UserSites(1));
+    const Db::Result r =
+        Db::exec(QStringLiteral("INSERT INTO User_Ponto (UserID, PontoID) SELECT 1, ID FROM Ponto WHERE ID NOT IN ") +
+                 ListFilters::UserSites(1));
     if (!r.ok)
         *error = r.error;
     return r.ok;

@@ -14,6 +14,7 @@
 #include "DbTarget.h"
 #include "EmployeeListLogic.h"
 #include "EmployeeListModel.h"
+#include "EmployeeWindows.h"
 #include "FrmEmployee.h"
 #include "FrmMain.h"
 #include "ListFilters.h"

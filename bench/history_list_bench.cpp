@@ -19,6 +19,7 @@
 #include "DbTarget.h"
 #include "FrmDespedidosViewer.h"
 #include "FrmMain.h"
+#include "LifecycleWindows.h"
 #include "ListFilters.h"
 #include "NumericLocale.h"
 #include "ServerObjects.h"

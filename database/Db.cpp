@@ -553,7 +553,7 @@ LongWrite::~LongWrite()
         exec(SqlText(dialect().setCacheSize(m_previous)));
 }
 
-bool inTransaction()
+bool inOpenTransaction()
 {
     return t_conn.depth > 0;
 }

@@ -95,7 +95,7 @@ private:
     QString m_error;
 };
 // Whether the calling thread's connection is inside a transaction.
-bool inTransaction();
+bool inOpenTransaction();
 // Runs work inside one transaction (joined to the caller's, if one is open): commits when work
 // returns true and rolls back when it returns false. When the transaction cannot begin (work does
 // not run) or cannot commit, error receives the reason: the engine's, or "The transaction was

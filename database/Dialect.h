@@ -154,7 +154,7 @@ public:
     // and which, unlike text, compares as a number where no column gives the value a type.
     QVariant moneyValue(const Money &amount) const;
 
-    // ---- What the demonstration data needs (DialectDemo.cpp) ----
+    // ---- What loading a great many rows needs: BulkInsert and the demonstration data (DialectBulkLoad.cpp) ----
     // Statements that let the connection load a great many rows faster (SQLite: the page cache of
     // a long write, kept for the whole load).
     QStringList bulkLoadSettings() const;

@@ -45,7 +45,7 @@ public:
         m_error = error;
         if (m_month < 1 || m_month > 12)
             return fail(QStringLiteral("There is no month %1.").arg(m_month));
-        if (!inTransaction())
+        if (!inOpenTransaction())
             return fail(QStringLiteral("The salary run needs the caller's transaction."));
         const LongWrite longWrite;
         return step(serialise(QStringLiteral("Salary"), m_year, m_month), "serialise") && prepareIds() && unmark() &&

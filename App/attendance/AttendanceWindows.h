@@ -4,5 +4,5 @@
 // viewer under Cmd::FrmAttendanceViewer (the TESSIP key), its reset under Cmd::AttendanceReset,
 // its terminal reading under Cmd::AttendanceReadDevice, and the terminal manager under
 // Cmd::TessipShowDialog.
-// Both programs call it before RunProgram.
+// registerAllWindows() calls it before the login.
 void registerAttendanceWindows();

@@ -1,5 +1,6 @@
 #include "RecordImport.h"
 #include "BasData.h"
+#include "FailureLog.h"
 #include "Prompter.h"
 #include "PunchIntake.h"
 #include "PunchStage.h"
@@ -108,7 +109,7 @@ Result importFile(const QString &path, const AttendanceWriter::Progress &progres
         return result;
     }
     if (file.error == RecordFile::Error::FormatError) {
-        qWarning("Attendance import of %s: %s", qPrintable(path), qPrintable(file.errorText));
+        Log::failure(QStringLiteral("Attendance import of %1").arg(path), file.errorText);
         wait.reset();
         showInvalid(damageText(file));
         return result;

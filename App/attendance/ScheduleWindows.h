@@ -2,5 +2,5 @@
 
 // Registers the policies manager (work-time groups, weekly schedules, holidays) and the branch
 // manager with the main window, under Cmd::PolicyShowDialog and Cmd::PontoManagerShowDialog.
-// Called by both programs' main() before the login.
+// registerAllWindows() calls it before the login.
 void registerScheduleWindows();

@@ -1,12 +1,12 @@
 #include "EditionWindows.h"
 #include "Edition.h"
 #include "EmployeePrintouts.h"
+#include "FrameRequests.h"
 #include "FrmEmployee.h"
 #include "FrmSubsidoViewer.h"
 #include "ShellCommands.h"
 #include "WindowRegistry.h"
 
-#include <QApplication>
 #include <QList>
 #include <QPointer>
 #include <optional>
@@ -38,7 +38,7 @@ void registerEditionWindows()
     onCorlanth(Cmd::SubsidoViewerRun, [] {
         static QPointer<FrmSubsidoViewer> window;
         if (!window)
-            window = new FrmSubsidoViewer(QApplication::activeWindow());
+            window = new FrmSubsidoViewer(FrameRequests::frameWindow());
         window->Run();
     });
     onCorlanth(Cmd::EmployeePrintProfile, [] {

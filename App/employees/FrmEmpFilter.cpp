@@ -2,11 +2,11 @@
 #include "BasData.h"
 #include "BasSecurity.h"
 #include "Clock.h"
+#include "FrameRequests.h"
 #include "FrmMainLogic.h"
 #include "Prompter.h"
 #include "TypedNumber.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -194,7 +194,7 @@ void FrmEmpFilter::CmdOK_Click()
 
 Db::SqlText FrmEmpFilter::GetFilter()
 {
-    FrmEmpFilter dialog(QApplication::activeWindow());
+    FrmEmpFilter dialog(FrameRequests::frameWindow());
     dialog.load();
     const bool ok = g_runner ? g_runner(dialog) : dialog.exec() == QDialog::Accepted;
     if (ok)

@@ -96,6 +96,3 @@ private:
     int m_fontPoints = 0;
     bool m_fontBold = false;
 };
-
-// Registers the employee list, its members and the filter dialog with the main window.
-void registerEmployeeWindows();

@@ -50,6 +50,3 @@ private:
     QPointer<DespedirDialog> m_despedir;
     QPointer<FrmSelectEmp> OBjOwner;
 };
-
-// Registers the dismissed list, its members and the dismissal and category-change dialogs.
-void registerLifecycleWindows();

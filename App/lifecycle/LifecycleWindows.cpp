@@ -1,3 +1,4 @@
+#include "LifecycleWindows.h"
 #include "ChangeCategoryDialog.h"
 #include "DespedirDialog.h"
 #include "EmployeeDialogs.h"

@@ -2,6 +2,7 @@
 #include "BonusEditor.h"
 #include "EmpDevidas.h"
 #include "EmployeeDialogs.h"
+#include "FrameRequests.h"
 #include "FrmFinanceEffect.h"
 #include "FrmPontoSale.h"
 #include "FrmPrintEmprestimo.h"
@@ -11,7 +12,6 @@
 #include "ShellCommands.h"
 #include "WindowRegistry.h"
 
-#include <QApplication>
 #include <QPointer>
 
 void registerPayrollWindows()
@@ -20,7 +20,7 @@ void registerPayrollWindows()
     WindowRegistry::registerCommand(QString(Cmd::RptSalaryShowDialog), [](const QVariantList &) {
         static QPointer<FrmRptSalary> window;
         if (!window)
-            window = new FrmRptSalary(QApplication::activeWindow());
+            window = new FrmRptSalary(FrameRequests::frameWindow());
         window->ShowDialog();
     });
     // One shared salary browser inside the main window (closing it only hides it).
@@ -35,7 +35,7 @@ void registerPayrollWindows()
     WindowRegistry::registerCommand(QString(Cmd::FinanceEffectShowDilaog), [](const QVariantList &) {
         static QPointer<FrmFinanceEffect> window;
         if (!window)
-            window = new FrmFinanceEffect(QApplication::activeWindow());
+            window = new FrmFinanceEffect(FrameRequests::frameWindow());
         window->ShowDilaog();
     });
     // The employee list's bonus and premium editors: one of each per list, made on first use.
@@ -45,7 +45,7 @@ void registerPayrollWindows()
     WindowRegistry::registerCommand(QString(Cmd::PrintEmprestimoRun), [](const QVariantList &) {
         static QPointer<FrmPrintEmprestimo> window;
         if (!window)
-            window = new FrmPrintEmprestimo(QApplication::activeWindow());
+            window = new FrmPrintEmprestimo(FrameRequests::frameWindow());
         window->Run();
     });
     // The employee list's debts window, one per list.

@@ -1,5 +1,5 @@
 #pragma once
 
-// Registers the payroll windows with the main window's registry (WindowRegistry); each program
-// calls it once at its start.
+// Registers the payroll windows with the main window's registry (WindowRegistry);
+// registerAllWindows() calls it before the login.
 void registerPayrollWindows();

@@ -4,9 +4,9 @@
 #include "FrmMain.h"
 #include "Prompter.h"
 
+#include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QMouseEvent>
-#include <QAbstractTableModel>
 #include <QTableView>
 
 namespace {

@@ -212,8 +212,7 @@ struct Report::PagePainter {
     PagePainter(const Report &r, QPainter &p, const Private &evaluator, const Layout::Page &page, TextCache &c)
         : report(r), painter(p), ev(evaluator), pg(page), left(r.m_template.page.margins.left()),
           top(r.m_template.page.margins.top()),
-          width(r.m_template.page.size.width() - r.m_template.page.margins.left() - r.m_template.page.margins.right()),
-          cache(c)
+          width(r.m_template.page.size.width() - r.m_template.page.margins.left() - r.m_template.page.margins.right()), cache(c)
     {
     }
 

@@ -1,6 +1,7 @@
 #include "ControlRegistry.h"
 #include "TerminalDriverPlugin.h"
 
+#include "FailureLog.h"
 #include "Settings.h"
 
 #include <QDir>
@@ -70,8 +71,8 @@ int ControlRegistry::loadPlugins(const QString &dir, QStringList *errors)
                 auto *plugin = qobject_cast<TerminalDriverPlugin *>(loader.instance());
                 if (!plugin) {
                     // The slot stays empty (calls through it raise 91); say why once per attempt.
-                    qWarning("terminal driver %s for %s did not load: %s", qPrintable(path), qPrintable(progId),
-                             qPrintable(loader.errorString()));
+                    Log::failure(QStringLiteral("terminal driver %1 for %2").arg(path, progId),
+                                 QStringLiteral("did not load: %1").arg(loader.errorString()));
                     return nullptr;
                 }
                 return plugin->create(progId);

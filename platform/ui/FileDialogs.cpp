@@ -155,8 +155,7 @@ bool refuseHeldOpen(QWidget *parent, const QString &title, const QString &path)
         return false;
     // Opening it would drop the locks its owner holds on it (the database, its journal).
     QMessageBox::warning(
-        parent, title,
-        QCoreApplication::translate("FileDialogs", "%1 is in use by the program and cannot be chosen.").arg(path));
+        parent, title, QCoreApplication::translate("FileDialogs", "%1 is in use by the program and cannot be chosen.").arg(path));
     return true;
 }
 

@@ -86,17 +86,17 @@ TEST_P(DataLayerTest, InTransactionCommitsWhatSucceedsAndRollsBackWhatFails)
     QString error;
     EXPECT_TRUE(inTransaction(&error, [] { return exec("INSERT INTO HistoryType (ID, Name) VALUES (91, 'kept')").ok; }));
     EXPECT_TRUE(error.isEmpty()) << qPrintable(error);
-    EXPECT_FALSE(inTransaction());
+    EXPECT_FALSE(inOpenTransaction());
 
     // A failure of the work keeps the work's own text and writes nothing.
     EXPECT_FALSE(inTransaction(&error, [&] {
-        EXPECT_TRUE(inTransaction());
+        EXPECT_TRUE(inOpenTransaction());
         EXPECT_TRUE(exec("INSERT INTO HistoryType (ID, Name) VALUES (92, 'undone')").ok);
         error = QStringLiteral("the work's reason");
         return false;
     }));
     EXPECT_EQ(error, QStringLiteral("the work's reason"));
-    EXPECT_FALSE(inTransaction());
+    EXPECT_FALSE(inOpenTransaction());
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM HistoryType WHERE ID IN (91, 92)").toInt(), 1);
 
     // Nested in an outer one, a failed inner step undoes the outer too: its commit is refused.
@@ -119,7 +119,7 @@ TEST_P(DataLayerTest, InTransactionCommitsWhatSucceedsAndRollsBackWhatFails)
         return inTransaction(&innerError, [] { return exec("INSERT INTO HistoryType (ID, Name) VALUES (95, 'late')").ok; });
     }));
     EXPECT_EQ(innerError, QStringLiteral("The transaction was abandoned."));
-    EXPECT_FALSE(inTransaction());
+    EXPECT_FALSE(inOpenTransaction());
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM HistoryType WHERE ID = 95").toInt(), 0);
 }
 
@@ -140,5 +140,5 @@ TEST_P(DataLayerTest, InTransactionThatCannotBeginSaysWhyAndRunsNothing)
     EXPECT_FALSE(done);
     EXPECT_FALSE(ran);
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_FALSE(inTransaction());
+    EXPECT_FALSE(inOpenTransaction());
 }

@@ -271,7 +271,7 @@ TEST_P(SalaryRunTest, AFailureAfterTheInsertLeavesEverythingAsBefore)
     EXPECT_FALSE(GenerateSalary({10, 11, 12}, 3, 2024, o, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_GE(calls, 1);
-    EXPECT_FALSE(inTransaction());
+    EXPECT_FALSE(inOpenTransaction());
     EXPECT_EQ(snapshot(), before);
 }
 

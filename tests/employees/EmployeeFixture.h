@@ -7,6 +7,7 @@
 #include "Dialect.h"
 #include "Edition.h"
 #include "EmployeeListModel.h"
+#include "EmployeeWindows.h"
 #include "FrmEmployee.h"
 #include "FrmMain.h"
 #include "ShellCommands.h"

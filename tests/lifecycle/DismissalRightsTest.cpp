@@ -3,6 +3,7 @@
 #include "FrmDespedidosViewer.h"
 #include "LifecycleFixture.h"
 #include "LifecycleLogic.h"
+#include "LifecycleWindows.h"
 #include "ModalSteps.h"
 #include "Rights.h"
 #include "ShellCommands.h"

@@ -2,6 +2,7 @@
 #include "DismissedData.h"
 #include "FrmDespedidosViewer.h"
 #include "LifecycleFixture.h"
+#include "LifecycleWindows.h"
 #include "Pickers.h"
 #include "ShellCommands.h"
 

@@ -2,6 +2,7 @@
 #include "FrmEmpHistory.h"
 #include "HistoryViewers.h"
 #include "LifecycleFixture.h"
+#include "LifecycleWindows.h"
 #include "Pickers.h"
 #include "ShellCommands.h"
 

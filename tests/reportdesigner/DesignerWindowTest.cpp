@@ -523,10 +523,8 @@ TEST_F(TemplateDesignerWindow, PlacesAndSizesOutsideThePageAreRefusedWithTheReas
         const char *reason; // how the refusal begins; nullptr: taken
     };
     const QList<Case> cases{
-        {"x", 900, "The element would reach"},
-        {"w", width, "The element would reach"},
-        {"y", height, "The element would reach"},
-        {"h", 2 * height, "The element would reach"},
+        {"x", 900, "The element would reach"},    {"w", width, "The element would reach"},
+        {"y", height, "The element would reach"}, {"h", 2 * height, "The element would reach"},
         {"x", width - before.width(), nullptr}, // touching the right margin is inside
     };
     for (const Case &c : cases) {

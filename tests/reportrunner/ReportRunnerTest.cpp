@@ -149,7 +149,7 @@ TEST_P(ReportRunnerTest, WrongConditionShowsTheFailureAndNoPreview)
         EXPECT_EQ(p.shown[2].text, language ? QStringLiteral("Requested report failed.\nPlease try again.")
                                             : QStringLiteral("Relatorio faliou.\nPor favor tenta novamente."));
         EXPECT_EQ(p.shown[2].icon, MsgIcon::Exclamation);
-        EXPECT_FALSE(Db::inTransaction());
+        EXPECT_FALSE(Db::inOpenTransaction());
     }
     // A wrong source fails the same way; the next report works again.
     TestPrompter p;

@@ -68,10 +68,10 @@ TEST(ReportFormat, TextIsANumberOnlyWhenItReadsWholeAsOne)
         bool number;
         double value;
     } cases[] = {
-        {"1500.5", true, 1500.5},   {" 1500.5 ", true, 1500.5}, {"-3", true, -3},  {"+3", true, 3},
-        {".5", true, 0.5},          {"1e3", true, 1000},         {"", false, 0},   {"   ", false, 0},
-        {"Maria", false, 0},        {"Nuno", false, 0},          {"inch", false, 0}, {"2024-03-05", false, 0},
-        {"12 Kz", false, 0},        {"Kz 12", false, 0},         {"\xd9\xa3", false, 0}, // an Arabic-Indic three
+        {"1500.5", true, 1500.5}, {" 1500.5 ", true, 1500.5}, {"-3", true, -3},       {"+3", true, 3},
+        {".5", true, 0.5},        {"1e3", true, 1000},        {"", false, 0},         {"   ", false, 0},
+        {"Maria", false, 0},      {"Nuno", false, 0},         {"inch", false, 0},     {"2024-03-05", false, 0},
+        {"12 Kz", false, 0},      {"Kz 12", false, 0},        {"\xd9\xa3", false, 0}, // an Arabic-Indic three
     };
     for (const auto &c : cases) {
         bool ok = !c.number;

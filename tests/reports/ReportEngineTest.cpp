@@ -585,7 +585,7 @@ TEST(ReportEngine, ChartGridLabelsPrintExactlyInTheirFormat)
 {
     struct Case {
         const char *format;
-        QStringList labels;    // every one printed
+        QStringList labels; // every one printed
         QStringList notPrinted;
     };
     const QList<Case> cases{
@@ -624,11 +624,11 @@ TEST(ReportEngine, PayslipLinesOfZeroLeaveNoGap)
     QString error;
     ASSERT_TRUE(r.loadFromFile(QStringLiteral(HR_REPORT_FOLDER "/Recibo de salario.fr3"), &error)) << qPrintable(error);
     DataSet ds;
-    ds.fields = QStringList{"EmployeeID", "Name",      "Month",  "YearID", "Base", "Subido", "Bonus", "Premio", "Transport",
-                            "OtherBonus", "ExtraTime", "Family", "Gross",  "IRT",  "SS",     "FaltaP", "FaltaC", "Absence",
-                            "Emprestimo", "NETUSD"};
-    ds.rows << QVariantList{32767, "Ana Tavares", "Junho", 2024, 385000.0, 0.0,      0.0, 0.0, 0.0, 0.0,
-                            0.0,   12500.0,       397500,  0.0,  11550.0,  0.0,      0.0, 0.0, 25000.0, 360950.0};
+    ds.fields =
+        QStringList{"EmployeeID", "Name",   "Month", "YearID", "Base", "Subido", "Bonus",  "Premio",  "Transport",  "OtherBonus",
+                    "ExtraTime",  "Family", "Gross", "IRT",    "SS",   "FaltaP", "FaltaC", "Absence", "Emprestimo", "NETUSD"};
+    ds.rows << QVariantList{32767, "Ana Tavares", "Junho", 2024, 385000.0, 0.0, 0.0, 0.0, 0.0,     0.0,
+                            0.0,   12500.0,       397500,  0.0,  11550.0,  0.0, 0.0, 0.0, 25000.0, 360950.0};
     r.setData(QStringLiteral("HRDB"), ds);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("payslip.pdf"));

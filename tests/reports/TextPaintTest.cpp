@@ -29,8 +29,9 @@ TEST(ReportText, KeptLinesLandWhereDrawTextPutsThem)
         const char *attributes; // the cell's other attributes
         bool number;
     } cases[] = {
-        {"left", "top", "", false},      {"center", "center", "", false},   {"right", "bottom", "", false},
-        {"left", "center", "wrap='true'", false}, {"right", "center", "", true}, {"center", "bottom", "bold='true'", true},
+        {"left", "top", "", false},     {"center", "center", "", false},
+        {"right", "bottom", "", false}, {"left", "center", "wrap='true'", false},
+        {"right", "center", "", true},  {"center", "bottom", "bold='true'", true},
     };
     for (const auto &c : cases) {
         const QString field = c.number ? QStringLiteral("[Amount|#,##0.00]") : QStringLiteral("[Dept]");

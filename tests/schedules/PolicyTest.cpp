@@ -30,13 +30,6 @@ struct Row {
     double workingTimes;
 };
 
-const QVariant Null;
-
-QVariant t(const char *s)
-{
-    return QString::fromLatin1(s);
-}
-
 QString text(const QVariant &v)
 {
     return v.isNull() ? QStringLiteral("NULL") : v.toString();
@@ -101,32 +94,6 @@ protected:
 };
 HR_INSTANTIATE_ENGINES(PolicyTest);
 
-TEST_P(PolicyTest, NewGroupHoldsTheSevenDaysOfTheDefaultWeek)
-{
-    const int id = newGroup(QStringLiteral("  Turno da manhã  "));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT Name FROM {q:Group} WHERE ID = ?"), {id}).toString(),
-              QStringLiteral("Turno da manhã"));
-    const QList<Row> expected{{1, Null, Null, Null, Null, 0, 0},
-                              {2, t("08:00"), t("12:00"), t("14:00"), t("18:00"), 2, 8},
-                              {3, t("08:00"), t("12:00"), t("14:00"), t("18:00"), 2, 8},
-                              {4, t("08:00"), t("12:00"), t("14:00"), t("18:00"), 2, 8},
-                              {5, t("08:00"), t("12:00"), t("14:00"), t("18:00"), 2, 8},
-                              {6, t("08:00"), t("12:00"), t("14:00"), t("18:00"), 2, 8},
-                              {7, t("08:00"), t("12:00"), t("14:00"), t("18:00"), 2, 8}};
-    const QList<Row> got = week(id);
-    ASSERT_EQ(got.size(), expected.size());
-    for (int i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE(i + 1);
-        EXPECT_EQ(got[i].dayId, expected[i].dayId);
-        EXPECT_EQ(text(got[i].in1), text(expected[i].in1));
-        EXPECT_EQ(text(got[i].out1), text(expected[i].out1));
-        EXPECT_EQ(text(got[i].in2), text(expected[i].in2));
-        EXPECT_EQ(text(got[i].out2), text(expected[i].out2));
-        EXPECT_EQ(got[i].periodo, expected[i].periodo);
-        EXPECT_DOUBLE_EQ(got[i].workingTimes, expected[i].workingTimes);
-    }
-}
-
 TEST_P(PolicyTest, BlankNameCreatesNothingAndSaysNothing)
 {
     TestPrompter p;
@@ -190,31 +157,29 @@ TEST_P(PolicyTest, EachPresetGivesItsRowValuesAndItsText)
     FrmPolicy &w = policy();
     struct Case {
         int preset;
-        Row row;
         QStringList shown;
         QColor color;
     };
     const QList<Case> cases{
-        {0, {2, Null, Null, Null, Null, 0, 0}, {"Monday(HOLIDAY)", "", "", "", "", "0"}, Qt::red},
-        {0, {2, Null, Null, Null, Null, 0, 0}, {"Monday(HOLIDAY)", "", "", "", "", "0"}, Qt::red}, // twice: one suffix
-        {1, {2, t("08:00"), t("14:00"), Null, Null, 1, 6}, {"Monday", "08:00", "14:00", "", "", "1"}, Qt::blue},
-        {2,
-         {2, t("08:00"), t("12:00"), t("14:00"), t("18:00"), 2, 8},
-         {"Monday", "08:00", "12:00", "14:00", "18:00", "2"},
-         Qt::blue},
-        {1, {2, t("08:00"), t("14:00"), Null, Null, 1, 6}, {"Monday", "08:00", "14:00", "", "", "1"}, Qt::blue},
+        {0, {"Monday(HOLIDAY)", "", "", "", "", "0"}, Qt::red},
+        {0, {"Monday(HOLIDAY)", "", "", "", "", "0"}, Qt::red}, // twice: one suffix
+        {1, {"Monday", "08:00", "14:00", "", "", "1"}, Qt::blue},
+        {2, {"Monday", "08:00", "12:00", "14:00", "18:00", "2"}, Qt::blue},
+        {1, {"Monday", "08:00", "14:00", "", "", "1"}, Qt::blue},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.preset);
         w.LvSchedule->setCurrentItem(day(w, 2));
         w.MnuWorkingTime[c.preset]->trigger();
+        // The menu writes the preset's row (its values: ScheduleDataTest).
         const Row got = week(id)[1];
-        EXPECT_EQ(text(got.in1), text(c.row.in1));
-        EXPECT_EQ(text(got.out1), text(c.row.out1));
-        EXPECT_EQ(text(got.in2), text(c.row.in2));
-        EXPECT_EQ(text(got.out2), text(c.row.out2));
-        EXPECT_EQ(got.periodo, c.row.periodo);
-        EXPECT_DOUBLE_EQ(got.workingTimes, c.row.workingTimes);
+        const ScheduleData::DayTimes row = ScheduleData::preset(c.preset);
+        EXPECT_EQ(text(got.in1), text(row.in1));
+        EXPECT_EQ(text(got.out1), text(row.out1));
+        EXPECT_EQ(text(got.in2), text(row.in2));
+        EXPECT_EQ(text(got.out2), text(row.out2));
+        EXPECT_EQ(got.periodo, row.periodo);
+        EXPECT_DOUBLE_EQ(got.workingTimes, row.workingTimes);
         EXPECT_EQ(columns(day(w, 2)), c.shown);
         EXPECT_EQ(day(w, 2)->foreground(0).color(), c.color);
     }

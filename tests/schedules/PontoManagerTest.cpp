@@ -230,12 +230,10 @@ TEST_P(PontoManagerTest, MaximumThatIsNotAWholeNumberKeepsTheOldOne)
         const char *answer;
         const char *message;
     };
+    // The answers refused (PontoDataMaximum) are said in the edition's words.
     const QList<Case> cases{{Edition::Pelmora, "abc", "Failed to change the max allowed members."},
-                            {Edition::Pelmora, "-3", "Failed to change the max allowed members."},
-                            {Edition::Pelmora, "2.5", "Failed to change the max allowed members."},
                             {Edition::Pelmora, "7; DELETE FROM Ponto", "Failed to change the max allowed members."},
-                            {Edition::Pelmora, "99999999999", "Failed to change the max allowed members."},
-                            {Edition::Corlanth, "abc", "Falha ao alterar o máximo permitido membros."}};
+                            {Edition::Corlanth, "-3", "Falha ao alterar o máximo permitido membros."}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.answer);
         setEdition(c.edition);
@@ -291,19 +289,16 @@ TEST_P(PontoManagerTest, FiltersChooseTheRowsOfTheStaffingReport)
     BasData::ReportPath = QStringLiteral(HR_REPORT_FOLDER);
     TestPrompter p;
     FrmPontoManager &w = manager();
-    EXPECT_EQ(PontoData::filterEntries(), (QStringList{"Dif. = 0", "Dif. > 0", "Dif. < 0", "Dif. <> 0", "All data"}));
 
     struct Case {
         int filter;
         QList<int> categoryRows;
         std::set<Key> rows;
     };
+    // The chosen entry and rows reach the printout (each filter's rows: PontoDataTest).
     const QList<Case> cases{
         {0, {0, 1, 2}, {{1, 1, 0}, {2, 2, 0}}},
-        {1, {0, 1, 2}, {{1, 2, 2}, {2, 3, 4}}},
-        {2, {0, 1, 2}, {{1, 3, -1}, {2, 1, -1}}},
         {3, {0, 1, 2}, {{1, 2, 2}, {1, 3, -1}, {2, 1, -1}, {2, 3, 4}}},
-        {4, {0, 1, 2}, {{1, 1, 0}, {1, 2, 2}, {1, 3, -1}, {2, 1, -1}, {2, 2, 0}, {2, 3, 4}}},
         {4, {0, 2}, {{1, 1, 0}, {1, 3, -1}, {2, 1, -1}, {2, 3, 4}}},
     };
     for (const Case &c : cases) {
@@ -315,6 +310,7 @@ TEST_P(PontoManagerTest, FiltersChooseTheRowsOfTheStaffingReport)
         EXPECT_TRUE(w.CboFilter->isVisible());
         EXPECT_FALSE(w.CmdPrint->isEnabled());
         EXPECT_EQ(w.CboFilter->count(), 5);
+        EXPECT_EQ(w.CboFilter->itemText(c.filter), PontoData::filterEntries().value(c.filter));
         EXPECT_EQ(w.CboFilter->currentIndex(), -1);
         w.CboFilter_Click(c.filter);
         EXPECT_TRUE(w.CmdPrint->isEnabled());

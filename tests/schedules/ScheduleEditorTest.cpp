@@ -1,4 +1,4 @@
-// The schedule day editor: loading a day, saving its times and recomputing the required hours.
+// The schedule day editor: loading a day and saving its times (what the save writes: ScheduleDataTest).
 #include "FrmScheduleEditore.h"
 #include "ScheduleData.h"
 #include "ScheduleFixture.h"
@@ -97,7 +97,6 @@ TEST_P(ScheduleEditorTest, TimesKeepTheirLeadingZerosAndHoursTheirFraction)
     const QList<Case> cases{
         {QTime(7, 30), QTime(15, 0), {}, {}, 1, {"07:30", "15:00", "", ""}, 7.5},
         {QTime(7, 5), QTime(9, 0), QTime(9, 45), QTime(17, 0), 2, {"07:05", "09:00", "09:45", "17:00"}, 1.0 + 55.0 / 60 + 7.25},
-        {QTime(0, 0), QTime(6, 0), QTime(6, 30), QTime(8, 0), 2, {"00:00", "06:00", "06:30", "08:00"}, 7.5},
     };
     const int wednesday = dayRow(m_group, 4);
     for (const Case &c : cases) {
@@ -119,23 +118,6 @@ TEST_P(ScheduleEditorTest, TimesKeepTheirLeadingZerosAndHoursTheirFraction)
         }
         EXPECT_NEAR(column(wednesday, QStringLiteral("WorkingTimes")).toDouble(), c.hours, 1e-9);
     }
-}
-
-TEST_P(ScheduleEditorTest, SavingRecomputesOtherGroupsStaleRows)
-{
-    QString error;
-    const int other = ScheduleData::createGroup(QStringLiteral("Turno B"), &error).value_or(0);
-    ASSERT_NE(other, 0);
-    const int stale = dayRow(other, 5);
-    exec(QStringLiteral("UPDATE Schedule SET In1 = '06:00', Out1 = '10:00', In2 = NULL, Out2 = NULL, Periodo = 1, "
-                        "WorkingTimes = 99 WHERE ID = ?"),
-         {stale});
-    exec(QStringLiteral("UPDATE Schedule SET WorkingTimes = 42 WHERE ID = ?"), {dayRow(other, 1)});
-    FrmScheduleEditore &e = open(dayRow(m_group, 2), 2);
-    e.CmdSave_Click();
-    EXPECT_DOUBLE_EQ(column(stale, QStringLiteral("WorkingTimes")).toDouble(), 4.0);
-    EXPECT_DOUBLE_EQ(column(dayRow(other, 1), QStringLiteral("WorkingTimes")).toDouble(), 0.0);
-    EXPECT_DOUBLE_EQ(column(dayRow(other, 2), QStringLiteral("WorkingTimes")).toDouble(), 8.0);
 }
 
 TEST_P(ScheduleEditorTest, FailedRecomputeKeepsTheTimesAndTheDialog)

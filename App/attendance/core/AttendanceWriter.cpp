@@ -4,6 +4,7 @@
 #include "BasGlobals.h"
 #include "BulkInsert.h"
 #include "Db.h"
+#include "FailureLog.h"
 #include "PunchStage.h"
 #include "TextChoice.h"
 #include "WallClock.h"
@@ -154,7 +155,7 @@ AttendanceWriteResult AttendanceWriter::write(const LogTable &rows) const
     auto fail = [&result](const QString &error) {
         result = AttendanceWriteResult();
         result.error = error;
-        qWarning("Attendance: the terminal records were not stored: %s", qPrintable(error));
+        Log::failure(QStringLiteral("Attendance"), QStringLiteral("the terminal records were not stored: %1").arg(error));
         return result;
     };
 

@@ -34,9 +34,10 @@ bool loadEntries(int employeeId, QList<Entry> &entries, QString *error)
 int addEntry(int employeeId, int typeId, const QDate &date, QString *error)
 {
     // One statement, which returns its new key itself.
-    const Db::Result r = Db::insert(Db::SqlText(QStringLiteral("INSERT INTO EmployeeHistory (EmployeeID, Date, HistoryTypeID, "
-                                                               "UserID, Note) VALUES (?, ?, ?, ?, ?)"),
-                                                {employeeId, date, typeId, BasSecurity::CurrentUserID, QStringLiteral("NO COMMENT")}));
+    const Db::Result r =
+        Db::insert(Db::SqlText(QStringLiteral("INSERT INTO EmployeeHistory (EmployeeID, Date, HistoryTypeID, "
+                                              "UserID, Note) VALUES (?, ?, ?, ?, ?)"),
+                               {employeeId, date, typeId, BasSecurity::CurrentUserID, QStringLiteral("NO COMMENT")}));
     return r.ok || fail(error, r.error) ? r.newId.toInt() : 0;
 }
 

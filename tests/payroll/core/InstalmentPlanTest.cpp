@@ -1,4 +1,7 @@
-// The loan editor's instalment plan: how it is rebuilt from the amount, the periods and the start month.
+// The loan editor's instalment plan: how it is rebuilt from the typed amount and periods, the start
+// month, the debt's date and the paid rows. How a plan falls due and shares its amount is the
+// payroll rules' one table (tests/domain/payroll/PayrollRulesTest.cpp); here only what the editor
+// adds to it: the texts it reads, the month names, the debt's year and the paid rows.
 #include "LoanPlan.h"
 #include "TypedNumber.h"
 
@@ -44,22 +47,16 @@ TEST(InstalmentPlanTest, RebuildsTheUnpaidRowsFromAmountPeriodsStartMonthAndDebt
     const PlanRow paid2{QStringLiteral("Fevereiro"), QStringLiteral("2024"), QStringLiteral("150000"), true, 72};
     const PlanRow unpaid{QStringLiteral("Março"), QStringLiteral("2024"), QStringLiteral("99"), false, 73};
     const QList<PlanCase> cases = {
-        {"start 11 × 4 in 2010", "400000", "4", 11, {2010, 5, 3}, {}, 4, "Novembro 2010 100000", "Março 2011 100000"},
-        {"start 12: January next year", "300000", "3", 12, {2010, 5, 3}, {}, 3, "Janeiro 2011 100000", "Março 2011 100000"},
-        {"start 1 × 14", "1400000", "14", 1, {2012, 1, 9}, {}, 14, "Janeiro 2012 100000", "Março 2013 100000"},
-        {"24 from January: two Decembers",
-         "2400000",
-         "24",
-         1,
-         {2012, 1, 9},
+        {"start 12 of a 2010 debt: January next year",
+         "300000",
+         "3",
+         12,
+         {2010, 5, 3},
          {},
-         24,
-         "Janeiro 2012 100000",
-         "Fevereiro 2014 100000"},
-        {"100 / 3: the odd cent first", "100", "3", 5, {2020, 5, 1}, {}, 3, "Maio 2020 33.34", "Julho 2020 33.33"},
-        {"0.25 / 2", "0.25", "2", 5, {2020, 5, 1}, {}, 2, "Maio 2020 0.13", "Junho 2020 0.12"},
-        {"1,000.00 / 3", "1000.00", "3", 5, {2020, 5, 1}, {}, 3, "Maio 2020 333.34", "Julho 2020 333.33"},
-        {"2.5 periods: 2 rows", "500000", "2.5", 5, {2020, 5, 1}, {}, 2, "Maio 2020 250000", "Junho 2020 250000"},
+         3,
+         "Janeiro 2011 100000",
+         "Março 2011 100000"},
+        {"start March on a September debt", "300000", "3", 3, {2018, 9, 20}, {}, 3, "Março 2018 100000", "Maio 2018 100000"},
         {"3.5 periods: 4 rows", "700000", "3.5", 5, {2020, 5, 1}, {}, 4, "Maio 2020 175000", "Agosto 2020 175000"},
         {"0 periods keeps only paid",
          "900000",
@@ -89,7 +86,6 @@ TEST(InstalmentPlanTest, RebuildsTheUnpaidRowsFromAmountPeriodsStartMonthAndDebt
          4,
          "Janeiro 2024 150000 paid",
          "Abril 2024 -50000"},
-        {"start March on a September debt", "300000", "3", 3, {2018, 9, 20}, {}, 3, "Março 2018 100000", "Maio 2018 100000"},
         {"leading number of typed text",
          " 1500000.50 kz",
          "3 meses",
@@ -99,7 +95,6 @@ TEST(InstalmentPlanTest, RebuildsTheUnpaidRowsFromAmountPeriodsStartMonthAndDebt
          3,
          "Fevereiro 2024 500000.17",
          "Abril 2024 500000.16"},
-        {"a billion over 12", "1200000000", "12", 1, {2024, 1, 5}, {}, 12, "Janeiro 2024 100000000", "Janeiro 2025 100000000"},
         {"periods beyond the limit build nothing", "100", "5000", 1, {2024, 1, 5}, {}, 0, "", ""},
     };
     for (const PlanCase &c : cases) {
@@ -123,16 +118,6 @@ TEST(InstalmentPlanTest, RebuildsTheUnpaidRowsFromAmountPeriodsStartMonthAndDebt
             }
         }
     }
-}
-
-TEST(InstalmentPlanTest, FourteenFromJanuaryRunsToNovemberThenJanuaryToMarch)
-{
-    const QList<PlanRow> rows = LoanPlan::BuildInstalmentPlan("1400", "14", 1, {2010, 6, 1}, {}, monthName);
-    QStringList got;
-    for (const PlanRow &r : rows)
-        got << r.month.left(3) + r.year.right(2);
-    EXPECT_EQ(got.join(u' '),
-              QStringLiteral("Jan10 Fev10 Mar10 Abr10 Mai10 Jun10 Jul10 Ago10 Set10 Out10 Nov10 Jan11 Fev11 Mar11"));
 }
 
 } // namespace

@@ -1,10 +1,9 @@
-// The salary browser's, printouts' and export's statements, the branch sales bonus and the bonus
-// period, without a database.
+// The salary browser's keys and amounts, the export's file name, the branch sales bonus and the
+// bonus period, without a database (the statements' rows: SalaryStatementsTest.cpp).
 #include "BonusPremio.h"
 #include "PontoSaleLogic.h"
 #include "SalaryBrowserLogic.h"
 #include "SalaryExport.h"
-#include "SalaryPrintouts.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +22,6 @@ TEST(SalaryBrowserLogic, KeysAndMoney)
     EXPECT_EQ(p.branch, 3);
     EXPECT_FALSE(p.category);
     EXPECT_FALSE(nodeFilter(QStringLiteral("ROOT")).branch);
-    EXPECT_EQ(rowsQuery(QStringLiteral("C5P3"), 3, 2011).params, (QVariantList{3, 5, 3, 2011}));
     EXPECT_EQ(money(QVariant()), QStringLiteral(".00"));
     EXPECT_EQ(money(0), QStringLiteral(".00"));
     EXPECT_EQ(money(1234.5), QStringLiteral("1,234.50"));
@@ -44,29 +42,6 @@ TEST(SalaryExportFileName, ExcelNamesEndInXlsxExactly)
     };
     for (const auto &c : cases)
         EXPECT_EQ(SalaryExport::excelFileName(QString::fromLatin1(c.chosen)), QString::fromLatin1(c.file)) << c.chosen;
-}
-
-TEST(SalaryExportStatement, BranchesAreNumbersAndMonthAndYearAreBound)
-{
-    const SqlText s = SalaryExport::statement({3, 5}, 4, 2024);
-    EXPECT_EQ(s.text,
-              QStringLiteral("SELECT * FROM VwSalary WHERE PontoID IN (3,5) AND MonthID = ? AND YearID = ? ORDER BY Ponto, "
-                             "Name, EmployeeID"));
-    EXPECT_EQ(s.params, (QVariantList{4, 2024}));
-}
-
-TEST(SalaryPrintoutsConditions, BranchesAreNumbersAndEveryOtherValueIsBound)
-{
-    using namespace SalaryPrintouts;
-    const SqlText count = countQuery({1, 4}, 3, 2011);
-    EXPECT_EQ(count.text,
-              QStringLiteral("SELECT Count(ID) AS MyRecords FROM Salary WHERE MonthID = ? AND YearID = ? AND PontoID IN (1,4)"));
-    EXPECT_EQ(count.params, (QVariantList{3, 2011}));
-    const SqlText map = mapCondition({1, 4}, 3, 2011, Payment::Cash);
-    EXPECT_EQ(map.text, QStringLiteral(" WHERE PontoID IN (1,4) AND MonthID = ? AND YearID = ?  AND BancoID = 0"));
-    EXPECT_EQ(map.params, (QVariantList{3, 2011}));
-    EXPECT_TRUE(bankListCondition({1}, 3, 2011, true).text.endsWith(QStringLiteral(" ORDER BY Banco, Name")));
-    EXPECT_FALSE(bankListCondition({1}, 3, 2011, false).text.contains(QStringLiteral("ORDER BY")));
 }
 
 TEST(PontoSaleLogic, BonusAmountAndFoundText)

@@ -1,3 +1,4 @@
+#include "EmployeeWindows.h"
 #include "EmployeeActions.h"
 #include "FrmEmpEdit.h"
 #include "FrmEmpFilter.h"

@@ -1,8 +1,15 @@
+// The punch writer that a terminal's read and a record file's import store through: how a row's
+// date and time are read, and what a write stores, skips or keeps aside.
 #include "AttendanceWriter.h"
-#include "AttendanceFixture.h"
+#include "BasSecurity.h"
 #include "DataReader.h"
+#include "Db.h"
+#include "DbTarget.h"
+#include "TestDatabase.h"
+#include "TestLogin.h"
 
 #include <QLocale>
+#include <algorithm>
 
 namespace {
 
@@ -68,8 +75,41 @@ TEST(RecordImportTimeTest, DatesReadDayFirstInEveryLocale)
     EXPECT_EQ(AttendanceWriter::boundTime(QDateTime(QDate(2011, 3, 5), QTime(8, 5))), QStringLiteral("2011-03-05 08:05:00"));
 }
 
-class RecordImportWriterTest : public AttendanceFixture {
+// Employees 12, 112, 120 and 13 at branch 1 and terminal 5 there; operator 7 logged in.
+class RecordImportWriterTest : public DbTest {
 protected:
+    static constexpr int Operator = 7;
+
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        TestLogin::logIn({.id = Operator});
+        exec("INSERT INTO Ponto (ID, Name) VALUES (1, 'Central')");
+        exec(
+            "INSERT INTO Employee (ID, Name, PontoID) VALUES (12, 'ANA', 1), (112, 'Mariana Costa', 1), (120, 'Pedro Silva', 1), "
+            "(13, 'Joao Santos', 1)");
+        exec("INSERT INTO Maquina (ID, PontoID, IP, Note) VALUES (5, 1, '10.0.0.5', 'Entrada')");
+    }
+
+    static void exec(const char *sql)
+    {
+        const Db::Result r = Db::exec(Db::SqlText(QString::fromUtf8(sql)));
+        ASSERT_TRUE(r.ok) << sql << ": " << qPrintable(r.error);
+    }
+
+    // A record typed by the operator (no terminal).
+    static void addRecord(int employee, const QDateTime &time)
+    {
+        const Db::Result r = Db::exec(Db::SqlText(QStringLiteral("INSERT INTO Attendance (EmployeeID, MaquinaID, Time, UserID)"
+                                                                 " VALUES (?, ?, ?, ?)"),
+                                                  {employee, QVariant(QMetaType(QMetaType::Int)), time, Operator}));
+        EXPECT_TRUE(r.ok) << qPrintable(r.error);
+    }
+
+    static int count(const QString &sql) { return Db::scalar(Db::SqlText(sql)).toInt(); }
+
     struct Stored {
         int employee;
         QVariant maquina;
@@ -108,7 +148,8 @@ protected:
     void TearDown() override
     {
         AttendanceWriter::setFaultBeforeRow(-1);
-        AttendanceFixture::TearDown();
+        BasSecurity::ResetLoginState();
+        DbTest::TearDown();
     }
 };
 

@@ -81,25 +81,82 @@ TEST(PayrollRulesTest, IncomeTaxOfOverlappingBracketsTakesTheGreatestLowerBound)
     EXPECT_EQ(incomeTax(kz("150000"), {}), Money());
 }
 
-TEST(PayrollRulesTest, InstalmentsSkipDecember)
+// The one table of instalment plans (the loan editor's plan adds only its texts and paid rows,
+// tests/payroll/core/InstalmentPlanTest.cpp): n = the periods rounded half to even instalments,
+// falling due from the start month on with the years counted from the debt's, never in December
+// (that one falls in January and every later one a month on), sharing the amount due exactly
+// with the odd cents on the first. First and last are "yyyy-mm amount"; every plan is checked to
+// add up, to take the months in turn and to spread the cents, which with them fixes every row.
+TEST(PayrollRulesTest, InstalmentsFallDueSkippingDecemberAndShareTheDebtExactly)
+{
+    const struct {
+        const char *due;
+        const char *periods;
+        int startMonth;
+        int year;
+        int rows;
+        const char *first;
+        const char *last;
+    } cases[] = {
+        {"400000", "4", 11, 2010, 4, "2010-11 100000.00", "2011-03 100000.00"},
+        {"300000", "3", 12, 2010, 3, "2011-01 100000.00", "2011-03 100000.00"}, // December: January next year
+        {"1400000", "14", 1, 2024, 14, "2024-01 100000.00", "2025-03 100000.00"},
+        {"2500000", "25", 1, 2024, 25, "2024-01 100000.00", "2026-03 100000.00"}, // past a second December
+        {"1200000000", "12", 1, 2024, 12, "2024-01 100000000.00", "2025-01 100000000.00"},
+        {"100000", "4", 11, 2023, 4, "2023-11 25000.00", "2024-03 25000.00"},
+        {"100", "3", 11, 2023, 3, "2023-11 33.34", "2024-02 33.33"},
+        {"1000", "3", 11, 2023, 3, "2023-11 333.34", "2024-02 333.33"},
+        {"0.25", "2", 11, 2023, 2, "2023-11 0.13", "2024-01 0.12"},
+        {"0.05", "2", 11, 2023, 2, "2023-11 0.03", "2024-01 0.02"},
+        {"0.02", "3", 11, 2023, 3, "2023-11 0.01", "2024-02 0.00"},
+        {"335000", "6", 11, 2023, 6, "2023-11 55833.34", "2024-05 55833.33"},
+        {"-100", "3", 11, 2023, 3, "2023-11 -33.34", "2024-02 -33.33"},   // paid above the amount
+        {"1000", "2.5", 11, 2023, 2, "2023-11 500.00", "2024-01 500.00"}, // 2.5 rounds to 2
+        {"1000", "3.5", 11, 2023, 4, "2023-11 250.00", "2024-03 250.00"}, // 3.5 rounds to 4
+        {"1000", "0.6", 11, 2023, 1, "2023-11 1000.00", "2023-11 1000.00"},
+        {"1000", "0.4", 11, 2023, 0, "", ""},
+        {"1000", "0", 11, 2023, 0, "", ""},
+        {"900000", "0", 3, 2024, 0, "", ""},
+    };
+    auto text = [](const Instalment &i) {
+        return QStringLiteral("%1-%2 %3").arg(i.year).arg(i.month, 2, 10, QLatin1Char('0')).arg(i.amount.toDecimal());
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.due) + " / " + c.periods + " from " + std::to_string(c.startMonth) + "/" +
+                     std::to_string(c.year));
+        const Decimal periods = Decimal::fromString(QString::fromLatin1(c.periods)).value();
+        const QList<Instalment> plan = instalmentPlan(kz(c.due), periods, c.startMonth, c.year);
+        ASSERT_EQ(plan.size(), c.rows);
+        const QList<DueMonth> months = instalmentMonths(c.startMonth, c.year, c.rows);
+        ASSERT_EQ(months.size(), c.rows);
+        if (plan.isEmpty())
+            continue;
+        EXPECT_EQ(text(plan.first()), QString::fromLatin1(c.first));
+        EXPECT_EQ(text(plan.last()), QString::fromLatin1(c.last));
+        Money total;
+        for (qsizetype k = 0; k < plan.size(); ++k) {
+            const Instalment &i = plan[k];
+            total += i.amount;
+            EXPECT_EQ((DueMonth{i.year, i.month}), months[k]) << k;
+            EXPECT_NE(i.month, 12) << k;
+            EXPECT_LE((i.amount - plan.first().amount).abs().cents(), 1) << k;
+            if (k == 0)
+                continue;
+            const Instalment &a = plan[k - 1];
+            EXPECT_LE(i.amount.abs().cents(), a.amount.abs().cents()) << k; // the odd cents first
+            const bool next =
+                (i.year == a.year && i.month == a.month + 1) || (a.month == 11 && i.month == 1 && i.year == a.year + 1);
+            EXPECT_TRUE(next) << k;
+        }
+        EXPECT_EQ(total, kz(c.due));
+    }
+}
+
+// From every start month and for plans of any length: never December, one instalment a month
+// otherwise, the years rising with January.
+TEST(PayrollRulesTest, InstalmentsSkipDecemberFromEveryStartMonth)
 {
     using M = DueMonth;
-    EXPECT_EQ(instalmentMonths(11, 2010, 4), (QList<M>{{2010, 11}, {2011, 1}, {2011, 2}, {2011, 3}}));
-    EXPECT_EQ(instalmentMonths(12, 2010, 2), (QList<M>{{2011, 1}, {2011, 2}}));
-    EXPECT_EQ(instalmentMonths(3, 2024, 0), QList<M>{});
-    QList<M> fourteen;
-    for (int m = 1; m <= 11; ++m)
-        fourteen << M{2024, m};
-    fourteen << M{2025, 1} << M{2025, 2} << M{2025, 3};
-    EXPECT_EQ(instalmentMonths(1, 2024, 14), fourteen);
-    // Past a second December.
-    const QList<M> long25 = instalmentMonths(1, 2024, 25);
-    EXPECT_EQ(long25.at(21), (M{2025, 11}));
-    EXPECT_EQ(long25.at(22), (M{2026, 1}));
-    EXPECT_EQ(long25.last(), (M{2026, 3}));
-
-    // From every start month and for plans of any length: never December, one instalment a month
-    // otherwise, the years rising with January.
     for (int start = 1; start <= 12; ++start)
         for (int count = 1; count <= 30; ++count) {
             const QList<M> months = instalmentMonths(start, 2020, count);
@@ -115,46 +172,6 @@ TEST(PayrollRulesTest, InstalmentsSkipDecember)
                 EXPECT_TRUE(next) << start << " " << count << " at " << k;
             }
         }
-}
-
-// n = the periods rounded half to even; the amount due shared exactly, the odd cents first.
-TEST(PayrollRulesTest, InstalmentsShareTheAmountDueExactly)
-{
-    const struct {
-        const char *due;
-        const char *periods;
-        QStringList amounts;
-    } cases[] = {
-        {"100000", "4", {"25000.00", "25000.00", "25000.00", "25000.00"}},
-        {"100", "3", {"33.34", "33.33", "33.33"}},
-        {"1000", "3", {"333.34", "333.33", "333.33"}},
-        {"0.25", "2", {"0.13", "0.12"}},
-        {"0.05", "2", {"0.03", "0.02"}},
-        {"0.02", "3", {"0.01", "0.01", "0.00"}},
-        {"1000", "2.5", {"500.00", "500.00"}},                     // 2.5 rounds to 2
-        {"1000", "3.5", {"250.00", "250.00", "250.00", "250.00"}}, // 3.5 rounds to 4
-        {"1000", "0.6", {"1000.00"}},
-        {"-100", "3", {"-33.34", "-33.33", "-33.33"}}, // paid above the amount
-        {"335000", "6", {"55833.34", "55833.34", "55833.33", "55833.33", "55833.33", "55833.33"}},
-        {"1000", "0", {}},
-        {"1000", "0.4", {}},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(std::string(c.due) + " / " + c.periods);
-        const Decimal periods = Decimal::fromString(QString::fromLatin1(c.periods)).value();
-        const QList<Instalment> plan = instalmentPlan(kz(c.due), periods, 11, 2023);
-        QStringList got;
-        Money total;
-        for (const Instalment &i : plan) {
-            got << i.amount.toDecimal();
-            total += i.amount;
-        }
-        EXPECT_EQ(got, c.amounts);
-        if (!plan.isEmpty()) {
-            EXPECT_EQ(total, kz(c.due));
-            EXPECT_EQ((DueMonth{plan.first().year, plan.first().month}), (DueMonth{2023, 11}));
-        }
-    }
 }
 
 TEST(PayrollRulesTest, EveryPlanAddsUpToTheDebt)
