@@ -1,15 +1,10 @@
 #include "FrmReader.h"
-#include "AttendanceWriter.h"
 #include "BasData.h"
 #include "BasSecurity.h"
-#include "Clock.h"
 #include "Edition.h"
-#include "FailureLog.h"
-#include "FallbackFile.h"
 #include "OffThread.h"
 #include "Prompter.h"
 #include "PunchIntake.h"
-#include "RecordFile.h"
 #include "Settings.h"
 #include "TessipData.h"
 #include "TextChoice.h"
@@ -17,7 +12,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -50,26 +44,18 @@ QString stoppedText()
                        .corlanth = "A leitura foi parada: nada foi lido do terminal."});
 }
 
-// Removes the read's file once its rows are safe elsewhere (a file the operator named, a fallback
-// file); a file that stays is stored at the next read, its rows then being repeats.
-void dropKept(const QString &kept)
+// What became of the reads that did not finish; nothing when there were none.
+void showUnfinished(const PunchIntake::Pending &p)
 {
-    QString error;
-    if (!kept.isEmpty() && !PunchIntake::release(kept, &error))
-        Log::failure(QStringLiteral("terminal reading"), QStringLiteral("%1 stays: %2").arg(kept, error));
-}
-
-// Shows the kept-aside file of a stored read, trying again on Retry; false when it was given up
-// (the read's file then stays, and its next import keeps the rows aside again).
-void finishStored(PunchIntake::Stored &stored, const QString &kept)
-{
-    while (!stored.error.isEmpty() && stored.keptAsideFile.isEmpty()) {
-        if (MsgBox(stored.error, MsgIcon::Critical, MsgButtons::AbortRetryIgnore) != MsgAnswer::Retry)
-            return;
-        PunchIntake::finish(stored, kept);
-    }
-    if (!stored.keptAsideFile.isEmpty())
-        MsgBox(PunchIntake::keptAsideText(PunchIntake::onlyUnknown(stored.write), stored.keptAsideFile), MsgIcon::Information);
+    if (p.files == 0 && p.keptAsideFiles.isEmpty())
+        return;
+    MsgBox(successText() + QLatin1Char('\n') +
+               chooseText({.pelmora = "A read that did not finish was stored.",
+                           .corlanth = "Uma leitura que não terminou foi guardada."}) +
+               QLatin1Char('\n') + PunchIntake::countsText(p.stored, p.alreadyStored, p.keptAside),
+           MsgIcon::Information);
+    for (const QString &file : p.keptAsideFiles)
+        MsgBox(PunchIntake::keptAsideText(p.onlyUnknown, file), MsgIcon::Information);
 }
 
 } // namespace
@@ -168,168 +154,107 @@ void FrmReader::Reading()
         if (path.isEmpty())
             return; // cancelled: the read-all flag stays as it was
     }
-    const Source source{item->text(0), item->text(BranchColumn)};
+    const TerminalRead::Terminal terminal{item->text(0), item->text(BranchColumn), item->data(0, IdRole).toInt()};
 
     std::optional<WaitCursor> wait;
     if (!isCorlanth())
         wait.emplace();
     m_busy = true;
     CmdOK->setEnabled(false);
-    // A read that did not finish is stored before the terminal is read again.
-    if (!isCorlanth()) {
-        wait.reset();
-        StoreUnfinishedReads();
-        wait.emplace();
-    }
-    m_reader.CommPorte = 5005;
-    m_reader.IPAddress = item->text(0);
-    m_reader.MachineID = item->data(0, IdRole).toInt();
     const bool all = m_readAll;
     m_readAll = false;
 
-    LogTable rows;
-    bool connected = false;
-    // The read's file, written on the worker thread before the terminal is given back, and owned
-    // until this read is over.
-    PunchIntake::Kept kept;
-    m_reader.keepRead = [&kept, source](const LogTable &read, QString *error) {
-        kept = PunchIntake::keep(read, source.ip, source.branch, error);
-        return !kept.path.isEmpty();
+    using Fetch = TerminalRead::Fetch;
+    TerminalRead::Hooks hooks;
+    hooks.unfinished = [&wait](const PunchIntake::Pending &p) {
+        wait.reset();
+        showUnfinished(p);
+        wait.emplace();
     };
-    CmdStop->setEnabled(true);
-    runOffThread([&] {
-        if (all)
-            m_reader.GetData(rows, connected);
-        else
-            m_reader.ReadSuperData(rows, connected);
-    });
-    m_reader.keepRead = {};
-    CmdStop->setEnabled(false);
-    CmdOK->setEnabled(true);
-
-    if (m_reader.stopped()) {
-        wait.reset();
-        MsgBox(stoppedText(), MsgIcon::Information);
-    } else if (!connected) {
-        wait.reset();
-        MsgBox(QStringLiteral("Nao pode conectar ao maquina especificada."), MsgIcon::Exclamation);
-    } else if (m_reader.brokeOff()) {
-        // Nothing of a broken read is kept: the terminal still holds its records as new.
-        wait.reset();
-        MsgBox(m_reader.failure(), MsgIcon::Critical);
-    } else if (rows.isEmpty()) {
-        wait.reset();
-        if (!m_reader.failure().isEmpty())
-            MsgBox(m_reader.failure(), MsgIcon::Critical); // not given back
-        MsgBox(QStringLiteral("Nao ha nenhum dados no maquina especificada."), MsgIcon::Information);
-    } else {
-        if (!m_reader.failure().isEmpty())
-            MsgBox(m_reader.failure(), MsgIcon::Critical); // read whole, but not given back
-        if (toFile) {
-            if (SaveToFile(rows, path))
-                dropKept(kept.path);
-        } else {
-            SaveReadRecords(rows, source, kept.path);
+    // The terminal is read on a worker thread; "Parar" may stop it meanwhile.
+    hooks.runFetch = [this](const std::function<void()> &fetch) {
+        CmdStop->setEnabled(true);
+        runOffThread(fetch);
+        CmdStop->setEnabled(false);
+        CmdOK->setEnabled(true);
+    };
+    hooks.fetched = [&wait](Fetch fetch, const QString &failure) {
+        if (fetch != Fetch::Read)
+            wait.reset();
+        switch (fetch) {
+        case Fetch::Stopped:
+            MsgBox(stoppedText(), MsgIcon::Information);
+            break;
+        case Fetch::NotConnected:
+            MsgBox(QStringLiteral("Nao pode conectar ao maquina especificada."), MsgIcon::Exclamation);
+            break;
+        case Fetch::BrokeOff:
+            MsgBox(failure, MsgIcon::Critical);
+            break;
+        case Fetch::NoRows:
+            if (!failure.isEmpty())
+                MsgBox(failure, MsgIcon::Critical); // not given back
+            MsgBox(QStringLiteral("Nao ha nenhum dados no maquina especificada."), MsgIcon::Information);
+            break;
+        case Fetch::Read:
+            if (!failure.isEmpty())
+                MsgBox(failure, MsgIcon::Critical); // read whole, but not given back
+            break;
         }
+    };
+    hooks.progress = [this](int done, int total) {
+        if (PB->isHidden() || PB->maximum() != total) {
+            PB->setRange(0, total);
+            PB->show();
+        }
+        PB->setValue(done);
+        if (done % 500 == 0)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    hooks.retryStore = [this](const AttendanceWriteResult &failed) {
+        PB->setValue(0);
+        if (MsgBox(failed.busy ? failed.error : QStringLiteral("Nao pode alcançar o banco de dados."), MsgIcon::Exclamation,
+                   MsgButtons::RetryCancel) == MsgAnswer::Retry)
+            return true;
+        MsgBox(QStringLiteral("Você tem que guardar seus registros em um arquivo local para ler isto depois quando a conexao "
+                              "estiver pronta."),
+               MsgIcon::Information);
+        return false;
+    };
+    hooks.stored = [](const AttendanceWriteResult &write) {
+        MsgBox(successText() + QLatin1Char('\n') + PunchIntake::countsText(write), MsgIcon::Information);
+    };
+    // Abort and Ignore alike give the file up: no success follows a save that failed.
+    hooks.retryFile = [](const QString &error) {
+        return MsgBox(error, MsgIcon::Critical, MsgButtons::AbortRetryIgnore) == MsgAnswer::Retry;
+    };
+
+    const TerminalRead::Result r =
+        toFile ? m_read.intoFile(terminal, all, path, hooks) : m_read.intoAttendance(terminal, all, hooks);
+    if (!r.savedFile.isEmpty()) {
+        MsgBox(successText(), MsgIcon::Information);
+        MsgBox(savedInText() + QLatin1Char('\n') + r.savedFile, MsgIcon::Information);
+    }
+    if (r.stored) {
+        if (!r.keptAsideFile.isEmpty())
+            MsgBox(PunchIntake::keptAsideText(PunchIntake::onlyUnknown(r.write), r.keptAsideFile), MsgIcon::Information);
+        emit ReadComplete();
     }
     PB->setValue(0);
     PB->hide();
+    CmdOK->setEnabled(true);
     m_busy = false;
 }
 
 void FrmReader::Stop()
 {
     if (m_busy)
-        m_reader.requestStop();
+        m_read.requestStop();
 }
 
 void FrmReader::StoreUnfinishedReads()
 {
-    const QDir pending(PunchIntake::pendingFolder());
-    if (!pending.exists() || pending.isEmpty(QDir::Files | QDir::Hidden))
-        return;
-    const PunchIntake::Pending p = PunchIntake::importPending(AttendanceWriter());
-    for (const QString &e : p.errors)
-        Log::failure(QStringLiteral("terminal reading"),
-                     QStringLiteral("a read that did not finish stays for a later try: %1").arg(e));
-    if (p.files == 0 && p.keptAsideFiles.isEmpty())
-        return;
-    MsgBox(successText() + QLatin1Char('\n') +
-               chooseText({.pelmora = "A read that did not finish was stored.",
-                           .corlanth = "Uma leitura que não terminou foi guardada."}) +
-               QLatin1Char('\n') + PunchIntake::countsText(p.stored, p.alreadyStored, p.keptAside),
-           MsgIcon::Information);
-    for (const QString &file : p.keptAsideFiles)
-        MsgBox(PunchIntake::keptAsideText(p.onlyUnknown, file), MsgIcon::Information);
-}
-
-void FrmReader::SaveReadRecords(const LogTable &rows, const Source &source, const QString &kept)
-{
-    PB->setRange(0, int(rows.size()));
-    PB->setValue(0);
-    PB->show();
-    AttendanceWriter writer;
-    writer.setProgress([this](int done, int) {
-        PB->setValue(done);
-        if (done % 500 == 0)
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    });
-    while (true) {
-        PunchIntake::Stored stored = PunchIntake::store(rows, kept, writer);
-        if (stored.write.ok) {
-            MsgBox(successText() + QLatin1Char('\n') + PunchIntake::countsText(stored.write), MsgIcon::Information);
-            finishStored(stored, kept);
-            emit ReadComplete();
-            return;
-        }
-        Log::failure(QStringLiteral("terminal reading"),
-                     QStringLiteral("the rows could not be stored: %1").arg(stored.write.error));
-        PB->setValue(0);
-        if (MsgBox(stored.write.busy ? stored.write.error : QStringLiteral("Nao pode alcançar o banco de dados."),
-                   MsgIcon::Exclamation, MsgButtons::RetryCancel) != MsgAnswer::Retry)
-            break;
-    }
-    saveFallback(rows, source, kept);
-}
-
-void FrmReader::saveFallback(const LogTable &rows, const Source &source, const QString &kept)
-{
-    MsgBox(QStringLiteral("Você tem que guardar seus registros em um arquivo local para ler isto depois quando a conexao "
-                          "estiver pronta."),
-           MsgIcon::Information);
-    const QDateTime when = appClock().now();
-    while (true) {
-        QString error;
-        const QString path = RecordFile::saveFallbackFile(source.ip, source.branch, when, rows, &error);
-        if (!path.isEmpty()) {
-            dropKept(kept);
-            MsgBox(successText(), MsgIcon::Information);
-            MsgBox(savedInText() + QLatin1Char('\n') + path, MsgIcon::Information);
-            return;
-        }
-        Log::failure(QStringLiteral("terminal reading"), QStringLiteral("the fallback file could not be written: %1").arg(error));
-        // Abort and Ignore alike end the save: no success follows a save that failed. The read
-        // stays in its file of records/pending/, stored at the next read.
-        if (MsgBox(error, MsgIcon::Critical, MsgButtons::AbortRetryIgnore) != MsgAnswer::Retry)
-            return;
-    }
-}
-
-bool FrmReader::SaveToFile(const LogTable &rows, const QString &path)
-{
-    while (true) {
-        QString error;
-        // The save dialog asked before an existing file is replaced; the new file takes its place
-        // whole or not at all.
-        if (RecordFile::write(path, rows, &error)) {
-            MsgBox(successText(), MsgIcon::Information);
-            MsgBox(savedInText() + QLatin1Char('\n') + path, MsgIcon::Information);
-            return true;
-        }
-        Log::failure(QStringLiteral("terminal reading"), QStringLiteral("%1 could not be written: %2").arg(path, error));
-        if (MsgBox(error, MsgIcon::Critical, MsgButtons::AbortRetryIgnore) != MsgAnswer::Retry)
-            return false;
-    }
+    showUnfinished(PunchIntake::storeUnfinished());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "DataReader.h"
-#include "LogTable.h"
+#include "TerminalRead.h"
 
 #include <QDialog>
 #include <QList>
@@ -14,14 +13,13 @@ class QTreeWidgetItem;
 
 // "Attendace system - Data reader": reads the attendance log of one terminal of the operator's
 // branches, straight into Attendance ("Para systema") or into a record file the operator names
-// ("Para ficheiro"). What a read fetched is kept in a record file of records/pending/, owned by
-// the read until it is over, before the terminal is given back (PunchIntake), and that file goes
-// once the rows are stored or saved; a file left by a read that did not finish, and owned by no
-// running program, is stored at the next read and at the program's start (StoreUnfinishedReads).
-// A read that cannot be stored goes whole to a record file in the data folder's records/, which
-// the viewer's import reads later. After a read into Attendance the operator sees the counts of
-// rows stored, already stored and kept aside. Ctrl+Alt+Insert on the list asks for the unlock
-// password and then reads all of the terminal's records once.
+// ("Para ficheiro"). The read itself, with what keeps its punches safe (the read kept in a file
+// of records/pending/ before the terminal is given back, the reads that did not finish stored
+// first, the rows kept aside, the fallback file when the database cannot be reached), is
+// TerminalRead's; the window asks the operator its questions, shows the progress and says what
+// became of the read: after a read into Attendance the counts of rows stored, already stored and
+// kept aside. Ctrl+Alt+Insert on the list asks for the unlock password and then reads all of the
+// terminal's records once.
 //
 // The terminal is read on a worker thread: the window keeps painting, "Ler" stays disabled until
 // the read is over, and "Parar" stops it after the current try or the record being fetched. Made
@@ -49,7 +47,6 @@ public:
 
     bool readAllArmed() const { return m_readAll; }
     bool isReading() const { return m_busy; }
-    DataReader &reader() { return m_reader; }
 
     QTreeWidget *LV = nullptr;
     QList<QRadioButton *> OPT; // 0 "Para systema", 1 "Para ficheiro"
@@ -69,17 +66,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    struct Source {
-        QString ip;
-        QString branch;
-    };
-    // kept: the read's file in records/pending/, removed once the rows are stored or saved.
-    void SaveReadRecords(const LogTable &rows, const Source &source, const QString &kept);
-    // Writes the rows to a file; the success messages follow only a save that worked.
-    bool SaveToFile(const LogTable &rows, const QString &path);
-    void saveFallback(const LogTable &rows, const Source &source, const QString &kept);
-
-    DataReader m_reader;
+    TerminalRead m_read;
     bool m_readAll = false;
     bool m_busy = false;
 };

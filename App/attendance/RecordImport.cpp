@@ -1,14 +1,10 @@
 #include "RecordImport.h"
-#include "BasData.h"
-#include "FailureLog.h"
+#include "Edition.h"
 #include "Prompter.h"
-#include "PunchIntake.h"
-#include "PunchStage.h"
 #include "RecordFile.h"
 #include "TextChoice.h"
 #include "WaitCursor.h"
 
-#include <QDir>
 #include <optional>
 
 namespace RecordImport {
@@ -33,10 +29,10 @@ void showProtected(const QString &reason)
 }
 
 // Why a file is no record file, in the edition's language.
-QString damageText(const RecordFile::ReadResult &file)
+QString damageText(const Result &file)
 {
     if (!isCorlanth())
-        return file.errorText;
+        return file.error;
     using D = RecordFile::Damage;
     QString why;
     switch (file.damage) {
@@ -97,71 +93,37 @@ QString openTitle()
 
 Result importFile(const QString &path, const AttendanceWriter::Progress &progress)
 {
-    Result result;
     std::optional<WaitCursor> wait;
     if (edition() == Edition::Pelmora)
         wait.emplace();
-
-    const RecordFile::ReadResult file = RecordFile::read(path);
-    if (file.error == RecordFile::Error::AccessError) {
-        wait.reset();
-        showProtected(file.errorText);
-        return result;
-    }
-    if (file.error == RecordFile::Error::FormatError) {
-        Log::failure(QStringLiteral("Attendance import of %1").arg(path), file.errorText);
-        wait.reset();
-        showInvalid(damageText(file));
-        return result;
-    }
-    if (file.table.isEmpty()) {
-        wait.reset();
-        MsgBox(chooseText({.pelmora = "Noa a dados.", .corlanth = "Noa ha dados."}), MsgIcon::Information);
-        result.outcome = Outcome::NoRows;
-        return result;
-    }
-
-    // Reach the database first, with the data layer's retry question; Cancel ends the import
-    // before anything is written.
-    Db::Recordset probe;
-    if (!BasData::OpenRecordset(probe, SqlText(QStringLiteral("SELECT ID FROM Attendance WHERE ID = 0")))) {
-        wait.reset();
-        showNoDatabase();
-        result.outcome = Outcome::NoDatabase;
-        return result;
-    }
-
     AttendanceWriter writer;
     writer.setProgress(progress);
-    result.write = writer.write(file.table);
-    if (!result.write.ok) {
-        // One transaction: nothing was stored, and the file on disk was not touched.
-        wait.reset();
+    const Result result = PunchIntake::importFile(path, writer);
+    wait.reset();
+
+    switch (result.outcome) {
+    case Outcome::FileError:
+        if (result.fileError == RecordFile::Error::FormatError)
+            showInvalid(damageText(result));
+        else
+            showProtected(result.error);
+        break;
+    case Outcome::NoRows:
+        MsgBox(chooseText({.pelmora = "Noa a dados.", .corlanth = "Noa ha dados."}), MsgIcon::Information);
+        break;
+    case Outcome::NoDatabase:
         if (result.write.busy)
             MsgBox(result.write.error, MsgIcon::Exclamation);
         else
             showNoDatabase();
-        result.outcome = Outcome::NoDatabase;
-        return result;
+        break;
+    case Outcome::Imported:
+        MsgBox(successText() + QLatin1Char('\n') + PunchIntake::countsText(result.write), MsgIcon::Information);
+        if (!result.keptAsideFile.isEmpty())
+            MsgBox(PunchIntake::keptAsideText(PunchIntake::onlyUnknown(result.write), result.keptAsideFile),
+                   MsgIcon::Information);
+        break;
     }
-
-    PunchStage::reach(PunchStage::Point::Committed);
-
-    // Every row is in Attendance, was there before, or is kept aside: the file goes, unless rows
-    // were kept aside (an unreadable date or time, an unknown employee), which stay in it alone,
-    // each with its reason.
-    QString error;
-    const bool keepAside = !result.write.keptAside.isEmpty();
-    const bool done = keepAside ? RecordFile::write(path, result.write.keptAside, &error) : RecordFile::remove(path, &error);
-    wait.reset();
-    if (!done) {
-        showProtected(error);
-        return result;
-    }
-    result.outcome = Outcome::Imported;
-    MsgBox(successText() + QLatin1Char('\n') + PunchIntake::countsText(result.write), MsgIcon::Information);
-    if (keepAside)
-        MsgBox(PunchIntake::keptAsideText(PunchIntake::onlyUnknown(result.write), path), MsgIcon::Information);
     return result;
 }
 

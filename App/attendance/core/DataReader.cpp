@@ -47,6 +47,7 @@ bool DataReader::read(bool all, LogTable &Rs, bool &Connected)
     m_brokeOff = false;
     m_stopped = false;
     m_stopRequested = false;
+    m_kept = {};
     if (isCorlanth())
         return false; // Corlanth reads no terminal
     Rs = LogTable();
@@ -132,9 +133,10 @@ bool DataReader::read(bool all, LogTable &Rs, bool &Connected)
         if (Rs.size() == 1)
             PunchStage::reach(PunchStage::Point::Fetching);
     }
-    if (!Rs.isEmpty() && keepRead) {
+    if (!Rs.isEmpty()) {
         QString why;
-        if (!keepRead(Rs, &why)) {
+        m_kept = PunchIntake::keep(Rs, IPAddress, Branch, &why);
+        if (m_kept.path.isEmpty()) {
             // Not kept, not handed back: a fresh start of the read makes the terminal count the
             // records as new again, so giving it back does not move its mark.
             m_failure = QStringLiteral("The %1 records read from the terminal %2 could not be kept safe: %3\n"

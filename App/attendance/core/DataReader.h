@@ -1,23 +1,24 @@
 #pragma once
 
 #include "LogTable.h"
+#include "PunchIntake.h"
 
 #include <QString>
 #include <QtGlobal>
 #include <atomic>
-#include <functional>
 
 // Reads the attendance log of one terminal into a new table of rows (EmployeeID, MaquinaID, Date
-// "5/3/2011", Time "8:5"). It talks to no database; the reading dialog decides what becomes of
-// the rows. The terminal is reached through Terminals::openTerminal(IPAddress), so "sim:NAME"
-// addresses read a simulated terminal.
+// "5/3/2011", Time "8:5"). It talks to no database; what becomes of the rows is decided by the
+// read that uses it (TerminalRead). The terminal is reached through
+// Terminals::openTerminal(IPAddress), so "sim:NAME" addresses read a simulated terminal.
 //
 // Both reads take the terminal out of use (ReadSuperData tries 6 times, GetData 5), start the
-// read (5 tries), fetch to the end, keep what was fetched (keepRead) and give the terminal back.
-// Giving it back moves its read mark, so a read is kept safe before that, never after. The
-// terminal is given back on every path after it was taken out of use. A call that fails (the link broke) is never taken
-// for "no record left": the read then ends without rows and failure() says why. In Corlanth both
-// reads answer false at once and touch nothing.
+// read (5 tries), fetch to the end, keep what was fetched in a file of records/pending/
+// (PunchIntake::keep, always) and give the terminal back. Giving it back moves its read mark, so
+// a read is kept safe before that, never after; a read that cannot be kept hands back no rows. The
+// terminal is given back on every path after it was taken out of use. A call that fails (the
+// link broke) is never taken for "no record left": the read then ends without rows and failure()
+// says why. In Corlanth both reads answer false at once and touch nothing.
 //
 // A read blocks while the terminal answers; the reading dialog runs it on a worker thread.
 class DataReader {
@@ -25,18 +26,18 @@ public:
     QString IPAddress;
     qint32 MachineID = 0;
     qint32 CommPorte = 0;
-
-    // Called with the rows of a read fetched to its end, before the terminal is given back; it
-    // makes them durable (a record file) and answers false with the reason when it cannot. The
-    // read then hands back no rows and the terminal is given back with its records still new.
-    // Empty: nothing is kept (the rows live only in the table handed back).
-    std::function<bool(const LogTable &rows, QString *error)> keepRead;
+    // The terminal's branch name: with IPAddress it names the file a read is kept in.
+    QString Branch;
 
     // The records not read before. Rs receives a new table; Connected becomes true once the
     // terminal answered. True when the log was read to its end.
     bool ReadSuperData(LogTable &Rs, bool &Connected);
     // All the records the terminal holds (its read mark stays where it was).
     bool GetData(LogTable &Rs, bool &Connected);
+
+    // The file of records/pending/ the last read's rows were kept in, owned by this process for
+    // as long as the value given lives (taken once); an empty path when the read kept nothing.
+    PunchIntake::Kept takeKept() { return std::move(m_kept); }
 
     // What went wrong after the terminal answered (the read broke off, the terminal could not be
     // given back); empty when nothing did. A read that broke off hands back no rows.
@@ -63,6 +64,7 @@ public:
 private:
     bool read(bool all, LogTable &Rs, bool &Connected);
 
+    PunchIntake::Kept m_kept;
     QString m_failure;
     QString m_connectError;
     bool m_brokeOff = false;

@@ -1,4 +1,5 @@
 #include "PunchIntake.h"
+#include "BasData.h"
 #include "Clock.h"
 #include "FailureLog.h"
 #include "FallbackFile.h"
@@ -70,10 +71,15 @@ bool release(const QString &file, QString *error)
     return false;
 }
 
-QString keepAside(const LogTable &rows, const QString &name, QString *error)
+namespace {
+
+// Whether file is a read's file of the pending folder (the program's own), not one the operator keeps.
+bool isPending(const QString &file)
 {
-    return RecordFile::saveToNewFile(RecordFile::recordsFolder(), name, rows, error);
+    return QDir::cleanPath(QFileInfo(file).absolutePath()) == QDir::cleanPath(QFileInfo(pendingFolder()).absoluteFilePath());
 }
+
+} // namespace
 
 Stored store(const LogTable &rows, const QString &file, const AttendanceWriter &writer)
 {
@@ -91,16 +97,9 @@ void finish(Stored &s, const QString &file)
     s.error.clear();
     auto failed = [&s](const QString &what) { Log::failure(QStringLiteral("attendance"), what.arg(s.error)); };
     if (!s.write.keptAside.isEmpty() && s.keptAsideFile.isEmpty()) {
-        if (file.isEmpty()) {
-            const QString name = RecordFile::fallbackName(QStringLiteral("kept"), QString(), appClock().now());
-            s.keptAsideFile = keepAside(s.write.keptAside, name, &s.error);
-            if (s.keptAsideFile.isEmpty())
-                failed(QStringLiteral("the rows kept aside could not be written: %1"));
-            return;
-        }
-        // The read's file becomes the kept-aside rows' file. Until it is rewritten its next
-        // store finds the stored rows as repeats and keeps these rows aside again; once rewritten
-        // it holds these rows alone.
+        // The rows' file becomes the kept-aside rows' file. Until it is rewritten its next store
+        // finds the stored rows as repeats and keeps these rows aside again; once rewritten it
+        // holds these rows alone.
         if (!s.readFileHoldsKeptAside) {
             if (!RecordFile::write(file, s.write.keptAside, &s.error)) {
                 failed(QStringLiteral("the rows kept aside could not be written: %1"));
@@ -109,12 +108,16 @@ void finish(Stored &s, const QString &file)
             s.readFileHoldsKeptAside = true;
             PunchStage::reach(PunchStage::Point::KeptAside);
         }
+        if (!isPending(file)) {
+            s.keptAsideFile = file; // the operator's file stays where he keeps it
+            return;
+        }
         s.keptAsideFile = RecordFile::moveToNewFile(file, RecordFile::recordsFolder(), QFileInfo(file).fileName(), &s.error);
         if (s.keptAsideFile.isEmpty())
             failed(QStringLiteral("the rows kept aside stay in the read's file, which could not be moved: %1"));
         return;
     }
-    if (!file.isEmpty() && !release(file, &s.error))
+    if (s.write.keptAside.isEmpty() && !release(file, &s.error))
         Log::failure(QStringLiteral("attendance"),
                      QStringLiteral("%1 stays after its rows were stored (its next import adds nothing): %2").arg(file, s.error));
 }
@@ -179,6 +182,62 @@ Pending importPending(const AttendanceWriter &writer)
             RecordFile::FileOwner::take(path);
     }
     return p;
+}
+
+Pending storeUnfinished()
+{
+    const QDir pending(pendingFolder());
+    if (!pending.exists() || pending.isEmpty(QDir::Files | QDir::Hidden))
+        return {};
+    const Pending p = importPending(AttendanceWriter());
+    for (const QString &e : p.errors)
+        Log::failure(QStringLiteral("terminal reading"),
+                     QStringLiteral("a read that did not finish stays for a later try: %1").arg(e));
+    return p;
+}
+
+Import importFile(const QString &path, const AttendanceWriter &writer)
+{
+    Import result;
+    const RecordFile::ReadResult file = RecordFile::read(path);
+    if (!file.ok()) {
+        result.fileError = file.error;
+        result.damage = file.damage;
+        result.detail = file.detail;
+        result.error = file.errorText;
+        if (file.error == RecordFile::Error::FormatError)
+            Log::failure(QStringLiteral("Attendance import of %1").arg(path), file.errorText);
+        return result;
+    }
+    if (file.table.isEmpty()) {
+        result.outcome = ImportOutcome::NoRows;
+        return result;
+    }
+
+    // Reach the database first, with the data layer's retry question; given up, the import ends
+    // before anything is written.
+    Db::Recordset probe;
+    if (!BasData::OpenRecordset(probe, Db::SqlText(QStringLiteral("SELECT ID FROM Attendance WHERE ID = 0")))) {
+        result.outcome = ImportOutcome::NoDatabase;
+        return result;
+    }
+
+    Stored s = store(file.table, path, writer);
+    result.write = s.write;
+    if (!s.write.ok) {
+        // One transaction: nothing was stored, and the file on disk was not touched.
+        result.outcome = ImportOutcome::NoDatabase;
+        result.error = s.write.error;
+        return result;
+    }
+    if (!s.error.isEmpty()) {
+        result.fileError = RecordFile::Error::AccessError;
+        result.error = s.error;
+        return result;
+    }
+    result.outcome = ImportOutcome::Imported;
+    result.keptAsideFile = s.keptAsideFile;
+    return result;
 }
 
 QString countsText(int stored, int alreadyStored, int keptAside)

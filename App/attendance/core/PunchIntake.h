@@ -3,18 +3,25 @@
 #include "AttendanceWriter.h"
 #include "FileOwner.h"
 #include "LogTable.h"
+#include "RecordFile.h"
 
 #include <QString>
 #include <QStringList>
 #include <memory>
 
-// A terminal read kept safe until it is stored. What a read fetched is written to a record file
-// in the data folder's records/pending/ (whole, flushed to disk) before the terminal is given
-// back, since giving it back moves its read mark; the rows are then stored in one transaction,
-// the rows that cannot become a punch are kept aside in a record file of records/ with their
-// reasons, and only then is the read's file removed. A file left by a read that did not finish
-// (the program died, the database was lost) is imported at the next start or the next read; the
-// unique index of Attendance makes that import add each punch once, whatever was stored before.
+// A terminal read kept safe until it is stored, and the import of a record file. What a read
+// fetched is written to a record file in the data folder's records/pending/ (whole, flushed to
+// disk) before the terminal is given back, since giving it back moves its read mark; the rows are
+// then stored in one transaction, the rows that cannot become a punch are kept aside with their
+// reasons, and only then does the read's file go. A file left by a read that did not finish (the
+// program died, the database was lost) is imported at the next start or the next read; the unique
+// index of Attendance makes that import add each punch once, whatever was stored before.
+//
+// One rule for the rows kept aside, for reads and imports alike: they stay in the file the rows
+// came from, rewritten to hold only them (written once, however often a store is cut short), and
+// a file with no row kept aside goes. A read's file of records/pending/ is the program's own: it
+// then moves to records/, where the operator and the import find it. Any other file is the
+// operator's (a file he read into, a fallback file he imports): it stays where he keeps it.
 //
 // A running read owns its file (RecordFile::FileOwner) from before the file is named until the
 // read is over, so that another instance of the program on the workstation, logging in or reading
@@ -39,27 +46,23 @@ Kept keep(const LogTable &rows, const QString &ip, const QString &branch, QStrin
 // Removes a read's file once its rows are safe; a file already gone is no failure.
 bool release(const QString &file, QString *error = nullptr);
 
-// Writes kept-aside rows to a new file of records/ under name (or name-2 ...); the path, or an
-// empty text with the reason.
-QString keepAside(const LogTable &rows, const QString &name, QString *error = nullptr);
-
 struct Stored {
     AttendanceWriteResult write;         // what the write did; not ok: nothing stored, the file stays
     QString keptAsideFile;               // the file holding write.keptAside (empty when none were)
     QString error;                       // the kept-aside file or the removal failed (the file stays)
-    bool readFileHoldsKeptAside = false; // the read's file was rewritten to hold only write.keptAside
+    bool readFileHoldsKeptAside = false; // the rows' file was rewritten to hold only write.keptAside
     bool done() const { return write.ok && error.isEmpty(); }
 };
 
-// Stores the rows of the read kept in file (empty: none): the write, then the kept-aside rows,
-// then the removal of file. Whatever fails, every row is still in Attendance, in file, or in the
-// kept-aside file.
+// Stores the rows kept in file (a read's file, or a record file being imported): the write, then
+// the file's end as the rule above says. Whatever fails, every row is still in Attendance, in
+// file, or in the kept-aside file.
 Stored store(const LogTable &rows, const QString &file, const AttendanceWriter &writer);
-// The steps of store() after the write, again after a failure. The kept-aside rows are written
-// once: the read's file itself becomes their file, rewritten to hold only them and then moved to
-// records/ under its own name, each step leaving it whole, so that the rows are in that one file
-// at every moment and a store of it after the program died on the way writes no second file. A
-// read kept in no file (file empty) writes its kept-aside rows to a new file of records/.
+// The steps of store() after the write, again after a failure: file rewritten to hold only the
+// kept-aside rows (each step leaving it whole, so that the rows are in that one file at every
+// moment and a store of it after the program died on the way writes no second file), then, for a
+// file of pendingFolder(), moved to records/ under its own name; or file removed when no row was
+// kept aside (a file already gone is no failure).
 void finish(Stored &stored, const QString &file);
 
 struct Pending {
@@ -77,6 +80,36 @@ struct Pending {
 // another instance's running read owns is left alone and not counted); stops at the first
 // database failure and leaves the rest for the next try.
 Pending importPending(const AttendanceWriter &writer);
+// importPending for the current operator, each file left for a later try written to the failure
+// log; nothing at all when the pending folder holds no file.
+Pending storeUnfinished();
+
+// The import of a record file the operator chose (the attendance viewer's "From a data file").
+enum class ImportOutcome {
+    Imported,   // stored; the file deleted, or rewritten with only the rows kept aside
+    NoRows,     // the file holds no row; it stays
+    NoDatabase, // the database could not be reached or refused the write: nothing stored, the file whole
+    FileError,  // the file could not be read, or (after the write) rewritten or deleted
+};
+
+struct Import {
+    ImportOutcome outcome = ImportOutcome::FileError;
+    // FileError: AccessError (the file cannot be read, rewritten or deleted: error says why) or
+    // FormatError (no record file: damage and detail, error in English).
+    RecordFile::Error fileError = RecordFile::Error::None;
+    RecordFile::Damage damage = RecordFile::Damage::None;
+    quint32 detail = 0;
+    QString error;               // the file's reason, or the database's (NoDatabase after the write)
+    AttendanceWriteResult write; // what the write did (Imported, NoDatabase after the write, FileError after it)
+    QString keptAsideFile;       // the file itself when rows were kept aside in it
+};
+
+// Imports the record file at path: reads it whole, reaches the database (through the data layer,
+// with its retry question; given up, nothing is written), stores the rows with writer in one
+// transaction, and ends the file by the rule above. A database lost on the way stores nothing and
+// leaves the file whole, so the import can simply be run again; a second import of the same rows
+// stores nothing new.
+Import importFile(const QString &path, const AttendanceWriter &writer);
 
 // The counts that follow "Lendo operaçao completada prosperamente!": stored, already stored
 // (repeats), kept aside, in the edition's language.

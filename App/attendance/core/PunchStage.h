@@ -12,7 +12,7 @@ enum class Point {
     GivenBack, // the read is kept in its file and the terminal given back (its read mark moved)
     Writing,   // half of the rows are in the open transaction
     Committed, // the rows are committed; the read's file is not yet removed
-    KeptAside, // the read's file holds only its kept-aside rows; it is not yet moved to records/
+    KeptAside, // the rows' file holds only its kept-aside rows; a read's file is not yet moved to records/
 };
 
 // Called on the thread that reaches the point; an empty hook (the default) does nothing.

@@ -2,10 +2,16 @@
 // loopback and reached through a network terminal. Each case is one table row that runs on both.
 #include "DataReader.h"
 #include "Edition.h"
+#include "EnvGuard.h"
+#include "FallbackFile.h"
 #include "OpenTerminal.h"
+#include "RecordFile.h"
 #include "SimulatedTerminal.h"
 #include "SimulatorServer.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -30,6 +36,16 @@ std::shared_ptr<SimulatedTerminal> fivePunches()
 
 enum class Via { Simulated, Network };
 
+// A fresh data folder, where every read is kept (records/pending/) before the terminal is given back.
+class DataFolder {
+public:
+    DataFolder() : m_guard("HR_DATA_DIR", m_dir.path().toUtf8()) {}
+
+private:
+    QTemporaryDir m_dir;
+    EnvGuard m_guard;
+};
+
 // A reader whose address reaches the terminal directly or over loopback.
 class ReaderRig {
 public:
@@ -50,6 +66,7 @@ public:
     }
     ~ReaderRig() { setOpener({}); }
 
+    DataFolder data;
     DataReader reader;
 
 private:
@@ -202,6 +219,52 @@ TEST_P(DataReaderOverDrivers, RowsCarryTheReadersMachineNumberAndTheTerminalsTex
     EXPECT_EQ(rows.rows(), expected);
 }
 
+// Every read is kept before the terminal is given back, whoever reads: in a new file of
+// records/pending/ named after the terminal's address and branch, holding the rows handed back and
+// owned by this process until the kept file is let go. A read that cannot be kept hands back
+// nothing, and the terminal, given back, keeps its records new.
+TEST_P(DataReaderOverDrivers, AReadIsKeptInAFileOfItsOwnBeforeTheTerminalIsGivenBack)
+{
+    setEdition(Edition::Pelmora);
+    auto t = fivePunches();
+    ReaderRig rig(GetParam(), t);
+    rig.reader.Branch = QStringLiteral("Central");
+    LogTable rows;
+    bool connected = false;
+    ASSERT_TRUE(rig.reader.ReadSuperData(rows, connected));
+    QString path;
+    {
+        const PunchIntake::Kept kept = rig.reader.takeKept();
+        path = kept.path;
+        ASSERT_FALSE(path.isEmpty());
+        EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(PunchIntake::pendingFolder()).absoluteFilePath());
+        EXPECT_TRUE(QFileInfo(path).fileName().contains(QStringLiteral("-Central-"))) << qPrintable(path);
+        EXPECT_EQ(RecordFile::read(path).table, rows);
+        EXPECT_EQ(RecordFile::FileOwner::take(path), nullptr) << "owned while the kept file is held";
+        EXPECT_TRUE(rig.reader.takeKept().path.isEmpty()) << "taken once";
+    }
+    EXPECT_NE(RecordFile::FileOwner::take(path), nullptr) << "no one's once let go";
+
+    class Refusing : public RecordFile::FileAccess {
+    public:
+        bool createNew(const QString &path, QString *error) override
+        {
+            *error = path + QStringLiteral(": No space left on device");
+            return false;
+        }
+    } refusing;
+    t->punch(120, QDateTime(QDate(2012, 1, 2), QTime(8, 0)));
+    RecordFile::setFileAccess(&refusing);
+    EXPECT_FALSE(rig.reader.ReadSuperData(rows, connected));
+    RecordFile::setFileAccess(nullptr);
+    EXPECT_TRUE(rows.isEmpty());
+    EXPECT_TRUE(rig.reader.brokeOff());
+    EXPECT_TRUE(rig.reader.failure().contains(QStringLiteral("could not be kept safe"))) << qPrintable(rig.reader.failure());
+    EXPECT_TRUE(rig.reader.takeKept().path.isEmpty());
+    EXPECT_EQ(t->mark(), 5) << "the sixth record stays new";
+    EXPECT_TRUE(t->callLog().last().startsWith(QStringLiteral("EnableDevice(101, True)")));
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, DataReaderOverDrivers, testing::Values(Via::Simulated, Via::Network),
                          [](const testing::TestParamInfo<Via> &i) {
                              return i.param == Via::Simulated ? std::string("Simulated") : std::string("Network");
@@ -269,6 +332,7 @@ TEST(DataReader, AStopDuringTheFetchEndsTheReadAfterTheRecordUnderWay)
         DataReader &reader;
     };
     auto t = fivePunches();
+    DataFolder data;
     DataReader reader;
     reader.MachineID = Machine;
     reader.IPAddress = QStringLiteral("sim:under-test");
