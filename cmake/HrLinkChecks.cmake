@@ -6,7 +6,8 @@
 # - no Qt Widgets, Gui, PrintSupport or OpenGLWidgets for the libraries and programs without
 #   windows: those registered with hr_forbid_widgets (the data layer, the settings, the tools,
 #   every test not marked UI), every target whose name ends in _core and every target under
-#   domain/;
+#   domain/; those registered with PAINTS (the report engine, hr-report) may link Qt Gui, and
+#   none of the others;
 # - the layers run one way, domain <- database <- platform <- App: a library under domain/ links
 #   no library defined under database/, platform/ or App/, and one under database/ or platform/
 #   no library defined under App/;
@@ -15,19 +16,28 @@
 # so a new one is checked without being listed anywhere.
 
 set_property(GLOBAL PROPERTY HR_NO_WIDGETS_TARGETS "")
+set_property(GLOBAL PROPERTY HR_PAINTS_NO_WIDGETS_TARGETS "")
 set_property(GLOBAL PROPERTY HR_FORBIDDEN_LINKS "")
 
 # The window libraries of Qt, by target name (Qt6::Widgets, or the versionless Qt::Widgets).
 set(HR_WINDOW_LIBRARIES_REGEX "^Qt6?::(Gui|Widgets|PrintSupport|OpenGLWidgets)$")
+# The same without Gui, for what paints on images and PDF but has no windows and no printers.
+set(HR_WINDOW_LIBRARIES_BUT_GUI_REGEX "^Qt6?::(Widgets|PrintSupport|OpenGLWidgets)$")
 # Per folder of the layers, the folders above it, which it must not link (top-level folders).
 set(HR_LAYERS_ABOVE_domain database platform App)
 set(HR_LAYERS_ABOVE_database App)
 set(HR_LAYERS_ABOVE_platform App)
 set(HR_LAYERS_ABOVE_App "")
 
-# hr_forbid_widgets(TARGET...): the targets link no Qt Widgets, Gui, PrintSupport or OpenGLWidgets.
+# hr_forbid_widgets([PAINTS] TARGET...): the targets link no Qt Widgets, Gui, PrintSupport or
+# OpenGLWidgets; with PAINTS they may link Qt Gui (they paint), still none of the others.
 function(hr_forbid_widgets)
-  set_property(GLOBAL APPEND PROPERTY HR_NO_WIDGETS_TARGETS ${ARGN})
+  cmake_parse_arguments(PARSE_ARGV 0 arg "PAINTS" "" "")
+  if(arg_PAINTS)
+    set_property(GLOBAL APPEND PROPERTY HR_PAINTS_NO_WIDGETS_TARGETS ${arg_UNPARSED_ARGUMENTS})
+  else()
+    set_property(GLOBAL APPEND PROPERTY HR_NO_WIDGETS_TARGETS ${arg_UNPARSED_ARGUMENTS})
+  endif()
 endfunction()
 
 # hr_forbid_link(TARGET LIBRARY): TARGET does not link LIBRARY, directly or through others.
@@ -128,7 +138,8 @@ endfunction()
 function(hr_check_links)
   set(root ${CMAKE_CURRENT_SOURCE_DIR})
   get_property(no_widgets GLOBAL PROPERTY HR_NO_WIDGETS_TARGETS)
-  foreach(t ${no_widgets})
+  get_property(paints GLOBAL PROPERTY HR_PAINTS_NO_WIDGETS_TARGETS)
+  foreach(t ${no_widgets} ${paints})
     if(NOT TARGET ${t})
       message(FATAL_ERROR "Link check: there is no target ${t}.")
     endif()
@@ -159,13 +170,20 @@ function(hr_check_links)
   endforeach()
   list(REMOVE_DUPLICATES no_widgets)
 
-  set(checked ${no_widgets} ${layered})
+  set(checked ${no_widgets} ${paints} ${layered})
   list(REMOVE_DUPLICATES checked)
   foreach(t ${checked})
     _hr_link_closure(${t} closure)
     if(t IN_LIST no_widgets)
+      set(forbidden "${HR_WINDOW_LIBRARIES_REGEX}")
+    elseif(t IN_LIST paints)
+      set(forbidden "${HR_WINDOW_LIBRARIES_BUT_GUI_REGEX}")
+    else()
+      set(forbidden "")
+    endif()
+    if(forbidden)
       foreach(lib ${closure})
-        if(lib MATCHES "${HR_WINDOW_LIBRARIES_REGEX}")
+        if(lib MATCHES "${forbidden}")
           message(FATAL_ERROR "Link check: ${t} must link no Qt ${CMAKE_MATCH_1}, but links it: ${closure_via_${lib}}")
         endif()
       endforeach()
