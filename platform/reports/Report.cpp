@@ -182,10 +182,10 @@ const DataSet &Report::rows() const
 
 int Report::print(QPagedPaintDevice *device) const
 {
-    return printPages(device, {});
+    return printOn(device, {});
 }
 
-int Report::printPages(QPagedPaintDevice *device, const std::function<void()> &withdraw) const
+int Report::printOn(QPagedPaintDevice *device, const std::function<void()> &withdraw) const
 {
     m_cancelled = false;
     const Layout l = layout(device);

@@ -133,7 +133,7 @@ private:
     struct XlsxWriter;  // the steps of the Excel export (XlsxExport.cpp)
     // Both passes over a paged device; withdraw (when given) is called on a cancel, before the
     // painter ends, to withdraw the print job.
-    int printPages(QPagedPaintDevice *device, const std::function<void()> &withdraw) const;
+    int printOn(QPagedPaintDevice *device, const std::function<void()> &withdraw) const;
     Template m_template;
     QList<DataSet> m_data; // one per data component, in the template's order
     QDateTime m_printAt;

@@ -26,7 +26,7 @@ int Report::print(QPrinter *printer) const
 {
     // A print job is withdrawn where the platform can; a cancelled preview keeps the pages it has
     // and closes unshown.
-    const int pages = printPages(printer, [printer] {
+    const int pages = printOn(printer, [printer] {
         if (QPrinter *job = printJob(printer))
             job->abort();
     });
