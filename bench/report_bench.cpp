@@ -6,13 +6,14 @@
 //   report_bench: rows=R groups=G pages=P ms=T
 #include "Bench.h"
 #include "NumericLocale.h"
+#include "PrintMemory.h"
 #include "Report.h"
 #include "Settings.h"
 
-#include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPdfWriter>
 #include <QRandomGenerator>
@@ -21,8 +22,10 @@
 
 int main(int argc, char **argv)
 {
+    // Freed memory stays with the process from one printed page to the next (PrintMemory.h).
+    Reports::keepMemoryBetweenPages();
     Settings::useOffscreenPlatformUnlessSet();
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv); // a PDF needs fonts and painting, no widgets
     // What is written to files never follows the office's locale: LC_NUMERIC stays "C" (NumericLocale.h).
     NumericLocale::keepC();
     int count = 5000, groups = 6, runs = 3;

@@ -35,6 +35,7 @@
 #include "Migrations.h"
 #include "Money.h"
 #include "NumericLocale.h"
+#include "PrintMemory.h"
 #include "Report.h"
 #include "Rights.h"
 #include "SalaryBrowserLogic.h"
@@ -241,6 +242,8 @@ int browse()
 
 int main(int argc, char **argv)
 {
+    // Freed memory stays with the process from one printed page to the next (PrintMemory.h).
+    Reports::keepMemoryBetweenPages();
     Settings::useOffscreenPlatformUnlessSet();
     QApplication app(argc, argv);
     // What is written to files never follows the office's locale: LC_NUMERIC stays "C" (NumericLocale.h).

@@ -1,7 +1,8 @@
 # Reads the shared libraries a built binary loads (readelf -d) and fails when one of Qt's
-# Widgets, Gui or PrintSupport libraries is among them; with EXPECT_WIDGETS=ON it fails when none
-# is (the check's own test on a binary with windows).
-#   cmake -DREADELF=readelf -DBINARY=path [-DEXPECT_WIDGETS=ON] -P CheckNoWidgets.cmake
+# Widgets, Gui or PrintSupport libraries is among them; with ALLOW_GUI=ON Gui passes (a program
+# that paints without windows); with EXPECT_WIDGETS=ON it fails when none is (the check's own
+# test on a binary with windows).
+#   cmake -DREADELF=readelf -DBINARY=path [-DALLOW_GUI=ON] [-DEXPECT_WIDGETS=ON] -P CheckNoWidgets.cmake
 execute_process(COMMAND ${READELF} -d ${BINARY} OUTPUT_VARIABLE dynamic RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cannot read ${BINARY}")
@@ -10,9 +11,13 @@ string(REGEX MATCHALL "NEEDED[^\n]*\\[[^]\n]*\\]" needed "${dynamic}")
 if(NOT needed)
   message(FATAL_ERROR "${BINARY} names no shared library; the check cannot see its links")
 endif()
+set(libraries "Gui|Widgets|PrintSupport|OpenGLWidgets")
+if(ALLOW_GUI)
+  set(libraries "Widgets|PrintSupport|OpenGLWidgets")
+endif()
 set(found "")
 foreach(line ${needed})
-  if(line MATCHES "\\[(libQt6(Gui|Widgets|PrintSupport|OpenGLWidgets)[^]]*)\\]")
+  if(line MATCHES "\\[(libQt6(${libraries})[^]]*)\\]")
     list(APPEND found ${CMAKE_MATCH_1})
   endif()
 endforeach()

@@ -7,7 +7,9 @@
 #   windows: every target defined in a folder named core/ (the features' and the shell's cores,
 #   and their tests), under domain/ or under database/, found by the folder it is defined in
 #   (its SOURCE_DIR) whatever its name, and those registered with hr_forbid_widgets (the
-#   settings, the tools, every test not marked UI);
+#   settings, the tools, every test not marked UI); those registered with hr_forbid_widgets(PAINTS)
+#   (the report engine, hr-report) may link Qt Gui (they paint on images and PDF), none of the
+#   others;
 # - the layers run one way, domain <- database <- platform <- App <- tools: a target defined under
 #   one of these top-level folders links no target defined under a folder after it;
 # - the pairs registered with hr_forbid_link (Harnloft without the HR programs' shell, the
@@ -22,7 +24,8 @@
 # its file (libhr_settings.a, -lhr_settings).
 #
 # The targets found to link no window library are kept in the global property
-# HR_NO_WIDGETS_CHECKED once hr_check_links() ran; tests/links reads their built programs.
+# HR_NO_WIDGETS_CHECKED (those allowed Qt Gui in HR_PAINTS_CHECKED) once hr_check_links() ran;
+# tests/links reads their built programs.
 
 # The check runs in the top-level directory, where an imported target of another folder is not
 # seen: the packages found below the top import theirs for the whole tree, and a link to an import
@@ -30,8 +33,10 @@
 set(CMAKE_FIND_PACKAGE_TARGETS_GLOBAL ON)
 
 set_property(GLOBAL PROPERTY HR_NO_WIDGETS_TARGETS "")
+set_property(GLOBAL PROPERTY HR_PAINTS_NO_WIDGETS_TARGETS "")
 set_property(GLOBAL PROPERTY HR_FORBIDDEN_LINKS "")
 set_property(GLOBAL PROPERTY HR_NO_WIDGETS_CHECKED "")
+set_property(GLOBAL PROPERTY HR_PAINTS_CHECKED "")
 
 # The window libraries of Qt, by target name (Qt6::Widgets, or the versionless Qt::Widgets) and by
 # library name (the file libQt6Widgets.so.6, the flag -lQt6Widgets).
@@ -42,10 +47,16 @@ set(HR_NO_WIDGETS_FOLDERS_REGEX "^(domain|database)(/|$)|(^|/)core(/|$)")
 # The layers, bottom first (top-level folders); each links nothing of a layer after it.
 set(HR_LAYERS domain database platform App tools)
 
-# hr_forbid_widgets(TARGET...): the targets link no Qt Widgets, Gui, PrintSupport or OpenGLWidgets.
+# hr_forbid_widgets([PAINTS] TARGET...): the targets link no Qt Widgets, Gui, PrintSupport or
+# OpenGLWidgets; with PAINTS they may link Qt Gui (they paint), still none of the others.
 # Callable from anywhere before hr_check_links(); the folders above need no call.
 function(hr_forbid_widgets)
-  set_property(GLOBAL APPEND PROPERTY HR_NO_WIDGETS_TARGETS ${ARGN})
+  cmake_parse_arguments(PARSE_ARGV 0 arg "PAINTS" "" "")
+  if(arg_PAINTS)
+    set_property(GLOBAL APPEND PROPERTY HR_PAINTS_NO_WIDGETS_TARGETS ${arg_UNPARSED_ARGUMENTS})
+  else()
+    set_property(GLOBAL APPEND PROPERTY HR_NO_WIDGETS_TARGETS ${arg_UNPARSED_ARGUMENTS})
+  endif()
 endfunction()
 
 # hr_forbid_link(TARGET LIBRARY): TARGET does not link LIBRARY, directly or through others.
@@ -440,7 +451,8 @@ endfunction()
 function(hr_check_links)
   set(root ${CMAKE_CURRENT_SOURCE_DIR})
   get_property(registered GLOBAL PROPERTY HR_NO_WIDGETS_TARGETS)
-  foreach(t ${registered})
+  get_property(paints GLOBAL PROPERTY HR_PAINTS_NO_WIDGETS_TARGETS)
+  foreach(t ${registered} ${paints})
     if(NOT TARGET ${t})
       message(FATAL_ERROR "Link check: there is no target ${t}.")
     endif()
@@ -478,8 +490,9 @@ function(hr_check_links)
   list(APPEND no_widgets ${registered})
   list(REMOVE_DUPLICATES no_widgets)
   set_property(GLOBAL PROPERTY HR_NO_WIDGETS_CHECKED ${no_widgets})
+  set_property(GLOBAL PROPERTY HR_PAINTS_CHECKED ${paints})
 
-  set(checked ${no_widgets} ${layered})
+  set(checked ${no_widgets} ${paints} ${layered})
   list(REMOVE_DUPLICATES checked)
   foreach(t ${checked})
     _hr_link_closure(${t} closure)
@@ -506,6 +519,13 @@ function(hr_check_links)
       foreach(lib ${closure})
         _hr_window_library("${lib}" window)
         if(window)
+          message(FATAL_ERROR "Link check: ${t} must link no Qt ${window}, but links it: ${closure_via_${lib}}")
+        endif()
+      endforeach()
+    elseif(t IN_LIST paints)
+      foreach(lib ${closure})
+        _hr_window_library("${lib}" window)
+        if(window AND NOT window STREQUAL "Gui")
           message(FATAL_ERROR "Link check: ${t} must link no Qt ${window}, but links it: ${closure_via_${lib}}")
         endif()
       endforeach()

@@ -4,6 +4,7 @@
 #include "ColumnFit.h"
 #include "FrmStartUp.h"
 #include "NumericLocale.h"
+#include "PrintMemory.h"
 #include "QtPrompter.h"
 #include "QtTranslations.h"
 #include "ScreenFit.h"
@@ -14,6 +15,8 @@
 
 int RunProgram(int argc, char **argv, Edition e)
 {
+    // Freed memory stays with the process from one printed page to the next (PrintMemory.h).
+    Reports::keepMemoryBetweenPages();
     Db::ServerObjects::install();
     setEdition(e);
     QApplication app(argc, argv);

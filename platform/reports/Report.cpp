@@ -1,5 +1,4 @@
 #include "Report.h"
-#include "Engine.h"
 #include "Format.h"
 #include "WholeFile.h"
 
@@ -8,16 +7,10 @@
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <algorithm>
-#include <mutex>
 #include <numeric>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace Reports {
 
@@ -187,39 +180,13 @@ const DataSet &Report::rows() const
     return m_data.isEmpty() ? none : m_data.first();
 }
 
-namespace {
-// A paged device builds each page's content in a buffer of some megabytes, compresses it and
-// frees it. By default the C library hands such memory back to the system at once and takes it
-// again for the next page, faulting every page of it in anew: a third of the time of a long PDF.
-// Keeping freed memory for the next page (up to a bound) spares that.
-void keepMemoryBetweenPages()
-{
-#if defined(__GLIBC__)
-    static std::once_flag once;
-    std::call_once(once, [] {
-        mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
-        mallopt(M_TOP_PAD, 64 * 1024 * 1024);
-        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-    });
-#endif
-}
-
-// A print's printer, unless the printer is only recording pages for a print preview (it then
-// paints through the preview's page recorder, a picture engine): a preview's printer must never
-// be aborted, since its abort frees the pages recorded so far while the preview keeps and later
-// frees them again.
-QPrinter *printJob(QPagedPaintDevice *device)
-{
-    auto *printer = dynamic_cast<QPrinter *>(device);
-    if (!printer || (printer->paintEngine() && printer->paintEngine()->type() == QPaintEngine::Picture))
-        return nullptr;
-    return printer;
-}
-} // namespace
-
 int Report::print(QPagedPaintDevice *device) const
 {
-    keepMemoryBetweenPages();
+    return printOn(device, {});
+}
+
+int Report::printOn(QPagedPaintDevice *device, const std::function<void()> &withdraw) const
+{
     m_cancelled = false;
     const Layout l = layout(device);
     QPainter painter;
@@ -241,21 +208,14 @@ int Report::print(QPagedPaintDevice *device) const
         painter.restore();
         if (m_progress && !m_progress(i + 1, l.pages.size())) {
             m_cancelled = true;
-            // A print job is withdrawn where the platform can; a cancelled preview keeps the pages
-            // it has and closes unshown.
-            if (QPrinter *printer = printJob(device))
-                printer->abort();
+            // A print job is withdrawn where the platform can (print(QPrinter *)).
+            if (withdraw)
+                withdraw();
             break;
         }
     }
     painter.end();
-    if (m_cancelled) {
-        // A print to a file leaves no cut document behind.
-        if (QPrinter *printer = printJob(device); printer && !printer->outputFileName().isEmpty())
-            QFile::remove(printer->outputFileName());
-        return 0;
-    }
-    return pages;
+    return m_cancelled ? 0 : pages;
 }
 
 namespace {
@@ -316,16 +276,6 @@ QImage Report::renderPage(int page, int dpi) const
     QPainter p(&img);
     paintPage(p, &img, l, page);
     return img;
-}
-
-void Report::showPreview()
-{
-    engine().preview(*this);
-}
-
-void Report::design()
-{
-    engine().design(*this);
 }
 
 } // namespace Reports

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Progress.h"
+#include "ProgressStep.h"
 #include "Template.h"
 
 #include <QDateTime>
@@ -9,11 +9,13 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 class QPagedPaintDevice;
 class QPaintDevice;
 class QPainter;
+class QPrinter;
 
 namespace Reports {
 
@@ -57,6 +59,9 @@ struct PlacedBand {
 // One report: a loaded template, the rows of its data components and its pictures. It lays the
 // bands out on pages, paints them on any paged device (PDF, printer, preview) or on an image,
 // and goes to the preview or the designer through the report Engine.
+// The engine (hr_reports) needs Qt Gui only. What reaches windows and printers, showPreview(),
+// design() and print(QPrinter *), is defined in the preview library (hr_reportpreview, on Widgets
+// and PrintSupport, preview/ReportPreview.cpp), which a program that shows or prints links.
 class Report {
 public:
     Report();
@@ -94,11 +99,13 @@ public:
     Layout layout(QPaintDevice *device) const;
     // Second pass: paints one page of a layout.
     void paintPage(QPainter &painter, QPaintDevice *device, const Layout &layout, int page) const;
-    // Both passes over a paged device (printer, preview, PDF writer); returns the page count,
-    // 0 when the device cannot be painted or the progress was cancelled (cancelled() says which).
-    // A cancelled print job is withdrawn where the platform can, and a print to a file leaves no
-    // file; a preview's printer keeps the pages recorded so far.
+    // Both passes over a paged device (a PDF writer); returns the page count, 0 when the device
+    // cannot be painted or the progress was cancelled (cancelled() says which).
     int print(QPagedPaintDevice *device) const;
+    // The same on a printer (hr_reportpreview): a cancelled print job is withdrawn where the
+    // platform can, and a print to a file leaves no file; a preview's printer keeps the pages
+    // recorded so far. A printer is handed over as a QPrinter, so that this one is called.
+    int print(QPrinter *printer) const;
     // Where printing (pages) and the Excel export (rows) report how far they have come; an
     // answer false cancels them. None by default.
     void setProgress(ProgressStep step) { m_progress = std::move(step); }
@@ -115,7 +122,7 @@ public:
     // One page as an image, for looking at a template or testing it.
     QImage renderPage(int page, int dpi = 96) const;
 
-    // Shows the preview or the designer through the engine in force.
+    // Shows the preview or the designer through the engine in force (hr_reportpreview).
     void showPreview();
     void design();
 
@@ -124,6 +131,9 @@ private:
     struct Paginator;   // the first pass (ReportLayout.cpp)
     struct PagePainter; // the second pass (ReportPaint.cpp)
     struct XlsxWriter;  // the steps of the Excel export (XlsxExport.cpp)
+    // Both passes over a paged device; withdraw (when given) is called on a cancel, before the
+    // painter ends, to withdraw the print job.
+    int printOn(QPagedPaintDevice *device, const std::function<void()> &withdraw) const;
     Template m_template;
     QList<DataSet> m_data; // one per data component, in the template's order
     QDateTime m_printAt;

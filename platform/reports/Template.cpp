@@ -10,6 +10,40 @@ namespace Reports {
 
 namespace {
 
+// The page sizes a template names.
+const struct {
+    const char *name;
+    QPageSize::PageSizeId id;
+} NamedSizes[] = {{"A3", QPageSize::A3},
+                  {"A4", QPageSize::A4},
+                  {"A5", QPageSize::A5},
+                  {"Letter", QPageSize::Letter},
+                  {"Legal", QPageSize::Legal}};
+
+} // namespace
+
+std::optional<QSizeF> PageSetup::namedSize(const QString &name)
+{
+    for (const auto &s : NamedSizes)
+        if (name.compare(QLatin1String(s.name), Qt::CaseInsensitive) == 0)
+            return QPageSize(s.id).size(QPageSize::Millimeter);
+    return std::nullopt;
+}
+
+QString PageSetup::sizeName() const
+{
+    for (const auto &s : NamedSizes) {
+        QSizeF mm = QPageSize(s.id).size(QPageSize::Millimeter);
+        if (landscape && mm.width() < mm.height())
+            mm.transpose();
+        if (mm == size)
+            return QLatin1String(s.name);
+    }
+    return QString();
+}
+
+namespace {
+
 bool attrBool(const QXmlStreamAttributes &a, const char *name, bool def)
 {
     const QString v = a.value(QLatin1String(name)).toString().trimmed().toLower();
@@ -140,22 +174,9 @@ private:
         const QString size = a.value(QLatin1String("size")).toString().trimmed();
         QSizeF mm(210, 297);
         if (!size.isEmpty()) {
-            static const struct {
-                const char *name;
-                QPageSize::PageSizeId id;
-            } sizes[] = {{"A3", QPageSize::A3},
-                         {"A4", QPageSize::A4},
-                         {"A5", QPageSize::A5},
-                         {"Letter", QPageSize::Letter},
-                         {"Legal", QPageSize::Legal}};
-            bool found = false;
-            for (const auto &s : sizes) {
-                if (size.compare(QLatin1String(s.name), Qt::CaseInsensitive) == 0) {
-                    mm = QPageSize(s.id).size(QPageSize::Millimeter);
-                    found = true;
-                }
-            }
-            if (!found)
+            if (const std::optional<QSizeF> named = PageSetup::namedSize(size))
+                mm = *named;
+            else
                 fail(QStringLiteral("unknown page size %1").arg(size));
         }
         mm.setWidth(attrNum(a, "width", mm.width(), &bad));

@@ -97,6 +97,12 @@ struct PageSetup {
     bool landscape = false;
     QString fontFamily = QStringLiteral("DejaVu Sans");
     bool operator==(const PageSetup &) const = default;
+
+    // The page sizes a template names (A3, A4, A5, Letter, Legal): the size in millimetres,
+    // portrait, of a name found without regard to case; nothing for another name.
+    static std::optional<QSizeF> namedSize(const QString &name);
+    // The name of this page's size, turned as its orientation says; empty for a size of its own.
+    QString sizeName() const;
 };
 
 // A report template: page setup, data components and bands.

@@ -2,7 +2,6 @@
 #include "Template.h"
 
 #include <QLocale>
-#include <QPageSize>
 #include <QXmlStreamWriter>
 
 namespace Reports {
@@ -109,22 +108,7 @@ private:
     void writePage(const PageSetup &p)
     {
         m_xml.writeEmptyElement(QStringLiteral("page"));
-        static const struct {
-            const char *name;
-            QPageSize::PageSizeId id;
-        } sizes[] = {{"A3", QPageSize::A3},
-                     {"A4", QPageSize::A4},
-                     {"A5", QPageSize::A5},
-                     {"Letter", QPageSize::Letter},
-                     {"Legal", QPageSize::Legal}};
-        QString named;
-        for (const auto &s : sizes) {
-            QSizeF mm = QPageSize(s.id).size(QPageSize::Millimeter);
-            if (p.landscape && mm.width() < mm.height())
-                mm.transpose();
-            if (mm == p.size)
-                named = QLatin1String(s.name);
-        }
+        const QString named = p.sizeName();
         if (!named.isEmpty()) {
             attr("size", named);
         } else {

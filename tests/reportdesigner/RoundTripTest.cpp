@@ -173,6 +173,53 @@ line two [Page#] / [Pages#]</text>
             }
 }
 
+TEST(TemplateDesignerRoundTrip, NamedPageSizesAreReadInAnyCaseAndWrittenByName)
+{
+    // One table of names serves the reader and the writer: each name, in either orientation, reads
+    // as its size and is written back by its name; another size is written as its measures.
+    const struct {
+        const char *typed, *written;
+        double width, height; // portrait, millimetres
+    } sizes[] = {{"A3", "A3", 297, 420},
+                 {"a4", "A4", 210, 297},
+                 {"A5", "A5", 148, 210},
+                 {"letter", "Letter", 215.9, 279.4},
+                 {"LEGAL", "Legal", 215.9, 355.6}};
+    for (const auto &size : sizes) {
+        for (const bool landscape : {false, true}) {
+            const QByteArray xml =
+                QStringLiteral(R"(<report><page size="%1" orientation="%2"/><detail height="5"/></report>)")
+                    .arg(QLatin1String(size.typed), landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"))
+                    .toUtf8();
+            QString error;
+            const std::optional<Template> t = Template::parse(xml, QString(), &error);
+            ASSERT_TRUE(t) << size.typed << ": " << qPrintable(error);
+            const QSizeF want = landscape ? QSizeF(size.height, size.width) : QSizeF(size.width, size.height);
+            EXPECT_NEAR(t->page.size.width(), want.width(), 0.5) << size.typed;
+            EXPECT_NEAR(t->page.size.height(), want.height(), 0.5) << size.typed;
+            EXPECT_EQ(t->page.sizeName(), QLatin1String(size.written));
+            const QByteArray written = t->toXml();
+            EXPECT_TRUE(written.contains(QByteArray("size=\"") + size.written + '"')) << written.constData();
+            EXPECT_FALSE(written.contains("width=\"")) << written.constData();
+            const std::optional<Template> again = Template::parse(written, QString(), &error);
+            ASSERT_TRUE(again) << qPrintable(error);
+            EXPECT_TRUE(again->page == t->page) << written.constData();
+        }
+    }
+
+    // A size of its own has no name and is written as its measures; an unknown name is refused.
+    QString error;
+    const std::optional<Template> own =
+        Template::parse(R"(<report><page width="200" height="150"/><detail height="5"/></report>)", QString(), &error);
+    ASSERT_TRUE(own) << qPrintable(error);
+    EXPECT_TRUE(own->page.sizeName().isEmpty());
+    const QByteArray written = own->toXml();
+    EXPECT_TRUE(written.contains("width=\"200\"") && written.contains("height=\"150\"")) << written.constData();
+    EXPECT_FALSE(written.contains("size=")) << written.constData();
+    EXPECT_FALSE(Template::parse(R"(<report><page size="B5"/><detail height="5"/></report>)", QString(), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("unknown page size B5"))) << qPrintable(error);
+}
+
 TEST(TemplateDesignerRoundTrip, FieldsAreListedOnceInTheOrderTheyFirstAppear)
 {
     const QByteArray xml = R"(<report>

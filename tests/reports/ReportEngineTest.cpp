@@ -1,5 +1,6 @@
 #include "Csv.h"
 #include "Format.h"
+#include "Progress.h"
 #include "RecordingEngine.h"
 #include "Report.h"
 #include "ReportPrivate.h"

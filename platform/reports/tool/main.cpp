@@ -12,6 +12,7 @@
 #include "Db.h"
 #include "FailureLog.h"
 #include "NumericLocale.h"
+#include "PrintMemory.h"
 #include "ReadOnlyQuery.h"
 #include "Report.h"
 #include "ServerObjects.h"
@@ -138,6 +139,8 @@ int run(const QStringList &args)
 
 int main(int argc, char **argv)
 {
+    // Freed memory stays with the process from one printed page to the next (PrintMemory.h).
+    Reports::keepMemoryBetweenPages();
     Settings::useOffscreenPlatformUnlessSet();
     QGuiApplication app(argc, argv); // a PDF needs fonts and painting, no widgets
     // What is written to files never follows the office's locale: LC_NUMERIC stays "C" (NumericLocale.h).

@@ -1,20 +1,16 @@
 #pragma once
 
+#include "ProgressStep.h"
+
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
-#include <functional>
 #include <memory>
 
 class QProgressDialog;
 class QWidget;
 
 namespace Reports {
-
-// One step of long work: done of total (pages printed, rows written). The answer false means
-// that the operator has cancelled: the work stops at once and leaves no file behind. The report
-// engine (printing, preview, PDF and Excel) and the exports all report through it.
-using ProgressStep = std::function<bool(qint64 done, qint64 total)>;
 
 // The progress of work started from a window, shown in that window: once the work has run
 // about a second, a small window-modal dialog there says how far it has come ("Printing: page
