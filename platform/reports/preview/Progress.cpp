@@ -10,11 +10,18 @@ namespace Reports {
 namespace {
 constexpr int DefaultShowAfterMs = 1000;
 int g_defaultShowAfterMs = DefaultShowAfterMs;
+constexpr int DefaultUpdateEveryMs = 100;
+int g_updateEveryMs = DefaultUpdateEveryMs;
 } // namespace
 
 void WorkProgress::setDefaultShowAfterMs(int ms)
 {
     g_defaultShowAfterMs = ms < 0 ? DefaultShowAfterMs : ms;
+}
+
+void WorkProgress::setUpdateEveryMs(int ms)
+{
+    g_updateEveryMs = ms < 0 ? DefaultUpdateEveryMs : ms;
 }
 
 WorkProgress::WorkProgress(const QString &label, const QString &unit, QWidget *window, int showAfterMs)
@@ -49,7 +56,7 @@ bool WorkProgress::step(qint64 done, qint64 total)
         m_lastShown.invalidate();
     }
     // A few updates a second are enough to see, and keep the work's own pace.
-    if (!m_lastShown.isValid() || m_lastShown.elapsed() >= 100 || done >= total) {
+    if (!m_lastShown.isValid() || m_lastShown.elapsed() >= g_updateEveryMs || done >= total) {
         m_lastShown.start();
         const QLocale c(QLocale::English, QLocale::UnitedStates); // 1,134 as the reports print it
         // The program's own words pass through its translators ("page of" in the edition's language).

@@ -37,6 +37,10 @@ public:
     // Sets the default wait before the dialog shows (tests make it show at once, to cancel work
     // that ends sooner than a second); negative restores a second.
     static void setDefaultShowAfterMs(int ms);
+    // Sets how often the dialog is brought up to date, at most (a few times a second, so that
+    // the work keeps its pace; tests make it every step, to press Cancel at a page they choose);
+    // negative restores the default.
+    static void setUpdateEveryMs(int ms);
 
 private:
     QString m_label, m_unit;

@@ -18,15 +18,21 @@ class ProgressCanceller {
 public:
     // fraction: the part of the work done before Cancel is pressed (0: at the first sight of the
     // dialog); only a dialog whose title contains `title` (any when empty). The progress of work
-    // shows at once while this lives.
+    // shows at once, and follows every step, while this lives (else work that ends within the
+    // dialog's update interval would show only its first and last step).
     explicit ProgressCanceller(double fraction, QString title = QString()) : m_fraction(fraction), m_title(std::move(title))
     {
         Reports::WorkProgress::setDefaultShowAfterMs(0);
+        Reports::WorkProgress::setUpdateEveryMs(0);
         m_poll.setInterval(0);
         QObject::connect(&m_poll, &QTimer::timeout, [this] { look(); });
         m_poll.start();
     }
-    ~ProgressCanceller() { Reports::WorkProgress::setDefaultShowAfterMs(-1); }
+    ~ProgressCanceller()
+    {
+        Reports::WorkProgress::setDefaultShowAfterMs(-1);
+        Reports::WorkProgress::setUpdateEveryMs(-1);
+    }
     ProgressCanceller(const ProgressCanceller &) = delete;
     ProgressCanceller &operator=(const ProgressCanceller &) = delete;
 
