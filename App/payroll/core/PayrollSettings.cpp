@@ -1,5 +1,6 @@
 #include "PayrollSettings.h"
 #include "Db.h"
+#include "NumberFormat.h"
 #include "TypedNumber.h"
 
 #include <QRegularExpression>
@@ -210,27 +211,9 @@ QString currencyCode()
     return Db::scalar(Db::SqlText(QStringLiteral("SELECT CurrencyCode FROM Config"))).toString().trimmed();
 }
 
-QString groupedAmount(const Money &amount)
-{
-    const qint64 cents = amount.cents();
-    const quint64 abs = cents < 0 ? quint64(-(cents + 1)) + 1 : quint64(cents);
-    const quint64 units = abs / 100;
-    const QString decimals = QStringLiteral("%1").arg(abs % 100, 2, 10, QLatin1Char('0'));
-    QString whole;
-    if (units > 0) {
-        const QString digits = QString::number(units);
-        for (int i = 0; i < digits.size(); ++i) {
-            if (i > 0 && (digits.size() - i) % 3 == 0)
-                whole += QLatin1Char(',');
-            whole += digits[i];
-        }
-    }
-    return (cents < 0 ? QStringLiteral("-") : QString()) + whole + QLatin1Char('.') + decimals;
-}
-
 QString baseSalaryText(const Money &amount, bool corlanth, const QString &code)
 {
-    return groupedAmount(amount) + (corlanth ? QStringLiteral(" ") + code : QStringLiteral(" $"));
+    return NumberFormat::groupedAmount(amount) + (corlanth ? QStringLiteral(" ") + code : QStringLiteral(" $"));
 }
 
 } // namespace PayrollSettings

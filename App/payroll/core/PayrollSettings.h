@@ -73,9 +73,7 @@ Db::SqlText categoryCondition();
 // Corlanth's currency code from Config (empty when the column is not there yet or holds none).
 QString currencyCode();
 
-// "#,###.00": thousands grouped with ",", two decimals with ".", zero as ".00".
-QString groupedAmount(const Money &amount);
-// The base-salary column's text: the grouped amount followed by " $" (Pelmora) or by a blank and
+// The base-salary column's text: the grouped amount (NumberFormat::groupedAmount) followed by " $" (Pelmora) or by a blank and
 // the currency code (Corlanth).
 QString baseSalaryText(const Money &amount, bool corlanth, const QString &code);
 
