@@ -3,25 +3,9 @@
 #include "NumberFormat.h"
 #include "TypedNumber.h"
 
-#include <QRegularExpression>
-
 namespace PayrollSettings {
 
 namespace {
-
-QString plainDecimal(const QString &text)
-{
-    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?)\\s*(\\d+(\\.\\d*)?|\\.\\d+)\\s*$"));
-    const QRegularExpressionMatch m = number.match(text);
-    if (!m.hasMatch())
-        return QString();
-    QString digits = m.captured(2);
-    if (digits.endsWith(QLatin1Char('.')))
-        digits.chop(1);
-    if (digits.startsWith(QLatin1Char('.')))
-        digits.prepend(QLatin1Char('0'));
-    return m.captured(1) + digits;
-}
 
 Money amountOf(const QVariant &v)
 {
@@ -32,22 +16,12 @@ Money amountOf(const QVariant &v)
 
 std::optional<Decimal> readNumber(const QString &text)
 {
-    const QString plain = plainDecimal(text);
-    if (plain.isEmpty())
-        return std::nullopt;
-    return Decimal::fromString(plain);
+    return TypedNumber::wholeNumber(text);
 }
 
 std::optional<Money> readAmount(const QString &text)
 {
-    const QString plain = plainDecimal(text);
-    if (plain.isEmpty())
-        return std::nullopt;
-    // What every money box holds: no more than the money columns keep to the cent.
-    const std::optional<Money> m = Money::fromDecimal(plain);
-    if (!m || m->abs() > TypedNumber::MaxAmount)
-        return std::nullopt;
-    return m;
+    return TypedNumber::wholeAmount(text);
 }
 
 bool isFromBase(const QVariant &configValue)

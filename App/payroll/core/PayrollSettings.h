@@ -13,10 +13,10 @@
 // categories' base salaries. Every statement binds its values.
 namespace PayrollSettings {
 
-// A number as the settings' boxes take it: optional blanks and sign, digits with an optional
-// "." and decimals. A text the number check would take only in part (letters after the number,
-// "1,000", an exponent) is refused, since its leading number is not what the operator typed; an
-// amount beyond TypedNumber::MaxAmount too.
+// A number as the settings' boxes take it: the whole text is one number (TypedNumber::whole). A
+// text the number check would take only in part (letters after the number, "1,000", an
+// exponent) is refused, since its leading number is not what the operator typed; an amount
+// beyond TypedNumber::MaxAmount too.
 std::optional<Decimal> readNumber(const QString &text);
 std::optional<Money> readAmount(const QString &text);
 
