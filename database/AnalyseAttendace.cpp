@@ -69,11 +69,6 @@ bool instant(const QVariant &v, QDate &day, int &minute)
     return true;
 }
 
-QString hhmm(int minute)
-{
-    return QStringLiteral("%1:%2").arg(minute / 60, 2, 10, QLatin1Char('0')).arg(minute % 60, 2, 10, QLatin1Char('0'));
-}
-
 class Analysis {
 public:
     Analysis(const QDate &first, const QDate &last) : m_first(first), m_last(last), m_days(int(first.daysTo(last)) + 1) {}
@@ -241,7 +236,7 @@ private:
             dayTexts << m_first.addDays(d).toString(QStringLiteral("yyyy-MM-dd"));
         QStringList times;
         for (int m = 0; m < 24 * 60; ++m)
-            times << hhmm(m);
+            times << WallClock::shownTime(QTime(m / 60, m % 60));
         const QVariant d1 = dayTexts.first(), d2 = dayTexts.last();
         const QVariant noText{QMetaType(QMetaType::QString)};
         QString err;

@@ -8,6 +8,7 @@
 #include "FailureLog.h"
 #include "Prompter.h"
 #include "TextChoice.h"
+#include "WallClock.h"
 
 #include <QDateEdit>
 #include <QFormLayout>
@@ -41,11 +42,11 @@ FrmAttendanceEditor::FrmAttendanceEditor(QWidget *parent) : QDialog(parent)
     TxtName->setMinimumWidth(280);
     DtDate = new QDateEdit(this);
     DtDate->setObjectName(QStringLiteral("DtDate"));
-    DtDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    DtDate->setDisplayFormat(WallClock::dateFormat());
     DtDate->setCalendarPopup(true);
     DtTime = new QTimeEdit(this);
     DtTime->setObjectName(QStringLiteral("DtTime"));
-    DtTime->setDisplayFormat(QStringLiteral("HH:mm"));
+    DtTime->setDisplayFormat(WallClock::timeFormat());
     CmdSave = new QPushButton(QStringLiteral("Guardar"), this);
     CmdSave->setObjectName(QStringLiteral("CmdSave"));
     CmdSave->setDefault(true);

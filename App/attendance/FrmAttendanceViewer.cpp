@@ -16,6 +16,7 @@
 #include "TextChoice.h"
 #include "Toolbar.h"
 #include "WaitCursor.h"
+#include "WallClock.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -106,7 +107,7 @@ void FrmAttendanceViewer::buildControls()
     Dt2 = new QDateEdit(selection);
     Dt2->setObjectName(QStringLiteral("Dt2"));
     for (QDateEdit *d : {Dt1, Dt2}) {
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        d->setDisplayFormat(WallClock::dateFormat());
         d->setCalendarPopup(true);
     }
     LstPonto = new QListWidget(selection);

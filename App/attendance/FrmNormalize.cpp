@@ -5,6 +5,7 @@
 #include "Db.h"
 #include "Prompter.h"
 #include "TextChoice.h"
+#include "WallClock.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -110,7 +111,7 @@ void FrmNormalize::CmdOK_Click()
         for (int r = 0; r < rs.rowCount(); ++r) {
             QStringList cells{text(rs.value(r, QStringLiteral("EmployeeID"))), text(rs.value(r, QStringLiteral("Name"))),
                               text(rs.value(r, QStringLiteral("Ponto"))),
-                              Db::toDate(rs.value(r, QStringLiteral("Date"))).toString(QStringLiteral("dd/MM/yyyy"))};
+                              WallClock::shownDate(Db::toDate(rs.value(r, QStringLiteral("Date"))))};
             for (const char *sign : {"In1", "Out1", "In2", "Out2"})
                 cells << text(rs.value(r, QString::fromLatin1(sign)));
             auto *item = new QTreeWidgetItem(cells);
@@ -137,9 +138,9 @@ void FrmNormalize::LV_Click(QTreeWidgetItem *item)
     for (int r = 0; r < rs.rowCount(); ++r) {
         const QDateTime t = Db::toDateTime(rs.value(r, 1));
         // The record's own time of day goes with the entry: a record at midnight is marked too.
-        auto *entry = new QListWidgetItem(t.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), Lst);
+        auto *entry = new QListWidgetItem(WallClock::shownPunch(t), Lst);
         entry->setData(IdRole, rs.value(r, 0).toInt());
-        entry->setData(TimeRole, t.toString(QStringLiteral("HH:mm")));
+        entry->setData(TimeRole, WallClock::shownTime(t.time()));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "FailureLog.h"
 #include "Prompter.h"
 #include "ScheduleData.h"
+#include "WallClock.h"
 
 #include <QDateEdit>
 #include <QHeaderView>
@@ -17,9 +18,8 @@ constexpr int DateColumn = 0;
 constexpr int NoteColumn = 1;
 constexpr int IdRole = Qt::UserRole;
 constexpr int SavedRole = Qt::UserRole + 1; // the value last stored in the table
-const QString DateFormat = QStringLiteral("dd/MM/yyyy");
 
-// The date column: shows dd/MM/yyyy and edits with a date picker.
+// The date column: shows the day in its display form and edits with a date picker.
 class DateDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -27,13 +27,13 @@ public:
     QString displayText(const QVariant &value, const QLocale &locale) const override
     {
         if (value.metaType().id() == QMetaType::QDate)
-            return value.toDate().toString(DateFormat);
+            return WallClock::shownDate(value.toDate());
         return QStyledItemDelegate::displayText(value, locale);
     }
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
     {
         auto *e = new QDateEdit(parent);
-        e->setDisplayFormat(DateFormat);
+        e->setDisplayFormat(WallClock::dateFormat());
         e->setCalendarPopup(true);
         return e;
     }

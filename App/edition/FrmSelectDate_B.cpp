@@ -1,6 +1,7 @@
 #include "FrmSelectDate_B.h"
 #include "Clock.h"
 #include "PickerButtons.h"
+#include "WallClock.h"
 
 #include <QDateEdit>
 #include <QFormLayout>
@@ -15,7 +16,7 @@ FrmSelectDate_B::FrmSelectDate_B(QWidget *parent) : QDialog(parent)
     Dt1 = new QDateEdit(this);
     Dt1->setObjectName(QStringLiteral("Dt1"));
     Dt1->setCalendarPopup(true);
-    Dt1->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    Dt1->setDisplayFormat(WallClock::dateFormat());
     Dt1->setMinimumWidth(140);
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Data"), Dt1);

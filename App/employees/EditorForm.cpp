@@ -1,5 +1,6 @@
 #include "EditorForm.h"
 #include "FrmSelectEmp.h"
+#include "WallClock.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -49,7 +50,7 @@ QDateEdit *dateBox(const QString &objectName, QWidget *parent)
 {
     auto *date = new QDateEdit(parent);
     date->setObjectName(objectName);
-    date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    date->setDisplayFormat(WallClock::dateFormat());
     date->setCalendarPopup(true);
     return date;
 }

@@ -57,7 +57,7 @@ private:
     QTabWidget *m_tabs = nullptr;
 };
 
-// A day in the form dd/MM/yyyy with a calendar to pick it from.
+// A day in its display form (WallClock::dateFormat) with a calendar to pick it from.
 QDateEdit *dateBox(const QString &objectName, QWidget *parent);
 // A note of several lines, its scroll bar always shown.
 QPlainTextEdit *noteBox(const QString &objectName, QWidget *parent, int minimumHeight);

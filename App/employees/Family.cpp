@@ -7,6 +7,7 @@
 #include "FamilyData.h"
 #include "Prompter.h"
 #include "TextChoice.h"
+#include "WallClock.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -41,7 +42,7 @@ Family::Family(QWidget *parent) : QGroupBox(QStringLiteral("Filhos"), parent)
     Dt = new QDateEdit(this);
     Dt->setObjectName(QStringLiteral("Dt"));
     Dt->setCalendarPopup(true);
-    Dt->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    Dt->setDisplayFormat(WallClock::dateFormat());
     ChkSick = new QCheckBox(chooseText({.pelmora = "Dointe", .corlanth = "Doente"}), this);
     ChkSick->setObjectName(QStringLiteral("ChkSick"));
     ChkStudy = new QCheckBox(chooseText({.pelmora = "Estuda", .corlanth = "Estudando"}), this);

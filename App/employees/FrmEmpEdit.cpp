@@ -15,6 +15,7 @@
 #include "Prompter.h"
 #include "ShellCommands.h"
 #include "TextChoice.h"
+#include "WallClock.h"
 #include "WindowRegistry.h"
 
 #include <QAction>
@@ -275,7 +276,7 @@ bool FrmEmpEdit::LoadRecord()
         ChkIRT->setChecked(rs[QStringLiteral("applyirt")].toInt() != 0);
         ChkSS->setChecked(rs[QStringLiteral("applyss")].toInt() != 0);
         const QDate end = Db::toDate(rs[QStringLiteral("EndDate")]);
-        LblEndDate->setText(end.isValid() ? end.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+        LblEndDate->setText(WallClock::shownDate(end));
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include "Family.h"
 #include "FrmEmpEdit.h"
 #include "TextChoice.h"
+#include "WallClock.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,7 +32,7 @@ QDateEdit *dateBox(FrmEmpEdit *editor, QWidget *parent, const char *name)
 {
     auto *d = named(new QDateEdit(parent), name);
     d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    d->setDisplayFormat(WallClock::dateFormat());
     // A NULL date shows as an empty box and is saved as NULL until a date is chosen.
     d->setMinimumDate(QDate(1900, 1, 1));
     d->setSpecialValueText(QStringLiteral(" "));

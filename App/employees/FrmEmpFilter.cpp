@@ -6,6 +6,7 @@
 #include "FrmMainLogic.h"
 #include "Prompter.h"
 #include "TypedNumber.h"
+#include "WallClock.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -76,7 +77,7 @@ FrmEmpFilter::FrmEmpFilter(QWidget *parent) : QDialog(parent)
     DTPicker2->setObjectName(QStringLiteral("DTPicker2"));
     for (QDateEdit *d : {DTPicker1, DTPicker2}) {
         d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        d->setDisplayFormat(WallClock::dateFormat());
     }
     grid->addWidget(ChkStartDate, 0, 0);
     grid->addWidget(DTPicker1, 0, 1);

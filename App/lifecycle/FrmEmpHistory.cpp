@@ -7,6 +7,7 @@
 #include "HistoryLogic.h"
 #include "Prompter.h"
 #include "ShellCommands.h"
+#include "WallClock.h"
 #include "WindowRegistry.h"
 
 #include <QComboBox>
@@ -130,7 +131,7 @@ bool FrmEmpHistory::choosingType() const
 
 QTreeWidgetItem *FrmEmpHistory::addRow(int id, const QDate &date, const QString &type)
 {
-    auto *item = new QTreeWidgetItem(LV, {date.toString(QStringLiteral("dd/MM/yyyy")), type});
+    auto *item = new QTreeWidgetItem(LV, {WallClock::shownDate(date), type});
     item->setData(0, Qt::UserRole, id);
     return item;
 }

@@ -9,6 +9,7 @@
 #include "Prompter.h"
 #include "TextChoice.h"
 #include "TypedNumber.h"
+#include "WallClock.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,7 +43,7 @@ FrmFeriaEditor::FrmFeriaEditor(QWidget *parent) : QDialog(parent)
     DtToDate = new QDateEdit;
     for (QDateEdit *d : {DtFromDate, DtToDate}) {
         d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        d->setDisplayFormat(WallClock::dateFormat());
     }
     DtFromTime = new QTimeEdit;
     DtToTime = new QTimeEdit;

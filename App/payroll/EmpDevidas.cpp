@@ -9,6 +9,7 @@
 #include "Rights.h"
 #include "TextChoice.h"
 #include "TypedNumber.h"
+#include "WallClock.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -77,7 +78,7 @@ bool EmpDevidasWindow::Prepare()
     for (int r = 0; r < rs.rowCount(); ++r) {
         auto *item = new QTreeWidgetItem(LV);
         item->setData(0, Qt::UserRole, rs.value(r, "ID").toInt());
-        item->setText(Data, rs.value(r, "Date").toDate().toString(QStringLiteral("dd/MM/yyyy")));
+        item->setText(Data, WallClock::shownDate(rs.value(r, "Date").toDate()));
         item->setText(Tipo, rs.value(r, "Type").toString());
         item->setText(Periodo, numberText(rs.value(r, "Periodo")));
         item->setText(Valor, Money::fromDb(rs.value(r, "Valor")).toPlain());
@@ -144,7 +145,7 @@ void EmpDevidasWindow::ObjEditor_SaveComplete(int MyID, QDate fDate, Money Valor
             item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     }
     item->setData(0, Qt::UserRole, MyID);
-    item->setText(Data, fDate.toString(QStringLiteral("dd/MM/yyyy")));
+    item->setText(Data, WallClock::shownDate(fDate));
     item->setText(Column::Tipo, Tipo);
     item->setText(Column::Periodo, QString::number(Periodo));
     item->setText(Column::Valor, Valor.toPlain());

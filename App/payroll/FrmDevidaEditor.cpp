@@ -11,6 +11,7 @@
 #include "Rights.h"
 #include "TextChoice.h"
 #include "TypedNumber.h"
+#include "WallClock.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -64,7 +65,7 @@ FrmDevidaEditor::FrmDevidaEditor(QWidget *parent) : QDialog(parent)
     TxtDate = new QDateEdit(page);
     TxtDate->setObjectName(QStringLiteral("TxtDate"));
     TxtDate->setCalendarPopup(true);
-    TxtDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    TxtDate->setDisplayFormat(WallClock::dateFormat());
     TxtNoter = new QLineEdit(page);
     TxtNoter->setObjectName(QStringLiteral("TxtNoter"));
     TxtNoter->setReadOnly(true);

@@ -166,11 +166,11 @@ void FrmPontoSale::ShowSaleData()
     if (!chosen(&branch, &year, &month))
         return;
     Recordset rs;
-    if (!BasData::OpenRecordset(rs, PontoSaleLogic::totalSalaryQuery(branch, year, month)))
+    if (!BasData::OpenRecordset(rs, PontoSaleLogic::totalSalaryQuery(branch, year, month), Db::Numbers::Exact))
         return;
     TxtTotalSalary->setText(Money::fromDb(rs.value(0, QStringLiteral("Total"))).toPlain());
 
-    if (!BasData::OpenRecordset(rs, PontoSaleLogic::saleQuery(branch, year, month)))
+    if (!BasData::OpenRecordset(rs, PontoSaleLogic::saleQuery(branch, year, month), Db::Numbers::Exact))
         return;
     if (rs.isEmpty()) {
         TxtSale->clear();
@@ -184,7 +184,7 @@ void FrmPontoSale::ShowSaleData()
         TxtAmount->setText(PontoSaleLogic::bonusAmount(value, percentage).toPlain());
     }
 
-    if (!BasData::OpenRecordset(rs, PontoSaleLogic::bonusRows(branch, year, month)))
+    if (!BasData::OpenRecordset(rs, PontoSaleLogic::bonusRows(branch, year, month), Db::Numbers::Exact))
         return;
     rs = PontoSaleLogic::withSharedBonus(rs);
     QList<QTreeWidgetItem *> items;

@@ -8,6 +8,7 @@
 #include "Prompter.h"
 #include "Rights.h"
 #include "TextChoice.h"
+#include "WallClock.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -32,7 +33,7 @@ FrmPrintEmprestimo::FrmPrintEmprestimo(QWidget *parent) : QDialog(parent)
     DtTo->setObjectName(QStringLiteral("DtTo"));
     for (QDateEdit *d : {DtFrom, DtTo}) {
         d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        d->setDisplayFormat(WallClock::dateFormat());
     }
     Frame1 = new QGroupBox(this);
     opta = new QRadioButton(QStringLiteral("A"), Frame1);

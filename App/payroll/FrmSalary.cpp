@@ -270,7 +270,8 @@ void FrmSalary::LoadSalaryRows()
     {
         WaitCursor wait;
         if (!BasData::OpenRecordset(
-                rs, SalaryBrowserLogic::rowsQuery(key, CboMonth->currentData().toInt(), CboYear->currentData().toInt())))
+                rs, SalaryBrowserLogic::rowsQuery(key, CboMonth->currentData().toInt(), CboYear->currentData().toInt()),
+                Db::Numbers::Exact))
             return; // the data layer has shown why; the list keeps its rows
     }
     m_rows->setRows(std::move(rs));

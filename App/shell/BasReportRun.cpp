@@ -40,7 +40,7 @@ void installSaveAsker()
     });
 }
 
-// The template with every placeholder of a caller's value ([PeriodFrom|dd/MM/yyyy]) written out
+// The template with every placeholder of a caller's value ([PeriodFrom] with its pattern) written out
 // as text in its format: such a value is the same in every band and needs no row.
 Reports::Template withValues(Reports::Template t, const QVariantMap &values)
 {

@@ -3,6 +3,7 @@
 #include "Db.h"
 #include "FrmMain.h"
 #include "Prompter.h"
+#include "WallClock.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
@@ -18,11 +19,11 @@ QString cellFor(const QVariant &v, bool date)
     if (!v.isValid() || v.isNull())
         return QString();
     if (date) // SQLite gives dates as text
-        return Db::toDate(v).toString(QStringLiteral("dd/MM/yyyy"));
+        return WallClock::shownDate(Db::toDate(v));
     if (v.typeId() == QMetaType::QDate)
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        return WallClock::shownDate(v.toDate());
     if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
+        return WallClock::shownDate(v.toDateTime().date());
     return v.toString();
 }
 

@@ -15,13 +15,13 @@ struct ListColumn {
     const char *header;
     int widthTwips;
     const char *field;
-    bool date = false; // shown as dd/MM/yyyy
+    bool date = false; // shown in the date's display form
 };
 
 // The list windows that open inside the main window over one view of the database (the
 // dismissed, history and transfers lists): one row per record of the view under the current
 // condition, in ID order. An empty condition stands for the operator's branches. Every cell shows
-// its value as text (a date as dd/MM/yyyy), a NULL as an empty cell; the row keeps the record's
+// its value as text (a date in its display form), a NULL as an empty cell; the row keeps the record's
 // ID. The list sits 100 twips inside the window.
 class ChildListWindow : public QWidget, public ListWindow {
     Q_OBJECT

@@ -2,6 +2,7 @@
 #include "Clock.h"
 #include "FrmMain.h"
 #include "KeyboardLocks.h"
+#include "WallClock.h"
 
 #include <QDateTime>
 #include <QLabel>
@@ -123,8 +124,8 @@ int FrmMain::panelWidth(int panel) const
 void FrmMain::updateClock()
 {
     const QDateTime now = appClock().now();
-    m_panels[1]->setText(now.date().toString(QStringLiteral("dd/MM/yyyy")));
-    m_panels[2]->setText(now.time().toString(QStringLiteral("HH:mm")));
+    m_panels[1]->setText(WallClock::shownDate(now.date()));
+    m_panels[2]->setText(WallClock::shownTime(now.time()));
     const KeyboardLocks locks = keyboardLocks();
     m_panels[3]->setText(locks.capsLock ? (*locks.capsLock ? QStringLiteral("CAPS") : QString()) : QString());
     m_panels[4]->setText(locks.numLock ? (*locks.numLock ? QStringLiteral("NUM") : QString()) : QString());

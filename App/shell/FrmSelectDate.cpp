@@ -3,6 +3,7 @@
 #include "Edition.h"
 #include "PickerButtons.h"
 #include "TextChoice.h"
+#include "WallClock.h"
 
 #include <QDateEdit>
 #include <QFormLayout>
@@ -20,7 +21,7 @@ FrmSelectDate::FrmSelectDate(QWidget *parent) : QDialog(parent)
         auto *d = new QDateEdit(this);
         d->setObjectName(QString::fromLatin1(name));
         d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        d->setDisplayFormat(WallClock::dateFormat());
         d->setMinimumWidth(140);
         return d;
     };

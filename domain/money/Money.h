@@ -48,6 +48,8 @@ public:
     double toDouble() const;
     // Shortest decimal text: "24.5", "3", "-0.125".
     QString toString() const;
+    // The value by a number pattern, exactly ("0.00%", "#,##0.000"; NumberFormat.h).
+    QString formatted(QStringView pattern) const;
 
     friend constexpr bool operator==(Decimal, Decimal) = default;
     friend constexpr auto operator<=>(Decimal, Decimal) = default;
@@ -102,6 +104,9 @@ public:
     // "1.234.567,89" or "1,234,567.89": two decimals with the locale's separators, grouped unless
     // the locale's number options omit the group separator, negative with the locale's minus.
     QString toString(const QLocale &locale = QLocale()) const;
+    // The amount by a number pattern, exactly: "#,###.00" gives "1,234.50" and ".00" for zero
+    // (NumberFormat.h).
+    QString formatted(QStringView pattern) const;
     // The double nearest the amount: the form an SQLite REAL column keeps (see fromReal).
     double toReal() const;
     // Lets an amount travel as a bound value, SqlText("... VALUES (?)", {amount}); Db::toDbValue
@@ -150,6 +155,7 @@ private:
     qint64 m_cents = 0;
 };
 
+Q_DECLARE_METATYPE(Decimal)
 Q_DECLARE_METATYPE(Money)
 
 inline Money::operator QVariant() const

@@ -109,6 +109,39 @@ std::optional<Money> checkedAmount(QStringView text)
     return m;
 }
 
+std::optional<Reading> whole(QStringView text)
+{
+    QStringView body = text.trimmed();
+    if (!body.isEmpty() && (body.front() == u'-' || body.front() == u'+'))
+        body = body.mid(1).trimmed();
+    if (body.isEmpty() || std::any_of(body.begin(), body.end(), [](QChar c) { return c.isSpace(); }) ||
+        std::none_of(body.begin(), body.end(), isDigit))
+        return std::nullopt;
+    const Reading r = read(text);
+    if (refused(r))
+        return std::nullopt;
+    return r;
+}
+
+std::optional<Decimal> wholeNumber(QStringView text)
+{
+    const std::optional<Reading> r = whole(text);
+    if (!r)
+        return std::nullopt;
+    return Decimal::fromString(r->number);
+}
+
+std::optional<Money> wholeAmount(QStringView text)
+{
+    const std::optional<Reading> r = whole(text);
+    if (!r)
+        return std::nullopt;
+    const std::optional<Money> m = Money::fromDecimal(r->number);
+    if (!m || m->abs() > MaxAmount)
+        return std::nullopt;
+    return m;
+}
+
 QString invalidInputText()
 {
     return QStringLiteral("Invalid input.");

@@ -54,6 +54,19 @@ bool refused(const Reading &reading);
 std::optional<Decimal> checkedNumber(QStringView text);
 std::optional<Money> checkedAmount(QStringView text);
 
+// The strict whole-text form, for boxes that take a number only when their whole text is one (a
+// setting of the salary run, the normalisation's minutes, an employee number): apart from blanks
+// around it and between its sign and its digits, the text is exactly one number: an optional
+// sign, digits with an optional "." and digits, at least one digit. Nothing for any other text:
+// an exponent ("1e3"), a blank inside the number ("1 500"), anything after it ("12abc", "12,50"),
+// no digit at all ("", "abc", "+", "."). The reading is that of read() above.
+std::optional<Reading> whole(QStringView text);
+// The number of a whole text, exact to nine places; nothing beyond Decimal's range.
+std::optional<Decimal> wholeNumber(QStringView text);
+// The number of a whole text as an amount, rounded half to even to the cent; nothing beyond
+// MaxAmount.
+std::optional<Money> wholeAmount(QStringView text);
+
 // The message of a box that refuses a text, where its window has no message of its own.
 QString invalidInputText();
 

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringView>
 #include <QTime>
 
 // Punch and schedule times are wall-clock values: a terminal's clock and a typed time are stored,
@@ -30,5 +31,25 @@ QString text(const QDateTime &t);
 
 // The workstation's clock as it reads now.
 QDateTime now();
+
+// ---- How dates and times are shown: on screen, in lists, and on paper where a template asks for
+// no pattern of its own. The one place that writes these forms.
+
+// The display format of a day, also the one of every date box (QDateEdit::setDisplayFormat).
+QString dateFormat();
+// The display format of a time of day to the minute, also the one of the time boxes.
+QString timeFormat();
+
+// "05/03/2011"; empty for an invalid date.
+QString shownDate(const QDate &date);
+// "08:05"; empty for an invalid time. The signs of the attendance analysis are kept in this form.
+QString shownTime(const QTime &time);
+// To the minute, as typed times and leave periods are shown: "05/03/2011 08:05".
+QString shownDateTime(const QDateTime &t);
+// A punch as the lists show it, to the second: "05/03/2011 08:05:09"; empty when invalid.
+QString shownPunch(const QDateTime &t);
+// The same from the text the database keeps ("yyyy-MM-dd HH:mm:ss"), rearranged without reading
+// it as a date (a month of punches shows faster than it is read); other text as fromText reads it.
+QString shownPunch(QStringView stored);
 
 } // namespace WallClock

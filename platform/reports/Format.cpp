@@ -1,9 +1,11 @@
 #include "Format.h"
+#include "Money.h"
+#include "NumberFormat.h"
+#include "WallClock.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
-#include <QStringList>
 #include <cmath>
 
 namespace Reports {
@@ -72,103 +74,6 @@ QDateTime toDateTime(const QVariant &v, bool *hasTime)
     }
 }
 
-struct NumberSection {
-    QString prefix, suffix;
-    bool grouping = false;
-    bool percent = false;
-    int minInt = 0;
-    int minDec = 0;
-    int maxDec = 0;
-    bool literalOnly = false; // a section without digits ("-" for zero)
-};
-
-NumberSection parseSection(const QString &s)
-{
-    NumberSection n;
-    qsizetype start = -1;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const QChar c = s[i];
-        if (c == QLatin1Char('#') || c == QLatin1Char('0') ||
-            (c == QLatin1Char('.') && i + 1 < s.size() && (s[i + 1] == QLatin1Char('0') || s[i + 1] == QLatin1Char('#')))) {
-            start = i;
-            break;
-        }
-    }
-    if (start < 0) {
-        n.prefix = s;
-        n.literalOnly = true;
-        return n;
-    }
-    qsizetype end = start;
-    while (end < s.size() && QStringLiteral("#0,.").contains(s[end]))
-        ++end;
-    n.prefix = s.left(start);
-    n.suffix = s.mid(end);
-    const QString num = s.mid(start, end - start);
-    n.grouping = num.contains(QLatin1Char(','));
-    const qsizetype dot = num.indexOf(QLatin1Char('.'));
-    const QString ip = dot < 0 ? num : num.left(dot);
-    const QString dp = dot < 0 ? QString() : num.mid(dot + 1);
-    n.minInt = int(ip.count(QLatin1Char('0')));
-    n.minDec = int(dp.count(QLatin1Char('0')));
-    n.maxDec = int(dp.count(QLatin1Char('0')) + dp.count(QLatin1Char('#')));
-    n.percent = n.prefix.contains(QLatin1Char('%')) || n.suffix.contains(QLatin1Char('%'));
-    return n;
-}
-
-QString formatSection(double v, const NumberSection &n)
-{
-    if (n.literalOnly)
-        return n.prefix;
-    if (n.percent)
-        v *= 100;
-    // Rounded half away from zero on the printed decimals, as an office expects of its totals.
-    const double scale = std::pow(10.0, n.maxDec);
-    const double scaled = std::floor(std::fabs(v) * scale + 0.5 + 1e-7);
-    QString digits = QString::number(scaled, 'f', 0);
-    while (digits.size() <= n.maxDec)
-        digits.prepend(QLatin1Char('0'));
-    QString ip = digits.left(digits.size() - n.maxDec);
-    QString dp = digits.right(n.maxDec);
-    while (dp.size() > n.minDec && dp.endsWith(QLatin1Char('0')))
-        dp.chop(1);
-    while (ip.size() > 1 && ip.startsWith(QLatin1Char('0')))
-        ip.remove(0, 1);
-    if (ip == QLatin1String("0") && n.minInt == 0)
-        ip.clear();
-    while (ip.size() < n.minInt)
-        ip.prepend(QLatin1Char('0'));
-    if (n.grouping && ip.size() > 3) {
-        QString g;
-        const qsizetype len = ip.size();
-        for (qsizetype i = 0; i < len; ++i) {
-            if (i > 0 && (len - i) % 3 == 0)
-                g += QLatin1Char(',');
-            g += ip[i];
-        }
-        ip = g;
-    }
-    QString out = n.prefix + ip;
-    if (!dp.isEmpty())
-        out += QLatin1Char('.') + dp;
-    return out + n.suffix;
-}
-
-// A pattern's sections, read once per thread: a report uses a few patterns for every cell.
-const QList<NumberSection> &sectionsOf(const QString &pattern)
-{
-    thread_local QHash<QString, QList<NumberSection>> cache;
-    const auto it = cache.constFind(pattern);
-    if (it != cache.cend())
-        return *it;
-    if (cache.size() >= 256)
-        cache.clear(); // patterns made up on the fly do not pile up
-    QList<NumberSection> sections;
-    for (const QString &s : pattern.split(QLatin1Char(';')))
-        sections << parseSection(s);
-    return *cache.insert(pattern, sections);
-}
-
 // A format as formatValue reads it: trimmed, and whether it is a date pattern, once per thread.
 struct FormatKind {
     QString text;
@@ -198,6 +103,12 @@ double toNumber(const QVariant &value, bool *ok)
         *ok = false;
     if (value.isNull() || !value.isValid())
         return 0;
+    if (value.metaType() == QMetaType::fromType<Money>() || value.metaType() == QMetaType::fromType<Decimal>()) {
+        if (ok)
+            *ok = true;
+        return value.metaType() == QMetaType::fromType<Money>() ? value.value<Money>().toReal()
+                                                                : value.value<Decimal>().toDouble();
+    }
     switch (value.typeId()) {
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -231,20 +142,7 @@ double toNumber(const QVariant &value, bool *ok)
 
 QString formatNumber(double value, const QString &pattern)
 {
-    const QList<NumberSection> &sections = sectionsOf(pattern);
-    // A value that prints as zero takes the zero section. A first section without digits (a label
-    // shown for any amount but zero) counts to the cent, as the amount beside it does.
-    const NumberSection &first = sections[0];
-    const int decimals = first.literalOnly ? 2 : first.maxDec;
-    const double rounded = std::floor(std::fabs(value) * std::pow(10.0, decimals) + 0.5 + 1e-7);
-    if (rounded == 0 && sections.size() >= 3)
-        return formatSection(0, sections[2]);
-    if (value < 0 && rounded != 0) {
-        if (sections.size() >= 2)
-            return formatSection(-value, sections[1]);
-        return QLatin1Char('-') + formatSection(-value, first);
-    }
-    return formatSection(std::fabs(value), first);
+    return NumberFormat::format(value, pattern);
 }
 
 QString formatValue(const QVariant &value, const QString &format)
@@ -253,6 +151,16 @@ QString formatValue(const QVariant &value, const QString &format)
         return QString();
     const FormatKind kind = formatKindOf(format);
     const QString &f = kind.text;
+    // Amounts and factors print from their digits; without a pattern as their shortest text, as a
+    // double of the same value does.
+    if (value.metaType() == QMetaType::fromType<Money>()) {
+        const Money m = value.value<Money>();
+        return f.isEmpty() || kind.date ? m.toPlain() : m.formatted(f);
+    }
+    if (value.metaType() == QMetaType::fromType<Decimal>()) {
+        const Decimal d = value.value<Decimal>();
+        return f.isEmpty() || kind.date ? d.toString() : d.formatted(f);
+    }
     if (kind.date) {
         bool hasTime = false;
         const QDateTime d = toDateTime(value, &hasTime);
@@ -268,7 +176,7 @@ QString formatValue(const QVariant &value, const QString &format)
         bool hasTime = false;
         const QDateTime d = toDateTime(value, &hasTime);
         if (d.isValid())
-            return d.toString(hasTime ? QStringLiteral("dd/MM/yyyy HH:mm") : QStringLiteral("dd/MM/yyyy"));
+            return hasTime ? WallClock::shownDateTime(d) : WallClock::shownDate(d.date());
         if (value.typeId() == QMetaType::QString)
             return value.toString();
     }

@@ -71,9 +71,9 @@ TEST(GenerateDiscountValueTest, MinutesBecomeHoursRoundedHalfToEven)
 
 TEST(NormalizeThresholdTest, BlankZeroAndOddTextsMeanTen)
 {
-    const std::pair<const char *, int> cases[] = {{"", 10},   {"  ", 10},    {"0", 10},        {"abc", 10},
-                                                  {"-3", 10}, {"40000", 10}, {"32767", 32767}, {"3", 3},
-                                                  {" 7 ", 7}, {"2.5", 2},    {"3.5", 4},       {"0.4", 10}};
+    const std::pair<const char *, int> cases[] = {
+        {"", 10},   {"  ", 10}, {"0", 10},   {"abc", 10}, {"-3", 10}, {"40000", 10}, {"32767", 32767}, {"3", 3},     {" 7 ", 7},
+        {"2.5", 2}, {"3.5", 4}, {"0.4", 10}, {"+5", 5},   {"5.", 5},  {"1e3", 10},   {"1 500", 10},    {"12abc", 10}};
     for (const auto &[text, minutes] : cases)
         EXPECT_EQ(AttendanceAnalysis::threshold(QString::fromLatin1(text)), minutes) << text;
 }

@@ -4,6 +4,7 @@
 #include "BasSecurity.h"
 #include "Db.h"
 #include "Edition.h"
+#include "Format.h"
 #include "FrmMain.h"
 #include "FrmPontoSale.h"
 #include "PontoSaleLogic.h"
@@ -227,6 +228,10 @@ TEST_P(PontoSaleTest, PrintsTheSharesOfTheChosenMonth)
         sum += Money::fromDb(row.at(printed.indexOf(QStringLiteral("Bonus"))));
     EXPECT_EQ(sum, Money::fromUnits(18750));
     EXPECT_EQ(Money::fromDb(printed.rows[0].at(printed.indexOf(QStringLiteral("Bonus")))), Money::fromCents(749998));
+    // They reach the report as amounts, which print from their cents.
+    const QVariant first = printed.rows[0].at(printed.indexOf(QStringLiteral("Bonus")));
+    EXPECT_EQ(first.metaType(), QMetaType::fromType<Money>());
+    EXPECT_EQ(Reports::formatValue(first, QStringLiteral("#,##0.00")), QStringLiteral("7,499.98"));
 }
 
 TEST_P(PontoSaleTest, FindDataMarksNumbersOrNamesAndReportsInTheSearchBox)

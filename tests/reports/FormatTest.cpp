@@ -1,4 +1,5 @@
 #include "Format.h"
+#include "Money.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -59,6 +60,32 @@ TEST(ReportFormat, ValuesOfEitherEngine)
     EXPECT_EQ(formatValue(QVariant(QMetaType(QMetaType::Double)), QStringLiteral("#,##0.00")), QString());
     EXPECT_EQ(formatValue(QStringLiteral("n/a"), QStringLiteral("#,##0.00")), QStringLiteral("n/a"));
     EXPECT_EQ(formatValue(QStringLiteral("Maria"), QString()), QStringLiteral("Maria"));
+}
+
+TEST(ReportFormat, AmountsAndFactorsPrintFromTheirDigits)
+{
+    const auto amount = [](const char *text) { return QVariant(Money::fromDecimal(QString::fromLatin1(text)).value()); };
+    const auto factor = [](const char *text) {
+        return QVariant::fromValue(Decimal::fromString(QString::fromLatin1(text)).value());
+    };
+    EXPECT_EQ(formatValue(amount("1234.5"), QStringLiteral("#,##0.00")), QStringLiteral("1,234.50"));
+    EXPECT_EQ(formatValue(amount("0"), QStringLiteral("#,###.00")), QStringLiteral(".00"));
+    EXPECT_EQ(formatValue(amount("-0.5"), QStringLiteral("#,##0;(#,##0)")), QStringLiteral("(1)"));
+    // Past what a double keeps to the cent.
+    EXPECT_EQ(formatValue(amount("90071992547409.93"), QStringLiteral("#,##0.00")), QStringLiteral("90,071,992,547,409.93"));
+    EXPECT_EQ(formatValue(factor("2.675"), QStringLiteral("0.00")), QStringLiteral("2.68"));
+    EXPECT_EQ(formatValue(factor("0.125"), QStringLiteral("0.0%")), QStringLiteral("12.5%"));
+    // Without a pattern (or under a date pattern, which no amount has) as a double of the value prints.
+    EXPECT_EQ(formatValue(amount("1234.50"), QString()), formatValue(1234.5, QString()));
+    EXPECT_EQ(formatValue(amount("1500"), QString()), QStringLiteral("1500"));
+    EXPECT_EQ(formatValue(amount("-0.05"), QStringLiteral("dd/MM/yyyy")), QStringLiteral("-0.05"));
+    EXPECT_EQ(formatValue(factor("24.5"), QString()), QStringLiteral("24.5"));
+    // They are numbers to the engine (order, totals, a hidden zero).
+    bool ok = false;
+    EXPECT_EQ(Reports::toNumber(amount("1234.5"), &ok), 1234.5);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(Reports::toNumber(factor("-0.25"), &ok), -0.25);
+    EXPECT_TRUE(ok);
 }
 
 TEST(ReportFormat, TextIsANumberOnlyWhenItReadsWholeAsOne)

@@ -6,6 +6,7 @@
 #include "HalfEven.h"
 #include "Scratch.h"
 #include "TextChoice.h"
+#include "TypedNumber.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -154,11 +155,10 @@ QString reportTemplate(bool byDate)
 
 int threshold(const QString &text)
 {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v))
+    const std::optional<Decimal> v = TypedNumber::wholeNumber(text);
+    if (!v)
         return 10;
-    const double rounded = std::nearbyint(v); // half to even, as the box's number was rounded
+    const qint64 rounded = v->roundedToWhole(); // half to even, as the box's number was rounded
     if (rounded < 1 || rounded > 32767)
         return 10;
     return int(rounded);

@@ -73,8 +73,8 @@ inline constexpr char ReportSource[] = "VwTmp";
 
 // ---- Normalisation
 
-// The minutes of the search box: the text read as a number and rounded; 0, blank, not a number or
-// outside 1..32767 gives 10.
+// The minutes of the search box: the whole text read as one number (TypedNumber::whole) and
+// rounded half to even; 0, blank, not a number ("1e3" included) or outside 1..32767 gives 10.
 int threshold(const QString &text);
 
 // The analysed days of first..last on which two consecutive signs (In1-Out1, Out1-In2 or

@@ -2,6 +2,7 @@
 #include "Db.h"
 #include "Dialect.h"
 #include "ListFilters.h"
+#include "WallClock.h"
 
 namespace AttendanceViewerLogic {
 
@@ -64,38 +65,22 @@ QString machineText(const QVariant &maquinaId, const QString &userName, const QS
     return note;
 }
 
-QString recordTimeText(const QDateTime &time)
-{
-    return time.isValid() ? time.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) : QString();
-}
-
 QString editedTimeText(const QDate &date, const QTime &time)
 {
-    return date.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm"));
+    return WallClock::shownDateTime(WallClock::at(date, time));
 }
 
 namespace {
 
-// The list's text of a stored time. The ISO text SQLite keeps ("yyyy-MM-dd HH:mm:ss") is
-// rearranged as it stands: parsing a month of records one by one costs more than the read.
+// The list's text of a stored time: the ISO text SQLite keeps as it stands, a date and time as it
+// reads.
 QString storedTimeText(const QVariant &v)
 {
     if (v.typeId() == QMetaType::QString) {
-        const QString s = v.toString();
-        if (s.size() == 19 && s[4] == QLatin1Char('-') && s[7] == QLatin1Char('-') && s[10] == QLatin1Char(' ') &&
-            s[13] == QLatin1Char(':') && s[16] == QLatin1Char(':')) {
-            QString out;
-            out.reserve(19);
-            out += QStringView(s).mid(8, 2);
-            out += QLatin1Char('/');
-            out += QStringView(s).mid(5, 2);
-            out += QLatin1Char('/');
-            out += QStringView(s).left(4);
-            out += QStringView(s).mid(10);
-            return out;
-        }
+        const QString stored = v.toString();
+        return WallClock::shownPunch(QStringView(stored));
     }
-    return recordTimeText(Db::toDateTime(v));
+    return WallClock::shownPunch(Db::toDateTime(v));
 }
 
 } // namespace

@@ -60,8 +60,6 @@ struct RecordRow {
 
 // "Manuel / " and the operator's name for a record without terminal, else the terminal's text.
 QString machineText(const QVariant &maquinaId, const QString &userName, const QString &note);
-// The record's date and time as the list shows it (day first, with seconds).
-QString recordTimeText(const QDateTime &time);
 // The date and time the editor wrote, as the list shows a row it adds or corrects.
 QString editedTimeText(const QDate &date, const QTime &time);
 // The rows of a read of recordQuery.

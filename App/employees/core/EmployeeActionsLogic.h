@@ -15,8 +15,8 @@ namespace EmployeeActionsLogic {
 // The history type of a transfer.
 inline constexpr int TransferHistoryType = 5;
 
-// A politine date as an operator types it: dd/MM/yyyy (or d/M/yyyy) or yyyy-MM-dd, blanks
-// around ignored; nothing for any other text or a day that does not exist (31/02/2024).
+// A politine date as an operator types it: day first with slashes (05/03/2024 or 5/3/2024) or
+// yyyy-MM-dd, blanks around ignored; nothing for any other text or a day that does not exist (31/02/2024).
 std::optional<QDate> parsePolitineDate(const QString &text);
 
 struct TransferResult {

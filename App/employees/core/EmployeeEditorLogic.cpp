@@ -71,22 +71,6 @@ int typedNumber(const QString &typed)
     return ok && n > 0 ? n : 0;
 }
 
-namespace {
-
-// A text that VB would take for a number: optional sign, digits, an optional decimal part.
-bool isNumeric(const QString &typed)
-{
-    const QString t = typed.trimmed();
-    if (t.isEmpty())
-        return false;
-    bool ok = false;
-    t.toDouble(&ok);
-    return ok && !t.contains(QLatin1Char('e'), Qt::CaseInsensitive) && !t.contains(QLatin1String("inf"), Qt::CaseInsensitive) &&
-           !t.contains(QLatin1String("nan"), Qt::CaseInsensitive);
-}
-
-} // namespace
-
 bool feesRefused(const Form &f)
 {
     return !TypedNumber::checkedAmount(f.transport) || !TypedNumber::checkedNumber(f.extraTime) ||
@@ -95,9 +79,12 @@ bool feesRefused(const Form &f)
 
 Refusal corlanthNumberCheck(const QString &typed)
 {
-    if (!isNumeric(typed))
+    const std::optional<TypedNumber::Reading> number = TypedNumber::whole(typed);
+    if (!number)
         return {QStringLiteral("Confirma numero de funcionario."), MsgIcon::Exclamation};
-    if (typed.trimmed().toDouble() > maxEmployeeNumber(Edition::Corlanth))
+    // A number beyond Decimal's range is above the highest when it is positive.
+    const std::optional<Decimal> value = Decimal::fromString(number->number);
+    if (value ? *value > Decimal(maxEmployeeNumber(Edition::Corlanth)) : !number->number.startsWith(u'-'))
         return {QStringLiteral("O numero de funcionario noa pode ser mais de 32000."), MsgIcon::Exclamation};
     return {};
 }

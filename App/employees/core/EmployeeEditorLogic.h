@@ -49,7 +49,7 @@ struct Refusal {
 };
 
 // Corlanth's checks between the question and the card number, for new and existing employees:
-// a text that is not a number, and a number above 32000.
+// a text that is not wholly a number (TypedNumber::whole), and a number above 32000.
 Refusal corlanthNumberCheck(const QString &typed);
 
 // ValidateEmployeeNumber's decision. New: required, a whole number from 1 to the edition's

@@ -2,6 +2,7 @@
 #include "Db.h"
 #include "Dialect.h"
 #include "Money.h"
+#include "WallClock.h"
 
 #include <QStringList>
 
@@ -126,7 +127,7 @@ QString displayText(int column, const QVariant &value)
         return QString();
     if (isDateColumn(column)) {
         const QDate d = Db::toDate(value);
-        return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : value.toString();
+        return d.isValid() ? WallClock::shownDate(d) : value.toString();
     }
     if (isMoneyColumn(column)) {
         bool ok = false;

@@ -3,6 +3,7 @@
 #include "BasGlobals.h"
 #include "Db.h"
 #include "TypedNumber.h"
+#include "WallClock.h"
 
 #include <cmath>
 
@@ -63,7 +64,7 @@ QString templateFor(int feriaTypeId)
 
 QString dateTimeText(const QDateTime &when)
 {
-    return when.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    return WallClock::shownDateTime(when);
 }
 
 int save(const Record &leave, bool isNew, const QDate &workDate, QString *error)

@@ -22,7 +22,8 @@ int historyTypeFor(int feriaTypeId);
 // The document printed for a leave type (1 to 5), empty for none.
 QString templateFor(int feriaTypeId);
 
-// A date and time as the leave list and the editor's event write it: "dd/MM/yyyy HH:mm".
+// A date and time as the leave list and the editor's event write it: to the minute, day first
+// (WallClock::shownDateTime).
 QString dateTimeText(const QDateTime &when);
 
 // The leave types (ID, Name) in ID order; an employee's leaves (VwFerias) in ID order; one leave.

@@ -1,26 +1,11 @@
 #include "PayrollSettings.h"
 #include "Db.h"
+#include "NumberFormat.h"
 #include "TypedNumber.h"
-
-#include <QRegularExpression>
 
 namespace PayrollSettings {
 
 namespace {
-
-QString plainDecimal(const QString &text)
-{
-    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?)\\s*(\\d+(\\.\\d*)?|\\.\\d+)\\s*$"));
-    const QRegularExpressionMatch m = number.match(text);
-    if (!m.hasMatch())
-        return QString();
-    QString digits = m.captured(2);
-    if (digits.endsWith(QLatin1Char('.')))
-        digits.chop(1);
-    if (digits.startsWith(QLatin1Char('.')))
-        digits.prepend(QLatin1Char('0'));
-    return m.captured(1) + digits;
-}
 
 Money amountOf(const QVariant &v)
 {
@@ -31,22 +16,12 @@ Money amountOf(const QVariant &v)
 
 std::optional<Decimal> readNumber(const QString &text)
 {
-    const QString plain = plainDecimal(text);
-    if (plain.isEmpty())
-        return std::nullopt;
-    return Decimal::fromString(plain);
+    return TypedNumber::wholeNumber(text);
 }
 
 std::optional<Money> readAmount(const QString &text)
 {
-    const QString plain = plainDecimal(text);
-    if (plain.isEmpty())
-        return std::nullopt;
-    // What every money box holds: no more than the money columns keep to the cent.
-    const std::optional<Money> m = Money::fromDecimal(plain);
-    if (!m || m->abs() > TypedNumber::MaxAmount)
-        return std::nullopt;
-    return m;
+    return TypedNumber::wholeAmount(text);
 }
 
 bool isFromBase(const QVariant &configValue)
@@ -210,27 +185,9 @@ QString currencyCode()
     return Db::scalar(Db::SqlText(QStringLiteral("SELECT CurrencyCode FROM Config"))).toString().trimmed();
 }
 
-QString groupedAmount(const Money &amount)
-{
-    const qint64 cents = amount.cents();
-    const quint64 abs = cents < 0 ? quint64(-(cents + 1)) + 1 : quint64(cents);
-    const quint64 units = abs / 100;
-    const QString decimals = QStringLiteral("%1").arg(abs % 100, 2, 10, QLatin1Char('0'));
-    QString whole;
-    if (units > 0) {
-        const QString digits = QString::number(units);
-        for (int i = 0; i < digits.size(); ++i) {
-            if (i > 0 && (digits.size() - i) % 3 == 0)
-                whole += QLatin1Char(',');
-            whole += digits[i];
-        }
-    }
-    return (cents < 0 ? QStringLiteral("-") : QString()) + whole + QLatin1Char('.') + decimals;
-}
-
 QString baseSalaryText(const Money &amount, bool corlanth, const QString &code)
 {
-    return groupedAmount(amount) + (corlanth ? QStringLiteral(" ") + code : QStringLiteral(" $"));
+    return NumberFormat::groupedAmount(amount) + (corlanth ? QStringLiteral(" ") + code : QStringLiteral(" $"));
 }
 
 } // namespace PayrollSettings

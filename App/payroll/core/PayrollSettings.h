@@ -13,10 +13,10 @@
 // categories' base salaries. Every statement binds its values.
 namespace PayrollSettings {
 
-// A number as the settings' boxes take it: optional blanks and sign, digits with an optional
-// "." and decimals. A text the number check would take only in part (letters after the number,
-// "1,000", an exponent) is refused, since its leading number is not what the operator typed; an
-// amount beyond TypedNumber::MaxAmount too.
+// A number as the settings' boxes take it: the whole text is one number (TypedNumber::whole). A
+// text the number check would take only in part (letters after the number, "1,000", an
+// exponent) is refused, since its leading number is not what the operator typed; an amount
+// beyond TypedNumber::MaxAmount too.
 std::optional<Decimal> readNumber(const QString &text);
 std::optional<Money> readAmount(const QString &text);
 
@@ -73,9 +73,7 @@ Db::SqlText categoryCondition();
 // Corlanth's currency code from Config (empty when the column is not there yet or holds none).
 QString currencyCode();
 
-// "#,###.00": thousands grouped with ",", two decimals with ".", zero as ".00".
-QString groupedAmount(const Money &amount);
-// The base-salary column's text: the grouped amount followed by " $" (Pelmora) or by a blank and
+// The base-salary column's text: the grouped amount (NumberFormat::groupedAmount) followed by " $" (Pelmora) or by a blank and
 // the currency code (Corlanth).
 QString baseSalaryText(const Money &amount, bool corlanth, const QString &code);
 

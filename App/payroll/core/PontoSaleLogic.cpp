@@ -77,7 +77,7 @@ Db::Recordset withSharedBonus(const Db::Recordset &rows)
             weights << Money::fromDb(out[r][net]).cents();
         const QList<Money> shares = amount.allocate(weights);
         for (qsizetype i = 0; i < members.size(); ++i)
-            out[members[i]][bonus] = shares[i].toReal();
+            out[members[i]][bonus] = QVariant(shares[i]); // exact: the list and the printout show it as it is
     }
     return Db::Recordset(rows.fields(), out);
 }

@@ -45,8 +45,8 @@ Db::SqlText bonusRowsCondition(int branch, int year, int month);
 // Bonus rounds each share alone, which misses the amount by some cents, so every reader of the
 // shares (the window's list and its printout) puts these in its place. rows: rows of
 // VwBonusOfSale with at least EmployeeID, PontoID, YearID, MonthID, NetUSD, SaleValue, Percentage
-// and Bonus; the result holds them in the same order with Bonus replaced (a double, as money
-// columns are read for showing).
+// and Bonus; the result holds them in the same order with Bonus replaced by a Money, which the
+// list (Money::fromDb) and the report engine show exactly.
 Db::Recordset withSharedBonus(const Db::Recordset &rows);
 
 // Records the sale value and percentage of a branch's month: one statement on the unique key of

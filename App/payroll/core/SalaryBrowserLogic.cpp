@@ -1,5 +1,5 @@
 #include "SalaryBrowserLogic.h"
-#include "Format.h"
+#include "NumberFormat.h"
 
 namespace SalaryBrowserLogic {
 
@@ -87,7 +87,7 @@ const Column &column(int index)
 
 QString money(const QVariant &value)
 {
-    return Reports::formatNumber(Reports::toNumber(value), QStringLiteral("#,###.00"));
+    return NumberFormat::groupedAmount(Money::fromDb(value));
 }
 
 } // namespace SalaryBrowserLogic

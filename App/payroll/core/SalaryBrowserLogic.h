@@ -42,7 +42,8 @@ struct Column {
 inline constexpr int ColumnCount = 15;
 const Column &column(int index);
 
-// A money value as the list shows it ("#,###.00"): 1234.5 gives "1,234.50", 0 and NULL ".00".
+// A money column's value as the list shows it, exactly from its cents ("#,###.00"): 1234.5 gives
+// "1,234.50", 0 and NULL ".00".
 QString money(const QVariant &value);
 
 } // namespace SalaryBrowserLogic

@@ -1,6 +1,7 @@
 #include "AdminLogic.h"
 #include "Db.h"
 #include "TypedNumber.h"
+#include "WallClock.h"
 
 #include <cmath>
 
@@ -70,12 +71,11 @@ Db::SqlText employmentTrendQuery(int option, const QDate &from, const QDate &to)
     default:
         return {};
     }
-    const QString format = QStringLiteral("dd/MM/yyyy");
     return Db::SqlText(
         QStringLiteral("SELECT CAST(? AS VARCHAR(10)) AS FromDate, CAST(? AS VARCHAR(10)) AS ToDate, %1 AS InterVal, "
                        "COUNT(ID) AS MyCount FROM Employee WHERE StartDate >= ? AND StartDate < ? GROUP BY %1")
             .arg(group),
-        {from.toString(format), to.toString(format), from, to.addDays(1)});
+        {WallClock::shownDate(from), WallClock::shownDate(to), from, to.addDays(1)});
 }
 
 bool fillEmploymentTrend(int option, const QDate &from, const QDate &to, QString *error)

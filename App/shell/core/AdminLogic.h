@@ -34,7 +34,7 @@ Db::SqlText annulExtraTimeStatement();
 Db::SqlText languageStatement(int languageId, int userId);
 
 // The employment trend's rows for a period (both days included): one row per distinct grouping
-// value of the employees' start date, with FromDate and ToDate as "dd/MM/yyyy" text, InterVal
+// value of the employees' start date, with FromDate and ToDate as text in the date's display form, InterVal
 // (0: the date, 1: the month 1..12, 2: the year) and MyCount, the number of employees.
 Db::SqlText employmentTrendQuery(int option, const QDate &from, const QDate &to);
 

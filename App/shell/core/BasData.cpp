@@ -61,14 +61,14 @@ bool SetConnection(const QString &server, const QString &catalog)
     return true;
 }
 
-bool OpenRecordset(Recordset &rs, const SqlText &sql)
+bool OpenRecordset(Recordset &rs, const SqlText &sql, Db::Numbers numbers)
 {
     rs.close();
     if (sql.text.isEmpty())
         return false;
     for (;;) {
         QString error;
-        if (Db::query(sql, rs, &error))
+        if (Db::query(sql, rs, &error, numbers))
             return true;
         MsgBox(error, MsgIcon::None, MsgButtons::Ok);
         if (MsgBox(cannotConnectText(), MsgIcon::Critical, MsgButtons::RetryCancel,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BasGlobals.h"
+#include "Db.h"
 #include "Recordset.h"
 #include "SqlText.h"
 
@@ -23,8 +24,9 @@ bool SetConnection(const QString &server, const QString &catalog);
 
 // Opens a snapshot of the query's rows into rs. An empty text gives false without a message.
 // A failure shows the engine's text and asks "Can Not Connect To the Data Base." with Retry and
-// Cancel; Retry runs the query again, Cancel gives false.
-bool OpenRecordset(Recordset &rs, const SqlText &sql);
+// Cancel; Retry runs the query again, Cancel gives false. Numbers::Exact reads money columns as
+// their exact decimals (for lists that show amounts; see Db::query).
+bool OpenRecordset(Recordset &rs, const SqlText &sql, Db::Numbers numbers = Db::Numbers::AsDouble);
 
 // Runs the statements in order, in one transaction when asked (nothing is kept on a failure).
 // A failure shows the engine's text, then "General system error.", and gives false.

@@ -113,3 +113,44 @@ TEST(TypedNumber, ABoxOfMoneyHoldsWhatEveryMoneyColumnKeepsToTheCent)
     EXPECT_FALSE(TypedNumber::checkedNumber(u"9223372036.854775808").has_value());
     EXPECT_FALSE(TypedNumber::checkedNumber(u"-99999999999").has_value());
 }
+
+TEST(TypedNumber, TheWholeTextFormTakesOneNumberAndNothingElse)
+{
+    const struct {
+        const char *text;
+        const char *number; // nullptr: not wholly a number
+    } cases[] = {
+        {"12", "12"},        {"  350000.75  ", "350000.75"},
+        {"+7", "7"},         {"-5", "-5"},
+        {" - 3", "-3"}, // a blank between the sign and the digits, as the boxes always took it
+        {"5.", "5"},         {".5", "0.5"},
+        {"007.500", "7.5"},  {"1e3", nullptr},   // no exponent
+        {"1E3", nullptr},    {"1 500", nullptr}, // a blank inside the number
+        {"12 .5", nullptr},  {"12abc", nullptr},
+        {"12 kz", nullptr},  {"12,50", nullptr},
+        {"1,000", nullptr},  {"1.2.3", nullptr},
+        {"--3", nullptr},    {"+-3", nullptr},
+        {"", nullptr},       {"   ", nullptr},
+        {"abc", nullptr},    {"+", nullptr},
+        {".", nullptr},      {"inf", nullptr},
+        {"0x10", nullptr},   {"١٢", nullptr},
+        {"１２３", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        const std::optional<TypedNumber::Reading> whole = TypedNumber::whole(text);
+        ASSERT_EQ(whole.has_value(), c.number != nullptr);
+        EXPECT_EQ(TypedNumber::wholeNumber(text).has_value(), c.number != nullptr);
+        EXPECT_EQ(TypedNumber::wholeAmount(text).has_value(), c.number != nullptr);
+        if (whole) {
+            EXPECT_EQ(whole->number, QString::fromLatin1(c.number));
+        }
+    }
+    // Whole, but beyond what a factor or an amount holds.
+    EXPECT_TRUE(TypedNumber::whole(u"99999999999999999999").has_value());
+    EXPECT_FALSE(TypedNumber::wholeNumber(u"99999999999").has_value());
+    EXPECT_EQ(TypedNumber::wholeAmount(u"99999999999"), Money::fromUnits(99999999999));
+    EXPECT_FALSE(TypedNumber::wholeAmount(u"10000000000000").has_value());
+    EXPECT_EQ(TypedNumber::wholeAmount(u"0.125"), Money::fromCents(12)); // half to even
+}

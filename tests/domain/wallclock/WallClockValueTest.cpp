@@ -90,3 +90,37 @@ TEST(WallClockValue, ALocalTimeKeepsTheDateAndTimeItNames)
 }
 
 } // namespace
+
+TEST(WallClockShown, DatesTimesAndPunchesShowDayFirst)
+{
+    const QDateTime night = WallClock::at(Spring, QTime(1, 30, 9));
+    const struct {
+        QDateTime at;
+        const char *date, *time, *dateTime, *punch;
+    } cases[] = {
+        {WallClock::at(QDate(2011, 3, 5), QTime(8, 5)), "05/03/2011", "08:05", "05/03/2011 08:05", "05/03/2011 08:05:00"},
+        {night, "28/03/2027", "01:30", "28/03/2027 01:30", "28/03/2027 01:30:09"},
+        {WallClock::at(QDate(2024, 12, 31), QTime(23, 59, 59)), "31/12/2024", "23:59", "31/12/2024 23:59", "31/12/2024 23:59:59"},
+        {WallClock::at(QDate(999, 1, 2), QTime(0, 0)), "02/01/0999", "00:00", "02/01/0999 00:00", "02/01/0999 00:00:00"},
+        {QDateTime(), "", "", "", ""},
+    };
+    for (const char *zone : {"UTC", "Europe/Lisbon", "America/Sao_Paulo"}) {
+        Zone z(zone);
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(zone) + " " + c.punch);
+            EXPECT_EQ(WallClock::shownDate(c.at.date()), QString::fromLatin1(c.date));
+            EXPECT_EQ(WallClock::shownTime(c.at.time()), QString::fromLatin1(c.time));
+            EXPECT_EQ(WallClock::shownDateTime(c.at), QString::fromLatin1(c.dateTime));
+            EXPECT_EQ(WallClock::shownPunch(c.at), QString::fromLatin1(c.punch));
+            // The stored text shows the same, rearranged or read.
+            EXPECT_EQ(WallClock::shownPunch(QStringView(WallClock::text(c.at))), QString::fromLatin1(c.punch));
+            // The date boxes' display format writes the same day.
+            if (c.at.isValid()) {
+                EXPECT_EQ(c.at.date().toString(WallClock::dateFormat()), QString::fromLatin1(c.date));
+            }
+        }
+    }
+    EXPECT_EQ(WallClock::shownPunch(u"2027-03-28 01:30"), QStringLiteral("28/03/2027 01:30:00")); // read, not rearranged
+    EXPECT_EQ(WallClock::shownPunch(u"2027-03-28 1:30:00"), QString());
+    EXPECT_EQ(WallClock::shownPunch(u"not a time"), QString());
+}

@@ -61,11 +61,8 @@ TEST(PayrollSettingsNumbers, OnlyAWholeTextOfDigitsReads)
 TEST(PayrollSettingsNumbers, BaseSalariesShowGroupedWithTheEditionsMoney)
 {
     using namespace PayrollSettings;
-    EXPECT_EQ(groupedAmount(Money()), QStringLiteral(".00"));
-    EXPECT_EQ(groupedAmount(kz("150000")), QStringLiteral("150,000.00"));
-    EXPECT_EQ(groupedAmount(kz("845000.5")), QStringLiteral("845,000.50"));
-    EXPECT_EQ(groupedAmount(kz("-1234.5")), QStringLiteral("-1,234.50"));
-    EXPECT_EQ(groupedAmount(kz("1234567890.12")), QStringLiteral("1,234,567,890.12"));
+    EXPECT_EQ(baseSalaryText(Money(), false, QStringLiteral("Kz")), QStringLiteral(".00 $"));
+    EXPECT_EQ(baseSalaryText(kz("845000.5"), true, QStringLiteral("Kz")), QStringLiteral("845,000.50 Kz"));
     EXPECT_EQ(baseSalaryText(kz("1250000"), false, QStringLiteral("Kz")), QStringLiteral("1,250,000.00 $"));
     EXPECT_EQ(baseSalaryText(kz("1250000"), true, QStringLiteral("Kz")), QStringLiteral("1,250,000.00 Kz"));
 }
