@@ -4,6 +4,7 @@
 #include "Format.h"
 #include "NumericLocale.h"
 #include "ReportPrivate.h"
+#include "WallClock.h"
 #include "WholeFile.h"
 
 #include <QDate>
@@ -124,7 +125,7 @@ struct Source {
     int field = -1;               // the single field's column in the rows, else -1
     QString format;               // its pattern
     lxw_format *number = nullptr; // a number pattern as the cell's format
-    lxw_format *date = nullptr;   // a date pattern (dd/MM/yyyy without one)
+    lxw_format *date = nullptr;   // a date pattern (the shown date without one)
 };
 
 // The single field a text consists of, or nullptr when it holds anything else.
@@ -291,7 +292,7 @@ struct Report::XlsxWriter {
                 if (isNumberPattern(src.format))
                     src.number = book.format(excelNumberFormat(src.format));
                 else
-                    src.date = book.format(excelDateFormat(src.format.isEmpty() ? QStringLiteral("dd/MM/yyyy") : src.format));
+                    src.date = book.format(excelDateFormat(src.format.isEmpty() ? WallClock::dateFormat() : src.format));
             }
             sources << src;
         }
