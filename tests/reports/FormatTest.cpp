@@ -1,5 +1,6 @@
 #include "Format.h"
 #include "Money.h"
+#include "ZoneGuard.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -154,14 +155,12 @@ TEST(ReportFormat, TimesPrintAsTheyReadWhateverTheTimeZone)
 {
     // A punch at 01:30 on the night Lisbon moves its clocks from 01:00 to 02:00 prints 01:30:
     // printing never passes a wall-clock time through the workstation's zone.
-    const QByteArray saved = qgetenv("TZ");
-    qputenv("TZ", "Europe/Lisbon");
-    const QString fromText = formatValue(QStringLiteral("2024-03-31 01:30:00"), QStringLiteral("dd/MM/yyyy HH:mm"));
-    const QString fromValue = formatValue(QDateTime(QDate(2024, 3, 31), QTime(1, 30)), QString());
-    if (saved.isNull())
-        qunsetenv("TZ");
-    else
-        qputenv("TZ", saved);
+    QString fromText, fromValue;
+    {
+        ZoneGuard lisbon("Europe/Lisbon");
+        fromText = formatValue(QStringLiteral("2024-03-31 01:30:00"), QStringLiteral("dd/MM/yyyy HH:mm"));
+        fromValue = formatValue(QDateTime(QDate(2024, 3, 31), QTime(1, 30)), QString());
+    }
     EXPECT_EQ(fromText, QStringLiteral("31/03/2024 01:30"));
     EXPECT_EQ(fromValue, QStringLiteral("31/03/2024 01:30"));
 }

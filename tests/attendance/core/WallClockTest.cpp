@@ -13,6 +13,7 @@
 #include "SimulatedTerminal.h"
 #include "TestDatabase.h"
 #include "TestLogin.h"
+#include "ZoneGuard.h"
 
 #include <QByteArray>
 #include <QProcess>
@@ -29,28 +30,6 @@ const QStringList Times{QStringLiteral("00:30"), QStringLiteral("01:30"), QStrin
 const char *const Zones[] = {"UTC", "Europe/Lisbon"};
 constexpr int Employee = 12;
 constexpr int Operator = 1;
-
-// The process's local time zone, as a workstation set to it has it.
-class Zone {
-public:
-    explicit Zone(const char *zone) : m_old(qgetenv("TZ")), m_had(qEnvironmentVariableIsSet("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~Zone()
-    {
-        if (m_had)
-            qputenv("TZ", m_old);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    QByteArray m_old;
-    bool m_had;
-};
 
 QTime hhmm(const QString &t)
 {
@@ -138,7 +117,7 @@ protected:
 // The value itself: texts as the database and the simulator keep them, and what is bound.
 TEST_P(WallClock, TextsAndBoundValuesKeepTheDateAndTimeTheyRead)
 {
-    Zone z("Europe/Lisbon");
+    ZoneGuard z("Europe/Lisbon");
     const QDateTime gap = ::WallClock::at(Spring, QTime(1, 30));
     const struct {
         const char *text;
@@ -169,7 +148,7 @@ TEST_P(WallClock, TextsAndBoundValuesKeepTheDateAndTimeTheyRead)
 TEST_P(WallClock, ImportedPunchesAreShownAndAnalysedAsTheyRead)
 {
     for (const char *zone : Zones) {
-        Zone z(zone);
+        ZoneGuard z(zone);
         if (QByteArray(zone) == "Europe/Lisbon") {
             ASSERT_FALSE(QDateTime(Spring, QTime(1, 30)).isValid()) << "the zone has its gap (tzdata)";
         }
@@ -202,7 +181,7 @@ TEST_P(WallClock, ImportedPunchesAreShownAndAnalysedAsTheyRead)
 TEST_P(WallClock, ManualRecordsAndTheResetKeepTheirTimes)
 {
     for (const char *zone : Zones) {
-        Zone z(zone);
+        ZoneGuard z(zone);
         for (const QDate &day : {Spring, Autumn}) {
             SCOPED_TRACE(std::string(zone) + " " + day.toString(Qt::ISODate).toStdString());
             clearDay();
@@ -238,7 +217,7 @@ TEST_P(WallClock, ManualRecordsAndTheResetKeepTheirTimes)
 // The simulated terminal takes, keeps in its file and hands over a punch of the gap.
 TEST_P(WallClock, TheSimulatorKeepsPunchesOfEitherNight)
 {
-    Zone z("Europe/Lisbon");
+    ZoneGuard z("Europe/Lisbon");
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("gate.json"));

@@ -2,6 +2,7 @@
 // zone, on the nights the clocks change too. (How the attendance stores, shows and analyses such
 // times: tests/attendance/core/WallClockTest.cpp.)
 #include "WallClock.h"
+#include "ZoneGuard.h"
 
 #include <QByteArray>
 #include <ctime>
@@ -12,28 +13,6 @@ namespace {
 // Lisbon's two nights: 01:00 jumps to 02:00 on the first, 02:00 goes back to 01:00 on the second.
 const QDate Spring(2027, 3, 28);
 const QDate Autumn(2026, 10, 25);
-
-// The process's local time zone, as a workstation set to it has it.
-class Zone {
-public:
-    explicit Zone(const char *zone) : m_old(qgetenv("TZ")), m_had(qEnvironmentVariableIsSet("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~Zone()
-    {
-        if (m_had)
-            qputenv("TZ", m_old);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    QByteArray m_old;
-    bool m_had;
-};
 
 TEST(WallClockValue, TextsReadAsTheyStandInEveryZone)
 {
@@ -55,7 +34,7 @@ TEST(WallClockValue, TextsReadAsTheyStandInEveryZone)
         {"", nullptr},
     };
     for (const char *zone : {"UTC", "Europe/Lisbon", "America/Sao_Paulo"}) {
-        Zone z(zone);
+        ZoneGuard z(zone);
         for (const auto &c : cases) {
             SCOPED_TRACE(std::string(zone) + " " + c.text);
             const QDateTime t = WallClock::fromText(QString::fromLatin1(c.text));
@@ -72,7 +51,7 @@ TEST(WallClockValue, TextsReadAsTheyStandInEveryZone)
 
 TEST(WallClockValue, ALocalTimeKeepsTheDateAndTimeItNames)
 {
-    Zone z("Europe/Lisbon");
+    ZoneGuard z("Europe/Lisbon");
     // A local time of the spring gap is no instant, and one of the repeated autumn hour is two:
     // either still names its date and time.
     for (const QDateTime &local :
@@ -105,7 +84,7 @@ TEST(WallClockShown, DatesTimesAndPunchesShowDayFirst)
         {QDateTime(), "", "", "", ""},
     };
     for (const char *zone : {"UTC", "Europe/Lisbon", "America/Sao_Paulo"}) {
-        Zone z(zone);
+        ZoneGuard z(zone);
         for (const auto &c : cases) {
             SCOPED_TRACE(std::string(zone) + " " + c.punch);
             EXPECT_EQ(WallClock::shownDate(c.at.date()), QString::fromLatin1(c.date));
