@@ -77,8 +77,8 @@ bool writeAll(int fd, QByteArrayView bytes, int *error)
     return true;
 }
 
-// Flushes the folder's entries to disk, so that the rename survives a power cut as well. The file
-// is in place by then, so a folder that cannot be synced does not make the write a failure.
+} // namespace
+
 void syncFolder(const QString &folder)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -87,8 +87,6 @@ void syncFolder(const QString &folder)
         ::close(fd);
     }
 }
-
-} // namespace
 
 bool write(const QString &path, QByteArrayView bytes, QString *error)
 {

@@ -21,6 +21,11 @@ namespace WholeFile {
 // in the operator's words: the path, ": " and what the system says ("No space left on device").
 bool write(const QString &path, QByteArrayView bytes, QString *error = nullptr);
 
+// Flushes a folder's list of names to disk, so that a file renamed, made or removed in it survives
+// a power cut as well (the writer does it after each rename). A folder that cannot be synced is
+// passed over: what it names is already in place.
+void syncFolder(const QString &folder);
+
 // Whether a name is one of this writer's temporaries (".<name>.<random>.tmp"): a folder read by
 // the programs skips them, since a temporary can outlive only a program that died while writing.
 bool isTemporaryName(const QString &fileName);

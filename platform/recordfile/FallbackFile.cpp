@@ -1,6 +1,7 @@
 #include "FallbackFile.h"
 #include "Paths.h"
 #include "RecordFile.h"
+#include "WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,18 +36,6 @@ QString numbered(const QString &name, int n)
     const QString stem = dot > 0 ? name.left(dot) : name;
     const QString extension = dot > 0 ? name.mid(dot) : QString();
     return QStringLiteral("%1-%2%3").arg(stem).arg(n).arg(extension);
-}
-
-// Flushes a folder's list of names to disk.
-void syncDirectory([[maybe_unused]] const QString &folder)
-{
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-#endif
 }
 
 QString systemError(int e)
@@ -108,7 +97,7 @@ bool makeFolder(const QString &folder, QString *error)
         return false;
     }
     for (const QString &made : missing)
-        syncDirectory(QFileInfo(made).absolutePath());
+        WholeFile::syncFolder(QFileInfo(made).absolutePath());
     return true;
 }
 
@@ -130,8 +119,8 @@ QString moveToNewFile(const QString &from, const QString &folder, const QString 
                 *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(from), systemError(e));
             return QString();
         }
-        syncDirectory(dir.absolutePath());
-        syncDirectory(QFileInfo(from).absolutePath());
+        WholeFile::syncFolder(dir.absolutePath());
+        WholeFile::syncFolder(QFileInfo(from).absolutePath());
         return path;
     }
     if (error)
