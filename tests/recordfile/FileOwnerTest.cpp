@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 
 using RecordFile::FileOwner;
@@ -65,5 +67,5 @@ TEST(RecordFileOwner, AMoveTakesAFreeNameAndNeverReplacesAFile)
 
     // A file that is not there stays not there, and says so.
     EXPECT_TRUE(RecordFile::moveToNewFile(from, folder, name, &error).isEmpty());
-    EXPECT_TRUE(error.contains(QStringLiteral("No such file"))) << qPrintable(error);
+    EXPECT_TRUE(error.endsWith(QString::fromLocal8Bit(std::strerror(ENOENT)))) << qPrintable(error);
 }

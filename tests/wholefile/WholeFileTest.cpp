@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -231,8 +232,9 @@ TEST(WholeFileWriter, NamesThatCannotBeWrittenAreRefusedWithTheirReason)
         QString path;
         QString reason;
     } cases[] = {
-        {dir.filePath(QStringLiteral("no-such-folder/a.txt")), QStringLiteral("No such file or directory")},
-        {dir.filePath(QStringLiteral("folder")), QStringLiteral("Is a directory")},
+        // The system's words, in the language of the office's locale.
+        {dir.filePath(QStringLiteral("no-such-folder/a.txt")), qt_error_string(ENOENT)},
+        {dir.filePath(QStringLiteral("folder")), qt_error_string(EISDIR)},
         {QString(), QStringLiteral("no file name")},
     };
     for (const auto &c : cases) {

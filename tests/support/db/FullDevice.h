@@ -52,8 +52,9 @@ public:
     QString path() const { return m_mountPoint.path(); }
     QString filePath(const QString &name) const { return QDir(path()).filePath(name); }
 
-    // What the system says when a write finds the device full.
-    QString fullText() const { return QString::fromLocal8Bit(std::strerror(m_mounted ? ENOSPC : EFBIG)); }
+    // What the system says when a write finds the device full, in the words the programs use for it (Qt's, as the whole-file
+    // writer gives them: English, or the edition's language through Qt's translation), whatever the C library's language is.
+    QString fullText() const { return qt_error_string(m_mounted ? ENOSPC : EFBIG); }
 
     // Takes every byte left (the tmpfs) or sets the limit to nothing (any other case).
     void fill()
