@@ -23,6 +23,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -327,14 +328,10 @@ void FrmPontoManager::CboFilter_Click(int index)
         MsgBox(chooseText({.pelmora = "Select at least one category.", .corlanth = "Selecione pelo menos uma categoria."}),
                MsgIcon::Information);
     } else {
-        const Db::SqlText condition = PontoData::printCondition(pontos, categories, index);
-        const QString select = QString::fromLatin1(PontoData::PrintSelect), source = QString::fromLatin1(PontoData::PrintSource);
-        if (isCorlanth()) {
-            BasReport::RunReport(QStringLiteral("Ponto details.fr4"), select, source, condition);
-        } else {
-            WaitCursor wait;
-            BasReport::RunReport(QStringLiteral("Ponto details.fr4"), select, source, condition);
-        }
+        std::optional<WaitCursor> wait;
+        if (!isCorlanth())
+            wait.emplace();
+        BasReport::RunReport(QStringLiteral("Ponto details.fr4"), PontoData::printReport(pontos, categories, index));
     }
     CboFilter_Validate();
 }

@@ -83,7 +83,5 @@ void FrmRptAttendance::OPT_Click(int index)
 
 void FrmRptAttendance::CmdOK_Click()
 {
-    BasReport::RunReport(AttendanceAnalysis::reportTemplate(OptGroupBy[1]->isChecked()),
-                         QString::fromLatin1(AttendanceAnalysis::ReportSelect),
-                         QString::fromLatin1(AttendanceAnalysis::ReportSource), AttendanceAnalysis::reportCondition(m_opt));
+    BasReport::RunReport(AttendanceAnalysis::reportTemplate(OptGroupBy[1]->isChecked()), AttendanceAnalysis::report(m_opt));
 }

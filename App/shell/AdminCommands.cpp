@@ -152,7 +152,7 @@ void ModifyExchangeRate()
         MsgBox(failed, MsgIcon::Critical);
         return;
     }
-    if (BasData::ExecuteSql(AdminLogic::exchangeRateStatement(rate.value), true))
+    if (BasData::ExecuteProcedure([&rate](QString *error) { return AdminLogic::setExchangeRate(rate.value, error); }, true))
         MsgBox(QStringLiteral("The exchange rate has been set."), MsgIcon::Information);
     else
         MsgBox(failed, MsgIcon::Critical);
@@ -167,7 +167,7 @@ void AnnulExtraTime()
                MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
     // Every employee of every branch, whatever branches the operator holds.
-    if (BasData::ExecuteSql(AdminLogic::annulExtraTimeStatement(), true))
+    if (BasData::ExecuteProcedure(AdminLogic::annulExtraTime, true))
         MsgBox(QStringLiteral("HE eliminada com sucesso."), MsgIcon::Information);
     else
         MsgBox(QStringLiteral("Operacao falhou!"), MsgIcon::Exclamation);

@@ -153,6 +153,11 @@ QString reportTemplate(bool byDate)
     return byDate ? QStringLiteral("Attendance by Date.fr4") : QStringLiteral("Attendance by Name.fr4");
 }
 
+BasReport::ReportQuery report(int opt)
+{
+    return {QStringLiteral("SELECT * "), QStringLiteral("VwTmp"), reportCondition(opt)};
+}
+
 int threshold(const QString &text)
 {
     const std::optional<Decimal> v = TypedNumber::wholeNumber(text);

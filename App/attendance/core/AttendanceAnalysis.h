@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BasReport.h"
 #include "SqlText.h"
 
 #include <QDate>
@@ -67,9 +68,8 @@ QString othersRunningText();
 Db::SqlText reportCondition(int opt);
 // "Attendance by Date.fr4" for the arrangement by date, else "Attendance by Name.fr4".
 QString reportTemplate(bool byDate);
-// The report's select list and source: every column of the analysed days (VwTmp).
-inline constexpr char ReportSelect[] = "SELECT * ";
-inline constexpr char ReportSource[] = "VwTmp";
+// The report's rows: every column of the analysed days (VwTmp) under reportCondition(opt).
+BasReport::ReportQuery report(int opt);
 
 // ---- Normalisation
 

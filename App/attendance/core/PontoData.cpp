@@ -110,4 +110,9 @@ Db::SqlText printCondition(const QList<int> &pontoIds, const QList<int> &categor
     return Db::SqlText(text);
 }
 
+BasReport::ReportQuery printReport(const QList<int> &pontoIds, const QList<int> &categoryIds, int filterIndex)
+{
+    return {QStringLiteral("SELECT * "), QStringLiteral("VwPontoDetail"), printCondition(pontoIds, categoryIds, filterIndex)};
+}
+
 } // namespace PontoData

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BasReport.h"
 #include "SqlText.h"
 
 #include <QList>
@@ -36,8 +37,7 @@ QStringList filterEntries();
 // The report's condition on VwPontoDetail: the chosen branches and categories and the entry's
 // condition on diff (filterIndex 0 to 4; 4 "All data" adds none).
 Db::SqlText printCondition(const QList<int> &pontoIds, const QList<int> &categoryIds, int filterIndex);
-// The report's select list and source: every column of VwPontoDetail.
-inline constexpr char PrintSelect[] = "SELECT * ";
-inline constexpr char PrintSource[] = "VwPontoDetail";
+// The report's rows: every column of VwPontoDetail under printCondition.
+BasReport::ReportQuery printReport(const QList<int> &pontoIds, const QList<int> &categoryIds, int filterIndex);
 
 } // namespace PontoData

@@ -48,37 +48,29 @@ std::optional<Terminal> validate(const QString &idText, const QString &ip, std::
 
 namespace {
 
-std::optional<Terminals::TerminalAddress> parsed(const QString &ip, Terminals::TerminalAddress::Problem *problem = nullptr)
+// Why a terminal (not exceptId) cannot have the address ip, in the edition's language: it does not
+// read as Terminals::TerminalAddress reads it (a port that is no number from 1 to 65535, several
+// ":" outside brackets ...), or it leads where another row's address does: the same host and port
+// number however written ("127.0.0.1:05105" is "127.0.0.1:5105", "10.0.0.9" is "10.0.0.9:5005"),
+// or the same simulated terminal. Empty when it can, or when the terminals could not be read
+// (error then says why).
+QString addressRefusal(const QString &ip, std::optional<qint32> exceptId, QString *error)
 {
-    return Terminals::TerminalAddress::parse(ip, Terminals::DefaultPort, problem);
-}
-
-} // namespace
-
-QString addressProblem(const QString &ip)
-{
-    using Problem = Terminals::TerminalAddress::Problem;
-    Problem problem = Problem::None;
-    if (parsed(ip, &problem))
-        return QString();
-    if (problem == Problem::BadPort)
+    using Terminals::TerminalAddress;
+    TerminalAddress::Problem problem = TerminalAddress::Problem::None;
+    const std::optional<TerminalAddress> wanted = TerminalAddress::parse(ip, Terminals::DefaultPort, &problem);
+    if (!wanted && problem == TerminalAddress::Problem::BadPort)
         return chooseText({.pelmora = "The port after \":\" in the address must be a number from 1 to 65535.",
                            .corlanth = "A porta depois de \":\" no endereço tem de ser um número de 1 a 65535."});
-    return chooseText({.pelmora = "The address cannot be read. Write the terminal's IP address or name and, after "
-                                  "\":\", its port when it is not 5005 (an IPv6 address goes in brackets: [::1]:5005).",
-                       .corlanth = "O endereço não pode ser lido. Escreva o endereço IP ou o nome do terminal e, depois "
-                                   "de \":\", a sua porta quando não for 5005 (um endereço IPv6 vai entre parênteses "
-                                   "retos: [::1]:5005)."});
-}
-
-std::optional<Other> terminalWithAddress(const QString &ip, std::optional<qint32> exceptId, QString *error)
-{
-    const std::optional<Terminals::TerminalAddress> wanted = parsed(ip);
     if (!wanted)
-        return std::nullopt;
+        return chooseText({.pelmora = "The address cannot be read. Write the terminal's IP address or name and, after "
+                                      "\":\", its port when it is not 5005 (an IPv6 address goes in brackets: [::1]:5005).",
+                           .corlanth = "O endereço não pode ser lido. Escreva o endereço IP ou o nome do terminal e, depois "
+                                       "de \":\", a sua porta quando não for 5005 (um endereço IPv6 vai entre parênteses "
+                                       "retos: [::1]:5005)."});
     Db::Recordset rs;
     if (!Db::query(Db::SqlText(QStringLiteral("SELECT ID, IP FROM Maquina ORDER BY ID")), rs, error))
-        return std::nullopt;
+        return QString();
     const QString key = wanted->key();
     for (int r = 0; r < rs.rowCount(); ++r) {
         const qint32 id = rs.value(r, 0).toInt();
@@ -86,26 +78,17 @@ std::optional<Other> terminalWithAddress(const QString &ip, std::optional<qint32
             continue;
         // A stored address that does not read leads to no terminal.
         const QString address = rs.value(r, 1).toString();
-        if (const std::optional<Terminals::TerminalAddress> other = parsed(address); other && other->key() == key)
-            return Other{id, address};
+        const std::optional<TerminalAddress> other = TerminalAddress::parse(address, Terminals::DefaultPort);
+        if (other && other->key() == key)
+            return chooseText({.pelmora = "The terminal %1 already has the address %2.",
+                               .corlanth = "O terminal %1 já tem o endereço %2."})
+                .arg(id)
+                .arg(address.trimmed());
     }
-    return std::nullopt;
-}
-
-QString addressRefusal(const QString &ip, std::optional<qint32> exceptId, QString *error)
-{
-    if (const QString problem = addressProblem(ip); !problem.isEmpty())
-        return problem;
-    QString failure;
-    if (const std::optional<Other> other = terminalWithAddress(ip, exceptId, &failure))
-        return chooseText(
-                   {.pelmora = "The terminal %1 already has the address %2.", .corlanth = "O terminal %1 já tem o endereço %2."})
-            .arg(other->id)
-            .arg(other->ip.trimmed());
-    if (error)
-        *error = failure;
     return QString();
 }
+
+} // namespace
 
 bool save(const Terminal &t, std::optional<qint32> oldId, QString *error, QString *refusal)
 {

@@ -1,5 +1,7 @@
 #include "AdminLogic.h"
+#include "BasSecurity.h"
 #include "Db.h"
+#include "Edition.h"
 #include "TypedNumber.h"
 #include "WallClock.h"
 
@@ -37,14 +39,30 @@ Db::SqlText exchangeRateQuery()
     return Db::SqlText(QStringLiteral("SELECT USRate FROM Config ORDER BY ID"));
 }
 
-Db::SqlText exchangeRateStatement(int rate)
+namespace {
+
+bool run(const Db::SqlText &statement, QString *error)
 {
-    return Db::SqlText(QStringLiteral("UPDATE Config SET USRate = ?"), {rate});
+    const Db::Result r = Db::exec(statement);
+    if (!r.ok && error)
+        *error = r.error;
+    return r.ok;
 }
 
-Db::SqlText annulExtraTimeStatement()
+} // namespace
+
+bool setExchangeRate(int rate, QString *error)
 {
-    return Db::SqlText(QStringLiteral("UPDATE Employee SET ExtraTime = 0"));
+    if (!BasSecurity::requireRight(Right::ExchangeRate, error, QStringLiteral("exchange rate")))
+        return false;
+    return run(Db::SqlText(QStringLiteral("UPDATE Config SET USRate = ?"), {rate}), error);
+}
+
+bool annulExtraTime(QString *error)
+{
+    if (isCorlanth() && !BasSecurity::requireRight(Right::Overtime, error, QStringLiteral("overtime")))
+        return false;
+    return run(Db::SqlText(QStringLiteral("UPDATE Employee SET ExtraTime = 0")), error);
 }
 
 Db::SqlText languageStatement(int languageId, int userId)

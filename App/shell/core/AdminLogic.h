@@ -23,12 +23,16 @@ RateAnswer readExchangeRate(const QString &answer);
 // Config.USRate shown as the proposed answer: the nearest whole number.
 QString currentRateText(const QVariant &usRate);
 
-// The stored exchange rate (USRate of Config's first row) and the statement that sets it.
+// The stored exchange rate (USRate of Config's first row).
 Db::SqlText exchangeRateQuery();
-Db::SqlText exchangeRateStatement(int rate);
+// Stores the exchange rate. Nothing is written (the permission text in error) for an operator
+// without Right::ExchangeRate.
+bool setExchangeRate(int rate, QString *error);
 
 // Annuls the overtime of every employee of every branch, whatever branches the operator holds.
-Db::SqlText annulExtraTimeStatement();
+// Corlanth guards it with Right::Overtime: nothing is written (the permission text in error) for
+// an operator without it.
+bool annulExtraTime(QString *error);
 
 // Stores the operator's message language (0 Portuguese, 1 English) for his next login.
 Db::SqlText languageStatement(int languageId, int userId);

@@ -53,9 +53,9 @@ TEST_P(AttendanceReads, ListsAndPrintoutsReadTheirRows)
               (QStringList{QStringLiteral("Armazém"), QString(), QStringLiteral("Vendas")}));
     EXPECT_EQ(column(AttendanceViewerLogic::lookupQuery(Lookup::Category)), (QStringList{"5", "12"}));
     // The branch manager's printout: the chosen branches and categories of VwPontoDetail.
-    const SqlText detail = SqlText(QString::fromLatin1(PontoData::PrintSelect) + QStringLiteral(" FROM ") +
-                                   QString::fromLatin1(PontoData::PrintSource) + QStringLiteral(" ")) +
-                           PontoData::printCondition({3}, {5, 12}, 4);
+    const BasReport::ReportQuery printout = PontoData::printReport({3}, {5, 12}, 4);
+    const SqlText detail =
+        SqlText(printout.selectList + QStringLiteral(" FROM ") + printout.source + QStringLiteral(" ")) + printout.where;
     QStringList rows;
     Recordset rs;
     ASSERT_TRUE(query(detail, rs));

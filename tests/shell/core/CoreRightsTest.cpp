@@ -1,3 +1,4 @@
+#include "AdminLogic.h"
 #include "AttendanceReset.h"
 #include "BasMain.h"
 #include "BasSecurity.h"
@@ -58,7 +59,7 @@ protected:
              {"SELECT COUNT(*) FROM Falta", "SELECT COUNT(*) FROM FaltaDetails", "SELECT COUNT(*) FROM EmployeeHistory",
               "SELECT COUNT(*) FROM Despedidos", "SELECT COUNT(*) FROM Attendance", "SELECT COUNT(*) FROM Nationality",
               "SELECT COUNT(*) FROM Company", "SELECT COUNT(*) FROM {q:User}", "SELECT SUM(BaseSalary) FROM Category",
-              "SELECT SUM(Despedido) FROM Employee"})
+              "SELECT SUM(Despedido) FROM Employee", "SELECT SUM(USRate) FROM Config"})
             s << Db::scalar(Db::SqlText(Db::dialect().expandDdl(QString::fromLatin1(sql)))).toString();
         return s;
     }
@@ -132,6 +133,7 @@ TEST_P(CoreRightsTest, WritesRefuseAnOperatorWithoutTheirRight)
              *e = out.error;
              return out.saved || out.fileWritten;
          }},
+        {"AdminLogic::setExchangeRate", Right::ExchangeRate, [](QString *e) { return AdminLogic::setExchangeRate(120, e); }},
         {"OperatorData::createOperator", Right::None,
          [](QString *e) { return OperatorData::createOperator(QStringLiteral("Novo"), e).has_value(); }},
     };
@@ -164,4 +166,33 @@ TEST_P(CoreRightsTest, WritesRefuseAnOperatorWithoutTheirRight)
         EXPECT_TRUE(c.call(&error)) << c.name << ": " << qPrintable(error);
     }
     EXPECT_NE(state(), before);
+}
+
+// Clearing the overtime needs right 40 in Corlanth; Pelmora guards it with none.
+TEST_P(CoreRightsTest, OvertimeResetNeedsItsRightInCorlanthOnly)
+{
+    auto withOvertime = [] {
+        return Db::scalar(Db::SqlText(QStringLiteral("SELECT COUNT(*) FROM Employee WHERE ExtraTime <> 0"))).toInt();
+    };
+    ASSERT_TRUE(Db::exec(Db::SqlText(QStringLiteral("UPDATE Employee SET ExtraTime = 3"))).ok);
+    QList<int> allButOvertime;
+    for (Right r : allRights)
+        if (r != Right::Overtime)
+            allButOvertime << int(r);
+
+    setEdition(Edition::Corlanth);
+    TestLogin::logIn({.id = 1, .rights = allButOvertime});
+    QString error;
+    EXPECT_FALSE(AdminLogic::annulExtraTime(&error));
+    EXPECT_EQ(error, QStringLiteral("Permissão negada"));
+    EXPECT_EQ(withOvertime(), 2);
+    TestLogin::logIn({.id = 1, .rights = {int(Right::Overtime)}});
+    EXPECT_TRUE(AdminLogic::annulExtraTime(&error)) << qPrintable(error);
+    EXPECT_EQ(withOvertime(), 0);
+
+    ASSERT_TRUE(Db::exec(Db::SqlText(QStringLiteral("UPDATE Employee SET ExtraTime = 3"))).ok);
+    setEdition(Edition::Pelmora);
+    TestLogin::logIn({.id = 1, .rights = {}});
+    EXPECT_TRUE(AdminLogic::annulExtraTime(&error)) << qPrintable(error);
+    EXPECT_EQ(withOvertime(), 0);
 }
