@@ -91,9 +91,11 @@ LogTable punches(int rows)
     return t;
 }
 
-// The figures of one engine: medians over the rounds, and the range of the ratios.
+// The figures of one engine: the rounds' import times (task 0) and raw insert times (task 1).
 struct Figures {
-    double importMs = 0, insertMs = 0, ratio = 0, minRatio = 0, maxRatio = 0, minImportMs = 0, maxImportMs = 0;
+    Bench::Rounds rounds;
+    double importMs() const { return rounds.medianMs(0); }
+    double ratio() const { return rounds.medianRatio(0, 1); }
 };
 
 // The raw baseline: the same rows, their times already made, through the engine's own interface
@@ -129,7 +131,7 @@ bool bench(const char *engine, int rows, int rounds, const QString &folder, Figu
         {QStringLiteral("EmployeeID"), QStringLiteral("MaquinaID"), QStringLiteral("Time"), QStringLiteral("UserID")}, values);
     values.clear();
 
-    QList<double> imports, inserts, ratios;
+    QList<double> imports, inserts;
     for (int round = 0; round < rounds; ++round) {
         QString error;
         if (!run(QStringLiteral("DELETE FROM Attendance")) || !run(QStringLiteral("DELETE FROM AttendanceCopy")) ||
@@ -155,20 +157,13 @@ bool bench(const char *engine, int rows, int rounds, const QString &folder, Figu
             return false;
         imports << import;
         inserts << insert;
-        ratios << import / insert;
         std::printf("%s round %d: import %.0f ms, raw insert %.0f ms\n", engine, round + 1, import, insert);
         std::fflush(stdout);
     }
-    out = Figures{Bench::median(imports),
-                  Bench::median(inserts),
-                  Bench::median(ratios),
-                  *std::min_element(ratios.begin(), ratios.end()),
-                  *std::max_element(ratios.begin(), ratios.end()),
-                  *std::min_element(imports.begin(), imports.end()),
-                  *std::max_element(imports.begin(), imports.end())};
-    std::printf("%s: %d rows: import %.0f ms [%.0f-%.0f] (%.0f rows/s), raw insert %.0f ms, ratio %.2f [%.2f-%.2f]\n", engine,
-                rows, out.importMs, out.minImportMs, out.maxImportMs, rows / out.importMs * 1000, out.insertMs, out.ratio,
-                out.minRatio, out.maxRatio);
+    out.rounds.times = {imports, inserts};
+    std::printf("%s: %d rows: import %s ms (%.0f rows/s), raw insert %s ms, ratio %s\n", engine, rows,
+                qPrintable(out.rounds.msText(0)), rows / out.importMs() * 1000, qPrintable(out.rounds.msText(1)),
+                qPrintable(out.rounds.ratioText(0, 1)));
     return true;
 }
 
@@ -218,7 +213,7 @@ int main(int argc, char **argv)
     if (ok && sizes.size() > 1) {
         std::printf("growth (SQLite import, median time over that of %d rows):", sizes.first());
         for (qsizetype i = 0; i < sizes.size(); ++i)
-            std::printf(" %d=%.2fx", sizes[i], bySize[i].importMs / bySize.first().importMs);
+            std::printf(" %d=%.2fx", sizes[i], bySize[i].importMs() / bySize.first().importMs());
         std::printf("\n");
     }
 
@@ -231,10 +226,10 @@ int main(int argc, char **argv)
     }
     if (!ok)
         return 1;
-    std::printf("attendance_import_bench: rows=%d sqlite_ms=%.0f sqlite_ratio=%.2f", rows, lite.importMs, lite.ratio);
+    std::printf("attendance_import_bench: rows=%d sqlite_ms=%.0f sqlite_ratio=%.2f", rows, lite.importMs(), lite.ratio());
     if (!pg.isEmpty())
-        std::printf(" pg_ms=%.0f pg_ratio=%.2f pg_over_sqlite=%.2f", server.importMs, server.ratio,
-                    server.importMs / lite.importMs);
+        std::printf(" pg_ms=%.0f pg_ratio=%.2f pg_over_sqlite=%.2f", server.importMs(), server.ratio(),
+                    server.importMs() / lite.importMs());
     std::printf("\n");
     return 0;
 }

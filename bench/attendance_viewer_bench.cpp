@@ -68,7 +68,7 @@ bool fill(int employees)
     return ok && tx.commit();
 }
 
-// The medians of one engine: the reset and its raw insert, the viewer's showing and its read.
+// What one engine's rounds give for the comparison of the engines: the reset's median.
 struct Figures {
     double resetMs = 0;
 };

@@ -1,5 +1,5 @@
 // salary_bench: times the salary run over the demonstration company.
-//   salary_bench [--employees N] [--db DATABASE] [--hold-midway]
+//   salary_bench [--employees N] [--db DATABASE] [--hold-midway] [--browser]
 // Fills DATABASE (default: a new SQLite file in a temporary folder) with the demonstration data
 // of N employees (10,000) unless it has employees already, then times a first run of one month for
 // every employee, and in five interleaved rounds a re-run and two baselines that write the month's
@@ -11,8 +11,8 @@
 // company it was given; no time includes a commit). The last line reads
 //   salary_bench: engine=E employees=N run_ms=A rerun_ms=B insert_ms=C ratio=R raw_ms=D raw_ratio=Q
 // with the medians of the rounds, R the median of the rounds' re-run over bulk insert and Q the
-// larger of the medians of the rounds' first run and re-run over the raw insert (the goal: Q at
-// most 5); a line before it gives each figure's range over the rounds.
+// larger of the first run over the median raw insert and the median of the rounds' re-run over
+// raw insert (the goal: Q at most 5); a line before it gives each figure's range over the rounds.
 // --hold-midway: commits the first run and prints "state rows=R net=N paid=P" (Salary rows, the
 // sum of NetUSD, paid instalments), commits a new social-security percentage, starts a re-run,
 // prints "midway" when half of its rows are written and sleeps 60 s inside that run, for a test to

@@ -7,13 +7,14 @@
 #   windows: every target defined in a folder named core/ (the features' and the shell's cores,
 #   and their tests), under domain/ or under database/, found by the folder it is defined in
 #   (its SOURCE_DIR) whatever its name, and those registered with hr_forbid_widgets (the
-#   settings, the tools, every test not marked UI); those registered with hr_forbid_widgets(PAINTS)
-#   (the report engine, hr-report) may link Qt Gui (they paint on images and PDF), none of the
-#   others;
+#   settings, the tools, every test not marked UI);
+# - no Qt Widgets, PrintSupport or OpenGLWidgets, but Qt Gui allowed, for those registered with
+#   hr_forbid_widgets(PAINTS) (the report engine, hr-report: they paint on images and PDF), unless
+#   their folder puts them under the rule above;
 # - the layers run one way, domain <- database <- platform <- App <- tools: a target defined under
 #   one of these top-level folders links no target defined under a folder after it;
-# - the pairs registered with hr_forbid_link (Harnloft without the HR programs' shell, the
-#   whole-file writer without the data layer).
+# - the pairs registered with hr_forbid_link (Harnloft, Corvane and Veltrix without the HR
+#   programs' shell; the whole-file and failure writers without the data layer).
 #
 # A link is seen whatever its form: a target (an alias stands for the target it names), a
 # generator expression (every value it may take, whatever the configuration), a path to a library
@@ -399,18 +400,11 @@ function(_hr_link_closure target out)
             list(APPEND items ${flag_items})
           endif()
         endif()
-        foreach(property ${libraries})
+        foreach(property ${libraries} ${options})
           get_target_property(entries ${t} ${property})
           if(entries)
             _hr_link_items("${entries}" entry_items)
             list(APPEND items ${entry_items})
-          endif()
-        endforeach()
-        foreach(property ${options})
-          get_target_property(entries ${t} ${property})
-          if(entries)
-            _hr_link_items("${entries}" option_items)
-            list(APPEND items ${option_items})
           endif()
         endforeach()
       endif()
@@ -515,17 +509,15 @@ function(hr_check_links)
         endif()
       endforeach()
     endif()
-    if(t IN_LIST no_widgets)
+    if(t IN_LIST no_widgets OR t IN_LIST paints)
+      # What paints may link Qt Gui, unless its folder holds it to no window library at all.
+      set(allowed "")
+      if(NOT t IN_LIST no_widgets)
+        set(allowed Gui)
+      endif()
       foreach(lib ${closure})
         _hr_window_library("${lib}" window)
-        if(window)
-          message(FATAL_ERROR "Link check: ${t} must link no Qt ${window}, but links it: ${closure_via_${lib}}")
-        endif()
-      endforeach()
-    elseif(t IN_LIST paints)
-      foreach(lib ${closure})
-        _hr_window_library("${lib}" window)
-        if(window AND NOT window STREQUAL "Gui")
+        if(window AND NOT window IN_LIST allowed)
           message(FATAL_ERROR "Link check: ${t} must link no Qt ${window}, but links it: ${closure_via_${lib}}")
         endif()
       endforeach()

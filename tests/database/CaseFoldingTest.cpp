@@ -1,6 +1,7 @@
 // Names match without regard to case for every letter, on both engines: SQLite's own lower()
 // folds only A to Z, so the dialect's match folds through a function of our own there, which the
 // sqlite3 shell gets from the hr_functions extension.
+#include "ColumnTexts.h"
 #include "Db.h"
 #include "ServerFunctions.h"
 #include "TestDatabase.h"
@@ -32,15 +33,9 @@ protected:
     // The names whose Name contains text, matched as the search box and the pickers match.
     QStringList matching(const QString &text)
     {
-        Recordset rs;
-        EXPECT_TRUE(query(SqlText(QStringLiteral("SELECT Name FROM Person WHERE ") +
-                                      dialect().likeInsensitive(QStringLiteral("Name")) + QStringLiteral(" ORDER BY ID"),
-                                  {QLatin1Char('%') + text + QLatin1Char('%')}),
-                          rs));
-        QStringList out;
-        for (int r = 0; r < rs.rowCount(); ++r)
-            out << rs.value(r, 0).toString();
-        return out;
+        return columnTexts(SqlText(QStringLiteral("SELECT Name FROM Person WHERE ") +
+                                       dialect().likeInsensitive(QStringLiteral("Name")) + QStringLiteral(" ORDER BY ID"),
+                                   {QLatin1Char('%') + text + QLatin1Char('%')}));
     }
 };
 HR_INSTANTIATE_ENGINES(CaseFolding);

@@ -425,26 +425,33 @@ TEST_P(ReportToolTest, OnlyTheNamedColumnsAreKept)
 // hrdb demo gives the demonstration a report folder of its own in the data folder, a copy of the
 // shipped templates and logo (never the shipped folder, which the designer's Save and the
 // company's logo would overwrite), and each operator's password its own salt.
-class HrdbDemoTest : public DbTest {};
+class HrdbDemoTest : public DbTest {
+protected:
+    // hrdb demo of so many employees into the test's database, its data folder m_data.
+    ToolRun demo(int employees)
+    {
+        closeAllConnections();
+        const QList<QPair<QString, QString>> env = {{QStringLiteral("HR_DATA_DIR"), m_data.path()},
+                                                    {QStringLiteral("HR_DEMO_PASSWORD"), QStringLiteral("demo-operators")},
+                                                    {QStringLiteral("HR_REPORT_DIR"), QStringLiteral(HR_REPORT_FOLDER)}};
+        return runTool(QStringLiteral(HR_DB_TOOL),
+                       {QStringLiteral("demo"), TestDatabase::commandLineTarget(m_target), QStringLiteral("--employees"),
+                        QString::number(employees), QStringLiteral("--date"), QStringLiteral("2024-03-15")},
+                       {}, {QStringLiteral("HR_ADMIN_PASSWORD")}, env);
+    }
+    QTemporaryDir m_data;
+};
 HR_INSTANTIATE_ENGINES(HrdbDemoTest);
 
 TEST_P(HrdbDemoTest, TheDemonstrationGetsItsOwnReportFolderAndSaltedPasswords)
 {
-    QTemporaryDir data;
-    ASSERT_TRUE(data.isValid());
-    closeAllConnections();
-    const QList<QPair<QString, QString>> env = {{QStringLiteral("HR_DATA_DIR"), data.path()},
-                                                {QStringLiteral("HR_DEMO_PASSWORD"), QStringLiteral("demo-operators")},
-                                                {QStringLiteral("HR_REPORT_DIR"), QStringLiteral(HR_REPORT_FOLDER)}};
-    const ToolRun run = runTool(QStringLiteral(HR_DB_TOOL),
-                                {QStringLiteral("demo"), TestDatabase::commandLineTarget(m_target), QStringLiteral("--employees"),
-                                 QStringLiteral("20"), QStringLiteral("--date"), QStringLiteral("2024-03-15")},
-                                {}, {QStringLiteral("HR_ADMIN_PASSWORD")}, env);
+    ASSERT_TRUE(m_data.isValid());
+    const ToolRun run = demo(20);
     ASSERT_EQ(run.exitCode, 0) << qPrintable(run.err);
 
     const QString folder = scalar(QStringLiteral("SELECT RptPath FROM Config")).toString();
     const QString name = engine() == Engine::SQLite ? QFileInfo(m_target.path).completeBaseName() : m_target.dbname;
-    EXPECT_EQ(folder, QDir(data.path()).filePath(name + QStringLiteral("-reports/")));
+    EXPECT_EQ(folder, QDir(m_data.path()).filePath(name + QStringLiteral("-reports/")));
     EXPECT_TRUE(run.err.contains(folder)) << qPrintable(run.err);
     const QDir shipped(QStringLiteral(HR_REPORT_FOLDER));
     const QStringList files = shipped.entryList(QDir::Files);
@@ -464,16 +471,8 @@ TEST_P(HrdbDemoTest, TheDemonstrationGetsItsOwnReportFolderAndSaltedPasswords)
 // report rights can be granted and the designer opened from the list at once.
 TEST_P(HrdbDemoTest, TheDemonstrationRegistersItsTemplates)
 {
-    QTemporaryDir data;
-    ASSERT_TRUE(data.isValid());
-    closeAllConnections();
-    const QList<QPair<QString, QString>> env = {{QStringLiteral("HR_DATA_DIR"), data.path()},
-                                                {QStringLiteral("HR_DEMO_PASSWORD"), QStringLiteral("demo-operators")},
-                                                {QStringLiteral("HR_REPORT_DIR"), QStringLiteral(HR_REPORT_FOLDER)}};
-    const ToolRun run = runTool(QStringLiteral(HR_DB_TOOL),
-                                {QStringLiteral("demo"), TestDatabase::commandLineTarget(m_target), QStringLiteral("--employees"),
-                                 QStringLiteral("5"), QStringLiteral("--date"), QStringLiteral("2024-03-15")},
-                                {}, {QStringLiteral("HR_ADMIN_PASSWORD")}, env);
+    ASSERT_TRUE(m_data.isValid());
+    const ToolRun run = demo(5);
     ASSERT_EQ(run.exitCode, 0) << qPrintable(run.err);
 
     const QDir folder(scalar(QStringLiteral("SELECT RptPath FROM Config")).toString());

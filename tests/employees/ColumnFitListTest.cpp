@@ -12,6 +12,19 @@ namespace {
 class ColumnFit : public EmployeeFixture {};
 HR_INSTANTIATE_ENGINES(ColumnFit);
 
+// The font sizes the list's menu offers (size, bold).
+const QList<QVariantList> FontSizes = {{9, false}, {11, false}, {13, true}};
+
+// The width a cell of the list needs to show whole in the list's present font.
+int neededWidth(const FrmEmployee &w, const QModelIndex &i)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(w.LV);
+    option.font = w.LV->font();
+    option.fontMetrics = QFontMetrics(option.font);
+    return w.LV->itemDelegateForIndex(i)->sizeHint(option, i).width() + 1;
+}
+
 TEST_P(ColumnFit, TheEmployeeListShowsNumbersAndDatesWholeInEveryFontSize)
 {
     addEmployee(32767, "Zacarias Ferreira", 1, 2, 1, 0, QDate(2024, 12, 31), 1234567.5);
@@ -25,20 +38,16 @@ TEST_P(ColumnFit, TheEmployeeListShowsNumbersAndDatesWholeInEveryFontSize)
     const QList<int> ids = shownIds(w);
     ASSERT_TRUE(ids.contains(32767));
     QList<int> nameWidths;
-    for (const QList<QVariant> &size : QList<QList<QVariant>>{{9, false}, {11, false}, {13, true}}) {
+    for (const QVariantList &size : FontSizes) {
         WindowRegistry::run(QString(Cmd::EmployeeSetFontSize), size);
         QApplication::processEvents();
-        QStyleOptionViewItem option;
-        option.initFrom(w.LV);
-        option.font = w.LV->font();
-        option.fontMetrics = QFontMetrics(option.font);
         const QAbstractItemModel *model = w.LV->model();
         for (int c = 0; c < model->columnCount(); ++c) {
             if (!isDateColumn(c) && !isMoneyColumn(c) && c != PassColumn)
                 continue;
             for (int r = 0; r < model->rowCount(); ++r) {
                 const QModelIndex i = model->index(r, c);
-                EXPECT_GE(w.LV->columnWidth(c), w.LV->itemDelegateForIndex(i)->sizeHint(option, i).width() + 1)
+                EXPECT_GE(w.LV->columnWidth(c), neededWidth(w, i))
                     << "column " << c << " '" << qPrintable(i.data().toString()) << "' at " << size.value(0).toInt();
             }
         }
@@ -79,15 +88,10 @@ TEST_P(ColumnFit, TenThousandEmployeesInNumberOrderShowTheirPassesWhole)
         if (model->index(r, PassColumn).data().toString() == QStringLiteral("11000"))
             widest = r;
     ASSERT_GE(widest, 0);
-    for (const QList<QVariant> &size : QList<QList<QVariant>>{{9, false}, {11, false}, {13, true}}) {
+    for (const QVariantList &size : FontSizes) {
         WindowRegistry::run(QString(Cmd::EmployeeSetFontSize), size);
         QApplication::processEvents();
-        QStyleOptionViewItem option;
-        option.initFrom(w.LV);
-        option.font = w.LV->font();
-        option.fontMetrics = QFontMetrics(option.font);
-        const QModelIndex i = model->index(widest, PassColumn);
-        EXPECT_GE(w.LV->columnWidth(PassColumn), w.LV->itemDelegateForIndex(i)->sizeHint(option, i).width() + 1)
+        EXPECT_GE(w.LV->columnWidth(PassColumn), neededWidth(w, model->index(widest, PassColumn)))
             << "11000 at " << size.value(0).toInt();
         if (const QString dir = qEnvironmentVariable("HR_SCREENSHOT_DIR"); !dir.isEmpty())
             w.grab().save(dir + QStringLiteral("/FrmEmployee-10000-font%1.png").arg(size.value(0).toInt()));

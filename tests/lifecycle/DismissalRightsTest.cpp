@@ -15,16 +15,6 @@
 // to dismiss (6), in the list and in the write itself; the list needs only its own right (30).
 class DismissalRights : public LifecycleFixture {
 protected:
-    FrmDespedidosViewer &open()
-    {
-        registerLifecycleWindows();
-        m_frame = std::make_unique<FrmMain>();
-        m_frame->StartApplication();
-        m_frame->TB_ButtonClick(QStringLiteral("DESPEDIDOS"));
-        auto *w = dynamic_cast<FrmDespedidosViewer *>(WindowRegistry::existingListWindow(QString(Cmd::FrmDespedidosViewer)));
-        EXPECT_NE(w, nullptr);
-        return *w;
-    }
     static void logInWith(const QList<int> &rights)
     {
         TestLogin::logIn({.id = Operator, .name = QStringLiteral("op3"), .rights = rights});
@@ -49,7 +39,7 @@ TEST_P(DismissalRights, WithoutTheRightToDismissTheListOnlyShows)
         setEdition(e);
         const QString denied = e == Edition::Corlanth ? QStringLiteral("Acesso negado") : QStringLiteral("Permission denied");
         logInWith({int(Right::DismissedBrowser), int(Right::LeaveBrowser)}); // the key's right in either edition
-        FrmDespedidosViewer &w = open();
+        FrmDespedidosViewer &w = openDismissed();
         ASSERT_EQ(w.rowCount(), 3) << "the list needs only its own right";
         w.LV->selectRow(0);
 
@@ -91,7 +81,7 @@ TEST_P(DismissalRights, WithTheRightToDismissBothActionsWork)
 {
     FrmDespedidosViewer::setOwnerPicker([] { return std::make_optional(std::pair{7, QStringLiteral("Helena Dias")}); });
     logInWith({6, 30});
-    FrmDespedidosViewer &w = open();
+    FrmDespedidosViewer &w = openDismissed();
     EXPECT_TRUE(m_frame->item(QStringLiteral("MnuEditDespedimento"))->isVisible());
     EXPECT_TRUE(m_frame->item(QStringLiteral("MnuSendBack"))->isVisible());
 

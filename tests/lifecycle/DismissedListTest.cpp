@@ -43,16 +43,6 @@ QList<int> ids(const ChildListWindow &w)
 
 class FrmDespedidosViewerTest : public LifecycleFixture {
 protected:
-    FrmDespedidosViewer &open()
-    {
-        registerLifecycleWindows();
-        m_frame = std::make_unique<FrmMain>();
-        m_frame->StartApplication();
-        m_frame->TB_ButtonClick(QStringLiteral("DESPEDIDOS"));
-        auto *w = dynamic_cast<FrmDespedidosViewer *>(WindowRegistry::existingListWindow(QString(Cmd::FrmDespedidosViewer)));
-        EXPECT_NE(w, nullptr);
-        return *w;
-    }
     static void select(FrmDespedidosViewer &w, int id)
     {
         for (int r = 0; r < w.rowCount(); ++r)
@@ -64,7 +54,7 @@ protected:
 TEST_P(FrmDespedidosViewerTest, ListsTheOperatorsBranchesOnlyAndSearchesBound)
 {
     logIn();
-    FrmDespedidosViewer &w = open();
+    FrmDespedidosViewer &w = openDismissed();
     EXPECT_EQ(ids(w), (QList<int>{1, 3, 4})) << "Ponto Sul's dismissal is not the operator's";
     EXPECT_EQ(m_frame->panelText(6), QStringLiteral("3 Listed"));
     EXPECT_EQ(w.cellText(0, 1), QStringLiteral("01/03/2024"));
@@ -84,7 +74,7 @@ TEST_P(FrmDespedidosViewerTest, ListsTheOperatorsBranchesOnlyAndSearchesBound)
 TEST_P(FrmDespedidosViewerTest, SendBackDeletesEveryDismissalOfTheEmployee)
 {
     logIn();
-    FrmDespedidosViewer &w = open();
+    FrmDespedidosViewer &w = openDismissed();
     FrmDespedidosViewer::setOwnerPicker([] { return std::make_optional(std::pair{7, QStringLiteral("Helena Dias")}); });
     {
         // No at the first question, then no owner chosen: nothing happens.
@@ -137,7 +127,7 @@ TEST_P(FrmDespedidosViewerTest, SendBackDeletesEveryDismissalOfTheEmployee)
 TEST_P(FrmDespedidosViewerTest, PrintDataForAdministratorsOverThePeriod)
 {
     logIn(false);
-    FrmDespedidosViewer &w = open();
+    FrmDespedidosViewer &w = openDismissed();
     ScriptedPickers pick;
     pick.period = std::pair{QDate(2024, 3, 1), QDate(2024, 3, 31)};
     pick.chosenBranches = {1, 2};

@@ -217,16 +217,6 @@ HR_INSTANTIATE_ENGINES(FrmEmpHistoryTest);
 
 class HistoryListsTest : public LifecycleFixture {
 protected:
-    template <class W> W &open(const char *key, Cmd::Key cmd)
-    {
-        registerLifecycleWindows();
-        m_frame = std::make_unique<FrmMain>();
-        m_frame->StartApplication();
-        m_frame->TB_ButtonClick(QString::fromLatin1(key));
-        auto *w = dynamic_cast<W *>(WindowRegistry::existingListWindow(QString(cmd)));
-        EXPECT_NE(w, nullptr);
-        return *w;
-    }
     void addTransfers()
     {
         const QVariant none(QMetaType(QMetaType::Int));
@@ -245,7 +235,7 @@ TEST_P(HistoryListsTest, FrmHistoryViewerListsTheOperatorsBranchesWithDayDates)
     exec(QStringLiteral("INSERT INTO EmployeeHistory (ID, EmployeeID, Date, HistoryTypeID, UserID, Note) VALUES "
                         "(1, 12, ?, 5, 3, 'a'), (2, 312, ?, 5, 3, 'b'), (3, 7, ?, NULL, NULL, NULL)"),
          {QDateTime(QDate(2024, 5, 2), QTime(14, 30)), QDate(2024, 5, 3), QDate(2024, 5, 4)});
-    auto &w = open<FrmHistoryViewer>("HISTORY", Cmd::FrmHistoryViewer);
+    auto &w = openList<FrmHistoryViewer>("HISTORY", Cmd::FrmHistoryViewer);
     EXPECT_EQ(ids(w), (QList<int>{1, 3})) << "Ponto Sul's entry is not the operator's";
     EXPECT_EQ(m_frame->panelText(6), QStringLiteral("2 Listed"));
     EXPECT_EQ(w.cellText(0, 1), QStringLiteral("02/05/2024"));
@@ -264,7 +254,7 @@ TEST_P(HistoryListsTest, FrmTransferanciaListsTransfersTouchingTheOperatorsBranc
     logIn();
     BasSecurity::UserRights = {31, 32};
     addTransfers();
-    auto &w = open<FrmTransferancia>("TRANSFERE", Cmd::FrmTransferancia);
+    auto &w = openList<FrmTransferancia>("TRANSFERE", Cmd::FrmTransferancia);
     EXPECT_EQ(ids(w), (QList<int>{1, 2, 4, 5})) << "other→other is not listed";
     EXPECT_EQ(m_frame->panelText(6), QStringLiteral("4 Listed"));
     EXPECT_EQ(w.cellText(0, 1), QStringLiteral("10/06/2024"));
@@ -291,7 +281,7 @@ TEST_P(HistoryListsTest, FrmTransferanciaPrintsTheDaysTransfersOfTheOperatorsBra
     logIn();
     BasSecurity::UserRights = {32};
     addTransfers();
-    auto &w = open<FrmTransferancia>("TRANSFERE", Cmd::FrmTransferancia);
+    auto &w = openList<FrmTransferancia>("TRANSFERE", Cmd::FrmTransferancia);
     PeriodPicker pick;
     TestPrompter prompter;
     RecordingEngine engine;

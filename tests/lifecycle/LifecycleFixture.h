@@ -7,8 +7,11 @@
 #include "Dialect.h"
 #include "Edition.h"
 #include "FixedClock.h"
+#include "FrmDespedidosViewer.h"
 #include "FrmMain.h"
+#include "LifecycleWindows.h"
 #include "RecordingEngine.h"
+#include "ShellCommands.h"
 #include "TestDatabase.h"
 #include "TestDisplay.h"
 #include "TestLogin.h"
@@ -114,6 +117,18 @@ protected:
         return rows(QStringLiteral("SELECT HistoryTypeID, Note, UserID FROM EmployeeHistory WHERE EmployeeID = ? ORDER BY ID"),
                     {employee});
     }
+    // The list window of a toolbar key, opened by that key in a frame started as the log-in starts it.
+    template <class W> W &openList(const char *key, Cmd::Key cmd)
+    {
+        registerLifecycleWindows();
+        m_frame = std::make_unique<FrmMain>();
+        m_frame->StartApplication();
+        m_frame->TB_ButtonClick(QString::fromLatin1(key));
+        auto *w = dynamic_cast<W *>(WindowRegistry::existingListWindow(QString(cmd)));
+        EXPECT_NE(w, nullptr);
+        return *w;
+    }
+    FrmDespedidosViewer &openDismissed() { return openList<FrmDespedidosViewer>("DESPEDIDOS", Cmd::FrmDespedidosViewer); }
 
     std::unique_ptr<TestDisplay> m_display;
     std::unique_ptr<FixedClock> m_clock;

@@ -113,8 +113,8 @@ TEST_P(DebtEditorTest, ThePlanAddsUpAndTextsCutShortAreRefused)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Falta WHERE EmployeeID = 7")), 0);
 }
 
-// Periods negative, of another script or above the most instalments: the editor says so in the
-// Part's words and stores nothing, where it used to save a debt without instalments.
+// Periods negative, of another script or above the most instalments: the editor asks for the
+// periods again and stores nothing (never a debt without instalments).
 TEST_P(DebtEditorTest, PeriodsWithoutAPlanAreRefusedAndNothingIsStored)
 {
     for (Edition e : {Edition::Pelmora, Edition::Corlanth}) {

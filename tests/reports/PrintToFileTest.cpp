@@ -5,9 +5,9 @@
 #include "Db.h"
 #include "Engine.h"
 #include "FullDevice.h"
+#include "LiveSqlite.h"
 #include "PrintDialog.h"
 #include "Report.h"
-#include "TestDatabase.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -39,16 +39,6 @@ QByteArray readFile(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Another process opens the database, reads, and closes its connection.
-QString countFromOtherProcess(const QString &db)
-{
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {db, QStringLiteral("SELECT COUNT(*) FROM Month")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QStringLiteral("sqlite3 failed: ") + QString::fromUtf8(p.readAllStandardError());
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
 // Steps run in order while modal windows come and go: each step is tried on the modal window up
@@ -151,16 +141,9 @@ TEST(PrintToFile, TheOutputFileBoxRefusesTheDatabaseAndItsJournalsBeforeTheyAreO
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString folder = QDir(dir.path()).canonicalPath();
-    QString error;
-    DbTarget t = TestDatabase::create(Engine::SQLite, &error);
-    ASSERT_TRUE(t.isValid()) << qPrintable(error);
-    closeAllConnections();
     const QString db = folder + QStringLiteral("/demo.db");
-    ASSERT_TRUE(QFile::rename(t.path, db));
-    t.path = db;
-    setTarget(t);
-    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO Month (ID, Name) VALUES (13, 'Extra')")).ok);
-    ASSERT_EQ(scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+    QString error;
+    ASSERT_TRUE(LiveSqlite::create(db, &error)) << qPrintable(error);
     const int months = scalar(QStringLiteral("SELECT COUNT(*) FROM Month")).toInt();
     const QString link = folder + QStringLiteral("/report.pdf");
     ASSERT_TRUE(QFile::link(db, link));
@@ -186,7 +169,7 @@ TEST(PrintToFile, TheOutputFileBoxRefusesTheDatabaseAndItsJournalsBeforeTheyAreO
         EXPECT_EQ(refusal, message.arg(name));
         // Nothing opened the file: the program kept its locks, so another process that opens and
         // closes the database can neither checkpoint nor remove the journal under it.
-        EXPECT_EQ(countFromOtherProcess(db), QString::number(months));
+        EXPECT_EQ(LiveSqlite::monthsFromOtherProcess(db), QString::number(months));
         EXPECT_TRUE(QFile::exists(db + QStringLiteral("-wal")));
     }
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Month")).toInt(), months);

@@ -4,10 +4,10 @@
 // neither checkpoint nor delete the -wal file under the program, and sees what it committed.
 #include "Db.h"
 #include "FileDialogs.h"
+#include "LiveSqlite.h"
 #include "PrintDialog.h"
 #include "Prompter.h"
 #include "QtPrompter.h"
-#include "TestDatabase.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
@@ -28,16 +27,6 @@
 using namespace Db;
 
 namespace {
-
-// Another process opens the database, reads, and closes its connection.
-QString countFromOtherProcess(const QString &db)
-{
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {db, QStringLiteral("SELECT COUNT(*) FROM Month")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QStringLiteral("sqlite3 failed: ") + QString::fromUtf8(p.readAllStandardError());
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
 
 // Whether the model has listed every file of the folder (each row comes with its icon and
 // type, worked out when the folder was read).
@@ -119,25 +108,17 @@ TEST(SqliteLocks, FileDialogsOverTheDatabaseFolderLeaveItsLocksAlone)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString folder = QDir(dir.path()).canonicalPath();
-    QString error;
-    DbTarget t = TestDatabase::create(Engine::SQLite, &error);
-    ASSERT_TRUE(t.isValid()) << qPrintable(error);
-    closeAllConnections();
+    // The program's connection, in WAL mode, with a write committed.
     const QString db = folder + QStringLiteral("/hr.db");
-    ASSERT_TRUE(QFile::rename(t.path, db));
-    t.path = db;
-    setTarget(t);
+    QString error;
+    ASSERT_TRUE(LiveSqlite::create(db, &error)) << qPrintable(error);
+    ASSERT_TRUE(QFile::exists(db + QStringLiteral("-wal")));
     // Other files an office keeps beside it.
     for (const char *name : {"LOGO.JPG", "notes.txt", "Salary.xlsx", "old.pdf"}) {
         QFile f(folder + QLatin1Char('/') + QLatin1String(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("x");
     }
-
-    // The program's connection, in WAL mode, with a write committed.
-    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO Month (ID, Name) VALUES (13, 'Extra')")).ok);
-    ASSERT_EQ(scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
-    ASSERT_TRUE(QFile::exists(db + QStringLiteral("-wal")));
     int months = scalar(QStringLiteral("SELECT COUNT(*) FROM Month")).toInt();
 
     installQtPrompter();
@@ -172,11 +153,11 @@ TEST(SqliteLocks, FileDialogsOverTheDatabaseFolderLeaveItsLocksAlone)
         }
         // Another process opens and closes the database: the -wal file stays, and it sees the
         // program's writes, those before the dialog and one after it.
-        EXPECT_EQ(countFromOtherProcess(db), QString::number(months));
+        EXPECT_EQ(LiveSqlite::monthsFromOtherProcess(db), QString::number(months));
         EXPECT_TRUE(QFile::exists(db + QStringLiteral("-wal")));
         ASSERT_TRUE(exec(SqlText(QStringLiteral("INSERT INTO Month (ID, Name) VALUES (?, 'More')"), {14 + months})).ok);
         ++months;
-        EXPECT_EQ(countFromOtherProcess(db), QString::number(months));
+        EXPECT_EQ(LiveSqlite::monthsFromOtherProcess(db), QString::number(months));
         EXPECT_TRUE(QFile::exists(db + QStringLiteral("-wal")));
     }
     qputenv("HOME", home);

@@ -2,6 +2,7 @@
 // of one record, on both engines.
 #include "AttendanceAnalysis.h"
 #include "AttendanceViewerLogic.h"
+#include "ColumnTexts.h"
 #include "Db.h"
 #include "PontoData.h"
 #include "TestDatabase.h"
@@ -32,26 +33,16 @@ protected:
         const Result r = exec(sql);
         ASSERT_TRUE(r.ok) << qPrintable(r.error);
     }
-    static QStringList column(const SqlText &sql, const char *name = nullptr)
-    {
-        Recordset rs;
-        QString error;
-        EXPECT_TRUE(query(sql, rs, &error)) << qPrintable(sql.text) << ": " << qPrintable(error);
-        QStringList out;
-        for (int r = 0; r < rs.rowCount(); ++r)
-            out << (name ? rs.value(r, QString::fromLatin1(name)) : rs.value(r, 0)).toString();
-        return out;
-    }
 };
 HR_INSTANTIATE_ENGINES(AttendanceReads);
 
 TEST_P(AttendanceReads, ListsAndPrintoutsReadTheirRows)
 {
     using AttendanceViewerLogic::Lookup;
-    EXPECT_EQ(column(AttendanceViewerLogic::lookupQuery(Lookup::Department)), (QStringList{"2", "5", "8"}));
-    EXPECT_EQ(column(AttendanceViewerLogic::lookupQuery(Lookup::Department), "Name"),
+    EXPECT_EQ(columnTexts(AttendanceViewerLogic::lookupQuery(Lookup::Department)), (QStringList{"2", "5", "8"}));
+    EXPECT_EQ(columnTexts(AttendanceViewerLogic::lookupQuery(Lookup::Department), "Name"),
               (QStringList{QStringLiteral("Armazém"), QString(), QStringLiteral("Vendas")}));
-    EXPECT_EQ(column(AttendanceViewerLogic::lookupQuery(Lookup::Category)), (QStringList{"5", "12"}));
+    EXPECT_EQ(columnTexts(AttendanceViewerLogic::lookupQuery(Lookup::Category)), (QStringList{"5", "12"}));
     // The branch manager's printout: the chosen branches and categories of VwPontoDetail.
     const BasReport::ReportQuery printout = PontoData::printReport({3}, {5, 12}, 4);
     const SqlText detail =
@@ -72,7 +63,7 @@ TEST_P(AttendanceReads, TheNormalisationDeletesTheChosenRecordOnly)
 {
     const Result r = exec(AttendanceAnalysis::deleteRecordStatement(11));
     ASSERT_TRUE(r.ok) << qPrintable(r.error);
-    EXPECT_EQ(column(SqlText(QStringLiteral("SELECT ID FROM Attendance ORDER BY ID"))), (QStringList{"10", "12"}));
+    EXPECT_EQ(columnTexts(SqlText(QStringLiteral("SELECT ID FROM Attendance ORDER BY ID"))), (QStringList{"10", "12"}));
 }
 
 } // namespace

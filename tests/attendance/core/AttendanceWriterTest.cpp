@@ -2,6 +2,7 @@
 // date and time are read, and what a write stores, skips or keeps aside.
 #include "AttendanceWriter.h"
 #include "BasSecurity.h"
+#include "ColumnTexts.h"
 #include "DataReader.h"
 #include "Db.h"
 #include "DbTarget.h"
@@ -134,15 +135,9 @@ protected:
     // Time as the engine keeps it, as text: the minute with ":00" seconds.
     QStringList storedTimeTexts()
     {
-        Db::Recordset rs;
         const QString text =
             Db::dialect().isPostgres() ? QStringLiteral("to_char(Time, 'YYYY-MM-DD HH24:MI:SS')") : QStringLiteral("Time");
-        EXPECT_TRUE(
-            Db::query(Db::SqlText(QStringLiteral("SELECT ") + text + QStringLiteral(" FROM Attendance ORDER BY Time")), rs));
-        QStringList out;
-        for (int r = 0; r < rs.rowCount(); ++r)
-            out << rs.value(r, 0).toString();
-        return out;
+        return columnTexts(Db::SqlText(QStringLiteral("SELECT ") + text + QStringLiteral(" FROM Attendance ORDER BY Time")));
     }
 
     void TearDown() override

@@ -110,6 +110,55 @@ protected:
         EXPECT_TRUE(ta->wait(120000));
         EXPECT_TRUE(tb->wait(120000));
     }
+
+    // Another connection that runs hold() in a transaction and keeps that transaction open until
+    // release() (or the end of the scope) rolls it back. Meanwhile every connection waits at most
+    // 300 ms for a lock; the test's own target comes back at the end of the scope.
+    class OtherConnection {
+    public:
+        OtherConnection(const Db::DbTarget &target, std::function<bool()> hold) : m_target(target)
+        {
+            Db::DbTarget shortWait = target;
+            shortWait.busyTimeoutMs = 300;
+            Db::closeAllConnections();
+            Db::setTarget(shortWait);
+            m_thread.reset(QThread::create([this, hold = std::move(hold)] {
+                {
+                    Db::Transaction tx;
+                    m_phase = tx.isActive() && hold() ? 1 : -1;
+                    while (m_phase.load() == 1)
+                        QThread::msleep(10);
+                    tx.rollback();
+                }
+                Db::closeAllConnections();
+            }));
+            m_thread->start();
+            while (m_phase.load() == 0)
+                QThread::msleep(5);
+        }
+        ~OtherConnection()
+        {
+            release();
+            Db::closeAllConnections();
+            Db::setTarget(m_target);
+        }
+        OtherConnection(const OtherConnection &) = delete;
+        OtherConnection &operator=(const OtherConnection &) = delete;
+
+        // Whether hold() ran and its transaction is open.
+        bool holding() const { return m_phase.load() == 1; }
+        // Rolls the transaction back; false when the other connection's thread does not end.
+        bool release()
+        {
+            m_phase = 2;
+            return m_thread->wait(30000);
+        }
+
+    private:
+        Db::DbTarget m_target;
+        std::atomic<int> m_phase{0};
+        std::unique_ptr<QThread> m_thread;
+    };
 };
 
 // Both months have 26 working days: 4 h missing on each for 12, 8 h for 13 and 14.
@@ -172,29 +221,8 @@ TEST_P(DiscountConcurrency, ARunThatCannotGoOnSaysSoAndChangesNothing)
     ASSERT_TRUE(Db::query(QStringLiteral("SELECT COUNT(*) FROM Attendance"), rs));
     const int records = rs.value(0, 0).toInt();
 
-    Db::DbTarget shortWait = m_target;
-    shortWait.busyTimeoutMs = 300;
-    Db::closeAllConnections();
-    Db::setTarget(shortWait);
-
-    std::atomic<int> phase{0};
-    std::unique_ptr<QThread> holder(QThread::create([&] {
-        {
-            Db::Transaction tx;
-            if (tx.isActive() && Db::Procedures::serialiseAttendance().ok)
-                phase = 1;
-            else
-                phase = -1;
-            while (phase.load() == 1)
-                QThread::msleep(10);
-            tx.rollback();
-        }
-        Db::closeAllConnections();
-    }));
-    holder->start();
-    while (phase.load() == 0)
-        QThread::msleep(5);
-    ASSERT_EQ(phase.load(), 1);
+    OtherConnection other(m_target, [] { return Db::Procedures::serialiseAttendance().ok; });
+    ASSERT_TRUE(other.holding());
 
     const DiscountRun busy = AttendanceAnalysis::generateDiscounts(Employees, QDate(2011, 9, 1), QDate(2011, 9, 30), 9, 2011);
     EXPECT_EQ(busy.end, DiscountRun::Busy) << qPrintable(busy.error);
@@ -208,15 +236,12 @@ TEST_P(DiscountConcurrency, ARunThatCannotGoOnSaysSoAndChangesNothing)
     EXPECT_EQ(w.error, AttendanceAnalysis::othersRunningText());
     EXPECT_TRUE(AttendanceAnalysis::othersRunningText().contains(QLatin1String("nothing was changed")));
 
-    phase = 2;
-    ASSERT_TRUE(holder->wait(30000));
+    ASSERT_TRUE(other.release());
     EXPECT_EQ(absence(), before);
     ASSERT_TRUE(Db::query(QStringLiteral("SELECT COUNT(*) FROM Attendance"), rs));
     EXPECT_EQ(rs.value(0, 0).toInt(), records);
     // Free again: the run goes on.
     EXPECT_EQ(september().end, DiscountRun::Done);
-    Db::closeAllConnections();
-    Db::setTarget(m_target);
 }
 
 // A salary run of another connection beside a discount run: on SQLite it holds the database's one
@@ -224,29 +249,11 @@ TEST_P(DiscountConcurrency, ARunThatCannotGoOnSaysSoAndChangesNothing)
 // (not only another attendance operation); on PostgreSQL it keeps nothing a discount run needs.
 TEST_P(DiscountConcurrency, ASalaryRunHoldingTheDatabaseIsNamed)
 {
-    Db::DbTarget shortWait = m_target;
-    shortWait.busyTimeoutMs = 300;
-    Db::closeAllConnections();
-    Db::setTarget(shortWait);
-
-    std::atomic<int> phase{0};
-    std::unique_ptr<QThread> salaryRun(QThread::create([&] {
-        {
-            Db::Transaction tx;
-            phase = tx.isActive() && Db::serialise(QStringLiteral("Salary"), 2011, 9).ok &&
-                            Db::exec(QStringLiteral("UPDATE Category SET BaseSalary = BaseSalary")).ok
-                        ? 1
-                        : -1;
-            while (phase.load() == 1)
-                QThread::msleep(10);
-            tx.rollback();
-        }
-        Db::closeAllConnections();
-    }));
-    salaryRun->start();
-    while (phase.load() == 0)
-        QThread::msleep(5);
-    ASSERT_EQ(phase.load(), 1);
+    OtherConnection salaryRun(m_target, [] {
+        return Db::serialise(QStringLiteral("Salary"), 2011, 9).ok &&
+               Db::exec(QStringLiteral("UPDATE Category SET BaseSalary = BaseSalary")).ok;
+    });
+    ASSERT_TRUE(salaryRun.holding());
 
     const DiscountRun run = september();
     if (engine() == Db::Engine::SQLite) {
@@ -259,12 +266,9 @@ TEST_P(DiscountConcurrency, ASalaryRunHoldingTheDatabaseIsNamed)
         EXPECT_EQ(run.end, DiscountRun::Done) << qPrintable(run.error);
         EXPECT_TRUE(AttendanceAnalysis::othersRunningText().startsWith(QLatin1String("Another attendance operation")));
     }
-    phase = 2;
-    ASSERT_TRUE(salaryRun->wait(30000));
+    ASSERT_TRUE(salaryRun.release());
     EXPECT_EQ(september().end, DiscountRun::Done);
     EXPECT_EQ(absence(), SeptemberRows);
-    Db::closeAllConnections();
-    Db::setTarget(m_target);
 }
 
 HR_INSTANTIATE_ENGINES(DiscountConcurrency);

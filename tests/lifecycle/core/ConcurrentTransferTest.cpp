@@ -4,6 +4,7 @@
 // waits longer than the wait says so and changes nothing.
 #include "BasData.h"
 #include "BasMain.h"
+#include "ColumnTexts.h"
 #include "Db.h"
 #include "EmployeeActionsLogic.h"
 #include "LifecycleLogic.h"
@@ -69,13 +70,8 @@ protected:
     }
     static QStringList history(int type)
     {
-        Db::Recordset rs;
-        EXPECT_TRUE(Db::query(
-            Db::SqlText(QStringLiteral("SELECT Note FROM EmployeeHistory WHERE HistoryTypeID = ? ORDER BY ID"), {type}), rs));
-        QStringList out;
-        for (int r = 0; r < rs.rowCount(); ++r)
-            out << rs.value(r, 0).toString();
-        return out;
+        return columnTexts(
+            Db::SqlText(QStringLiteral("SELECT Note FROM EmployeeHistory WHERE HistoryTypeID = ? ORDER BY ID"), {type}));
     }
 
     // Runs `first` in a transaction of another connection and keeps it open until `holdMs` after

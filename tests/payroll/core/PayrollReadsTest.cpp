@@ -1,5 +1,6 @@
 // What the payroll windows read for their lists, their forms and their printouts, on both engines:
 // the rows each read selects and their order.
+#include "ColumnTexts.h"
 #include "Db.h"
 #include "LoanStore.h"
 #include "Money.h"
@@ -47,17 +48,6 @@ protected:
         const Result r = exec(sql);
         ASSERT_TRUE(r.ok) << qPrintable(r.error);
     }
-    // The first column of each row, as text.
-    static QStringList column(const SqlText &sql, const char *name = nullptr)
-    {
-        Recordset rs;
-        QString error;
-        EXPECT_TRUE(query(sql, rs, &error)) << qPrintable(sql.text) << ": " << qPrintable(error);
-        QStringList out;
-        for (int r = 0; r < rs.rowCount(); ++r)
-            out << (name ? rs.value(r, QString::fromLatin1(name)) : rs.value(r, 0)).toString();
-        return out;
-    }
     // A printout's rows as the report runner reads them: select list, " FROM ", source, condition.
     static SqlText printout(const char *select, const char *source, const SqlText &where)
     {
@@ -70,57 +60,60 @@ HR_INSTANTIATE_ENGINES(PayrollReads);
 
 TEST_P(PayrollReads, PeriodAndDebtTypeListsComeInNumberOrder)
 {
-    const QStringList months = column(PayrollQueries::months(), "Name");
+    const QStringList months = columnTexts(PayrollQueries::months(), "Name");
     ASSERT_EQ(months.size(), 12);
     EXPECT_EQ(months.first(), QStringLiteral("Janeiro"));
-    EXPECT_EQ(column(PayrollQueries::months()), (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}));
-    const QStringList years = column(PayrollQueries::years());
+    EXPECT_EQ(columnTexts(PayrollQueries::months()),
+              (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}));
+    const QStringList years = columnTexts(PayrollQueries::years());
     ASSERT_FALSE(years.isEmpty());
     EXPECT_TRUE(years.contains(QStringLiteral("2024")));
     for (qsizetype i = 1; i < years.size(); ++i)
         EXPECT_LT(years[i - 1].toInt(), years[i].toInt());
-    EXPECT_EQ(column(PayrollQueries::debtTypes()), (QStringList{"1", "2", "3"}));
-    EXPECT_EQ(column(PayrollQueries::debtTypes(), "Name").first(), QStringLiteral("Empréstimo"));
+    EXPECT_EQ(columnTexts(PayrollQueries::debtTypes()), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(columnTexts(PayrollQueries::debtTypes(), "Name").first(), QStringLiteral("Empréstimo"));
 }
 
 TEST_P(PayrollReads, TheSalaryWindowsListBranchesCategoriesAndEmployees)
 {
     // The run's window: every branch by number, or by name in Corlanth.
-    EXPECT_EQ(column(SalaryPrintouts::branchesQuery(false)), (QStringList{"3", "7", "105"}));
-    EXPECT_EQ(column(SalaryPrintouts::branchesQuery(true)), (QStringList{"105", "7", "3"}));
+    EXPECT_EQ(columnTexts(SalaryPrintouts::branchesQuery(false)), (QStringList{"3", "7", "105"}));
+    EXPECT_EQ(columnTexts(SalaryPrintouts::branchesQuery(true)), (QStringList{"105", "7", "3"}));
     // The employees of the ticked branches by name, a dismissed one too; none of another branch.
-    EXPECT_EQ(column(SalaryPrintouts::employeesQuery({3, 7}), "Name"), (QStringList{"Ana", "Rui", "Teresa", "Zeca"}));
-    EXPECT_EQ(column(SalaryPrintouts::employeesQuery({105})), (QStringList{"3"}));
+    EXPECT_EQ(columnTexts(SalaryPrintouts::employeesQuery({3, 7}), "Name"), (QStringList{"Ana", "Rui", "Teresa", "Zeca"}));
+    EXPECT_EQ(columnTexts(SalaryPrintouts::employeesQuery({105})), (QStringList{"3"}));
     // The browser's tree: branches by name, and under each the named categories it has salaries
     // of in any month.
-    EXPECT_EQ(column(SalaryBrowserLogic::branchesQuery()), (QStringList{"105", "7", "3"}));
-    EXPECT_EQ(column(SalaryBrowserLogic::categoriesQuery(3)), (QStringList{"5", "12"}));
-    EXPECT_EQ(column(SalaryBrowserLogic::categoriesQuery(7)), (QStringList{"20"}));
-    EXPECT_TRUE(column(SalaryBrowserLogic::categoriesQuery(999)).isEmpty());
+    EXPECT_EQ(columnTexts(SalaryBrowserLogic::branchesQuery()), (QStringList{"105", "7", "3"}));
+    EXPECT_EQ(columnTexts(SalaryBrowserLogic::categoriesQuery(3)), (QStringList{"5", "12"}));
+    EXPECT_EQ(columnTexts(SalaryBrowserLogic::categoriesQuery(7)), (QStringList{"20"}));
+    EXPECT_TRUE(columnTexts(SalaryBrowserLogic::categoriesQuery(999)).isEmpty());
     // The three printouts read the month's rows of the ticked branches from VwSalary.
     using namespace SalaryPrintouts;
     const SqlText map = mapCondition({3}, 3, 2024, Payment::All);
-    EXPECT_EQ(column(printout(ReportSelect, MapSource, map), "ID"), column(printout(ReportSelect, PayslipSource, map), "ID"));
-    QStringList mapIds = column(printout(ReportSelect, MapSource, map), "ID");
+    EXPECT_EQ(columnTexts(printout(ReportSelect, MapSource, map), "ID"),
+              columnTexts(printout(ReportSelect, PayslipSource, map), "ID"));
+    QStringList mapIds = columnTexts(printout(ReportSelect, MapSource, map), "ID");
     mapIds.sort();
     EXPECT_EQ(mapIds, (QStringList{"40", "41", "43"}));
 }
 
 TEST_P(PayrollReads, DebtReadsKeepToTheirEmployeeAndDebt)
 {
-    EXPECT_EQ(column(LoanStore::debtsQuery(1)), (QStringList{"40", "42"}));
-    EXPECT_EQ(column(LoanStore::debtsQuery(2)), (QStringList{"41"}));
-    EXPECT_TRUE(column(LoanStore::debtsQuery(3)).isEmpty());
+    EXPECT_EQ(columnTexts(LoanStore::debtsQuery(1)), (QStringList{"40", "42"}));
+    EXPECT_EQ(columnTexts(LoanStore::debtsQuery(2)), (QStringList{"41"}));
+    EXPECT_TRUE(columnTexts(LoanStore::debtsQuery(3)).isEmpty());
     Recordset debt;
     ASSERT_TRUE(query(LoanStore::debtQuery(40), debt, nullptr, Numbers::Exact));
     ASSERT_EQ(debt.rowCount(), 1);
     EXPECT_EQ(Money::fromDb(debt.value(0, QStringLiteral("Valor"))), Money::fromUnits(1200000));
     EXPECT_EQ(debt.value(0, QStringLiteral("FaltaTypeID")).toInt(), 1);
     // The editor lists the instalments by number, the debit note in plan order.
-    EXPECT_EQ(column(LoanStore::instalmentsQuery(40)), (QStringList{"401", "402", "403", "404"}));
-    EXPECT_EQ(column(printout(LoanStore::DebitNoteSelect, LoanStore::DebitNoteSource, LoanStore::debitNoteCondition(40)), "ID"),
-              (QStringList{"404", "403", "402", "401"}));
-    EXPECT_EQ(column(LoanStore::instalmentsQuery(41)), (QStringList{"405"}));
+    EXPECT_EQ(columnTexts(LoanStore::instalmentsQuery(40)), (QStringList{"401", "402", "403", "404"}));
+    EXPECT_EQ(
+        columnTexts(printout(LoanStore::DebitNoteSelect, LoanStore::DebitNoteSource, LoanStore::debitNoteCondition(40)), "ID"),
+        (QStringList{"404", "403", "402", "401"}));
+    EXPECT_EQ(columnTexts(LoanStore::instalmentsQuery(41)), (QStringList{"405"}));
 }
 
 TEST_P(PayrollReads, TheBranchSaleReadsItsBranchAndMonthOnly)
@@ -129,7 +122,7 @@ TEST_P(PayrollReads, TheBranchSaleReadsItsBranchAndMonthOnly)
     for (const char *table : {"Ponto", "Month", "Year"}) {
         const std::optional<SqlText> lookup = PontoSaleLogic::lookupQuery(QString::fromLatin1(table));
         ASSERT_TRUE(lookup) << table;
-        EXPECT_FALSE(column(*lookup, "Name").isEmpty()) << table;
+        EXPECT_FALSE(columnTexts(*lookup, "Name").isEmpty()) << table;
     }
     for (const char *other : {"Employee", "ponto", "Ponto; DELETE FROM Salary", ""})
         EXPECT_FALSE(PontoSaleLogic::lookupQuery(QString::fromLatin1(other))) << other;
@@ -143,11 +136,11 @@ TEST_P(PayrollReads, TheBranchSaleReadsItsBranchAndMonthOnly)
     ASSERT_TRUE(query(PontoSaleLogic::saleQuery(105, 2024, 3), rs));
     EXPECT_EQ(rs.rowCount(), 0);
     // The printout reads the rows the list shows, in the same order.
-    const QStringList listed = column(PontoSaleLogic::bonusRows(3, 2024, 3), "ID");
+    const QStringList listed = columnTexts(PontoSaleLogic::bonusRows(3, 2024, 3), "ID");
     EXPECT_EQ(listed, (QStringList{"40", "41", "43"}));
-    EXPECT_EQ(column(printout(PontoSaleLogic::BonusRowsSelect, PontoSaleLogic::BonusRowsSource,
-                              PontoSaleLogic::bonusRowsCondition(3, 2024, 3)),
-                     "ID"),
+    EXPECT_EQ(columnTexts(printout(PontoSaleLogic::BonusRowsSelect, PontoSaleLogic::BonusRowsSource,
+                                   PontoSaleLogic::bonusRowsCondition(3, 2024, 3)),
+                          "ID"),
               listed);
 }
 
