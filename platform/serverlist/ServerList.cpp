@@ -199,6 +199,33 @@ Entry entryOf(const QSqlQuery &q)
 const QString createTableSql = QStringLiteral(
     "CREATE TABLE IF NOT EXISTS Harnloft (ID INTEGER PRIMARY KEY AUTOINCREMENT, IP TEXT, Name TEXT, Def INTEGER DEFAULT 0)");
 
+// Opens the file to read it on c: what it holds, or no value with error set when it is missing,
+// cannot be read or opened, or is no server list.
+std::optional<Contents> openToRead(const QString &path, std::optional<Connection> &c, QString *error)
+{
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        setError(error, missingFault(path));
+        return std::nullopt;
+    }
+    if (!info.isReadable()) {
+        setError(error, readFault(path, QStringLiteral("permission denied")));
+        return std::nullopt;
+    }
+    c.emplace(path, true);
+    if (!c->isOpen()) {
+        setError(error, readFault(path, c->error()));
+        return std::nullopt;
+    }
+    QString fault;
+    const std::optional<Inspection> found = inspect(c->db(), &fault);
+    if (!found || found->contents == Contents::Foreign) {
+        setError(error, readFault(path, found ? found->why : fault));
+        return std::nullopt;
+    }
+    return found->contents;
+}
+
 } // namespace
 
 QString filePath(Location location)
@@ -293,30 +320,16 @@ bool Store::create(QString *error)
 
 std::optional<QList<Entry>> Store::list(QString *error) const
 {
-    if (!exists()) {
-        setError(error, missingFault(m_path));
+    std::optional<Connection> c;
+    const std::optional<Contents> contents = openToRead(m_path, c, error);
+    if (!contents)
         return std::nullopt;
-    }
-    if (!QFileInfo(m_path).isReadable()) {
-        setError(error, readFault(m_path, QStringLiteral("permission denied")));
-        return std::nullopt;
-    }
-    Connection c(m_path, true);
-    if (!c.isOpen()) {
-        setError(error, readFault(m_path, c.error()));
-        return std::nullopt;
-    }
-    QString fault;
-    const auto found = inspect(c.db(), &fault);
-    if (!found || found->contents == Contents::Foreign) {
-        setError(error, readFault(m_path, found ? found->why : fault));
-        return std::nullopt;
-    }
     QList<Entry> out;
-    if (found->contents == Contents::Empty)
+    if (*contents == Contents::Empty)
         return out;
-    QSqlQuery q(c.db());
+    QSqlQuery q(c->db());
     q.setForwardOnly(true);
+    QString fault;
     if (!run(q, QStringLiteral("SELECT ID, IP, Name, Def FROM Harnloft ORDER BY COALESCE(Def, 0) <> 0 DESC, ID"), {}, &fault)) {
         setError(error, readFault(m_path, fault));
         return std::nullopt;
@@ -329,25 +342,13 @@ std::optional<QList<Entry>> Store::list(QString *error) const
 std::optional<Entry> Store::find(int id, QString *error) const
 {
     setError(error, QString());
-    if (!exists()) {
-        setError(error, missingFault(m_path));
+    std::optional<Connection> c;
+    const std::optional<Contents> contents = openToRead(m_path, c, error);
+    if (!contents || *contents == Contents::Empty)
         return std::nullopt;
-    }
-    Connection c(m_path, true);
-    if (!c.isOpen()) {
-        setError(error, readFault(m_path, c.error()));
-        return std::nullopt;
-    }
-    QString fault;
-    const auto found = inspect(c.db(), &fault);
-    if (!found || found->contents == Contents::Foreign) {
-        setError(error, readFault(m_path, found ? found->why : fault));
-        return std::nullopt;
-    }
-    if (found->contents == Contents::Empty)
-        return std::nullopt;
-    QSqlQuery q(c.db());
+    QSqlQuery q(c->db());
     q.setForwardOnly(true);
+    QString fault;
     if (!run(q, QStringLiteral("SELECT ID, IP, Name, Def FROM Harnloft WHERE ID = ?"), {id}, &fault)) {
         setError(error, readFault(m_path, fault));
         return std::nullopt;

@@ -55,37 +55,34 @@ QString terminalSimDir()
 
 namespace {
 
-// A whole number from 1 to most, else the fallback.
-int wholeNumber(const char *env, const QString &key, int fallback, int most)
+// A whole number from least to most, else the fallback.
+int wholeNumber(const char *env, const QString &key, int fallback, int least, int most)
 {
     bool ok = false;
     const int v = setting(env, key, QString()).trimmed().toInt(&ok);
-    return ok && v >= 1 && v <= most ? v : fallback;
+    return ok && v >= least && v <= most ? v : fallback;
 }
 
 int milliseconds(const char *env, const QString &key, int fallback)
 {
-    return wholeNumber(env, key, fallback, 600000);
+    return wholeNumber(env, key, fallback, 1, 600000);
 }
 
 } // namespace
 
 int reportQueryTimeoutSeconds()
 {
-    return wholeNumber("HR_REPORT_TIMEOUT_S", QStringLiteral("reports/query_timeout_s"), 300, 86400);
+    return wholeNumber("HR_REPORT_TIMEOUT_S", QStringLiteral("reports/query_timeout_s"), 300, 1, 86400);
 }
 
 int reportMaxRowsMegabytes()
 {
-    return wholeNumber("HR_REPORT_MAX_MB", QStringLiteral("reports/max_rows_mb"), 1024, 1048576);
+    return wholeNumber("HR_REPORT_MAX_MB", QStringLiteral("reports/max_rows_mb"), 1024, 1, 1048576);
 }
 
 int sqliteWriteCacheMiB(int fallback)
 {
-    bool ok = false;
-    const int v =
-        setting("HR_SQLITE_WRITE_CACHE_MB", QStringLiteral("database/sqlite_write_cache_mb"), QString()).trimmed().toInt(&ok);
-    return ok && v >= 2 && v <= 65536 ? v : fallback;
+    return wholeNumber("HR_SQLITE_WRITE_CACHE_MB", QStringLiteral("database/sqlite_write_cache_mb"), fallback, 2, 65536);
 }
 
 int terminalConnectTimeoutMs()
