@@ -104,8 +104,6 @@ bool ChangeCategoryDialog::load(int EmployeeID)
     TxtPass->setText(emp.value(0, 0).toString());
     TxtName->setText(emp.value(0, 1).toString());
     TxtCategory->setText(emp.value(0, 2).toString());
-    m_fromCategoryId = emp.value(0, 3).toInt();
-    m_pontoId = emp.value(0, 4).toInt();
     DtDate->setDate(BasMain::WorkDate);
     m_owner->clear();
     TxtNote->clear();
@@ -144,9 +142,6 @@ void ChangeCategoryDialog::CmdOK_Click()
     Lifecycle::CategoryChange c;
     c.employeeId = m_employeeId;
     c.employeeName = TxtName->text();
-    c.pontoId = m_pontoId;
-    c.fromCategoryId = m_fromCategoryId;
-    c.fromCategoryName = TxtCategory->text();
     c.toCategoryId = CboCategory->currentData().toInt();
     c.toItemText = CboCategory->currentText();
     c.orderOf = m_owner->id();

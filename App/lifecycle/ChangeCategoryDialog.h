@@ -52,6 +52,4 @@ private:
     std::unique_ptr<EditorForm::OwnerPicker> m_owner; // who ordered it
     bool m_isNew = true;
     int m_employeeId = 0;
-    int m_pontoId = 0;
-    int m_fromCategoryId = 0;
 };

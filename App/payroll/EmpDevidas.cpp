@@ -156,8 +156,7 @@ void EmpDevidasWindow::ObjEditor_SaveComplete(int MyID, QDate fDate, Money Valor
 
 void EmpDevidasWindow::PrintDebitNote(int faltaId)
 {
-    BasReport::RunReport(QStringLiteral("Nota de debito.fr3"), QString::fromLatin1(LoanStore::DebitNoteSelect),
-                         QString::fromLatin1(LoanStore::DebitNoteSource), LoanStore::debitNoteCondition(faltaId));
+    BasReport::RunReport(QStringLiteral("Nota de debito.fr3"), LoanStore::debitNoteReport(faltaId));
 }
 
 void EmpDevidasWindow::keyPressEvent(QKeyEvent *event)

@@ -226,10 +226,9 @@ void FrmPontoSale::PrintData()
         return;
     // The shares are computed here, as the list shows them: the view's own add up only nearly.
     const QString templ = QStringLiteral("Bonus of monthly sale.FR3");
+    const BasReport::ReportQuery q = PontoSaleLogic::bonusReport(branch, year, month);
     Recordset rows;
-    if (!BasReport::SelectReportRows(templ, QString::fromLatin1(PontoSaleLogic::BonusRowsSelect),
-                                     QString::fromLatin1(PontoSaleLogic::BonusRowsSource),
-                                     PontoSaleLogic::bonusRowsCondition(branch, year, month), rows))
+    if (!BasReport::SelectReportRows(templ, q.selectList, q.source, q.where, rows))
         return;
     BasReport::PreviewRows(templ, PontoSaleLogic::withSharedBonus(rows));
 }

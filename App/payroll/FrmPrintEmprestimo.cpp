@@ -104,8 +104,6 @@ void FrmPrintEmprestimo::Command1_Click()
         Command1->setEnabled(true);
         return;
     }
-    BasReport::RunReport(templ, QString::fromLatin1(LoanStore::PendingLoansSelect),
-                         QString::fromLatin1(LoanStore::PendingLoansSource),
-                         LoanStore::pendingLoansCondition(DtFrom->date(), DtTo->date(), types));
+    BasReport::RunReport(templ, LoanStore::pendingLoansReport(DtFrom->date(), DtTo->date(), types));
     Command1->setEnabled(true);
 }

@@ -393,14 +393,11 @@ void FrmRptSalary::CmdPreview_Click()
         return;
     using SalaryPrintouts::Payment;
     const Payment payment = OptCash->isChecked() ? Payment::Cash : OptBanco->isChecked() ? Payment::Banco : Payment::All;
-    const Db::SqlText where = SalaryPrintouts::mapCondition(branches, month, year, payment);
-    const QString select = QString::fromLatin1(SalaryPrintouts::ReportSelect);
-    BasReport::RunReport(QString::fromLatin1(SalaryPrintouts::MapTemplate), select,
-                         QString::fromLatin1(SalaryPrintouts::MapSource), where);
+    const BasReport::ReportQuery rows = SalaryPrintouts::mapReport(branches, month, year, payment);
+    BasReport::RunReport(QString::fromLatin1(SalaryPrintouts::MapTemplate), rows);
     // The payslips follow the map, even one that failed, with the same rows.
     if (ChkRecive->isChecked())
-        BasReport::RunReport(QString::fromLatin1(SalaryPrintouts::PayslipTemplate), select,
-                             QString::fromLatin1(SalaryPrintouts::PayslipSource), where);
+        BasReport::RunReport(QString::fromLatin1(SalaryPrintouts::PayslipTemplate), rows);
 }
 
 void FrmRptSalary::CmdBankAccNum_Click()
@@ -410,8 +407,7 @@ void FrmRptSalary::CmdBankAccNum_Click()
     if (!printableMonth(&branches, &month, &year))
         return;
     BasReport::RunReport(QString::fromLatin1(SalaryPrintouts::BankListTemplate),
-                         QString::fromLatin1(SalaryPrintouts::ReportSelect), QString::fromLatin1(SalaryPrintouts::BankListSource),
-                         SalaryPrintouts::bankListCondition(branches, month, year, edition() == Edition::Corlanth));
+                         SalaryPrintouts::bankListReport(branches, month, year, edition() == Edition::Corlanth));
 }
 
 bool FrmRptSalary::exportChoice(const char *noBranch, QList<int> *branches, int *month, int *year, QString *file)

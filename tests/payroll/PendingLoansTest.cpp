@@ -17,9 +17,8 @@ namespace {
 // The printout's rows as the report runner reads them: select list, " FROM ", source, condition.
 Db::SqlText pendingLoans(const QDate &from, const QDate &to, const QList<int> &types)
 {
-    return Db::SqlText(QString::fromLatin1(LoanStore::PendingLoansSelect) + QStringLiteral(" FROM ") +
-                       QString::fromLatin1(LoanStore::PendingLoansSource)) +
-           LoanStore::pendingLoansCondition(from, to, types);
+    const BasReport::ReportQuery q = LoanStore::pendingLoansReport(from, to, types);
+    return Db::SqlText(q.selectList + QStringLiteral(" FROM ") + q.source + QStringLiteral(" ")) + q.where;
 }
 
 class PendingLoansTest : public LoanFixture {
@@ -168,7 +167,7 @@ TEST_P(PendingLoansTemplates, RenderOverTheDemoWithAnEmployeeNumberAndAnAmount)
     const QString employee = rs.value(0, 1).toString();
     const QString noteTotal = Reports::formatValue(rs.value(0, 2), QStringLiteral("#,##0.00"));
     const QString modelQuery =
-        QString::fromLatin1(LoanStore::PendingLoansSelect) +
+        LoanStore::pendingLoansReport({}, {}, {}).selectList +
         QStringLiteral(" FROM VwEmployeesWithPendingLoan_B WHERE FaltaTypeID IN (1,2,3) GROUP BY ID, Name, "
                        "Ponto, FaltaTypeID, FaltaTypeName, CategoryName ORDER BY FaltaTypeID, Ponto, Name");
     ASSERT_TRUE(

@@ -268,6 +268,17 @@ SaveOutcome save(const Form &f, SaveContext &c, QString *error)
             *error = why;
         return SaveOutcome::Failed;
     };
+    // The editor's rights, checked here too, whoever calls: 1 creates, 2 edits, and a dismissed
+    // employee is changed only with 36 (read before the transaction, which then only writes).
+    QString denied;
+    if (!BasSecurity::requireRight(c.isNew ? Right::CreateEmployee : Right::EditEmployee, &denied,
+                                   QStringLiteral("employee editor")))
+        return failed(denied);
+    if (!c.isNew) {
+        const Refusal dismissed = dismissedRefusal(c.employeeId);
+        if (dismissed.refused())
+            return failed(dismissed.text);
+    }
     Db::Transaction tx;
     if (!tx.isActive())
         return failed(tx.error());

@@ -115,7 +115,9 @@ enum class SaveOutcome { Saved, Failed, Gone };
 // The save's one transaction: a new employee without a chosen branch in Corlanth (and every new
 // one in Pelmora) takes the head office, the lowest branch marked IsHeadOffice, read into
 // c.headOffice ("There is no head office among the branches." without one); then the one INSERT
-// of the new row or UPDATE of the existing one. Nothing is written unless all of it is.
+// of the new row or UPDATE of the existing one. Nothing is written unless all of it is. The
+// operator needs right 1 for a new employee, 2 for an existing one (else the permission text)
+// and 36 for a dismissed one (dismissedRefusal's text); each refusal is a failure.
 SaveOutcome save(const Form &f, SaveContext &c, QString *error);
 
 // The employee's stored photo (Employee.Img): the bytes of its file, empty for none or when it

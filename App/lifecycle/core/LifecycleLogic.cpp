@@ -139,9 +139,9 @@ QString categoryItemText(const QString &name, const QVariant &baseSalary)
     return padded + (ok ? base.toPlain() : QStringLiteral("0"));
 }
 
-QString categoryHistoryNote(const CategoryChange &c)
+QString categoryHistoryNote(const CategoryChange &c, const QString &fromCategoryName)
 {
-    return QStringLiteral("MODAR O CATEGORIA DE ") + c.employeeName + QStringLiteral(" : ") + c.fromCategoryName +
+    return QStringLiteral("MODAR O CATEGORIA DE ") + c.employeeName + QStringLiteral(" : ") + fromCategoryName +
            QStringLiteral(" para ") + c.toItemText;
 }
 
@@ -157,17 +157,16 @@ int saveCategoryChange(const CategoryChange &c, QString *error)
         Db::Recordset employee;
         if (!lockEmployee(c.employeeId, QStringLiteral("CategoryID, PontoID"), employee, error))
             return false;
-        CategoryChange now = c;
-        now.fromCategoryId = employee.value(0, 0).toInt();
-        now.pontoId = employee.value(0, 1).toInt();
-        now.fromCategoryName.clear();
-        if (now.fromCategoryId != 0) {
+        const int fromCategoryId = employee.value(0, 0).toInt();
+        const int pontoId = employee.value(0, 1).toInt();
+        QString fromCategoryName;
+        if (fromCategoryId != 0) {
             QString why;
             const QVariant name =
-                Db::scalar(Db::SqlText(QStringLiteral("SELECT Name FROM Category WHERE ID = ?"), {now.fromCategoryId}), &why);
+                Db::scalar(Db::SqlText(QStringLiteral("SELECT Name FROM Category WHERE ID = ?"), {fromCategoryId}), &why);
             if (!why.isEmpty())
                 return fail(error, why);
-            now.fromCategoryName = name.toString();
+            fromCategoryName = name.toString();
         }
         const Db::Result moved = Db::exec(
             Db::SqlText(QStringLiteral("UPDATE Employee SET CategoryID = ? WHERE ID = ?"), {c.toCategoryId, c.employeeId}));
@@ -175,15 +174,15 @@ int saveCategoryChange(const CategoryChange &c, QString *error)
             return fail(error, moved.error);
         if (moved.rowsAffected != 1)
             return fail(error, QStringLiteral("The employee %1 no longer exists.").arg(c.employeeId));
-        const Db::Result row = Db::insert(
-            Db::SqlText(QStringLiteral("INSERT INTO ModarCategoria (Date, EmployeeID, PontoID, FromCategoryID, ToCategoryID, "
-                                       "OrderOf, Note) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                        {c.date, c.employeeId, keyOrNull(now.pontoId), keyOrNull(now.fromCategoryId), c.toCategoryId,
-                         keyOrNull(c.orderOf), c.note}));
+        const Db::Result row = Db::insert(Db::SqlText(
+            QStringLiteral("INSERT INTO ModarCategoria (Date, EmployeeID, PontoID, FromCategoryID, ToCategoryID, "
+                           "OrderOf, Note) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {c.date, c.employeeId, keyOrNull(pontoId), keyOrNull(fromCategoryId), c.toCategoryId, keyOrNull(c.orderOf), c.note}));
         if (!row.ok)
             return fail(error, row.error);
         newId = row.newId.toInt();
-        return BasMain::AddHistory(c.employeeId, BasMain::WorkDate, HistCategoryChange, categoryHistoryNote(now), error);
+        return BasMain::AddHistory(c.employeeId, BasMain::WorkDate, HistCategoryChange, categoryHistoryNote(c, fromCategoryName),
+                                   error);
     });
     return saved ? newId : 0;
 }
@@ -206,7 +205,7 @@ Db::SqlText categoriesQuery()
 
 Db::SqlText categoryEmployeeQuery(int employeeId)
 {
-    return Db::SqlText(QStringLiteral("SELECT ID, Name, Category, CategoryID, PontoID FROM VwEmp WHERE ID = ?"), {employeeId});
+    return Db::SqlText(QStringLiteral("SELECT ID, Name, Category FROM VwEmp WHERE ID = ?"), {employeeId});
 }
 
 } // namespace Lifecycle

@@ -58,19 +58,15 @@ bool sendBack(int employeeId, const QString &ownerName, QString *error);
 QString categoryItemText(const QString &name, const QVariant &baseSalary);
 
 // The destination categories (ID, Name, BaseSalary) by name; the employee as the dialog shows him
-// (ID, Name, Category, CategoryID, PontoID of VwEmp).
+// (ID, Name, Category of VwEmp).
 Db::SqlText categoriesQuery();
 Db::SqlText categoryEmployeeQuery(int employeeId);
 
-// One category change.
-// The branch and the category it starts from are what the dialog showed; the save records the
-// employee's as they stand when it runs.
+// One category change, as the dialog asks for it. The branch and the category it starts from are
+// not part of it: the save reads the employee's as they stand when it runs.
 struct CategoryChange {
     int employeeId = 0;
     QString employeeName;
-    int pontoId = 0;        // the employee's branch; 0 for none
-    int fromCategoryId = 0; // 0 for none
-    QString fromCategoryName;
     int toCategoryId = 0;
     QString toItemText; // the chosen list item's text, as the history writes it
     int orderOf = 0;    // who ordered it; 0 for nobody
@@ -79,7 +75,7 @@ struct CategoryChange {
 };
 
 // "MODAR O CATEGORIA DE " + name + " : " + old category + " para " + the item text.
-QString categoryHistoryNote(const CategoryChange &c);
+QString categoryHistoryNote(const CategoryChange &c, const QString &fromCategoryName);
 
 // Moves the employee to the category, writes the ModarCategoria row (NULL for a 0 branch, old
 // category or orderer) and the type-6 history entry, in one transaction. The new row's ID, or

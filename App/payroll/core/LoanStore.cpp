@@ -44,18 +44,22 @@ Db::SqlText instalmentsQuery(int faltaId)
                        {faltaId});
 }
 
-Db::SqlText debitNoteCondition(int faltaId)
+BasReport::ReportQuery debitNoteReport(int faltaId)
 {
-    return Db::SqlText(QStringLiteral(" WHERE FaltaID = ? ORDER BY Seq, ID"), {faltaId});
+    return {QStringLiteral("SELECT * "), QStringLiteral(" VwFaltaDetail "),
+            Db::SqlText(QStringLiteral(" WHERE FaltaID = ? ORDER BY Seq, ID"), {faltaId})};
 }
 
-Db::SqlText pendingLoansCondition(const QDate &from, const QDate &to, const QList<int> &typeIds)
+BasReport::ReportQuery pendingLoansReport(const QDate &from, const QDate &to, const QList<int> &typeIds)
 {
-    return Db::SqlText(QStringLiteral(" WHERE Date BETWEEN ? AND ? AND FaltaTypeID IN %1"
-                                      " GROUP BY ID, Name, Ponto, FaltaTypeID, FaltaTypeName, CategoryName"
-                                      " ORDER BY FaltaTypeID, Ponto, Name")
-                           .arg(Db::intList(typeIds)),
-                       {from, to});
+    return {QStringLiteral("SELECT ID, Name, Ponto, FaltaTypeID, FaltaTypeName, SUM(PortionAmount) AS FaltaAmount, "
+                           "CategoryName "),
+            QStringLiteral(" VwEmployeesWithPendingLoan_B "),
+            Db::SqlText(QStringLiteral(" WHERE Date BETWEEN ? AND ? AND FaltaTypeID IN %1"
+                                       " GROUP BY ID, Name, Ponto, FaltaTypeID, FaltaTypeName, CategoryName"
+                                       " ORDER BY FaltaTypeID, Ponto, Name")
+                            .arg(Db::intList(typeIds)),
+                        {from, to})};
 }
 
 void setBeforeInstalment(std::function<bool(int seq)> hook)

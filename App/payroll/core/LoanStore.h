@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BasReport.h"
 #include "LoanPlan.h"
 #include "SqlText.h"
 
@@ -23,16 +24,11 @@ Db::SqlText debtQuery(int faltaId);
 Db::SqlText instalmentsQuery(int faltaId);
 
 // The debit note: every column of the debt's instalments (VwFaltaDetail), in plan order.
-inline constexpr char DebitNoteSelect[] = "SELECT * ";
-inline constexpr char DebitNoteSource[] = " VwFaltaDetail ";
-Db::SqlText debitNoteCondition(int faltaId);
+BasReport::ReportQuery debitNoteReport(int faltaId);
 
 // The pending-loans printout: the instalments dated from..to (both bound) of the debt types,
 // summed per employee and type, ordered by type, branch and name.
-inline constexpr char PendingLoansSelect[] =
-    "SELECT ID, Name, Ponto, FaltaTypeID, FaltaTypeName, SUM(PortionAmount) AS FaltaAmount, CategoryName ";
-inline constexpr char PendingLoansSource[] = " VwEmployeesWithPendingLoan_B ";
-Db::SqlText pendingLoansCondition(const QDate &from, const QDate &to, const QList<int> &typeIds);
+BasReport::ReportQuery pendingLoansReport(const QDate &from, const QDate &to, const QList<int> &typeIds);
 
 // What the editor holds when Save is pressed.
 struct DebtForm {

@@ -44,13 +44,14 @@ Db::SqlText saleQuery(int branch, int year, int month)
 
 Db::SqlText bonusRows(int branch, int year, int month)
 {
-    return Db::SqlText(QStringLiteral("SELECT * FROM VwBonusOfSale WHERE PontoID = ? AND YearID = ? AND MonthID = ? ORDER BY ID"),
-                       {branch, year, month});
+    const BasReport::ReportQuery q = bonusReport(branch, year, month);
+    return Db::SqlText(q.selectList + QStringLiteral(" FROM ") + q.source + QLatin1Char(' ')) + q.where;
 }
 
-Db::SqlText bonusRowsCondition(int branch, int year, int month)
+BasReport::ReportQuery bonusReport(int branch, int year, int month)
 {
-    return Db::SqlText(QStringLiteral(" WHERE PontoID = ? AND YearID = ? AND MonthID = ? ORDER BY ID"), {branch, year, month});
+    return {QStringLiteral("SELECT * "), QStringLiteral("VwBonusOfSale"),
+            Db::SqlText(QStringLiteral("WHERE PontoID = ? AND YearID = ? AND MonthID = ? ORDER BY ID"), {branch, year, month})};
 }
 
 Db::Recordset withSharedBonus(const Db::Recordset &rows)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BasReport.h"
 #include "Money.h"
 #include "Recordset.h"
 #include "SqlText.h"
@@ -30,12 +31,10 @@ std::optional<Db::SqlText> lookupQuery(const QString &table);
 Db::SqlText totalSalaryQuery(int branch, int year, int month);
 Db::SqlText saleQuery(int branch, int year, int month);
 
-// The rows of VwBonusOfSale of one branch and month, in the order of their salaries.
+// The rows of VwBonusOfSale of one branch and month, in the order of their salaries: as the list
+// reads them, and as the printout's select list, source and condition.
 Db::SqlText bonusRows(int branch, int year, int month);
-// The same rows as the printout's select list, source and condition.
-inline constexpr char BonusRowsSelect[] = "SELECT * ";
-inline constexpr char BonusRowsSource[] = "VwBonusOfSale";
-Db::SqlText bonusRowsCondition(int branch, int year, int month);
+BasReport::ReportQuery bonusReport(int branch, int year, int month);
 
 // Each salary's share of its branch's sales bonus of its month: bonusAmount(SaleValue, Percentage)
 // shared in proportion to the net pay so that the shares of a branch and month add up to it

@@ -59,4 +59,14 @@ Db::SqlText bankListCondition(const QList<int> &branches, int month, int year, b
     return where;
 }
 
+BasReport::ReportQuery mapReport(const QList<int> &branches, int month, int year, Payment payment)
+{
+    return {QStringLiteral("SELECT * "), QStringLiteral("VwSalary"), mapCondition(branches, month, year, payment)};
+}
+
+BasReport::ReportQuery bankListReport(const QList<int> &branches, int month, int year, bool byBankAndName)
+{
+    return {QStringLiteral("SELECT * "), QStringLiteral("VwSalary"), bankListCondition(branches, month, year, byBankAndName)};
+}
+
 } // namespace SalaryPrintouts

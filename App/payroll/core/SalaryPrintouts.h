@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BasReport.h"
 #include "SqlText.h"
 
 #include <QList>
@@ -22,11 +23,6 @@ enum class Payment { All, Cash, Banco };
 inline constexpr char MapTemplate[] = "Salary.fr3";
 inline constexpr char PayslipTemplate[] = "Recibo de salario.fr3";
 inline constexpr char BankListTemplate[] = "EmpBankAccNum.fr3";
-// The report runner's select list and source of each printout: every column of VwSalary.
-inline constexpr char ReportSelect[] = "SELECT * ";
-inline constexpr char MapSource[] = " VwSalary ";
-inline constexpr char PayslipSource[] = "VwSalary";
-inline constexpr char BankListSource[] = " VwSalary ";
 
 // The salary rows of the month in the branches, whatever the payment: SELECT Count(ID) AS MyRecords ...
 Db::SqlText countQuery(const QList<int> &branches, int month, int year);
@@ -40,5 +36,10 @@ Db::SqlText mapCondition(const QList<int> &branches, int month, int year, Paymen
 // The bank list's condition: the rows of the month whose bank name is neither NULL nor empty,
 // whatever the payment option; Corlanth orders them by bank and name.
 Db::SqlText bankListCondition(const QList<int> &branches, int month, int year, bool byBankAndName);
+
+// What the report runner reads for the salary map and the payslips (the same rows), and for the
+// bank list: every column of VwSalary under the conditions above.
+BasReport::ReportQuery mapReport(const QList<int> &branches, int month, int year, Payment payment);
+BasReport::ReportQuery bankListReport(const QList<int> &branches, int month, int year, bool byBankAndName);
 
 } // namespace SalaryPrintouts

@@ -110,13 +110,10 @@ protected:
     }
     static Lifecycle::CategoryChange change(int to, const QString &itemText)
     {
-        // What the dialog showed when it opened: Operador, at Filial Norte.
+        // Asked for while the dialog showed him as he was at the start: Operador, at Filial Norte.
         Lifecycle::CategoryChange c;
         c.employeeId = Employee;
         c.employeeName = QStringLiteral("Ana Kiala");
-        c.pontoId = Norte;
-        c.fromCategoryId = 1;
-        c.fromCategoryName = QStringLiteral("Operador");
         c.toCategoryId = to;
         c.toItemText = itemText;
         c.date = Today;

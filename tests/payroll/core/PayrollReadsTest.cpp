@@ -49,11 +49,9 @@ protected:
         ASSERT_TRUE(r.ok) << qPrintable(r.error);
     }
     // A printout's rows as the report runner reads them: select list, " FROM ", source, condition.
-    static SqlText printout(const char *select, const char *source, const SqlText &where)
+    static SqlText printout(const BasReport::ReportQuery &q)
     {
-        return SqlText(QString::fromLatin1(select) + QStringLiteral(" FROM ") + QString::fromLatin1(source) +
-                       QStringLiteral(" ")) +
-               where;
+        return SqlText(q.selectList + QStringLiteral(" FROM ") + q.source + QStringLiteral(" ")) + q.where;
     }
 };
 HR_INSTANTIATE_ENGINES(PayrollReads);
@@ -88,12 +86,15 @@ TEST_P(PayrollReads, TheSalaryWindowsListBranchesCategoriesAndEmployees)
     EXPECT_EQ(columnTexts(SalaryBrowserLogic::categoriesQuery(3)), (QStringList{"5", "12"}));
     EXPECT_EQ(columnTexts(SalaryBrowserLogic::categoriesQuery(7)), (QStringList{"20"}));
     EXPECT_TRUE(columnTexts(SalaryBrowserLogic::categoriesQuery(999)).isEmpty());
-    // The three printouts read the month's rows of the ticked branches from VwSalary.
+    // The three printouts read the month's rows of the ticked branches from VwSalary (the payslips
+    // are handed the map's own query).
     using namespace SalaryPrintouts;
-    const SqlText map = mapCondition({3}, 3, 2024, Payment::All);
-    EXPECT_EQ(columnTexts(printout(ReportSelect, MapSource, map), "ID"),
-              columnTexts(printout(ReportSelect, PayslipSource, map), "ID"));
-    QStringList mapIds = columnTexts(printout(ReportSelect, MapSource, map), "ID");
+    const BasReport::ReportQuery map = mapReport({3}, 3, 2024, Payment::All);
+    const SqlText salaries(QStringLiteral("SELECT * FROM VwSalary"));
+    EXPECT_EQ(columnTexts(printout(map), "ID"), columnTexts(salaries + mapCondition({3}, 3, 2024, Payment::All), "ID"));
+    EXPECT_EQ(columnTexts(printout(bankListReport({3}, 3, 2024, true)), "ID"),
+              columnTexts(salaries + bankListCondition({3}, 3, 2024, true), "ID"));
+    QStringList mapIds = columnTexts(printout(map), "ID");
     mapIds.sort();
     EXPECT_EQ(mapIds, (QStringList{"40", "41", "43"}));
 }
@@ -110,9 +111,7 @@ TEST_P(PayrollReads, DebtReadsKeepToTheirEmployeeAndDebt)
     EXPECT_EQ(debt.value(0, QStringLiteral("FaltaTypeID")).toInt(), 1);
     // The editor lists the instalments by number, the debit note in plan order.
     EXPECT_EQ(columnTexts(LoanStore::instalmentsQuery(40)), (QStringList{"401", "402", "403", "404"}));
-    EXPECT_EQ(
-        columnTexts(printout(LoanStore::DebitNoteSelect, LoanStore::DebitNoteSource, LoanStore::debitNoteCondition(40)), "ID"),
-        (QStringList{"404", "403", "402", "401"}));
+    EXPECT_EQ(columnTexts(printout(LoanStore::debitNoteReport(40)), "ID"), (QStringList{"404", "403", "402", "401"}));
     EXPECT_EQ(columnTexts(LoanStore::instalmentsQuery(41)), (QStringList{"405"}));
 }
 
@@ -138,10 +137,7 @@ TEST_P(PayrollReads, TheBranchSaleReadsItsBranchAndMonthOnly)
     // The printout reads the rows the list shows, in the same order.
     const QStringList listed = columnTexts(PontoSaleLogic::bonusRows(3, 2024, 3), "ID");
     EXPECT_EQ(listed, (QStringList{"40", "41", "43"}));
-    EXPECT_EQ(columnTexts(printout(PontoSaleLogic::BonusRowsSelect, PontoSaleLogic::BonusRowsSource,
-                                   PontoSaleLogic::bonusRowsCondition(3, 2024, 3)),
-                          "ID"),
-              listed);
+    EXPECT_EQ(columnTexts(printout(PontoSaleLogic::bonusReport(3, 2024, 3)), "ID"), listed);
 }
 
 } // namespace
