@@ -133,14 +133,20 @@ bool ExecuteProcedure(const std::function<bool(QString *)> &procedure, bool useT
 
 QString EmployeeBusyText(const QList<int> &employees)
 {
-    const QString who = employees.size() == 1 ? QStringLiteral("employee %1").arg(employees.first())
-                                              : QStringLiteral("the %1 employees chosen").arg(employees.size());
+    const bool one = employees.size() == 1;
+    const QString who = one ? chooseText({.pelmora = "employee %1", .corlanth = "o funcionário %1"}).arg(employees.first())
+                            : chooseText({.pelmora = "the %1 employees chosen", .corlanth = "os %1 funcionários escolhidos"})
+                                  .arg(employees.size());
     if (Db::dialect().writeLockHoldsDatabase())
-        return QStringLiteral("Another operation holds the database; nothing was changed for %1. Try again when it has "
-                              "finished.")
+        return chooseText({.pelmora = "Another operation holds the database; nothing was changed for %1. Try again when it "
+                                      "has finished.",
+                           .corlanth = "Outra operação ocupa a base de dados; nada foi alterado para %1. Tente de novo "
+                                       "quando ela terminar."})
             .arg(who);
-    return QStringLiteral("Another operation is changing %1 (here or at another workstation); nothing was changed. Try "
-                          "again when it has finished.")
+    return chooseText({.pelmora = "Another operation is changing %1 (here or at another workstation); nothing was changed. "
+                                  "Try again when it has finished.",
+                       .corlanth = "Outra operação está a alterar %1 (aqui ou noutro posto); nada foi alterado. Tente de "
+                                   "novo quando ela terminar."})
         .arg(who);
 }
 

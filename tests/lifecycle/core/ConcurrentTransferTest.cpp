@@ -203,6 +203,11 @@ TEST_P(ConcurrentTransfer, AnOperationThatCannotWaitLongerSaysSoAndChangesNothin
     const QString busy = BasData::EmployeeBusyText({Employee});
     EXPECT_TRUE(busy.contains(QStringLiteral("employee 1002"))) << qPrintable(busy);
     EXPECT_TRUE(busy.contains(QStringLiteral("nothing was changed"))) << qPrintable(busy);
+    setEdition(Edition::Corlanth); // Corlanth says it in Portuguese
+    const QString ocupado = BasData::EmployeeBusyText({Employee});
+    EXPECT_TRUE(ocupado.contains(QStringLiteral("o funcionário 1002"))) << qPrintable(ocupado);
+    EXPECT_TRUE(ocupado.contains(QStringLiteral("nada foi alterado"))) << qPrintable(ocupado);
+    setEdition(Edition::Pelmora);
 
     const std::pair<const char *, std::function<bool(QString *)>> operations[] = {
         {"transfer", [](QString *e) { return transfer(Sul, QStringLiteral("Filial Sul"), e); }},
