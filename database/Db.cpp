@@ -246,8 +246,9 @@ QSqlDatabase connection(QString *error)
     if (!t_conn.name.isEmpty() && (t_conn.generation != gen || t_conn.broken) && t_conn.depth == 0)
         forget();
     if (!t_conn.name.isEmpty()) {
-        QSqlDatabase db = QSqlDatabase::database(t_conn.name, false);
-        if (db.isOpen())
+        // The driver found the connection closed (the server ended the session): it goes, once
+        // nothing here holds it.
+        if (QSqlDatabase db = QSqlDatabase::database(t_conn.name, false); db.isOpen())
             return db;
         forget();
     }
