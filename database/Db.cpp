@@ -126,25 +126,28 @@ bool openNew(const DbTarget &tg, QString *error)
         } else if (!db.open()) {
             err = errorText(db.lastError());
         } else {
-            QSqlQuery q(db);
-            for (const QString &statement : d.sessionSetup(tg.readOnly)) {
-                if (!q.exec(statement) && d.sessionSetupRequired()) {
-                    err = errorText(q.lastError());
-                    break;
+            // The query goes before the connection may be closed below: a statement freed after
+            // its connection makes the driver complain on standard error.
+            {
+                QSqlQuery q(db);
+                for (const QString &statement : d.sessionSetup(tg.readOnly)) {
+                    if (!q.exec(statement) && d.sessionSetupRequired()) {
+                        err = errorText(q.lastError());
+                        break;
+                    }
                 }
-            }
-            if (err.isEmpty() && !tg.mayCreate) {
-                const SqlText check = d.hrDatabaseCheck();
-                const bool prepared = q.prepare(check.text);
-                for (const QVariant &p : check.params)
-                    q.addBindValue(p);
-                if (!prepared || !q.exec())
-                    err = QStringLiteral("%1 is not an HR database: %2").arg(where(tg), errorText(q.lastError()));
-                else if (!q.next())
-                    err = QStringLiteral("%1 is not an HR database (it has no Config table). A database is created with: "
-                                         "hrdb init %1")
-                              .arg(where(tg));
-                q.finish();
+                if (err.isEmpty() && !tg.mayCreate) {
+                    const SqlText check = d.hrDatabaseCheck();
+                    const bool prepared = q.prepare(check.text);
+                    for (const QVariant &p : check.params)
+                        q.addBindValue(p);
+                    if (!prepared || !q.exec())
+                        err = QStringLiteral("%1 is not an HR database: %2").arg(where(tg), errorText(q.lastError()));
+                    else if (!q.next())
+                        err = QStringLiteral("%1 is not an HR database (it has no Config table). A database is created "
+                                             "with: hrdb init %1")
+                                  .arg(where(tg));
+                }
             }
             if (err.isEmpty())
                 runSqliteInits(db);
@@ -243,8 +246,9 @@ QSqlDatabase connection(QString *error)
     if (!t_conn.name.isEmpty() && (t_conn.generation != gen || t_conn.broken) && t_conn.depth == 0)
         forget();
     if (!t_conn.name.isEmpty()) {
-        QSqlDatabase db = QSqlDatabase::database(t_conn.name, false);
-        if (db.isOpen())
+        // The driver found the connection closed (the server ended the session): it goes, once
+        // nothing here holds it.
+        if (QSqlDatabase db = QSqlDatabase::database(t_conn.name, false); db.isOpen())
             return db;
         forget();
     }

@@ -189,8 +189,11 @@ QStringList Dialect::reportRefusedFunctions() const
             // the server's files and large objects
             QStringLiteral("lo_*"), QStringLiteral("pg_read_*"), QStringLiteral("pg_file*"), QStringLiteral("pg_ls_*"),
             QStringLiteral("pg_stat_file"),
-            // SQL text of its own, settings
-            QStringLiteral("query_to_xml*"), QStringLiteral("set_config")};
+            // SQL text of its own, or tables and views opened only as it runs, which no plan shows
+            QStringLiteral("query_to_xml*"), QStringLiteral("table_to_xml*"), QStringLiteral("schema_to_xml*"),
+            QStringLiteral("database_to_xml*"), QStringLiteral("ts_stat"), QStringLiteral("ts_rewrite"),
+            // settings
+            QStringLiteral("set_config")};
 }
 
 QString Dialect::cacheSizeQuery() const

@@ -133,8 +133,9 @@ public:
     // The server functions that a report's query (readOnlyQuery) may not call, though a read-only
     // transaction lets them run: they signal, cancel or end other sessions, take the locks the
     // office's operations wait for, open connections of their own (which commit on their own),
-    // read or write the server's files and large objects, run SQL text of their own, or change
-    // settings. Lower case; a name ending in "*" stands for every name it begins. Empty where the
+    // read or write the server's files and large objects, run SQL text of their own or open
+    // tables and views by a name given as a value (a view's own calls then escape the plan), or
+    // change settings. Lower case; a name ending in "*" stands for every name it begins. Empty where the
     // engine's connection offers no such function (SQLite: the query-only connection can reach
     // nothing beyond its file).
     QStringList reportRefusedFunctions() const;

@@ -20,6 +20,8 @@ namespace Db {
 
 namespace {
 
+using PgResult = std::unique_ptr<PGresult, void (*)(PGresult *)>;
+
 QString refused(const QString &why)
 {
     return QStringLiteral("refused: a report runs one read-only query, and %1").arg(why);
@@ -76,7 +78,7 @@ QString pgError(PGresult *r, PGconn *c)
 bool checkPostgres(PGconn *c, const QString &sql, QString *error)
 {
     const QByteArray text = sql.toUtf8();
-    const std::unique_ptr<PGresult, void (*)(PGresult *)> prep(PQprepare(c, "", text.constData(), 0, nullptr), PQclear);
+    const PgResult prep(PQprepare(c, "", text.constData(), 0, nullptr), PQclear);
     if (!prep || PQresultStatus(prep.get()) != PGRES_COMMAND_OK) {
         const QString why = pgError(prep.get(), c);
         *error = why.contains(QLatin1String("multiple commands"))
@@ -84,7 +86,7 @@ bool checkPostgres(PGconn *c, const QString &sql, QString *error)
                      : why;
         return false;
     }
-    const std::unique_ptr<PGresult, void (*)(PGresult *)> desc(PQdescribePrepared(c, ""), PQclear);
+    const PgResult desc(PQdescribePrepared(c, ""), PQclear);
     if (!desc || PQresultStatus(desc.get()) != PGRES_COMMAND_OK) {
         *error = pgError(desc.get(), c);
         return false;
@@ -95,8 +97,6 @@ bool checkPostgres(PGconn *c, const QString &sql, QString *error)
     }
     return true;
 }
-
-using PgResult = std::unique_ptr<PGresult, void (*)(PGresult *)>;
 
 // The words of a text (names and keywords), in lower case.
 void addWords(const QString &text, QSet<QString> &words)
@@ -240,9 +240,9 @@ bool readOnlyQuery(const QString &sql, Recordset &rs, QString *error, const QStr
         // While the query runs the connection refuses every write, whatever it is asked (a
         // read-only target keeps it so for good).
         exec(QStringLiteral("PRAGMA query_only = ON"));
-        const QDeadlineTimer deadline(limits.timeoutMs > 0 ? qint64(limits.timeoutMs) : qint64(-1));
+        QDeadlineTimer deadline(limits.timeoutMs > 0 ? qint64(limits.timeoutMs) : qint64(-1));
         if (limits.timeoutMs > 0)
-            sqlite3_progress_handler(s, 1000, stopWhenLate, const_cast<QDeadlineTimer *>(&deadline));
+            sqlite3_progress_handler(s, 1000, stopWhenLate, &deadline);
         QString statement;
         const bool ok =
             checkSqlite(s, sql, &statement, &err) && query(statement, rs, &err, Numbers::AsDouble, columns, limits.maxBytes);

@@ -11,6 +11,15 @@ bool isDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
+// The amount of a number read, rounded half to even to the cent; nothing beyond MaxAmount.
+std::optional<Money> boxAmount(const QString &number)
+{
+    const std::optional<Money> m = Money::fromDecimal(number);
+    if (!m || m->abs() > MaxAmount)
+        return std::nullopt;
+    return m;
+}
+
 } // namespace
 
 Reading read(QStringView text)
@@ -103,10 +112,7 @@ std::optional<Money> checkedAmount(QStringView text)
     const Reading r = read(text);
     if (refused(r))
         return std::nullopt;
-    const std::optional<Money> m = Money::fromDecimal(r.number);
-    if (!m || m->abs() > MaxAmount)
-        return std::nullopt;
-    return m;
+    return boxAmount(r.number);
 }
 
 std::optional<Reading> whole(QStringView text)
@@ -136,10 +142,7 @@ std::optional<Money> wholeAmount(QStringView text)
     const std::optional<Reading> r = whole(text);
     if (!r)
         return std::nullopt;
-    const std::optional<Money> m = Money::fromDecimal(r->number);
-    if (!m || m->abs() > MaxAmount)
-        return std::nullopt;
-    return m;
+    return boxAmount(r->number);
 }
 
 QString invalidInputText()

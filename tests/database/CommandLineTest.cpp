@@ -353,6 +353,13 @@ TEST_P(ReportReach, EachStatementExitsOneAndChangesNothing)
         {QStringLiteral("SELECT lo_import('/etc/hostname') AS ID"), QStringLiteral("calls lo_import"), noFunction},
         {QStringLiteral("SELECT query_to_xml('SELECT 1', true, false, '') AS Name"), QStringLiteral("calls query_to_xml"),
          noFunction},
+        // SQL text put together as the statement runs, and a view opened by a name given as a value:
+        // neither the text nor the plan shows what they call.
+        {QStringLiteral("SELECT word AS Name FROM ts_stat('SELECT to_tsvector(pg_cancel_' || (SELECT 'backend') || "
+                        "'(0)::text)')"),
+         QStringLiteral("calls ts_stat"), QStringLiteral("no such table")},
+        {QStringLiteral("SELECT CAST(table_to_xml('vwhidden', true, false, '') AS text) AS Name"),
+         QStringLiteral("calls table_to_xml"), noFunction},
         {QStringLiteral("SELECT * FROM (VALUES (\"pg_catalog\".\"pg_cancel_backend\"(0))) v(Name)"),
          QStringLiteral("calls pg_cancel_backend"), QStringLiteral("syntax error")},
         {QStringLiteral("SELECT U&\"\\0070g_sleep\"(1) AS Name"), QStringLiteral("Unicode escapes"),

@@ -142,3 +142,28 @@ TEST_P(DataLayerTest, InTransactionThatCannotBeginSaysWhyAndRunsNothing)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(inOpenTransaction());
 }
+
+// The server ends the session in the middle of a transaction (a restart, an administrator): the
+// transaction fails, and the next operation runs on a new connection, without the driver's
+// complaints about a connection dropped while still held.
+TEST_P(DataLayerTest, ASessionTheServerEndedIsOpenedAnewAtTheNextOperation)
+{
+    if (engine() != Engine::PostgreSQL)
+        GTEST_SKIP() << "only a server ends a session";
+    static QStringList said;
+    said.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) { said << text; });
+    {
+        Transaction t;
+        EXPECT_TRUE(t.isActive());
+        exec(QStringLiteral("SELECT pg_terminate_backend(pg_backend_pid())"));
+        EXPECT_FALSE(t.commit());
+    }
+    QString error;
+    EXPECT_TRUE(inTransaction(&error, [] { return exec("INSERT INTO HistoryType (ID, Name) VALUES (77, 'd')").ok; }))
+        << qPrintable(error);
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(scalar("SELECT Name FROM HistoryType WHERE ID = 77").toString(), QStringLiteral("d"));
+    EXPECT_FALSE(said.join(u'\n').contains(QStringLiteral("removeDatabase"))) << qPrintable(said.join(u'\n'));
+}
