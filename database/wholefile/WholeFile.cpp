@@ -22,11 +22,6 @@ constexpr qsizetype NameMax = 255;
 // Bytes handed to one write() call: far below what the system accepts in one call.
 constexpr qsizetype Chunk = 1 << 20;
 
-QString reason(int error)
-{
-    return qt_error_string(error);
-}
-
 bool fail(QString *error, const QString &path, const QString &why)
 {
     if (error)
@@ -78,6 +73,11 @@ bool writeAll(int fd, QByteArrayView bytes, int *error)
 }
 
 } // namespace
+
+QString reason(int error)
+{
+    return qt_error_string(error);
+}
 
 void syncFolder(const QString &folder)
 {

@@ -21,6 +21,10 @@ namespace WholeFile {
 // in the operator's words: the path, ": " and what the system says ("No space left on device").
 bool write(const QString &path, QByteArrayView bytes, QString *error = nullptr);
 
+// What the system says of an error number (errno), in the words every file message of the
+// programs uses ("No space left on device").
+QString reason(int error);
+
 // Flushes a folder's list of names to disk, so that a file renamed, made or removed in it survives
 // a power cut as well (the writer does it after each rename). A folder that cannot be synced is
 // passed over: what it names is already in place.

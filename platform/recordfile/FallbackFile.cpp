@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
-#include <cstring>
 
 #ifdef Q_OS_UNIX
 #include <cstdio>
@@ -36,11 +35,6 @@ QString numbered(const QString &name, int n)
     const QString stem = dot > 0 ? name.left(dot) : name;
     const QString extension = dot > 0 ? name.mid(dot) : QString();
     return QStringLiteral("%1-%2%3").arg(stem).arg(n).arg(extension);
-}
-
-QString systemError(int e)
-{
-    return QString::fromLocal8Bit(std::strerror(e));
 }
 
 // Renames from to to unless to exists: 0, or the error number (EEXIST when to is taken).
@@ -116,7 +110,7 @@ QString moveToNewFile(const QString &from, const QString &folder, const QString 
             continue; // taken meanwhile
         if (e != 0) {
             if (error)
-                *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(from), systemError(e));
+                *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(from), WholeFile::reason(e));
             return QString();
         }
         WholeFile::syncFolder(dir.absolutePath());

@@ -1,10 +1,10 @@
 #include "FileOwner.h"
+#include "WholeFile.h"
 
 #include <QFile>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -28,7 +28,7 @@ std::unique_ptr<FileOwner> FileOwner::take(const QString &file, QString *error)
     const QByteArray path = QFile::encodeName(name);
     auto fail = [&](int e) -> std::unique_ptr<FileOwner> {
         if (error)
-            *error = QStringLiteral("%1: %2").arg(name, QString::fromLocal8Bit(std::strerror(e)));
+            *error = QStringLiteral("%1: %2").arg(name, WholeFile::reason(e));
         return nullptr;
     };
     // A few turns at most: each one that fails to the next lost a race with an owner's release.

@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
-#include <cstring>
 #include <gtest/gtest.h>
 
 using RecordFile::FileOwner;
@@ -67,5 +66,5 @@ TEST(RecordFileOwner, AMoveTakesAFreeNameAndNeverReplacesAFile)
 
     // A file that is not there stays not there, and says so.
     EXPECT_TRUE(RecordFile::moveToNewFile(from, folder, name, &error).isEmpty());
-    EXPECT_TRUE(error.endsWith(QString::fromLocal8Bit(std::strerror(ENOENT)))) << qPrintable(error);
+    EXPECT_TRUE(error.endsWith(qt_error_string(ENOENT))) << qPrintable(error);
 }
