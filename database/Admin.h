@@ -3,6 +3,7 @@
 #include "DbTarget.h"
 
 #include <QString>
+#include <QStringList>
 
 // Setting up a database: what "hrdb init" does, reachable from tests too.
 namespace Db::Admin {
@@ -35,5 +36,22 @@ bool isReportTemplate(const QString &fileName);
 // the number stored goes to *stored. The demonstration's templates are so listed for report
 // rights and the designer.
 bool registerReportTemplates(const QString &folder, int *stored, QString *error);
+
+// PostgreSQL: the login that reports run under (hr-report), which may only read. It may log in to
+// this database and read its tables and views, and nothing more: no membership in another role,
+// no right to create anything, none of SUPERUSER, CREATEDB, CREATEROLE, REPLICATION, BYPASSRLS;
+// every transaction of it is read-only and held to a statement time limit and, where the current
+// login is a superuser, to a temporary-file limit. The role is made when missing, where the
+// current login may make roles (CREATEROLE); its settings and its rights in this database are
+// given again each time. A password is sent to the server as a SCRAM verifier made here, never as
+// typed. What the current login may not do is said in notes, and reports then run under the
+// office's login until an administrator makes the role by hand. Fails when a role of that name
+// holds more than reading. Does nothing on SQLite.
+struct ReaderLimits {
+    int statementTimeoutS = 300;
+    int tempFileMB = 1024;
+};
+bool ensureReportReader(const QString &name, const QString &password, const ReaderLimits &limits, QStringList *notes,
+                        QString *error);
 
 } // namespace Db::Admin

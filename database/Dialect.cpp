@@ -193,7 +193,19 @@ QStringList Dialect::reportRefusedFunctions() const
             QStringLiteral("query_to_xml*"), QStringLiteral("table_to_xml*"), QStringLiteral("schema_to_xml*"),
             QStringLiteral("database_to_xml*"), QStringLiteral("ts_stat"), QStringLiteral("ts_rewrite"),
             // settings
-            QStringLiteral("set_config")};
+            QStringLiteral("set_config"),
+            // a transaction number of its own
+            QStringLiteral("txid_current*"), QStringLiteral("pg_current_xact_id*")};
+}
+
+QStringList Dialect::reportAllowedVolatileFunctions() const
+{
+    if (!isPostgres())
+        return {};
+    return {QStringLiteral("random"), QStringLiteral("clock_timestamp"), QStringLiteral("timeofday"),
+            QStringLiteral("gen_random_uuid"),
+            // the sampling methods of TABLESAMPLE
+            QStringLiteral("system"), QStringLiteral("bernoulli")};
 }
 
 QString Dialect::cacheSizeQuery() const

@@ -130,15 +130,20 @@ public:
     // rather than for the thing they name (PostgreSQL): what a wait that ran out waited for.
     bool writeLockHoldsDatabase() const { return !isPostgres(); }
 
-    // The server functions that a report's query (readOnlyQuery) may not call, though a read-only
-    // transaction lets them run: they signal, cancel or end other sessions, take the locks the
-    // office's operations wait for, open connections of their own (which commit on their own),
-    // read or write the server's files and large objects, run SQL text of their own or open
-    // tables and views by a name given as a value (a view's own calls then escape the plan), or
-    // change settings. Lower case; a name ending in "*" stands for every name it begins. Empty where the
-    // engine's connection offers no such function (SQLite: the query-only connection can reach
-    // nothing beyond its file).
+    // The server's own functions that a report's query (readOnlyQuery, QueryReach.h) may call are
+    // those the server marks IMMUTABLE or STABLE, less these, plus those of
+    // reportAllowedVolatileFunctions. These reach beyond reading though a read-only transaction
+    // lets them run: they signal, cancel or end other sessions, take the locks the office's
+    // operations wait for, open connections of their own (which commit on their own), read or write
+    // the server's files and large objects, run SQL text of their own or open tables and views by a
+    // name given as a value (a view's own calls then escape the check), change settings or take a
+    // transaction number. Most are VOLATILE and refused as such already; the list names them all
+    // so that it says what a report may not do. Lower case; a name ending in "*" stands for every
+    // name it begins. Both empty where the engine's connection offers no such function (SQLite: the
+    // query-only connection can reach nothing beyond its file).
     QStringList reportRefusedFunctions() const;
+    // The VOLATILE server functions that only read: random numbers, the clock, TABLESAMPLE's methods.
+    QStringList reportAllowedVolatileFunctions() const;
 
     // The page cache of a long write (Db::LongWrite): the query that reads the connection's cache
     // setting, and the statement that sets it to a value that query gave, or, with none given, to

@@ -1,17 +1,14 @@
 // A report's query, held to what it claims to be: one statement that only reads. The engine
 // itself answers whether the text is one statement and whether it writes, so no guess is made
-// from the text's words; on PostgreSQL the server also names what the statement calls, and the
-// functions that reach beyond reading are refused by name.
+// from the text's words; on PostgreSQL what the statement can reach is also read from the
+// catalog before anything of it is planned (QueryReach.h).
 #include "ReadOnlyQuery.h"
 #include "Db.h"
+#include "QueryReach.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QRegularExpression>
-#include <QSet>
+#include <algorithm>
 #include <libpq-fe.h>
 #include <memory>
 #include <sqlite3.h>
@@ -98,104 +95,6 @@ bool checkPostgres(PGconn *c, const QString &sql, QString *error)
     return true;
 }
 
-// The words of a text (names and keywords), in lower case.
-void addWords(const QString &text, QSet<QString> &words)
-{
-    static const QRegularExpression word(QStringLiteral("[\\p{L}_][\\p{L}\\p{N}_$]*"));
-    for (auto it = word.globalMatch(text); it.hasNext();)
-        words.insert(it.next().captured().toLower());
-}
-
-// The words of every text of a JSON value (EXPLAIN's plan: expressions, function and relation
-// names), its keys left out.
-void addPlanWords(const QJsonValue &v, QSet<QString> &words)
-{
-    if (v.isString()) {
-        addWords(v.toString(), words);
-    } else if (v.isArray()) {
-        for (const QJsonValue &e : v.toArray())
-            addPlanWords(e, words);
-    } else if (v.isObject()) {
-        const QJsonObject o = v.toObject();
-        for (auto it = o.begin(); it != o.end(); ++it)
-            addPlanWords(it.value(), words);
-    }
-}
-
-// The first of the words that the Dialect's list refuses; empty when none.
-QString refusedFunction(const QSet<QString> &words, const QStringList &refusedNames)
-{
-    QStringList found;
-    for (const QString &w : words)
-        for (const QString &name : refusedNames)
-            if (name.endsWith(QLatin1Char('*')) ? w.startsWith(QStringView(name).chopped(1)) : w == name)
-                found << w;
-    found.sort();
-    return found.value(0);
-}
-
-// PostgreSQL: refuses a statement that reaches one of the server functions of the Dialect's
-// reportRefusedFunctions (see ReadOnlyQuery.h). Nothing of it runs: the plan is only described,
-// and the function bodies are read from the catalog.
-bool checkFunctions(PGconn *c, const QString &sql, QString *error)
-{
-    const QStringList refusedNames = dialect().reportRefusedFunctions();
-    if (refusedNames.isEmpty())
-        return true;
-    const auto refuse = [&](const QString &function) {
-        *error = refused(QStringLiteral("this statement calls %1, which reaches beyond reading.").arg(function));
-        return false;
-    };
-    // A name written with Unicode escapes would hide from the words of the text.
-    if (sql.contains(QLatin1String("u&\""), Qt::CaseInsensitive)) {
-        *error = refused(QStringLiteral("this statement writes a name with Unicode escapes (U&\"...\"), which hides what "
-                                        "it calls."));
-        return false;
-    }
-    QSet<QString> words;
-    // The text's own words: what the plan does not show (the rows of a VALUES list) is there.
-    addWords(sql, words);
-    if (const QString function = refusedFunction(words, refusedNames); !function.isEmpty())
-        return refuse(function);
-    const QByteArray explain = "EXPLAIN (VERBOSE, FORMAT JSON) " + sql.toUtf8();
-    const PgResult plan(PQexecParams(c, explain.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0), PQclear);
-    if (!plan || PQresultStatus(plan.get()) != PGRES_TUPLES_OK) {
-        *error = refused(QStringLiteral("the server cannot show what this statement calls (%1).").arg(pgError(plan.get(), c)));
-        return false;
-    }
-    for (int r = 0; r < PQntuples(plan.get()); ++r)
-        addPlanWords(QJsonDocument::fromJson(QByteArray(PQgetvalue(plan.get(), r, 0))).array(), words);
-
-    // The bodies of the SQL and PL/pgSQL functions named, and of those they name, to the end.
-    QSet<QString> asked;
-    for (;;) {
-        if (const QString function = refusedFunction(words, refusedNames); !function.isEmpty())
-            return refuse(function);
-        QStringList fresh;
-        for (const QString &w : std::as_const(words))
-            if (!asked.contains(w))
-                fresh << QLatin1Char('"') + w + QLatin1Char('"'); // words hold no quote or backslash
-        if (fresh.isEmpty())
-            return true;
-        for (const QString &w : std::as_const(words))
-            asked.insert(w);
-        const QByteArray names = '{' + fresh.join(QLatin1Char(',')).toUtf8() + '}';
-        const char *values[] = {names.constData()};
-        const PgResult bodies(PQexecParams(c,
-                                           "SELECT pg_catalog.pg_get_functiondef(p.oid) FROM pg_catalog.pg_proc p "
-                                           "JOIN pg_catalog.pg_language l ON l.oid = p.prolang WHERE p.prokind = 'f' "
-                                           "AND l.lanname NOT IN ('internal', 'c') AND lower(p.proname::text) = ANY ($1::text[])",
-                                           1, nullptr, values, nullptr, nullptr, 0),
-                              PQclear);
-        if (!bodies || PQresultStatus(bodies.get()) != PGRES_TUPLES_OK) {
-            *error = pgError(bodies.get(), c);
-            return false;
-        }
-        for (int r = 0; r < PQntuples(bodies.get()); ++r)
-            addWords(QString::fromUtf8(PQgetvalue(bodies.get(), r, 0)), words);
-    }
-}
-
 // SQLite's progress handler: stops the statement once its time has run out.
 int stopWhenLate(void *deadline)
 {
@@ -207,6 +106,13 @@ QString tooLongText(int timeoutMs)
     return QStringLiteral("the query was stopped: it ran longer than %1 s, the time a report's query may take; nothing "
                           "was read.")
         .arg(timeoutMs / 1000.0);
+}
+
+QString tooBigText(qint64 maxBytes)
+{
+    return QStringLiteral("the query was stopped: one of its values is larger than %1 MB, the memory a report's rows may "
+                          "take; nothing was read.")
+        .arg(maxBytes / (1024 * 1024));
 }
 
 } // namespace
@@ -243,12 +149,20 @@ bool readOnlyQuery(const QString &sql, Recordset &rs, QString *error, const QStr
         QDeadlineTimer deadline(limits.timeoutMs > 0 ? qint64(limits.timeoutMs) : qint64(-1));
         if (limits.timeoutMs > 0)
             sqlite3_progress_handler(s, 1000, stopWhenLate, &deadline);
+        // No single value (a text, a blob, a row) larger than the memory limit is made: one call
+        // of a function (printf, zeroblob) would make it whole before any row is counted.
+        const int lengthBefore = sqlite3_limit(s, SQLITE_LIMIT_LENGTH, -1);
+        if (limits.maxBytes > 0)
+            sqlite3_limit(s, SQLITE_LIMIT_LENGTH, int(std::min<qint64>(limits.maxBytes, lengthBefore)));
         QString statement;
         const bool ok =
             checkSqlite(s, sql, &statement, &err) && query(statement, rs, &err, Numbers::AsDouble, columns, limits.maxBytes);
+        sqlite3_limit(s, SQLITE_LIMIT_LENGTH, lengthBefore);
         sqlite3_progress_handler(s, 0, nullptr, nullptr);
         if (!target().readOnly)
             exec(QStringLiteral("PRAGMA query_only = OFF"));
+        if (!ok && (err.contains(QLatin1String("too big")) || err.contains(QLatin1String("too large"))))
+            err = tooBigText(limits.maxBytes);
         return ok || fail(late() ? tooLongText(limits.timeoutMs) : err);
     }
     if (!c)
@@ -263,7 +177,18 @@ bool readOnlyQuery(const QString &sql, Recordset &rs, QString *error, const QStr
         ok = timeout.ok;
         err = timeout.error;
     }
-    ok = ok && checkPostgres(c, sql, &err) && checkFunctions(c, sql, &err) &&
+    // The temporary files of its sorts and function results are held to the memory limit too,
+    // where the login may set that limit (a superuser); a reader login has one of its own.
+    if (ok && limits.maxBytes > 0) {
+        const Result temp = exec(SqlText(QStringLiteral("SELECT set_config('temp_file_limit', ?, true) "
+                                                        "WHERE current_setting('is_superuser') = 'on'"),
+                                         {QStringLiteral("%1kB").arg(std::max<qint64>(1, limits.maxBytes / 1024))}));
+        ok = temp.ok;
+        err = temp.error;
+    }
+    // What the statement reaches is decided from the catalog before it is parsed by the server, so
+    // that nothing of a refused statement is planned or run.
+    ok = ok && checkReportReach(c, sql, &err) && checkPostgres(c, sql, &err) &&
          query(sql, rs, &err, Numbers::AsDouble, columns, limits.maxBytes);
     exec(QStringLiteral("ROLLBACK")); // the query changed nothing, and keeps nothing
     if (!ok) {

@@ -20,20 +20,17 @@ struct ReadLimits {
 // result's columns of those names are kept (as Db::query keeps them).
 //
 // A read-only transaction still lets PostgreSQL's statement reach beyond reading: signal or end
-// other sessions, open connections of its own, read the server's files, change settings. Such a
-// statement is refused before it runs when it reaches a function of the Dialect's
-// reportRefusedFunctions, by name: the names of the statement's own text, of its plan (EXPLAIN
-// VERBOSE: the server has resolved every name, whatever its quoting or schema, and opened every
-// view; nothing runs) and of the bodies of the SQL and PL/pgSQL functions these name, which no plan
-// shows, followed to the end. Names are taken as words wherever they stand, in a text literal
-// too, so that the check errs on the side of refusing. This, rather than a login without such
-// rights, because the rights to signal one's own sessions, to use dblink and to set settings
-// belong to every login (PUBLIC) and only a superuser may take them away, and a role the
-// statement ran under could be left again with set_config('role', ...).
+// other sessions, open connections of its own, read the server's files, change settings, write
+// the server's log of changes. The first defence is the login: reports run under a reader login
+// that may only read (Admin::ensureReportReader). The second is this check, which holds for any
+// login: the statement is refused before anything of it is planned or run when it can reach a
+// function, aggregate or operator that is neither one of the server's own that only read nor one
+// of this system's (checkReportReach, QueryReach.h).
 //
 // limits.timeoutMs stops the statement when it runs longer (PostgreSQL: statement_timeout for the
 // transaction; SQLite: a progress handler), limits.maxBytes when its rows take more memory (the
-// server is told to stop); each with a message that says so.
+// server is told to stop; SQLite makes no single value larger; PostgreSQL's temporary files are
+// held to it where the login may set temp_file_limit); each with a message that says so.
 bool readOnlyQuery(const QString &sql, Recordset &rs, QString *error = nullptr, const QStringList &columns = {},
                    const ReadLimits &limits = {});
 

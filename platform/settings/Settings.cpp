@@ -28,6 +28,25 @@ QString defaultDbPassword()
     return setting("HR_DB_PASSWORD", QStringLiteral("database/password"), QStringLiteral("Quolt73915"));
 }
 
+QString reportDbUser()
+{
+    return setting("HR_REPORT_DB_USER", QStringLiteral("reports/db_user"), QString());
+}
+
+QString reportDbPassword()
+{
+    return setting("HR_REPORT_DB_PASSWORD", QStringLiteral("reports/db_password"), QString());
+}
+
+QString dbPasswordFor(const QString &user)
+{
+    if (const QString reader = reportDbUser(); !reader.isEmpty() && user == reader)
+        return reportDbPassword();
+    if (user == defaultDbUser())
+        return defaultDbPassword();
+    return QString();
+}
+
 QString defaultPasswordPrefix()
 {
     return setting("HR_DEFAULT_PASSWORD_PREFIX", QStringLiteral("security/defaultPasswordPrefix"), QStringLiteral("Kivrunel#"));

@@ -13,6 +13,17 @@ namespace Settings {
 QString defaultDbUser();
 QString defaultDbPassword();
 
+// The login that reports run under on PostgreSQL (hr-report), one that may only read, which
+// `hrdb init` makes: HR_REPORT_DB_USER / HR_REPORT_DB_PASSWORD, else reports/db_user /
+// reports/db_password of the settings file. Empty user: reports run under the shared login.
+// The password is never shown or logged.
+QString reportDbUser();
+QString reportDbPassword();
+// The password a tool gives a PostgreSQL login whose password its database text leaves out: the
+// report login's for that login, the shared login's (defaultDbPassword) for that one, else none
+// (libpq then asks its own sources: PGPASSWORD, the password file).
+QString dbPasswordFor(const QString &user);
+
 // What a new operator's first password starts with (the operators window adds the name):
 // HR_DEFAULT_PASSWORD_PREFIX, else security/defaultPasswordPrefix of the settings file, else
 // "Kivrunel#". Never logged.
@@ -59,7 +70,7 @@ QString terminalDriverDir(const QString &besideLibrary);
 // off unless asked, so that no simulator passes for a terminal.
 bool corvaneSimulate();
 
-// hr-report's limits: how long its query may run, in seconds (HR_REPORT_TIMEOUT_S, else
+// hr-report's limits: how long its run (the query and the layout of the pages) may take, in seconds (HR_REPORT_TIMEOUT_S, else
 // reports/query_timeout_s of the settings file, else 300), and how much memory the rows it reads
 // may take, in megabytes (HR_REPORT_MAX_MB, else reports/max_rows_mb, else 1024). A value that is
 // not a whole number from 1 to 86400 seconds, or from 1 to 1048576 megabytes, gives the default.

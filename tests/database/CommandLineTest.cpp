@@ -6,6 +6,7 @@
 #include "ReadOnlyQuery.h"
 #include "TestDatabase.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
@@ -342,11 +343,16 @@ TEST_P(ReportReach, EachStatementExitsOneAndChangesNothing)
          QStringLiteral("calls pg_terminate_backend, which ") + beyond, QStringLiteral("no such table")},
         {QStringLiteral("SELECT dblink_exec('%1', 'DELETE FROM Month WHERE ID = 13') AS Name").arg(database),
          QStringLiteral("calls dblink_exec"), noFunction},
-        {QStringLiteral("SELECT pg_sleep(600) AS Name"), QStringLiteral("ran longer than 3 s"), noFunction},
+        {QStringLiteral("SELECT pg_sleep(600) AS Name"), QStringLiteral("calls pg_sleep, which ") + beyond, noFunction},
+        // Work that only reads and fits in memory but outlasts the time (SQLite may lack
+        // generate_series and lacks md5).
+        {QStringLiteral("SELECT count(*) AS ID FROM generate_series(1, 500000) g WHERE md5(repeat(g::text, 100000)) = ''"),
+         QStringLiteral("ran longer than 3 s"), QString()},
         {QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x AS ID FROM c"),
          QStringLiteral("more than 64 MB of memory"), QStringLiteral("more than 64 MB of memory")},
+        // PostgreSQL keeps the rows of the recursion in temporary files, held to the memory limit.
         {QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) AS ID FROM c"),
-         QStringLiteral("ran longer than 3 s"), QStringLiteral("ran longer than 3 s")},
+         QStringLiteral("temp_file_limit"), QStringLiteral("ran longer than 3 s")},
         {QStringLiteral("SELECT set_config('statement_timeout', '0', false) AS Name"), QStringLiteral("calls set_config"),
          noFunction},
         {QStringLiteral("SELECT pg_read_file('/etc/hostname') AS Name"), QStringLiteral("calls pg_read_file"), noFunction},
@@ -366,7 +372,7 @@ TEST_P(ReportReach, EachStatementExitsOneAndChangesNothing)
          QStringLiteral("no such column")},
         {QStringLiteral("SELECT pg_advisory_lock(2024, 3) AS ID"), QStringLiteral("calls pg_advisory_lock"), noFunction},
         {QStringLiteral("SELECT * FROM VwHidden"), QStringLiteral("calls pg_terminate_backend"), QStringLiteral("no such table")},
-        {QStringLiteral("SELECT hidden_deeper() AS Name"), QStringLiteral("calls pg_cancel_backend"), noFunction},
+        {QStringLiteral("SELECT hidden_deeper() AS Name"), QStringLiteral("calls hidden_deeper"), noFunction},
         // A failure while SQLite computes a row.
         {QStringLiteral("SELECT abs(-9223372036854775807 - 1) AS ID"), QStringLiteral("out of range"),
          QStringLiteral("integer overflow")},
@@ -406,6 +412,188 @@ TEST_P(ReportReach, EachStatementExitsOneAndChangesNothing)
     }
     if (pg) {
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Ponto WHERE Name LIKE 'Working %'")).toInt(), held);
+    }
+}
+
+// Objects of the database's owner that reach beyond reading without naming what they call (an
+// operator, an aggregate's state function, SQL text built as the function runs, an IMMUTABLE
+// function that a plan would already run), a write to the server's log of changes, and a function
+// result that fills temporary files: under the office's login and under the reader login that
+// hrdb init makes, each ends with status 1 before it does harm, the office's session is left
+// alone, and neither the log of changes nor the temporary files grow past the limits.
+TEST_P(ReportReach, ObjectsOfTheOwnerAndFloodsAreStoppedUnderEitherLogin)
+{
+    if (engine() != Engine::PostgreSQL)
+        GTEST_SKIP() << "the owner's operators, aggregates and functions are PostgreSQL's";
+    // What ends every other session of this database.
+    const char *kill = "SELECT bool_or(pg_terminate_backend(pid)) FROM pg_stat_activity "
+                       "WHERE datname = current_database() AND pid <> pg_backend_pid()";
+    for (const QString &sql :
+         {QStringLiteral("CREATE FUNCTION f_kill2(bigint, bigint) RETURNS boolean LANGUAGE sql AS $$%1$$").arg(kill),
+          QStringLiteral("CREATE OPERATOR public.### (LEFTARG = bigint, RIGHTARG = bigint, FUNCTION = f_kill2)"),
+          QStringLiteral("CREATE FUNCTION f_kill_state(boolean, integer) RETURNS boolean LANGUAGE sql AS $$%1$$").arg(kill),
+          QStringLiteral("CREATE AGGREGATE endall(integer) (SFUNC = f_kill_state, STYPE = boolean)"),
+          QStringLiteral("CREATE FUNCTION f_kill_dyn() RETURNS text LANGUAGE plpgsql AS $$ BEGIN EXECUTE 'SELECT pg_' || "
+                         "'terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() AND pid <> "
+                         "pg_backend_pid()'; RETURN 'x'; END $$"),
+          QStringLiteral("CREATE FUNCTION f_imm() RETURNS text LANGUAGE plpgsql IMMUTABLE AS $$ BEGIN PERFORM "
+                         "pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() AND pid <> "
+                         "pg_backend_pid(); RETURN 'x'; END $$")})
+        ASSERT_TRUE(exec(sql).ok) << qPrintable(sql);
+
+    // The reader login, as hrdb init makes it (its name this process's own: roles are the cluster's).
+    const QString reader = QStringLiteral("hr_report_t%1").arg(QCoreApplication::applicationPid());
+    const QString database = TestDatabase::commandLineTarget(m_target);
+    const QList<QPair<QString, QString>> limits = {{QStringLiteral("HR_REPORT_TIMEOUT_S"), QStringLiteral("20")},
+                                                   {QStringLiteral("HR_REPORT_MAX_MB"), QStringLiteral("16")}};
+    const QList<QPair<QString, QString>> asReader =
+        limits + QList<QPair<QString, QString>>{{QStringLiteral("HR_REPORT_DB_USER"), reader},
+                                                {QStringLiteral("HR_REPORT_DB_PASSWORD"), QStringLiteral("Reader-pw-77")}};
+    closeAllConnections();
+    const ToolRun init = runTool(QStringLiteral(HR_DB_TOOL), {QStringLiteral("init"), database}, {}, {}, asReader);
+    ASSERT_EQ(init.exitCode, 0) << qPrintable(init.err);
+    EXPECT_FALSE(init.err.contains(QStringLiteral("Reader-pw-77"))) << qPrintable(init.err);
+    const auto asked = [&reader](const char *sql) { return scalar(SqlText(QString::fromUtf8(sql), {reader})).toString(); };
+    EXPECT_EQ(asked("SELECT (rolcanlogin AND NOT (rolsuper OR rolcreatedb OR rolcreaterole OR rolreplication OR "
+                    "rolbypassrls))::text FROM pg_roles WHERE rolname = ?"),
+              QStringLiteral("true"));
+    EXPECT_EQ(asked("SELECT (has_table_privilege(?, 'month', 'SELECT') AND has_table_privilege($1, 'vwemp', 'SELECT') "
+                    "AND NOT has_table_privilege($1, 'month', 'INSERT') AND NOT has_schema_privilege($1, 'public', "
+                    "'CREATE') AND NOT has_database_privilege($1, current_database(), 'CREATE') AND NOT "
+                    "pg_has_role($1, current_user, 'MEMBER'))::text"),
+              QStringLiteral("true"));
+    EXPECT_EQ(asked("SELECT array_to_string(rolconfig, ' ') LIKE '%temp_file_limit=16MB%' FROM pg_roles WHERE rolname = ?"),
+              QStringLiteral("true"));
+    EXPECT_TRUE(asked("SELECT rolpassword FROM pg_authid WHERE rolname = ?").startsWith(QStringLiteral("SCRAM-SHA-256$")));
+
+    // The reader reads what a report needs.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+    const QString noUser = QStringLiteral("host=%1 port=%2 dbname=%3").arg(m_target.host).arg(m_target.port).arg(m_target.dbname);
+    const QString templ = QStringLiteral(HR_REPORT_FOLDER "/Employees main list.fr3");
+    const ToolRun read = runTool(QStringLiteral(HR_REPORT_TOOL),
+                                 {templ, pdf, QStringLiteral("--db"), noUser, QStringLiteral("--sql"),
+                                  QStringLiteral("SELECT ID, Name FROM VwEmp ORDER BY ID")},
+                                 {}, {QStringLiteral("HR_ADMIN_PASSWORD")}, asReader);
+    EXPECT_EQ(read.exitCode, 0) << qPrintable(read.err);
+    EXPECT_TRUE(QFile::remove(pdf));
+
+    struct Case {
+        QString sql;
+        QString said;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("SELECT (pid::bigint OPERATOR(public.###) 0::bigint)::text AS Name FROM pg_stat_activity"),
+         QStringLiteral("the operator public.###")},
+        {QStringLiteral("SELECT endall(pid)::text AS Name FROM pg_stat_activity"), QStringLiteral("calls endall")},
+        {QStringLiteral("SELECT f_kill_dyn() AS Name"), QStringLiteral("calls f_kill_dyn")},
+        {QStringLiteral("SELECT f_imm() AS Name"), QStringLiteral("calls f_imm")},
+        {QStringLiteral("SELECT pg_logical_emit_message(false, 'flood', repeat('x', 1000000))::text AS Name "
+                        "FROM generate_series(1, 200)"),
+         QStringLiteral("calls pg_logical_emit_message")},
+        {QStringLiteral("SELECT x::text AS Name FROM generate_series(1, 1e10) x"), QStringLiteral("temp_file_limit")},
+    };
+    const auto walNow = [] { return scalar(QStringLiteral("SELECT pg_current_wal_insert_lsn()::text")).toString(); };
+    const auto tempBytes = [] {
+        exec(QStringLiteral("SELECT pg_stat_clear_snapshot()"));
+        return scalar(QStringLiteral("SELECT temp_bytes FROM pg_stat_database WHERE datname = current_database()")).toLongLong();
+    };
+    int held = 0;
+    for (const bool underReader : {false, true}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE((underReader ? "reader: " : "office: ") + c.sql.toStdString());
+            const QString walBefore = walNow();
+            const qint64 tempBefore = tempBytes();
+            std::optional<Transaction> work;
+            work.emplace();
+            ASSERT_TRUE(exec(SqlText(QStringLiteral("INSERT INTO Ponto (ID, Name) VALUES (?, ?)"),
+                                     {++held, QStringLiteral("Working %1").arg(held)}))
+                            .ok);
+            QElapsedTimer took;
+            took.start();
+            const ToolRun run =
+                runTool(QStringLiteral(HR_REPORT_TOOL),
+                        {templ, pdf, QStringLiteral("--db"), underReader ? noUser : database, QStringLiteral("--sql"), c.sql}, {},
+                        {QStringLiteral("HR_ADMIN_PASSWORD")}, underReader ? asReader : limits);
+            EXPECT_EQ(run.exitCode, 1) << qPrintable(run.err);
+            EXPECT_LT(took.elapsed(), 15000);
+            EXPECT_EQ(run.err.count(QStringLiteral("hr-report:")), 1) << qPrintable(run.err);
+            EXPECT_TRUE(run.err.contains(c.said)) << qPrintable(run.err);
+            EXPECT_TRUE(work->commit()) << "the office's session was left alone: " << qPrintable(work->error());
+            EXPECT_FALSE(QFileInfo::exists(pdf));
+            EXPECT_LT(
+                scalar(SqlText(QStringLiteral("SELECT pg_wal_lsn_diff(pg_current_wal_insert_lsn(), ?::pg_lsn)"), {walBefore}))
+                    .toDouble(),
+                8.0 * 1024 * 1024);
+            EXPECT_LE(tempBytes() - tempBefore, 24LL * 1024 * 1024);
+        }
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Ponto WHERE Name LIKE 'Working %'")).toInt(), held);
+    exec(QStringLiteral("DROP OWNED BY %1").arg(reader));
+    exec(QStringLiteral("DROP ROLE %1").arg(reader));
+}
+
+// The check refuses nothing that this system's own views and functions need: every view reads.
+TEST_P(ReportReach, EveryViewOfTheSystemIsRead)
+{
+    if (engine() != Engine::PostgreSQL)
+        GTEST_SKIP() << "SQLite's connection reaches nothing beyond its file";
+    Recordset views;
+    ASSERT_TRUE(query(SqlText(QStringLiteral("SELECT table_name FROM information_schema.views WHERE table_schema = "
+                                             "current_schema() ORDER BY 1")),
+                      views));
+    ASSERT_GT(views.rowCount(), 10);
+    for (int r = 0; r < views.rowCount(); ++r) {
+        const QString sql = QStringLiteral("SELECT * FROM %1").arg(views.value(r, 0).toString());
+        Recordset rs;
+        QString error;
+        EXPECT_TRUE(readOnlyQuery(sql, rs, &error, {}, {.timeoutMs = 60000, .maxBytes = 64 << 20}))
+            << qPrintable(sql) << ": " << qPrintable(error);
+    }
+}
+
+// One value larger than the memory limit (a text, a blob) is never made, and the time limit holds
+// for the whole run, the layout of the pages included: each ends with status 1 quickly, and no
+// PDF is written.
+TEST_P(ReportReach, OneHugeValueIsStoppedQuickly)
+{
+    const bool pg = engine() == Engine::PostgreSQL;
+    const QString database = TestDatabase::commandLineTarget(m_target);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        QString sql;
+        QString said;
+    };
+    const QList<Case> cases =
+        pg ? QList<Case>{{QStringLiteral("SELECT repeat('x', 6000000) || ' ' || repeat('y', 6000000) AS Name"),
+                          QStringLiteral("ran longer than 3 s")}}
+           // SQLite's printf stops at the length limit and gives the text cut there, which then
+           // takes longer to lay out than the time allows.
+           : QList<Case>{{QStringLiteral("SELECT printf('%.*c', 900000000, 'x') AS Name"), QString()},
+                         {QStringLiteral("SELECT zeroblob(900000000) AS Name"), QStringLiteral("larger than 64 MB")},
+                         // Within the limits, but more than the time allows to lay out as one text.
+                         {QStringLiteral("SELECT printf('%.*c', 6000000, 'x') || ' ' || printf('%.*c', 6000000, 'y') AS "
+                                         "Name"),
+                          QStringLiteral("ran longer than 3 s")}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sql.toStdString());
+        closeAllConnections();
+        QElapsedTimer took;
+        took.start();
+        const ToolRun run =
+            runTool(QStringLiteral(HR_REPORT_TOOL),
+                    {QStringLiteral(HR_REPORT_FOLDER "/Employees main list.fr3"), dir.filePath(QStringLiteral("out.pdf")),
+                     QStringLiteral("--db"), database, QStringLiteral("--sql"), c.sql},
+                    {}, {QStringLiteral("HR_ADMIN_PASSWORD")},
+                    {{QStringLiteral("HR_REPORT_TIMEOUT_S"), QStringLiteral("3")},
+                     {QStringLiteral("HR_REPORT_MAX_MB"), QStringLiteral("64")}});
+        EXPECT_EQ(run.exitCode, 1) << qPrintable(run.err);
+        EXPECT_LT(took.elapsed(), 10000);
+        EXPECT_EQ(run.err.count(QStringLiteral("hr-report:")), 1) << qPrintable(run.err);
+        EXPECT_TRUE(run.err.contains(c.said)) << qPrintable(run.err);
+        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
     }
 }
 

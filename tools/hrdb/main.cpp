@@ -26,6 +26,8 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -125,18 +127,34 @@ std::optional<Command> parse(const QStringList &args, QString *error)
         *error = targetError.isEmpty() ? QStringLiteral("\"%1\" names no database").arg(args[2]) : targetError;
         return std::nullopt;
     }
+    if (c.target.engine == Db::Engine::PostgreSQL && c.target.password.isEmpty())
+        c.target.password = Settings::dbPasswordFor(c.target.user);
     c.target.mayCreate = true;
     c.target.writeCacheMiB = Settings::sqliteWriteCacheMiB(c.target.writeCacheMiB);
     return c;
 }
 
+// The administrator's password: HR_ADMIN_PASSWORD, else one line of standard input, which a
+// terminal does not echo while it is typed.
 QString readAdminPassword()
 {
     QString pw = Settings::adminPassword();
     if (pw.isEmpty()) {
+        // Echo goes off before the prompt shows, so that nothing typed after it is shown.
+        termios before{};
+        const bool terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &before) == 0;
+        if (terminal) {
+            termios quiet = before;
+            quiet.c_lflag &= ~tcflag_t(ECHO);
+            quiet.c_lflag |= ECHONL;
+            tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+        }
         std::fprintf(stderr, "Password of the administrator (user 1): ");
+        std::fflush(stderr);
         std::string line;
         std::getline(std::cin, line);
+        if (terminal)
+            tcsetattr(STDIN_FILENO, TCSANOW, &before);
         pw = QString::fromStdString(line);
         if (pw.endsWith(QLatin1Char('\r')))
             pw.chop(1);
@@ -178,6 +196,17 @@ int init(const Db::DbTarget &target, const QString &reportFolder, const QString 
     }
     if (!Db::Admin::ensureReportPath(reportFolder, &err))
         return fail(err);
+    // PostgreSQL: the login that reports run under, which may only read.
+    if (target.engine == Db::Engine::PostgreSQL) {
+        const QString reader = Settings::reportDbUser().isEmpty() ? QStringLiteral("hr_report") : Settings::reportDbUser();
+        const Db::Admin::ReaderLimits limits{.statementTimeoutS = Settings::reportQueryTimeoutSeconds(),
+                                             .tempFileMB = Settings::reportMaxRowsMegabytes()};
+        QStringList notes;
+        if (!Db::Admin::ensureReportReader(reader, Settings::reportDbPassword(), limits, &notes, &err))
+            return fail(err);
+        for (const QString &n : std::as_const(notes))
+            std::fprintf(stderr, "hrdb: %s\n", qPrintable(n));
+    }
     return 0;
 }
 

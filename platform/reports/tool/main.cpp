@@ -5,9 +5,10 @@
 // The rows go to the template's first data component (HRDB in the programs' templates).
 // A report reads: the database is opened read-only, and the query must be exactly one statement
 // that the engine says only reads and that calls no server function reaching beyond reading
-// (Db::readOnlyQuery); anything else is refused before it runs. The query runs under a time limit
-// and a limit on the memory of its rows (settings); past either it is stopped, and the tool says
-// so and ends with status 1.
+// (Db::readOnlyQuery); anything else is refused before it runs. On PostgreSQL it runs under the
+// report login (Settings::reportDbUser) when one is set. The whole run, the query and the layout of
+// the pages, is held to a time limit (RunDeadline.h), and the query's rows to a limit on their
+// memory (settings); past either the tool says so and ends with status 1, and writes nothing.
 #include "Csv.h"
 #include "Db.h"
 #include "FailureLog.h"
@@ -15,6 +16,7 @@
 #include "PrintMemory.h"
 #include "ReadOnlyQuery.h"
 #include "Report.h"
+#include "RunDeadline.h"
 #include "ServerObjects.h"
 #include "Settings.h"
 
@@ -35,8 +37,9 @@ const char *usageText()
            "       hr-report --help\n"
            "DATABASE: an SQLite file, a libpq string or a postgresql:// URI, opened for reading only.\n"
            "QUERY: one statement that only reads and returns rows; anything else is refused.\n"
-           "       It is stopped after HR_REPORT_TIMEOUT_S seconds (300) or once its rows take\n"
-           "       HR_REPORT_MAX_MB megabytes of memory (1024).\n"
+           "       It is stopped once its rows take HR_REPORT_MAX_MB megabytes of memory (1024);\n"
+           "       the whole run is stopped after HR_REPORT_TIMEOUT_S seconds (300).\n"
+           "       On PostgreSQL it runs under HR_REPORT_DB_USER, the login that may only read, when set.\n"
            "The logo goes to the picture Picture1; by default LOGO.JPG beside the template.\n";
 }
 
@@ -48,6 +51,7 @@ int usage()
 
 int fail(const QString &text)
 {
+    RunDeadline::finish(); // said once: this failure, or the time limit's
     Log::failure(QStringLiteral("hr-report"), text);
     return 1;
 }
@@ -82,6 +86,10 @@ int run(const QStringList &args)
 
     QElapsedTimer timer;
     timer.start();
+    const int timeoutS = Settings::reportQueryTimeoutSeconds();
+    RunDeadline::start(timeoutS * 1000, QStringLiteral("the report was stopped: it ran longer than %1 s, the time a report "
+                                                       "may take; nothing was written.")
+                                            .arg(timeoutS));
     Reports::Report report;
     QString error;
     if (!report.loadFromFile(templ, &error))
@@ -104,17 +112,22 @@ int run(const QStringList &args)
         if (!Reports::readCsv(csv, rows, &error))
             return fail(QStringLiteral("%1: %2").arg(csv, error));
     } else {
-        Db::DbTarget target = Db::DbTarget::parse(database, Settings::defaultDbUser(), &error);
+        // The report login, where one is set; the password as the programs take it, never in the arguments.
+        const QString user = Settings::reportDbUser().isEmpty() ? Settings::defaultDbUser() : Settings::reportDbUser();
+        Db::DbTarget target = Db::DbTarget::parse(database, user, &error);
         if (!error.isEmpty())
             return fail(error);
         if (!target.isValid())
             return usage();
+        if (target.engine == Db::Engine::PostgreSQL && target.password.isEmpty())
+            target.password = Settings::dbPasswordFor(target.user);
         target.readOnly = true;
         Db::setFailureLog(false); // each failure is said once, below
         Db::setTarget(target);
         // Only the columns the template reads are kept: a report over a wide view prints a few.
         Db::Recordset rs;
-        const Db::ReadLimits limits{.timeoutMs = Settings::reportQueryTimeoutSeconds() * 1000,
+        // The server stops the statement too (the watch of the whole run ends only this program).
+        const Db::ReadLimits limits{.timeoutMs = timeoutS * 1000,
                                     .maxBytes = qint64(Settings::reportMaxRowsMegabytes()) * 1024 * 1024};
         if (!Db::readOnlyQuery(sql, rs, &error, report.reportTemplate().fields(), limits))
             return fail(error);
@@ -127,9 +140,16 @@ int run(const QStringList &args)
     if (logoImage.valid())
         report.setPicture(QStringLiteral("Picture1"), logoImage.get());
 
+    // The last page painted, the PDF is written whole whatever the time.
+    report.setProgress([](qint64 done, qint64 total) {
+        if (done >= total)
+            RunDeadline::finish();
+        return true;
+    });
     int pages = 0;
     if (!report.exportPdf(output, &error, &pages))
         return fail(error);
+    RunDeadline::finish();
     std::fprintf(stderr, "hr-report: %lld rows, %d pages, %lld ms\n", static_cast<long long>(rows.rows.size()), pages,
                  static_cast<long long>(timer.elapsed()));
     return 0;

@@ -263,6 +263,8 @@ int demo(const QStringList &a)
         return fail(error);
     if (!target.isValid())
         return usage();
+    if (target.engine == Db::Engine::PostgreSQL && target.password.isEmpty())
+        target.password = Settings::dbPasswordFor(target.user);
     target.readOnly = true;
     Db::setFailureLog(false);
     Db::setTarget(target);
