@@ -2,8 +2,9 @@
 // of each pass and the page count. Not a test: run it by hand.
 //   report_bench [ROWS] [OUTPUT.pdf] [--groups G] [--runs N]
 // --groups spreads the rows over G branches (6 by default), each closing with a footer of sums.
-// The PDF is written N times (3); the last line gives the median:
-//   report_bench: rows=R groups=G pages=P ms=T
+// The PDF is written N times (3); the last line gives the median time and the process's peak
+// memory (its largest resident size, the rows and the pages included):
+//   report_bench: rows=R groups=G pages=P ms=T peak_mib=M
 #include "Bench.h"
 #include "NumericLocale.h"
 #include "PrintMemory.h"
@@ -19,6 +20,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <sys/resource.h>
 
 int main(int argc, char **argv)
 {
@@ -106,7 +108,9 @@ int main(int argc, char **argv)
     }
     std::printf("rows %d: sort %lld ms, %d pages, %lld KiB\n", count, static_cast<long long>(sortMs), pages,
                 static_cast<long long>(QFileInfo(output).size() / 1024));
-    std::printf("report_bench: rows=%d groups=%d pages=%d ms=%lld\n", count, groups, pages,
-                static_cast<long long>(Bench::median(times)));
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    std::printf("report_bench: rows=%d groups=%d pages=%d ms=%lld peak_mib=%.1f\n", count, groups, pages,
+                static_cast<long long>(Bench::median(times)), double(usage.ru_maxrss) / 1024.0);
     return 0;
 }
