@@ -1,10 +1,13 @@
 // Renders the employees main list over 5,000 generated employees to a PDF and reports the time
 // of each pass and the page count. Not a test: run it by hand.
-//   report_bench [ROWS] [OUTPUT.pdf] [--groups G] [--runs N]
+//   report_bench [ROWS] [OUTPUT.pdf] [--groups G] [--runs N] [--payslips]
 // --groups spreads the rows over G branches (6 by default), each closing with a footer of sums.
-// The PDF is written N times (3); the last line gives the median:
-//   report_bench: rows=R groups=G pages=P ms=T
+// --payslips prints ROWS payslips ("Recibo de salario.fr3", one page each) instead of the list.
+// The PDF is written N times (3); the last line gives the median time and the process's peak
+// memory (its largest resident size, the rows and the pages included):
+//   report_bench: rows=R groups=G pages=P ms=T peak_mib=M
 #include "Bench.h"
+#include "Money.h"
 #include "NumericLocale.h"
 #include "PrintMemory.h"
 #include "Report.h"
@@ -19,6 +22,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <sys/resource.h>
 
 int main(int argc, char **argv)
 {
@@ -29,6 +33,7 @@ int main(int argc, char **argv)
     // What is written to files never follows the office's locale: LC_NUMERIC stays "C" (NumericLocale.h).
     NumericLocale::keepC();
     int count = 5000, groups = 6, runs = 3;
+    bool payslips = false;
     QTemporaryDir dir;
     QString output = dir.filePath(QStringLiteral("bench.pdf"));
     const QStringList args = app.arguments();
@@ -37,19 +42,23 @@ int main(int argc, char **argv)
             groups = std::max(1, args[++i].toInt());
         else if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
             runs = std::max(1, args[++i].toInt());
+        else if (args[i] == QLatin1String("--payslips"))
+            payslips = true;
         else if (!args[i].startsWith(QLatin1String("--")) && plain == 0 && ++plain)
             count = std::max(1, args[i].toInt());
         else if (!args[i].startsWith(QLatin1String("--")) && plain == 1 && ++plain)
             output = args[i];
         else {
-            std::fprintf(stderr, "usage: report_bench [ROWS] [OUTPUT.pdf] [--groups G] [--runs N]\n");
+            std::fprintf(stderr, "usage: report_bench [ROWS] [OUTPUT.pdf] [--groups G] [--runs N] [--payslips]\n");
             return 2;
         }
     }
 
     Reports::Report report;
     QString error;
-    if (!report.loadFromFile(QStringLiteral(HR_REPORT_FOLDER "/Employees main list.fr3"), &error)) {
+    const QString templ = payslips ? QStringLiteral(HR_REPORT_FOLDER "/Recibo de salario.fr3")
+                                   : QStringLiteral(HR_REPORT_FOLDER "/Employees main list.fr3");
+    if (!report.loadFromFile(templ, &error)) {
         std::fprintf(stderr, "report_bench: %s\n", qPrintable(error));
         return 1;
     }
@@ -68,25 +77,74 @@ int main(int argc, char **argv)
             branches << QStringLiteral("Branch %1").arg(g, 5, 10, QLatin1Char('0'));
     }
     Reports::DataSet ds;
-    ds.fields = QStringList{QStringLiteral("ID"),         QStringLiteral("Name"),       QStringLiteral("Category"),
-                            QStringLiteral("Ponto"),      QStringLiteral("Department"), QStringLiteral("StartDate"),
-                            QStringLiteral("BaseSalary"), QStringLiteral("Premio"),     QStringLiteral("Bonus"),
-                            QStringLiteral("Transport"),  QStringLiteral("DebitValue"), QStringLiteral("GroupName"),
-                            QStringLiteral("Politine")};
-    for (int i = 1; i <= count; ++i) {
-        ds.rows << QVariantList{i,
-                                last[rng.bounded(int(last.size()))] + QLatin1Char(' ') + first[rng.bounded(int(first.size()))],
-                                QStringLiteral("Clerk"),
-                                branches[(i - 1) % groups],
-                                QStringLiteral("Accounts"),
-                                QDate(2010, 1, 1).addDays(rng.bounded(5000)),
-                                800 + rng.bounded(320000) / 100.0,
-                                rng.bounded(3) ? 0.0 : 75.5,
-                                rng.bounded(4) ? 0.0 : 100.0,
-                                25.0,
-                                rng.bounded(5) ? 0.0 : 120.0,
-                                QStringLiteral("Day shift"),
-                                QDate(2024, 1, 2)};
+    if (payslips) {
+        // A month's salaries in kwanza: base pay of some hundred thousand, the usual additions and
+        // deductions, some of them zero (a line left out).
+        ds.fields = QStringList{
+            QStringLiteral("EmployeeID"), QStringLiteral("Name"),       QStringLiteral("Category"),  QStringLiteral("Department"),
+            QStringLiteral("Ponto"),      QStringLiteral("Banco"),      QStringLiteral("NoConta"),   QStringLiteral("Children"),
+            QStringLiteral("Month"),      QStringLiteral("YearID"),     QStringLiteral("Base"),      QStringLiteral("Absence"),
+            QStringLiteral("Bonus"),      QStringLiteral("Emprestimo"), QStringLiteral("ExtraTime"), QStringLiteral("FaltaC"),
+            QStringLiteral("FaltaP"),     QStringLiteral("Family"),     QStringLiteral("IRT"),       QStringLiteral("OtherBonus"),
+            QStringLiteral("Premio"),     QStringLiteral("SS"),         QStringLiteral("Subido"),    QStringLiteral("Transport"),
+            QStringLiteral("Gross"),      QStringLiteral("NETUSD")};
+        const auto kz = [](qint64 cents) { return QVariant::fromValue(Money::fromCents(cents)); };
+        for (int i = 1; i <= count; ++i) {
+            const qint64 base = 8'000'000 + rng.bounded(40'000'000);
+            const qint64 bonus = rng.bounded(3) ? 0 : 750'000, transport = 500'000, family = 200'000;
+            const qint64 premio = rng.bounded(4) ? 0 : 1'000'000, absence = rng.bounded(5) ? 0 : 350'000;
+            const qint64 gross = base + bonus + transport + family + premio - absence;
+            const qint64 ss = gross * 3 / 100, irt = gross * 15 / 100, loan = rng.bounded(6) ? 0 : 1'200'000;
+            ds.rows << QVariantList{i,
+                                    last[rng.bounded(int(last.size()))] + QLatin1Char(' ') +
+                                        first[rng.bounded(int(first.size()))],
+                                    QStringLiteral("Clerk"),
+                                    QStringLiteral("Accounts"),
+                                    branches[(i - 1) % groups],
+                                    QStringLiteral("BAI"),
+                                    QStringLiteral("%1").arg(100000000 + i),
+                                    rng.bounded(4),
+                                    6,
+                                    2024,
+                                    kz(base),
+                                    kz(absence),
+                                    kz(bonus),
+                                    kz(loan),
+                                    kz(0),
+                                    kz(0),
+                                    kz(0),
+                                    kz(family),
+                                    kz(irt),
+                                    kz(0),
+                                    kz(premio),
+                                    kz(ss),
+                                    kz(0),
+                                    kz(transport),
+                                    kz(gross),
+                                    kz(gross - ss - irt - loan)};
+        }
+    } else {
+        ds.fields = QStringList{QStringLiteral("ID"),         QStringLiteral("Name"),       QStringLiteral("Category"),
+                                QStringLiteral("Ponto"),      QStringLiteral("Department"), QStringLiteral("StartDate"),
+                                QStringLiteral("BaseSalary"), QStringLiteral("Premio"),     QStringLiteral("Bonus"),
+                                QStringLiteral("Transport"),  QStringLiteral("DebitValue"), QStringLiteral("GroupName"),
+                                QStringLiteral("Politine")};
+        for (int i = 1; i <= count; ++i) {
+            ds.rows << QVariantList{i,
+                                    last[rng.bounded(int(last.size()))] + QLatin1Char(' ') +
+                                        first[rng.bounded(int(first.size()))],
+                                    QStringLiteral("Clerk"),
+                                    branches[(i - 1) % groups],
+                                    QStringLiteral("Accounts"),
+                                    QDate(2010, 1, 1).addDays(rng.bounded(5000)),
+                                    800 + rng.bounded(320000) / 100.0,
+                                    rng.bounded(3) ? 0.0 : 75.5,
+                                    rng.bounded(4) ? 0.0 : 100.0,
+                                    25.0,
+                                    rng.bounded(5) ? 0.0 : 120.0,
+                                    QStringLiteral("Day shift"),
+                                    QDate(2024, 1, 2)};
+        }
     }
 
     QElapsedTimer t;
@@ -106,7 +164,9 @@ int main(int argc, char **argv)
     }
     std::printf("rows %d: sort %lld ms, %d pages, %lld KiB\n", count, static_cast<long long>(sortMs), pages,
                 static_cast<long long>(QFileInfo(output).size() / 1024));
-    std::printf("report_bench: rows=%d groups=%d pages=%d ms=%lld\n", count, groups, pages,
-                static_cast<long long>(Bench::median(times)));
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    std::printf("report_bench: rows=%d groups=%d pages=%d ms=%lld peak_mib=%.1f\n", count, groups, pages,
+                static_cast<long long>(Bench::median(times)), double(usage.ru_maxrss) / 1024.0);
     return 0;
 }

@@ -2,7 +2,6 @@
 #include "Format.h"
 #include "WholeFile.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -231,12 +230,17 @@ QPageLayout pageLayoutOf(const PageSetup &ps)
 
 bool Report::exportPdf(const QString &path, QString *error, int *pages) const
 {
-    // Made in memory and written whole, so that a failure (a full disk) leaves the older file as
-    // it was and no cut PDF under the name.
-    QBuffer pdf;
-    pdf.open(QIODevice::WriteOnly);
+    // Written into a temporary beside the file as the pages are made, and put in place whole, so
+    // that a failure (a full disk) or a cancel leaves the older file as it was and no cut PDF
+    // under the name, and a PDF of thousands of pages is never held in memory.
+    WholeFile::Stream file;
+    if (!file.begin(path)) {
+        if (error)
+            *error = file.error();
+        return false;
+    }
     {
-        QPdfWriter w(&pdf);
+        QPdfWriter w(&file);
         w.setResolution(600);
         w.setPageLayout(pageLayoutOf(m_template.page));
         w.setTitle(m_template.title.isEmpty() ? QFileInfo(m_fileName).completeBaseName() : m_template.title);
@@ -247,12 +251,13 @@ bool Report::exportPdf(const QString &path, QString *error, int *pages) const
         if (n == 0) {
             // A cancelled export leaves no file, and an older one under the name stays whole.
             if (error)
-                *error = m_cancelled ? QStringLiteral("%1: the export was cancelled").arg(path)
-                                     : QStringLiteral("%1: the PDF cannot be written").arg(path);
+                *error = m_cancelled               ? QStringLiteral("%1: the export was cancelled").arg(path)
+                         : !file.error().isEmpty() ? file.error()
+                                                   : QStringLiteral("%1: the PDF cannot be written").arg(path);
             return false;
         }
     }
-    return WholeFile::write(path, pdf.data(), error);
+    return file.commit(error);
 }
 
 int Report::pageCount() const

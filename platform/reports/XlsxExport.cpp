@@ -351,12 +351,13 @@ bool Report::exportXlsx(const QString &path, QString *error) const
     // libxlsxwriter prints numbers and column widths with the C library's printf: under a
     // decimal-comma locale a cell would read <v>6065,34</v>, which no spreadsheet reads as written.
     const NumericLocale::CScope cNumbers;
-    // The library writes the workbook into a file in memory; the whole-file writer then puts it in
-    // place, so that a failure (a full disk) leaves an older file as it was and says why.
-    WholeFile::MemoryFile memory;
-    if (!memory.isValid())
-        return failWith(error, QStringLiteral("%1: %2").arg(path, memory.error()));
-    Workbook book(QFile::encodeName(memory.path()), sheetNameOf(m_template.title));
+    // The library writes the workbook into the whole-file writer's temporary beside the file, which
+    // is put in place only once the library says it wrote it all, so that a failure (a full disk)
+    // leaves an older file as it was and says why.
+    WholeFile::Stream file;
+    if (!file.begin(path))
+        return failWith(error, file.error());
+    Workbook book(QFile::encodeName(file.temporaryPath()), sheetNameOf(m_template.title));
     if (!book.isOpen())
         return failWith(error, QStringLiteral("%1: the workbook cannot be created").arg(path));
     lxw_format *bold = book.addHeadingFormat();
@@ -380,11 +381,7 @@ bool Report::exportXlsx(const QString &path, QString *error) const
         return failWith(error, QStringLiteral("%1: %2").arg(path, libraryError(book.status(), 0)));
     if (closed != LXW_NO_ERROR)
         return failWith(error, QStringLiteral("%1: %2").arg(path, libraryError(closed, closeErrno)));
-    QByteArray bytes;
-    QString why;
-    if (!memory.read(bytes, &why))
-        return failWith(error, QStringLiteral("%1: %2").arg(path, why));
-    return WholeFile::write(path, bytes, error);
+    return file.commit(error);
 }
 
 } // namespace Reports

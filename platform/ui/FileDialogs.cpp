@@ -1,4 +1,5 @@
 #include "FileDialogs.h"
+#include "WholeFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QTemporaryDir>
-#include <sys/stat.h>
 
 namespace FileDialogs {
 
@@ -151,29 +151,12 @@ QAbstractFileIconProvider *nameOnlyIconProvider()
 
 bool refuseHeldOpen(QWidget *parent, const QString &title, const QString &path)
 {
-    if (!isHeldOpen(path))
+    if (!WholeFile::isHeldOpen(path))
         return false;
     // Opening it would drop the locks its owner holds on it (the database, its journal).
     QMessageBox::warning(
         parent, title, QCoreApplication::translate("FileDialogs", "%1 is in use by the program and cannot be chosen.").arg(path));
     return true;
-}
-
-bool isHeldOpen(const QString &path)
-{
-    struct stat target {};
-    if (::stat(QFile::encodeName(path).constData(), &target) != 0)
-        return false; // a new file
-    // The descriptors of this process, each compared by device and inode (stat follows the
-    // descriptor's link without opening the file).
-    const QDir fds(QStringLiteral("/proc/self/fd"));
-    for (const QString &fd : fds.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
-        struct stat held {};
-        if (::stat(QFile::encodeName(fds.filePath(fd)).constData(), &held) == 0 && held.st_dev == target.st_dev &&
-            held.st_ino == target.st_ino)
-            return true;
-    }
-    return false;
 }
 
 } // namespace FileDialogs

@@ -32,11 +32,8 @@ void attachShownLanguage(QFileDialog &dialog);
 // print dialog's file name completer).
 QAbstractFileIconProvider *nameOnlyIconProvider();
 
-// Whether this process holds the file open (the database and its journal files): such a file is
-// never opened by anything but its owner, so a dialog refuses it as a choice.
-bool isHeldOpen(const QString &path);
-
-// Refuses a file this process holds open as the operator's choice: shows "<path> is in use by the
+// Refuses a file this process holds open (WholeFile::isHeldOpen: the database and its journal
+// files, by any name) as the operator's choice: shows "<path> is in use by the
 // program and cannot be chosen." over parent and answers true; false (nothing shown) for any
 // other file. Every place where the operator names a file to write asks it first.
 bool refuseHeldOpen(QWidget *parent, const QString &title, const QString &path);

@@ -8,6 +8,7 @@
 #include "PrintDialog.h"
 #include "Prompter.h"
 #include "QtPrompter.h"
+#include "WholeFile.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -164,9 +165,9 @@ TEST(SqliteLocks, FileDialogsOverTheDatabaseFolderLeaveItsLocksAlone)
     setDefaultPrompter(nullptr);
 
     // A file the program holds open cannot be chosen.
-    EXPECT_TRUE(FileDialogs::isHeldOpen(db));
-    EXPECT_TRUE(FileDialogs::isHeldOpen(db + QStringLiteral("-wal")));
-    EXPECT_FALSE(FileDialogs::isHeldOpen(folder + QStringLiteral("/notes.txt")));
-    EXPECT_FALSE(FileDialogs::isHeldOpen(folder + QStringLiteral("/new.pdf")));
+    EXPECT_TRUE(WholeFile::isHeldOpen(db));
+    EXPECT_TRUE(WholeFile::isHeldOpen(db + QStringLiteral("-wal")));
+    EXPECT_FALSE(WholeFile::isHeldOpen(folder + QStringLiteral("/notes.txt")));
+    EXPECT_FALSE(WholeFile::isHeldOpen(folder + QStringLiteral("/new.pdf")));
     closeAllConnections();
 }

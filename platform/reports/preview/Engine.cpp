@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
@@ -19,6 +20,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QToolBar>
+#include <algorithm>
 
 namespace Reports {
 
@@ -53,15 +55,34 @@ void setSaveFileAsker(SaveFileAsker asker)
 
 namespace {
 
-// Whether the bytes are a PDF written to its end (Qt's PDF engine does not report a failed write).
-bool isWholePdf(const QByteArray &pdf)
+// Whether the file is a PDF written to its end (Qt's PDF engine does not report a failed write):
+// it begins as a PDF, ends with its end mark, and the cross-reference table that its last lines
+// point at stands where they say, which a write lost on the way would have moved. Only its ends
+// are read.
+bool isWholePdf(const QString &path)
 {
-    return pdf.startsWith("%PDF-") && pdf.trimmed().endsWith("%%EOF");
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || !f.read(5).startsWith("%PDF-"))
+        return false;
+    const qint64 size = f.size();
+    const qint64 tailStart = std::max<qint64>(0, size - 1024);
+    if (!f.seek(tailStart))
+        return false;
+    const QByteArray tail = f.read(size - tailStart).trimmed();
+    if (!tail.endsWith("%%EOF"))
+        return false;
+    const qsizetype mark = tail.lastIndexOf("startxref");
+    if (mark < 0)
+        return false;
+    bool ok = false;
+    const qint64 table = tail.mid(mark + 9, tail.size() - 5 - mark - 9).trimmed().toLongLong(&ok);
+    return ok && table > 0 && table < size && f.seek(table) && f.read(4) == "xref";
 }
 
-// Prints the preview's pages on its printer. A printer that prints to a file prints into memory,
-// and the file is then written whole through the whole-file writer, so that a failure (a full
-// disk) leaves an older file as it was; the reason is shown over parent, and the answer is false.
+// Prints the preview's pages on its printer. A printer that prints to a file prints into a
+// temporary beside it, which is put in place only when it is whole, through the whole-file
+// writer, so that a failure (a full disk) leaves an older file as it was; the reason is shown
+// over parent, and the answer is false.
 bool printPages(QPrintPreviewWidget *pages, QPrinter &printer, const Report &report, QWidget *parent, const QString &title)
 {
     const QString target = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
@@ -70,22 +91,21 @@ bool printPages(QPrintPreviewWidget *pages, QPrinter &printer, const Report &rep
         return true;
     }
     QString error;
-    WholeFile::MemoryFile memory;
-    if (memory.isValid()) {
-        printer.setOutputFileName(memory.path());
+    WholeFile::Stream file;
+    if (file.begin(target)) {
+        printer.setOutputFileName(file.temporaryPath());
         pages->print();
         printer.setOutputFileName(target);
         if (report.cancelled())
             return true; // nothing is written; the preview closes
-        QByteArray pdf;
-        if (!memory.read(pdf, &error))
-            error = QStringLiteral("%1: %2").arg(target, error);
-        else if (!isWholePdf(pdf))
-            error = QStringLiteral("%1: the PDF cannot be written").arg(target);
-        else if (WholeFile::write(target, pdf, &error))
+        if (!isWholePdf(file.temporaryPath())) {
+            error = file.roomError(); // the printer does not say why its writes failed
+            if (error.isEmpty())
+                error = QStringLiteral("%1: the PDF cannot be written").arg(target);
+        } else if (file.commit(&error))
             return true;
     } else {
-        error = QStringLiteral("%1: %2").arg(target, memory.error());
+        error = file.error();
     }
     Log::failure(QStringLiteral("reports"), error);
     QMessageBox::warning(parent, title, error);

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -56,8 +57,9 @@ public:
     // writer gives them: English, or the edition's language through Qt's translation), whatever the C library's language is.
     QString fullText() const { return qt_error_string(m_mounted ? ENOSPC : EFBIG); }
 
-    // Takes every byte left (the tmpfs) or sets the limit to nothing (any other case).
-    void fill()
+    // Takes every byte left but room (the tmpfs), or limits the size of a file to room (any other
+    // case): room 0 leaves nothing; a file larger than room fails part way through its writes.
+    void fill(qint64 room = 0)
     {
         if (m_full)
             return;
@@ -66,7 +68,7 @@ public:
             m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
             ::getrlimit(RLIMIT_FSIZE, &m_oldLimit);
             rlimit none = m_oldLimit;
-            none.rlim_cur = 0;
+            none.rlim_cur = rlim_t(room);
             ::setrlimit(RLIMIT_FSIZE, &none);
             return;
         }
@@ -75,10 +77,16 @@ public:
         if (fd < 0)
             return;
         static const QByteArray block(64 * 1024, 'f');
+        qint64 filled = 0;
         for (qsizetype piece = block.size(); piece > 0;) {
-            if (::write(fd, block.constData(), size_t(piece)) < 0)
+            const ssize_t n = ::write(fd, block.constData(), size_t(piece));
+            if (n < 0)
                 piece /= 2; // the last pages, down to a byte
+            else
+                filled += n;
         }
+        if (room > 0 && ::ftruncate(fd, std::max<qint64>(0, filled - room)) != 0)
+            m_why = QStringLiteral("the room on the device cannot be given back");
         ::close(fd);
     }
 
