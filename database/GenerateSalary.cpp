@@ -7,6 +7,7 @@
 #include "Money.h"
 #include "SalaryCalculator.h"
 #include "Scratch.h"
+#include "TypedNumber.h"
 
 #include <QHash>
 
@@ -32,6 +33,7 @@ QVariant key(const QVariant &v)
 
 struct Employee {
     int id = 0;
+    QString name;
     QVariant ponto, category, banco, conta;
     SalaryInputs in;
 };
@@ -49,7 +51,8 @@ public:
             return fail(QStringLiteral("The salary run needs the caller's transaction."));
         const LongWrite longWrite;
         return step(serialise(QStringLiteral("Salary"), m_year, m_month), "serialise") && prepareIds() && unmark() &&
-               removeRows() && readSettings() && readEmployees() && readAmounts() && readInstalments() && write() && mark();
+               removeRows() && readSettings() && readEmployees() && readAmounts() && readInstalments() && readable() && write() &&
+               mark();
     }
 
 private:
@@ -70,6 +73,37 @@ private:
         return query(sql, rs, &err, Numbers::Exact) || fail(err);
     }
     QVariantList month() const { return {m_year, m_month}; }
+
+    QString who(int employee) const
+    {
+        const auto it = m_index.constFind(employee);
+        const QString name = it == m_index.constEnd() ? QString() : m_employees.at(*it).name;
+        return name.isEmpty() ? QStringLiteral("employee %1").arg(employee)
+                              : QStringLiteral("employee %1 (%2)").arg(employee).arg(name);
+    }
+    // A value of a money column of an employee; one that is no amount of 64-bit cents (an SQLite
+    // REAL past about 9 × 10^16) is kept, with its employee, to stop the run before it writes.
+    Money money(const QVariant &v, int employee, const char *column)
+    {
+        bool ok = true;
+        const Money m = Money::fromDb(v, &ok);
+        if (!ok && m_unreadable.isEmpty())
+            m_unreadable = QStringLiteral("The %1 of %2 is no amount the salary run can compute (%3); nothing of the run "
+                                          "was stored.")
+                               .arg(QLatin1String(column), who(employee), v.toString());
+        return m;
+    }
+    // An hour count of an employee in minutes, added to those already read; a count beyond what
+    // the run counts stops the run the same way.
+    void addMinutes(qint64 &minutes, const QVariant &hours, int employee, const char *column)
+    {
+        const std::optional<qint64> m = PayrollRules::minutesFromHours(hours.toDouble());
+        if ((!m || __builtin_add_overflow(minutes, *m, &minutes)) && m_unreadable.isEmpty())
+            m_unreadable = QStringLiteral("The %1 of %2, %3 hours, is beyond the hours the salary run counts; nothing of "
+                                          "the run was stored.")
+                               .arg(QLatin1String(column), who(employee), QString::number(hours.toDouble(), 'f', 0));
+    }
+    bool readable() { return m_unreadable.isEmpty() || fail(m_unreadable); }
 
     // The caller has filled TblIDs; the server learns how many rows it holds (a temporary table
     // has no statistics of its own) before the run joins it.
@@ -136,7 +170,7 @@ private:
     {
         Recordset rs;
         if (!read(QStringLiteral("SELECT e.ID, e.PontoID, e.CategoryID, e.BancoID, e.NoConta, c.BaseSalary, e.Transport, "
-                                 "e.OtherBonus, e.ExtraTime, e.Taxable, e.applyirt, e.applyss "
+                                 "e.OtherBonus, e.ExtraTime, e.Taxable, e.applyirt, e.applyss, e.Name "
                                  "FROM Employee e LEFT JOIN Category c ON c.ID = e.CategoryID WHERE e.ID") +
                       kInRun + QStringLiteral(" ORDER BY e.ID"),
                   rs))
@@ -149,15 +183,17 @@ private:
             e.category = key(row.at(2));
             e.banco = key(row.at(3));
             e.conta = row.at(4);
-            e.in.base = Money::fromDb(row.at(5));
-            e.in.transport = Money::fromDb(row.at(6));
-            e.in.otherBonus = Money::fromDb(row.at(7));
-            e.in.extraMinutes = PayrollRules::minutesFromHours(row.at(8).toDouble());
+            e.name = row.at(12).toString();
             e.in.taxable = row.at(9).toInt() == 1;
             e.in.applyIrt = row.at(10).toInt() == 1;
             e.in.applySs = row.at(11).toInt() == 1;
             m_index.insert(e.id, int(m_employees.size()));
             m_employees << e;
+            SalaryInputs &in = m_employees.last().in;
+            in.base = money(row.at(5), e.id, "BaseSalary");
+            in.transport = money(row.at(6), e.id, "Transport");
+            in.otherBonus = money(row.at(7), e.id, "OtherBonus");
+            addMinutes(in.extraMinutes, row.at(8), e.id, "ExtraTime");
         }
         return true;
     }
@@ -178,7 +214,7 @@ private:
             return false;
         for (const QVariantList &row : rs.rows())
             if (SalaryInputs *in = inputsOf(row.at(0)))
-                in->subido += Money::fromDb(row.at(1));
+                in->subido += money(row.at(1), row.at(0).toInt(), "Subido");
 
         const int index = m_year * 12 + m_month;
         if (!read(SqlText(QStringLiteral("SELECT EmployeeID, Value FROM BonusHistory WHERE StartYearID * 12 + StartMonthID <= ? "
@@ -189,13 +225,13 @@ private:
             return false;
         for (const QVariantList &row : rs.rows())
             if (SalaryInputs *in = inputsOf(row.at(0)))
-                in->bonus += Money::fromDb(row.at(1));
+                in->bonus += money(row.at(1), row.at(0).toInt(), "Bonus");
 
         if (!read(QStringLiteral("SELECT EmployeeID, Value FROM PremioHistory WHERE Active <> 0 AND EmployeeID") + kInRun, rs))
             return false;
         for (const QVariantList &row : rs.rows())
             if (SalaryInputs *in = inputsOf(row.at(0)))
-                in->premio += Money::fromDb(row.at(1));
+                in->premio += money(row.at(1), row.at(0).toInt(), "Premio");
 
         if (!read(QStringLiteral("SELECT EmployeeID, COUNT(*) FROM Filhos WHERE Beneficiary = 1 AND EmployeeID") + kInRun +
                       QStringLiteral(" GROUP BY EmployeeID"),
@@ -213,7 +249,7 @@ private:
             return false;
         for (const QVariantList &row : rs.rows())
             if (SalaryInputs *in = inputsOf(row.at(0)))
-                in->absenceMinutes += PayrollRules::minutesFromHours(row.at(1).toDouble());
+                addMinutes(in->absenceMinutes, row.at(1), row.at(0).toInt(), "Absence");
         return true;
     }
 
@@ -231,7 +267,8 @@ private:
             return false;
         for (const QVariantList &row : rs.rows()) {
             if (SalaryInputs *in = inputsOf(row.at(1))) {
-                in->instalments << DueInstalment{row.at(2).isNull() ? 1 : row.at(2).toInt(), Money::fromDb(row.at(3))};
+                in->instalments << DueInstalment{row.at(2).isNull() ? 1 : row.at(2).toInt(),
+                                                 money(row.at(3), row.at(1).toInt(), "instalment")};
                 m_deducted << Deducted{row.at(0).toInt(), row.at(1).toInt()};
             }
         }
@@ -259,7 +296,13 @@ private:
         QString err;
         int written = 0;
         for (const Employee &e : std::as_const(m_employees)) {
-            const PayrollRules::SalaryLine l = PayrollRules::computeSalary(e.in, m_settings);
+            QString beyond;
+            const std::optional<PayrollRules::SalaryLine> line = PayrollRules::computeSalary(e.in, m_settings, &beyond);
+            if (!line)
+                return fail(QStringLiteral("The %1 of %2 is beyond the largest amount a salary row holds, %3 either way; "
+                                           "nothing of the run was stored.")
+                                .arg(beyond, who(e.id), TypedNumber::MaxAmount.toDecimal()));
+            const PayrollRules::SalaryLine &l = *line;
             if (!ins.add({e.id,    m_month,  m_year,      e.ponto,      e.category,   e.banco,    e.conta,  l.base,  l.subido,
                           l.bonus, l.premio, l.transport, l.otherBonus, l.extraTime,  l.children, l.family, l.gross, l.irt,
                           l.ss,    l.faltaP, l.faltaC,    l.absence,    l.emprestimo, l.net,      user,     at},
@@ -315,6 +358,7 @@ private:
     SalarySettings m_settings;
     QList<Employee> m_employees;
     QHash<int, int> m_index; // employee number to its place in m_employees
+    QString m_unreadable;    // the first amount or hour count of an employee the run cannot compute
     struct Deducted {
         int instalment; // FaltaDetails.ID
         int employee;

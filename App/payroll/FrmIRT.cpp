@@ -104,6 +104,10 @@ bool FrmIRT::ValidateEntry() const
         if (!v || *v < Decimal(0))
             return false;
     }
+    // The bounds and the fixed amount are money: two decimals at most.
+    for (const QLineEdit *box : {TxtFrom, TxtTo, TxtValor})
+        if (!PayrollSettings::readAmount(box->text()))
+            return false;
     return true;
 }
 

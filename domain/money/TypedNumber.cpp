@@ -11,10 +11,12 @@ bool isDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-// The amount of a number read, rounded half to even to the cent; nothing beyond MaxAmount.
-std::optional<Money> boxAmount(const QString &number)
+// The amount of a number read; nothing beyond MaxAmount or with more than two decimals.
+std::optional<Money> boxAmount(const Reading &reading)
 {
-    const std::optional<Money> m = Money::fromDecimal(number);
+    if (reading.decimals > 2)
+        return std::nullopt;
+    const std::optional<Money> m = Money::fromDecimal(reading.number);
     if (!m || m->abs() > MaxAmount)
         return std::nullopt;
     return m;
@@ -47,6 +49,7 @@ Reading read(QStringView text)
     }
 
     Reading r;
+    r.decimals = int(fraction.size());
     if (i < n && (text.at(i) == u',' || text.at(i) == u'.')) {
         qsizetype j = i + 1;
         while (j < n && text.at(j).isSpace())
@@ -112,7 +115,7 @@ std::optional<Money> checkedAmount(QStringView text)
     const Reading r = read(text);
     if (refused(r))
         return std::nullopt;
-    return boxAmount(r.number);
+    return boxAmount(r);
 }
 
 std::optional<Reading> whole(QStringView text)
@@ -142,7 +145,7 @@ std::optional<Money> wholeAmount(QStringView text)
     const std::optional<Reading> r = whole(text);
     if (!r)
         return std::nullopt;
-    return boxAmount(r->number);
+    return boxAmount(*r);
 }
 
 QString invalidInputText()

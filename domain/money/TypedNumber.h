@@ -27,6 +27,8 @@ struct Reading {
     // digit of any script and starts with no sign or point ("", "abc"): that one reads as 0, as
     // it always has. A box of money or of a rate refuses such a text (see checkedAmount).
     bool notWhole = false;
+    // The digits typed after the decimal point, zeros at the end included ("2500.550" has 3).
+    int decimals = 0;
 };
 
 Reading read(QStringView text);
@@ -50,7 +52,9 @@ bool refused(const Reading &reading);
 
 // The forms for boxes of money and rates: nothing when the text is refused (above), or when its
 // number is beyond what the box holds: MaxAmount for an amount, Decimal's range (some nine
-// thousand million) for a factor.
+// thousand million) for a factor. A box of money also refuses more than two decimals ("1.234",
+// "0.001"): it would store another amount, and where the office groups thousands with a point the
+// operator may have meant a thousand times more. Factors keep their nine places.
 std::optional<Decimal> checkedNumber(QStringView text);
 std::optional<Money> checkedAmount(QStringView text);
 
@@ -63,8 +67,8 @@ std::optional<Money> checkedAmount(QStringView text);
 std::optional<Reading> whole(QStringView text);
 // The number of a whole text, exact to nine places; nothing beyond Decimal's range.
 std::optional<Decimal> wholeNumber(QStringView text);
-// The number of a whole text as an amount, rounded half to even to the cent; nothing beyond
-// MaxAmount.
+// The number of a whole text as an amount; nothing beyond MaxAmount or with more than two
+// decimals.
 std::optional<Money> wholeAmount(QStringView text);
 
 // The message of a box that refuses a text, where its window has no message of its own.

@@ -1,8 +1,10 @@
 #include "IncomeTax.h"
+#include "HalfEven.h"
+#include "TypedNumber.h"
 
 namespace PayrollRules {
 
-Money incomeTax(Money x, const QList<TaxBracket> &brackets)
+std::optional<Money> incomeTax(Money x, const QList<TaxBracket> &brackets)
 {
     if (x <= Money())
         return Money();
@@ -22,7 +24,13 @@ Money incomeTax(Money x, const QList<TaxBracket> &brackets)
                 best = &b;
     if (!best)
         return Money();
-    return best->fixed + (x - best->from.value_or(Money())).percent(best->percentage);
+    using Wide = __int128;
+    const Wide excess = Wide(x.cents()) - best->from.value_or(Money()).cents();
+    const Wide tax = best->fixed.cents() + divideHalfEven(excess * best->percentage.nanos(), Wide(100) * Decimal::Scale);
+    const Wide most = TypedNumber::MaxAmount.cents();
+    if (tax > most || tax < -most)
+        return std::nullopt;
+    return Money::fromCents(qint64(tax));
 }
 
 } // namespace PayrollRules

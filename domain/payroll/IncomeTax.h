@@ -22,7 +22,8 @@ struct TaxBracket {
 // from < x <= to, else among those with from < x (above the last upper bound the highest bracket
 // goes on), the one with the greatest lower bound (the lowest id on a tie, the first given when the
 // ids are equal) gives fixed + (x - from) × percentage / 100, rounded half to even to the cent.
-// No tax for x <= 0 or when no bracket lies below x.
-Money incomeTax(Money x, const QList<TaxBracket> &brackets);
+// No tax for x <= 0 or when no bracket lies below x. Computed exactly: nothing when the tax lies
+// beyond the money range (TypedNumber::MaxAmount, either sign).
+std::optional<Money> incomeTax(Money x, const QList<TaxBracket> &brackets);
 
 } // namespace PayrollRules

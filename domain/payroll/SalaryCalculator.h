@@ -35,10 +35,10 @@ struct SalaryInputs {
     Money premio; // the premium, when active
     Money transport;
     Money otherBonus;
-    int extraMinutes = 0;   // overtime; a negative count pays nothing
-    int children = 0;       // children the allowance is paid for
-    int absenceMinutes = 0; // the month's absence value: negative when hours are missing
-    bool taxable = false;   // Employee.Taxable: both income tax and social security
+    qint64 extraMinutes = 0;   // overtime; a negative count pays nothing
+    int children = 0;          // children the allowance is paid for
+    qint64 absenceMinutes = 0; // the month's absence value: negative when hours are missing
+    bool taxable = false;      // Employee.Taxable: both income tax and social security
     bool applyIrt = false;
     bool applySs = false;
     QList<DueInstalment> instalments;
@@ -54,12 +54,19 @@ struct SalaryLine {
 // The hours of a month's work: an hour of overtime or of absence is the base salary / 176.
 inline constexpr int MonthHours = 176;
 
-SalaryLine computeSalary(const SalaryInputs &in, const SalarySettings &settings);
+// The line is computed exactly, however large the counts and amounts: nothing when an amount
+// given or computed lies beyond the money range (TypedNumber::MaxAmount, either sign), and then
+// beyond, when given, names the first such column ("ExtraTime", "Gross", ...).
+std::optional<SalaryLine> computeSalary(const SalaryInputs &in, const SalarySettings &settings, QString *beyond = nullptr);
 
 // How the run reads the factors kept in REAL columns: a rate (a percentage) is the stored double
 // rounded half to even to four decimals; an hour count is read in whole minutes, rounded half to
-// even.
+// even: nothing for a count that is no number or lies beyond MaxHours either sign.
 Decimal rateFromDouble(double stored);
-int minutesFromHours(double hours);
+std::optional<qint64> minutesFromHours(double hours);
+
+// The largest hour count the run reads: the largest a nine-place Decimal holds, some nine thousand
+// million hours. Its minutes times any factor of the run fit in 128 bits.
+inline constexpr double MaxHours = 9e9;
 
 } // namespace PayrollRules

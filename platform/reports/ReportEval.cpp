@@ -1,10 +1,15 @@
 // Working out the placeholders of text elements and measuring them.
 #include "Format.h"
+#include "HalfEven.h"
+#include "Money.h"
 #include "ReportPrivate.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
 
 namespace Reports {
 
@@ -41,20 +46,167 @@ QVariant Report::Private::field(int row, const QString &name) const
     return c < 0 ? QVariant() : ds.rows[row].value(c);
 }
 
+namespace {
+
+using Wide = __int128;
+constexpr qint64 kNanos = 1'000'000'000;
+constexpr Wide kLargest = Wide(1'000'000'000'000'000'000) * 100; // 10^20: beyond it a value sums as a double
+
+struct Exact {
+    Wide nanos = 0;
+    int places = 0;
+};
+
+// "-1234.5" or "1.2345e+12" (digits, an optional point and digits, an optional exponent) as an
+// exact count of 10^-9; nothing for more than nine decimal places or beyond 10^20.
+std::optional<Exact> exactText(QStringView t)
+{
+    bool negative = false;
+    if (!t.isEmpty() && (t.front() == u'-' || t.front() == u'+')) {
+        negative = t.front() == u'-';
+        t = t.mid(1);
+    }
+    Wide digits = 0;
+    int count = 0, fraction = 0;
+    bool point = false;
+    qsizetype i = 0;
+    for (; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c == u'.' && !point) {
+            point = true;
+        } else if (c >= u'0' && c <= u'9') {
+            if (digits == 0 && c == u'0' && !point)
+                continue; // a leading zero
+            if (++count > 30)
+                return std::nullopt;
+            digits = digits * 10 + (c.unicode() - u'0');
+            if (point)
+                ++fraction;
+        } else {
+            break;
+        }
+    }
+    int exponent = 0;
+    if (i < t.size()) {
+        if ((t[i] != u'e' && t[i] != u'E') || i + 1 >= t.size())
+            return std::nullopt;
+        bool ok = false;
+        exponent = t.mid(i + 1).toInt(&ok);
+        if (!ok || exponent > 40 || exponent < -40)
+            return std::nullopt;
+    }
+    int places = fraction - exponent;
+    if (places > 9)
+        return std::nullopt;
+    for (; places < 9; ++places) {
+        digits *= 10;
+        if (digits > kLargest * kNanos)
+            return std::nullopt;
+    }
+    Exact e;
+    e.nanos = negative ? -digits : digits;
+    e.places = std::max(0, fraction - exponent);
+    return e;
+}
+
+// A value as an exact decimal: amounts and factors by their digits, whole numbers as they are,
+// doubles by the shortest decimal that reads back as the same double (the decimal they were
+// stored from), text by its decimal digits; text that is no number counts as 0, as it always has.
+std::optional<Exact> exactOf(const QVariant &v)
+{
+    if (v.metaType() == QMetaType::fromType<Money>())
+        return Exact{Wide(v.value<Money>().cents()) * (kNanos / 100), 2};
+    if (v.metaType() == QMetaType::fromType<Decimal>()) {
+        Exact e{v.value<Decimal>().nanos(), 9};
+        for (qint64 n = v.value<Decimal>().nanos(); e.places > 0 && n % 10 == 0; n /= 10)
+            --e.places;
+        return e;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Long:
+    case QMetaType::UInt:
+    case QMetaType::UShort:
+    case QMetaType::ULong:
+    case QMetaType::Bool:
+        return Exact{Wide(v.toLongLong()) * kNanos, 0};
+    case QMetaType::ULongLong:
+        return Exact{Wide(v.toULongLong()) * kNanos, 0};
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = v.toDouble();
+        if (!std::isfinite(d))
+            return std::nullopt;
+        return exactText(QString::number(d, 'e', QLocale::FloatingPointShortest));
+    }
+    default:
+        break;
+    }
+    const QString text = v.toString();
+    if (const std::optional<Exact> e = exactText(QStringView(text).trimmed()); e && !text.trimmed().isEmpty())
+        return e;
+    bool number = false;
+    const double d = toNumber(v, &number);
+    if (!number)
+        return Exact{};
+    return exactOf(QVariant(d));
+}
+
+} // namespace
+
 void Report::Private::prepare(int column) const
 {
     if (totals->sums.contains(column))
         return;
     QList<double> s(ds.rows.size() + 1, 0.0);
     QList<int> c(ds.rows.size() + 1, 0);
+    ExactSums x;
+    x.nanos.resize(ds.rows.size() + 1);
     for (int i = 0; i < ds.rows.size(); ++i) {
         const QVariant v = ds.rows[i].value(column);
         const bool present = v.isValid() && !v.isNull();
         s[i + 1] = s[i] + (present ? toNumber(v) : 0.0);
         c[i + 1] = c[i] + (present ? 1 : 0);
+        x.nanos[i + 1] = x.nanos[i];
+        if (present && x.places >= 0) {
+            const std::optional<Exact> e = exactOf(v);
+            if (e) {
+                x.nanos[i + 1] += e->nanos;
+                x.places = std::max(x.places, e->places);
+            } else {
+                x.places = -1;
+            }
+        }
     }
     totals->sums.insert(column, s);
     totals->counts.insert(column, c);
+    totals->exact.insert(column, x);
+}
+
+// An exact sum or mean of a field as the value it prints: a whole number, an amount (at most
+// two places), a nine-place factor, or a double where none of these holds it.
+QVariant exactValue(Wide nanos, int places, bool mean)
+{
+    constexpr Wide most = std::numeric_limits<qint64>::max();
+    if (places == 0 && !mean && nanos % kNanos == 0 && nanos / kNanos <= most && nanos / kNanos >= -most)
+        return qlonglong(nanos / kNanos);
+    if (mean && nanos <= most && nanos >= -most)
+        return QVariant::fromValue(Decimal::fromNanos(qint64(nanos)));
+    if (places <= 2 && nanos % (kNanos / 100) == 0) {
+        const Wide cents = nanos / (kNanos / 100);
+        if (cents <= most && cents >= -most)
+            return QVariant::fromValue(Money::fromCents(qint64(cents)));
+    }
+    if (places <= 2 && mean) {
+        const Wide cents = divideHalfEven(nanos, Wide(kNanos / 100));
+        if (cents <= most && cents >= -most)
+            return QVariant::fromValue(Money::fromCents(qint64(cents)));
+    }
+    if (!mean && nanos <= most && nanos >= -most)
+        return QVariant::fromValue(Decimal::fromNanos(qint64(nanos)));
+    return double(nanos) / double(kNanos);
 }
 
 QVariant Report::Private::minMax(const TextPart &p, int column, int first, int last) const
@@ -89,15 +241,22 @@ QVariant Report::Private::aggregate(const TextPart &p, int first, int last) cons
     if (p.function == QLatin1String("Min") || p.function == QLatin1String("Max"))
         return minMax(p, c, first, last);
     prepare(c);
-    const QList<double> &sums = totals->sums[c];
     const QList<int> &counts = totals->counts[c];
-    const double sum = sums[last + 1] - sums[first];
     const int count = counts[last + 1] - counts[first];
     if (p.function == QLatin1String("Count"))
         return count;
-    if (p.function == QLatin1String("Avg"))
-        return count ? QVariant(sum / count) : QVariant();
-    return sum;
+    const bool mean = p.function == QLatin1String("Avg");
+    if (mean && count == 0)
+        return QVariant();
+    // Sums of amounts are exact, each group's on its own, however large the amounts before it.
+    const ExactSums &x = totals->exact[c];
+    if (x.places >= 0) {
+        const Wide sum = x.nanos[last + 1] - x.nanos[first];
+        return exactValue(mean ? divideHalfEven(sum, Wide(count)) : sum, x.places, mean);
+    }
+    const QList<double> &sums = totals->sums[c];
+    const double sum = sums[last + 1] - sums[first];
+    return mean ? QVariant(sum / count) : QVariant(sum);
 }
 
 void Report::Private::scopeOf(const TextPart &p, const PlacedBand &pb, int &first, int &last) const

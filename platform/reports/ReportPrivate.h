@@ -32,10 +32,20 @@ struct PrintedText {
     bool isNumber = false;
 };
 
+// Running sums of a field in exact decimals: each value as a count of 10^-9 in 128 bits, so that
+// the total of any run of rows is exact whatever came before it. places is the most decimal
+// places of a value (2 for amounts of money), -1 when a value is no decimal of at most nine
+// places (a double such as 1/3): the field then sums as doubles.
+struct ExactSums {
+    QList<__int128> nanos;
+    int places = 0;
+};
+
 // Per field of a data set: running sums and counts of non-Null values from the first row, so
 // that the total of any run of rows is one subtraction. Built once per field and layout.
 struct RunningTotals {
     QHash<int, QList<double>> sums;
+    QHash<int, ExactSums> exact;
     QHash<int, QList<int>> counts;
 };
 

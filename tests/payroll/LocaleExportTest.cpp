@@ -164,19 +164,17 @@ TEST_P(LocaleExport, EveryMoneyCellOfTheWorkbookAndOfTheXmlEqualsSql)
         }
         EXPECT_GT(widths, 0);
 
-        // The XML rowset: every money value equal to SQL, exact decimals on PostgreSQL, the REAL's
-        // shortest text on SQLite ("3e+05" for 300000, as XML Schema writes a float).
+        // The XML rowset: every money value equal to SQL, a decimal of two places on either engine.
         const AdoRowset back = AdoRowset::read(readFile(m_out.filePath(name + QStringLiteral(".xml"))));
         ASSERT_TRUE(back.ok()) << qPrintable(back.error);
         ASSERT_EQ(back.rows.size(), expected.rowCount());
         int values = 0;
         for (const auto &[heading, field] : kMoneyColumns) {
             QString column;
-            bool isFloat = false;
             for (const AdoRowset::Column &c : back.columns)
                 if (c.name.compare(QLatin1String(field), Qt::CaseInsensitive) == 0) {
                     column = c.name;
-                    isFloat = c.type == QLatin1String("float");
+                    EXPECT_EQ(c.type, QLatin1String("number")) << field;
                 }
             ASSERT_FALSE(column.isEmpty()) << field;
             for (int r = 0; r < expected.rowCount(); ++r) {
@@ -186,10 +184,8 @@ TEST_P(LocaleExport, EveryMoneyCellOfTheWorkbookAndOfTheXmlEqualsSql)
                     continue;
                 }
                 const QString text = back.rows[r].value(column);
-                bool ok = true;
-                const std::optional<Money> got =
-                    isFloat ? std::optional(Money::fromReal(text.toDouble(&ok))) : Money::fromDecimal(text);
-                EXPECT_TRUE(ok && got == Money::fromDb(v)) << field << " row " << r << ": " << qPrintable(text);
+                EXPECT_TRUE(Money::fromDecimal(text) == Money::fromDb(v)) << field << " row " << r << ": " << qPrintable(text);
+                EXPECT_EQ(text.section(u'.', 1).size(), 2) << field << " row " << r << ": " << qPrintable(text);
                 ++values;
             }
         }

@@ -127,8 +127,8 @@ TEST_P(SalaryExportTest, CmdExport_To_XMLSavesTheStatementRowsAsTheyReadBack)
         EXPECT_EQ(back.columns[c].number, c + 1);
         EXPECT_FALSE(back.columns[c].type.isEmpty()) << qPrintable(name);
         const bool isMoney = money.contains(name, Qt::CaseInsensitive);
-        if (isMoney) { // exact decimals on PostgreSQL, the engine's REAL on SQLite
-            EXPECT_EQ(back.columns[c].type, engine() == Engine::PostgreSQL ? QStringLiteral("number") : QStringLiteral("float"));
+        if (isMoney) { // decimals of two places on either engine
+            EXPECT_EQ(back.columns[c].type, QStringLiteral("number"));
         }
         for (int r = 0; r < expected.rowCount(); ++r) {
             const QVariant v = expected.value(r, c);

@@ -60,6 +60,7 @@ struct Box {
     QString abcHeld;
     // Types the text, saves, and reads back what the box holds.
     QString (*save)(const QString &typed, TestPrompter &p);
+    bool money = false; // a box of money, which takes two decimals at most
 };
 
 class TypedAmounts : public DbTest {
@@ -215,17 +216,17 @@ protected:
         const QString rate = QStringLiteral("Failed to update exchange rate.");
         const QString fees = QStringLiteral("15000|4|2500");
         return {
-            {"premium", Edition::Pelmora, invalid, {}, "500", false, "0", premium},
-            {"sale value", Edition::Pelmora, invalid, {}, "100000|2", false, "0|2", saleValue},
+            {"premium", Edition::Pelmora, invalid, {}, "500", false, "0", premium, true},
+            {"sale value", Edition::Pelmora, invalid, {}, "100000|2", false, "0|2", saleValue, true},
             {"sale percentage", Edition::Pelmora, invalid, {}, "100000|2", false, "100000|0", salePercentage},
-            {"Transport", Edition::Pelmora, invalid, {}, fees, false, "0|4|2500", transport},
+            {"Transport", Edition::Pelmora, invalid, {}, fees, false, "0|4|2500", transport, true},
             {"Extra Time", Edition::Pelmora, invalid, {}, fees, false, "15000|0|2500", extraTime},
-            {"Other bonus", Edition::Corlanth, invalid, {}, fees, false, "15000|4|0", otherBonus},
-            {"loan amount", Edition::Pelmora, confirme, {}, "0", true, "0", loanAmount},
-            {"instalment", Edition::Pelmora, invalid, {}, "300|900", false, "300|900", instalment},
+            {"Other bonus", Edition::Corlanth, invalid, {}, fees, false, "15000|4|0", otherBonus, true},
+            {"loan amount", Edition::Pelmora, confirme, {}, "0", true, "0", loanAmount, true},
+            {"instalment", Edition::Pelmora, invalid, {}, "300|900", false, "300|900", instalment, true},
             {"exchange rate", Edition::Pelmora, invalid, rate, "97", false, "97", exchangeRate},
             {"global factor", Edition::Corlanth, valor, {}, "240000|150000.5", true, "240000|150000.5", globalFactor},
-            {"subsidy", Edition::Corlanth, valor, {}, "1", true, "1", subsidy},
+            {"subsidy", Edition::Corlanth, valor, {}, "1", true, "1", subsidy, true},
         };
     }
 };
@@ -258,6 +259,52 @@ TEST_P(TypedAmounts, EveryBoxRefusesWhatIsNotWhollyANumberAndStoresNothing)
                 }
             }
         }
+    }
+}
+
+// A third decimal is no cent: under Portuguese "1.234" is a thousand two hundred and thirty-four,
+// and "2500.555" is no amount at all. Every box of money refuses it rather than round it away.
+TEST_P(TypedAmounts, EveryMoneyBoxRefusesAThirdDecimal)
+{
+    for (const char *locale : {"C.UTF-8", "pt_PT.UTF-8"}) {
+        LocaleGuard office(locale);
+        if (!office.ok())
+            continue;
+        for (const Box &box : boxes()) {
+            if (!box.money)
+                continue;
+            setEdition(box.edition);
+            for (const QString &typed : {QStringLiteral("1.234"), QStringLiteral("2500.555"), QStringLiteral("0.001")}) {
+                SCOPED_TRACE(
+                    QStringLiteral("%1, %2: \"%3\"").arg(QLatin1String(locale), QLatin1String(box.name), typed).toStdString());
+                reset();
+                TestPrompter p;
+                const QString held = box.save(typed, p);
+                EXPECT_EQ(p.texts().value(p.texts().size() - 1), box.refusal) << qPrintable(p.texts().join(u'|'));
+                EXPECT_EQ(held, box.kept);
+            }
+        }
+    }
+}
+
+// Overtime of more hours than a month holds (31 days of 24 hours) is refused by its box.
+TEST_P(TypedAmounts, TheOvertimeBoxRefusesMoreHoursThanAMonthHolds)
+{
+    setEdition(Edition::Pelmora);
+    const struct {
+        const char *typed;
+        const char *held;
+    } cases[] = {
+        {"744", "15000|744|2500"},    {"743.75", "15000|743.75|2500"}, {"744.001", "15000|4|2500"},     {"745", "15000|4|2500"},
+        {"40000000", "15000|4|2500"}, {"9000000000", "15000|4|2500"},  {"99999999999", "15000|4|2500"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        reset();
+        TestPrompter p;
+        EXPECT_EQ(extraTime(QString::fromLatin1(c.typed), p), QLatin1String(c.held));
+        EXPECT_EQ(p.sawText(QStringLiteral("Invalid input.")), QLatin1String(c.held) == QLatin1String("15000|4|2500"))
+            << qPrintable(p.texts().join(u'|'));
     }
 }
 

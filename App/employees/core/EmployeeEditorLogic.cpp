@@ -73,7 +73,8 @@ int typedNumber(const QString &typed)
 
 bool feesRefused(const Form &f)
 {
-    return !TypedNumber::checkedAmount(f.transport) || !TypedNumber::checkedNumber(f.extraTime) ||
+    const std::optional<Decimal> hours = TypedNumber::checkedNumber(f.extraTime);
+    return !TypedNumber::checkedAmount(f.transport) || !hours || *hours > Decimal(MaxMonthHours) ||
            !TypedNumber::checkedAmount(f.otherBonus);
 }
 

@@ -102,8 +102,11 @@ inline constexpr int Married = 2;
 using Columns = QList<std::pair<QString, QVariant>>;
 // The columns a save writes, in the order the editor writes them.
 Columns rowColumns(const Form &f, const SaveContext &c);
+// The most hours a month holds (31 days of 24 hours): no month has more overtime.
+inline constexpr int MaxMonthHours = 744;
 // Whether Transport, Extra Time or Other bonus holds a text that a box of money refuses
-// (TypedNumber::checkedAmount; checkedNumber for the hours): rowColumns would store another number.
+// (TypedNumber::checkedAmount; checkedNumber for the hours, which also refuses more than
+// MaxMonthHours): rowColumns would store another number.
 bool feesRefused(const Form &f);
 // One INSERT of the columns, or one UPDATE of the employee's row.
 Db::SqlText insertSql(const Columns &columns);

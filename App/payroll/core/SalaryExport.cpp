@@ -38,10 +38,24 @@ bool read(const Db::SqlText &sql, Rows &out, QString *error)
         "Department", "MonthID",    "Month",     "YearID",     "Base",    "Subido",  "Bonus",      "Premio",
         "Transport",  "OtherBonus", "ExtraTime", "Children",   "Family",  "Gross",   "IRT",        "SS",
         "FaltaP",     "FaltaC",     "Absence",   "Emprestimo", "NETUSD",  "BancoID", "Banco",      "NoConta"};
-    for (RowsetXml::Column &c : out.columns)
+    // The amounts are decimals of two places on either engine (SQLite keeps them as REAL), declared
+    // as PostgreSQL declares its money columns, so that a month gives the same file from both.
+    static const QStringList money = {"Base",  "Subido", "Bonus", "Premio", "Transport", "OtherBonus", "ExtraTime",  "Family",
+                                      "Gross", "IRT",    "SS",    "FaltaP", "FaltaC",    "Absence",    "Emprestimo", "NETUSD"};
+    for (RowsetXml::Column &c : out.columns) {
         for (const QString &name : spelling)
             if (c.name.compare(name, Qt::CaseInsensitive) == 0)
                 c.name = name;
+        if (money.contains(c.name)) {
+            c.type = RowsetXml::Type::Numeric;
+            c.precision = 18;
+            c.scale = 2;
+        }
+        // The view's whole numbers are INTEGER columns on both engines; SQLite describes an
+        // expression's (BancoID) by its first value, a 64-bit integer.
+        if (c.type == RowsetXml::Type::BigInt)
+            c.type = RowsetXml::Type::Int;
+    }
     return true;
 }
 

@@ -20,8 +20,9 @@ Db::SqlText statement(const QList<int> &branches, int month, int year);
 // ".xlsx" exactly (lower case): "maio" gives "maio.xlsx", "MAIO.XLSX" gives "MAIO.XLSX.xlsx".
 QString excelFileName(const QString &chosen);
 
-// The rows of a statement with the description of its columns, money exact; the columns of
-// VwSalary are named as the view spells them, on either engine.
+// The rows of a statement with the description of its columns, money exact and declared as a
+// decimal of two places, whole numbers as 32-bit integers, so that a month gives the same file
+// from SQLite as from PostgreSQL; the columns of VwSalary are named as the view spells them.
 struct Rows {
     QList<RowsetXml::Column> columns;
     QList<QVariantList> rows;

@@ -74,7 +74,9 @@ TEST(TypedNumber, ReadsTheLeadingNumberByTheOldRule)
         EXPECT_EQ(TypedNumber::refused(r), c.cutShort || c.notWhole);
         EXPECT_EQ(TypedNumber::number(QString::fromUtf8(c.text)), Decimal::fromString(QString::fromLatin1(c.number)).value());
         EXPECT_EQ(TypedNumber::checkedNumber(QString::fromUtf8(c.text)).has_value(), !c.cutShort && !c.notWhole);
-        EXPECT_EQ(TypedNumber::checkedAmount(QString::fromUtf8(c.text)).has_value(), !c.cutShort && !c.notWhole);
+        // A box of money also refuses a third decimal, even a zero ("007.500").
+        const bool thirdDecimal = QByteArray(c.text) == "007.500";
+        EXPECT_EQ(TypedNumber::checkedAmount(QString::fromUtf8(c.text)).has_value(), !c.cutShort && !c.notWhole && !thirdDecimal);
     }
 }
 
@@ -105,7 +107,7 @@ TEST(TypedNumber, ABoxOfMoneyHoldsWhatEveryMoneyColumnKeepsToTheCent)
 {
     EXPECT_EQ(TypedNumber::checkedAmount(u"9999999999999.99"), TypedNumber::MaxAmount);
     EXPECT_EQ(TypedNumber::checkedAmount(u"-9999999999999.99"), -TypedNumber::MaxAmount);
-    EXPECT_EQ(TypedNumber::checkedAmount(u"9999999999999.994"), TypedNumber::MaxAmount); // rounds to the cent first
+    EXPECT_EQ(TypedNumber::checkedAmount(u"9999999999999.990"), std::nullopt); // a third decimal, even a zero, is refused
     for (const char16_t *beyond : {u"10000000000000", u"-9999999999999.995", u"92233720368547758.07", u"1000000000000000000000"})
         EXPECT_FALSE(TypedNumber::checkedAmount(beyond).has_value()) << QString::fromUtf16(beyond).toStdString();
     // A factor holds Decimal's range: about nine thousand million, to nine places.
@@ -142,7 +144,7 @@ TEST(TypedNumber, TheWholeTextFormTakesOneNumberAndNothingElse)
         const std::optional<TypedNumber::Reading> whole = TypedNumber::whole(text);
         ASSERT_EQ(whole.has_value(), c.number != nullptr);
         EXPECT_EQ(TypedNumber::wholeNumber(text).has_value(), c.number != nullptr);
-        EXPECT_EQ(TypedNumber::wholeAmount(text).has_value(), c.number != nullptr);
+        EXPECT_EQ(TypedNumber::wholeAmount(text).has_value(), c.number != nullptr && text != QLatin1String("007.500"));
         if (whole) {
             EXPECT_EQ(whole->number, QString::fromLatin1(c.number));
         }
@@ -152,5 +154,5 @@ TEST(TypedNumber, TheWholeTextFormTakesOneNumberAndNothingElse)
     EXPECT_FALSE(TypedNumber::wholeNumber(u"99999999999").has_value());
     EXPECT_EQ(TypedNumber::wholeAmount(u"99999999999"), Money::fromUnits(99999999999));
     EXPECT_FALSE(TypedNumber::wholeAmount(u"10000000000000").has_value());
-    EXPECT_EQ(TypedNumber::wholeAmount(u"0.125"), Money::fromCents(12)); // half to even
+    EXPECT_FALSE(TypedNumber::wholeAmount(u"0.125").has_value()); // a third decimal is refused, not rounded away
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace PayrollRules;
 
@@ -77,7 +78,7 @@ void PrintTo(const Money &m, std::ostream *os); // PayrollRulesTest.cpp
 
 TEST(SalaryRunCalculator, WorkedExampleGivesEveryColumn)
 {
-    const SalaryLine l = computeSalary(example(), settings());
+    const SalaryLine l = computeSalary(example(), settings()).value();
     EXPECT_EQ(l.base, kz("240000"));
     EXPECT_EQ(l.subido, kz("60000"));
     EXPECT_EQ(l.extraTime, kz("12272.73"));
@@ -152,7 +153,7 @@ TEST(SalaryRunCalculator, GoldenCases)
         SalaryInputs in = example();
         SalarySettings s = settings();
         c.change(in, s);
-        const SalaryLine l = computeSalary(in, s);
+        const SalaryLine l = computeSalary(in, s).value();
         EXPECT_EQ(l.ss, kz(c.ss)) << c.name;
         EXPECT_EQ(l.irt, kz(c.irt)) << c.name;
         EXPECT_EQ(l.absence, kz(c.absence)) << c.name;
@@ -166,7 +167,7 @@ TEST(SalaryRunCalculator, InstalmentsGoToTheirColumnsByType)
     SalaryInputs in;
     in.base = kz("300000");
     in.instalments = {{1, kz("10000")}, {2, kz("2000")}, {3, kz("300")}, {4, kz("40")}, {2, kz("0.05")}};
-    const SalaryLine l = computeSalary(in, settings());
+    const SalaryLine l = computeSalary(in, settings()).value();
     EXPECT_EQ(l.emprestimo, kz("10040"));
     EXPECT_EQ(l.faltaP, kz("2000.05"));
     EXPECT_EQ(l.faltaC, kz("300"));
@@ -215,4 +216,121 @@ TEST(SalaryRunCalculator, StoredFactorsAreReadAsTheRunReadsThem)
     EXPECT_EQ(minutesFromHours(1.0 / 3), 20);
     EXPECT_EQ(minutesFromHours(0.005), 0); // 0.3 of a minute
     EXPECT_EQ(minutesFromHours(6), 360);
+}
+
+// Counts and amounts at and beyond each limit: the line is exact up to the largest amount a row
+// holds, and a cent beyond it gives no line but the name of the column.
+TEST(SalaryLimits, TheLineIsExactUpToTheMoneyRangeAndRefusedBeyondIt)
+{
+    const Money most = kz("9999999999999.99");
+    const struct {
+        const char *name;
+        std::function<void(SalaryInputs &, SalarySettings &)> change;
+        const char *column; // the column beyond the range; nullptr: a line
+        const char *extraTime = nullptr, *absence = nullptr, *net = nullptr;
+    } cases[] = {
+        {"744 hours", [](SalaryInputs &in, SalarySettings &) { in.extraMinutes = 744 * 60; }, nullptr, "1014545.45", "0",
+         "1174545.45"},
+        // Past the 32-bit range of minutes.
+        {"35 000 000 hours", [](SalaryInputs &in, SalarySettings &) { in.extraMinutes = 35'000'000LL * 60; }, nullptr,
+         "47727272727.27", "0", "47727432727.27"},
+        // The most minutes whose overtime a row holds, and one more.
+        {"overtime at the limit",
+         [](SalaryInputs &in, SalarySettings &) {
+             in.base = kz("160000");
+             in.extraMinutes = 439'999'999'999;
+             in.subido = -in.base;
+         },
+         nullptr, "9999999999977.27", "0", "9999999999977.27"},
+        {"overtime beyond it",
+         [](SalaryInputs &in, SalarySettings &) {
+             in.extraMinutes = 440'000'000'000;
+             in.subido = -in.base;
+         },
+         "ExtraTime"},
+        {"9 000 000 000 hours", [](SalaryInputs &in, SalarySettings &) { in.extraMinutes = 9'000'000'000LL * 60; }, "ExtraTime"},
+        {"the most minutes a count holds", [](SalaryInputs &in, SalarySettings &) { in.extraMinutes = INT64_MAX; }, "ExtraTime"},
+        {"no base, any overtime",
+         [](SalaryInputs &in, SalarySettings &) {
+             in.base = Money();
+             in.extraMinutes = INT64_MAX;
+         },
+         nullptr, "0", "0", "0"},
+        {"missing hours past 32 bits cost the base",
+         [](SalaryInputs &in, SalarySettings &) { in.absenceMinutes = -40'000'000LL * 60; }, nullptr, "0", "160000", "0"},
+        {"the most missing minutes", [](SalaryInputs &in, SalarySettings &) { in.absenceMinutes = INT64_MIN; }, nullptr, "0",
+         "160000", "0"},
+        {"gross pay at the limit", [](SalaryInputs &in, SalarySettings &) { in.transport = kz("9999999839999.99"); }, nullptr,
+         "0", "0", "9999999999999.99"},
+        {"a cent beyond", [](SalaryInputs &in, SalarySettings &) { in.transport = kz("9999999840000"); }, "Gross"},
+        {"an amount given beyond the range", [](SalaryInputs &in, SalarySettings &) { in.bonus = kz("10000000000000"); },
+         "Bonus"},
+        {"allowance for two thousand million children",
+         [](SalaryInputs &in, SalarySettings &s) {
+             s.childAllowance = kz("10000");
+             in.children = INT32_MAX;
+         },
+         "Family"},
+        {"deductions past the range",
+         [](SalaryInputs &in, SalarySettings &) {
+             in.instalments = {{1, kz("9999999999999.99")}, {1, kz("0.01")}};
+         },
+         "Emprestimo"},
+        {"net pay below the range",
+         [](SalaryInputs &in, SalarySettings &) {
+             in.instalments = {{1, kz("9999999999999.99")}, {2, kz("9999999999999.99")}};
+         },
+         "NetUSD"},
+        {"social security at an absurd rate",
+         [](SalaryInputs &in, SalarySettings &s) {
+             in.taxable = true;
+             s.ssPercentage = Decimal::fromParts(9'000'000'000, 0);
+         },
+         "SS"},
+        {"income tax at an absurd rate",
+         [](SalaryInputs &in, SalarySettings &s) {
+             in.taxable = true;
+             s.brackets = {bracket(1, "0", nullptr, Decimal::fromParts(9'000'000'000, 0), "0")};
+         },
+         "IRT"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SalaryInputs in;
+        in.base = kz("160000");
+        SalarySettings s = settings();
+        c.change(in, s);
+        QString beyond;
+        const std::optional<SalaryLine> l = computeSalary(in, s, &beyond);
+        if (c.column) {
+            EXPECT_FALSE(l.has_value());
+            EXPECT_EQ(beyond, QLatin1String(c.column));
+            continue;
+        }
+        ASSERT_TRUE(l.has_value()) << qPrintable(beyond);
+        EXPECT_EQ(l->extraTime, kz(c.extraTime));
+        EXPECT_EQ(l->absence, kz(c.absence));
+        EXPECT_EQ(l->net, kz(c.net));
+        EXPECT_LE(l->gross, most);
+    }
+}
+
+TEST(SalaryLimits, HourCountsAreReadExactlyUpToTheirLimit)
+{
+    const struct {
+        double hours;
+        std::optional<qint64> minutes;
+    } cases[] = {
+        {744, 44'640},
+        {40'000'000, 2'400'000'000},
+        {-40'000'000, -2'400'000'000},
+        {9'000'000'000, 540'000'000'000},
+        {MaxHours, qint64(MaxHours) * 60},
+        {9'000'000'001, std::nullopt},
+        {-1e15, std::nullopt},
+        {std::numeric_limits<double>::infinity(), std::nullopt},
+        {std::numeric_limits<double>::quiet_NaN(), std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(minutesFromHours(c.hours), c.minutes) << c.hours;
 }

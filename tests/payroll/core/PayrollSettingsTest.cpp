@@ -30,8 +30,8 @@ TEST(PayrollSettingsNumbers, OnlyAWholeTextOfDigitsReads)
         {".5", "0.5", "0.5"},
         {"5.", "5", "5"},
         {"+7", "7", "7"},
-        {"-5", "-5", "-5"}, // read; the windows refuse it themselves
-        {"0.125", "0.125", "0.12"},
+        {"-5", "-5", "-5"},          // read; the windows refuse it themselves
+        {"0.125", "0.125", nullptr}, // a factor keeps its places; an amount takes two decimals at most
         {"", nullptr, nullptr},
         {"abc", nullptr, nullptr},
         {"12a", nullptr, nullptr},
