@@ -8,6 +8,18 @@
 
 // What the instances of the control made on one thread share (one copy per thread), and the
 // small calling helper the members use. Private to the library.
+namespace ReaderHub {
+
+// One instance's own values: its surface controls, its hooks and its walk position.
+class Q_DECL_HIDDEN CorvanePrivate {
+public:
+    ControlPtr m_surface[7]; // FPKeeper1 .. FPKeeper6 (3 stays empty)
+    CorvaneHooks m_hooks;
+    qint32 m_walkPosition = 0;
+};
+
+} // namespace ReaderHub
+
 namespace ReaderHub::Detail {
 
 struct SharedState {
