@@ -584,57 +584,66 @@ qint16 TextBox::judgeTypedCharacter(qint16 k)
     return k;
 }
 
-void TextBox::typeCode(qint16 k)
+bool TextBox::typeCode(qint16 k)
 {
     switch (k) {
     case 3:
         d->txt->copy();
-        return;
+        return true;
     case 8:
         if (!d->txt->isReadOnly())
             d->txt->backspace();
-        return;
+        return true;
     case 22:
         pasteTyped(QClipboard::Clipboard);
-        return;
+        return true;
     case 24:
         if (!d->txt->isReadOnly())
             d->txt->cut();
-        return;
+        return true;
     case 26:
         if (!d->txt->isReadOnly())
             d->txt->undo();
-        return;
+        return true;
     default:
         break;
     }
     if ((k > 0 && k < 32) || d->txt->isReadOnly())
-        return; // other control characters type nothing
-    insertTyped(QString(QChar(static_cast<char16_t>(static_cast<quint16>(k)))));
+        return true; // other control characters type nothing
+    return insertTyped(QString(QChar(static_cast<char16_t>(static_cast<quint16>(k)))));
 }
 
 QString TextBox::fittingPart(const QString &inserted, bool replacesSelection) const
 {
-    // What the field will hold is the converted text: a character the conversion lengthens
-    // ("ß" to "SS") counts as long as it will be. Text longer than the limit (set in code) may be
-    // edited but not lengthened.
+    // What the field will hold is the converted text, counted in characters as a reader sees them:
+    // a character the conversion lengthens ("ß" to "SS") counts as long as it will be, and a
+    // combining mark, the second half of a flag or a joined emoji part adds nothing to the
+    // character before it. Text longer than the limit (set in code) may be edited but not
+    // lengthened. The part taken ends where a character ends, so none is cut.
     const QString text = d->txt->text();
     QString rest = text;
-    if (replacesSelection && d->txt->hasSelectedText())
-        rest.remove(d->txt->selectionStart(), d->txt->selectionLength());
-    const qsizetype allowed = qMax(qsizetype(typingLimit()), text.size());
-    qsizetype length = convertFieldText(d->m_ConvertCase, rest, 0).text.size();
-    qsizetype taken = 0;
-    while (taken < inserted.size()) {
-        qsizetype n = 1;
-        if (inserted.at(taken).isHighSurrogate() && taken + 1 < inserted.size() && inserted.at(taken + 1).isLowSurrogate())
-            n = 2;
-        length += convertTextCase(d->m_ConvertCase, withoutHalfCharacters(inserted.mid(taken, n))).size();
-        if (length > allowed)
-            break;
-        taken += n;
+    qsizetype at = d->txt->cursorPosition();
+    if (replacesSelection && d->txt->hasSelectedText()) {
+        at = d->txt->selectionStart();
+        rest.remove(at, d->txt->selectionLength());
     }
-    return inserted.left(taken);
+    at = qBound(qsizetype(0), at, rest.size());
+    const int allowed = qMax(typingLimit(), graphemeCount(text));
+    const auto fits = [&](qsizetype end) {
+        const QString candidate = rest.left(at) + inserted.left(end) + rest.mid(at);
+        return graphemeCount(convertFieldText(d->m_ConvertCase, candidate, 0).text) <= allowed;
+    };
+    // Longer starts never count fewer characters: the longest that fits, by halving.
+    const QList<qsizetype> ends = graphemeEnds(inserted);
+    qsizetype low = 0, high = ends.size(); // ends[0 .. low) fit; ends[high ..) do not
+    while (low < high) {
+        const qsizetype mid = (low + high) / 2;
+        if (fits(ends.at(mid)))
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return inserted.left(low == 0 ? 0 : ends.at(low - 1));
 }
 
 bool TextBox::insertTyped(const QString &character)
@@ -723,8 +732,9 @@ void TextBox::fieldKeyRelease(QKeyEvent *e)
 
 void TextBox::fieldTyped(const QString &text)
 {
-    // One character at a time: a character outside the basic plane is judged by its first
-    // half and goes in whole or not at all.
+    // One character at a time, as if typed: a character outside the basic plane is judged by its
+    // first half and goes in whole or not at all. The first one that does not fit ends the text,
+    // as in a paste: nothing after it goes in.
     for (qsizetype i = 0; i < text.size(); ++i) {
         qsizetype length = 1;
         if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
@@ -735,10 +745,8 @@ void TextBox::fieldTyped(const QString &text)
         const qint16 k = judgeTypedCharacter(original);
         if (k == 0)
             continue;
-        if (k == original)
-            insertTyped(character);
-        else
-            typeCode(k);
+        if (!(k == original ? insertTyped(character) : typeCode(k)))
+            return;
     }
 }
 

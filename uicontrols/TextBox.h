@@ -113,11 +113,13 @@ public:
     void setPasswordChar(const QString &v);
     void resetPasswordChar() { setPasswordChar(QString()); }
 
-    // How many 16-bit codes the operator may type, pasting included (0: the field's ceiling of
-    // 32767). It limits typing only: text set in code, or already in the box, stays whole, and a
-    // longer text may be edited but not lengthened. A typed character goes in whole, converted,
-    // or not at all: one outside the basic plane, or one the case conversion lengthens ("ß" to
-    // "SS"), that does not fit is left out.
+    // How many characters the operator may type, counted as a reader sees them (a letter with its
+    // accents, a flag, an emoji sequence: one each), by every way in: typing, an input method's
+    // text, pasting and dropping (0: the field's ceiling of 32767). It limits typing only: text set
+    // in code, or already in the box, stays whole, and a longer text may be edited but not
+    // lengthened. One rule for all: a character goes in whole, converted, or not at all, and the
+    // first that does not fit (one the case conversion lengthens, "ß" to "SS", counts as long as
+    // it will be) ends what goes in, so "straße" into five upper-case characters gives "STRA".
     double MaxLength() const;
     void setMaxLength(double v);
     void resetMaxLength() { setMaxLength(0); }
@@ -198,8 +200,9 @@ private:
     // A typed character through the filter, the case conversion and KeyPress; the code the
     // field receives (0: none).
     Q_DECL_HIDDEN qint16 judgeTypedCharacter(qint16 k);
-    // Types the character a KeyPress handler chose in place of the one pressed.
-    Q_DECL_HIDDEN void typeCode(qint16 k);
+    // Types the character a KeyPress handler chose in place of the one pressed; false when it
+    // was a character that did not fit.
+    Q_DECL_HIDDEN bool typeCode(qint16 k);
     // Whether text may arrive without a typed character (paste, drop).
     Q_DECL_HIDDEN bool acceptsUntypedText() const;
     // The operator's limit (MaxLength, else the field's ceiling).
