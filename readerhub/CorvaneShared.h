@@ -20,7 +20,9 @@ public:
 
 } // namespace ReaderHub
 
-namespace ReaderHub::Detail {
+// Not exported: nothing of it is the library's interface.
+namespace ReaderHub {
+namespace Q_DECL_HIDDEN Detail {
 
 struct SharedState {
     // The three saved properties and the kind text (the decimal text of the last kind assigned).
@@ -91,4 +93,5 @@ private:
     int m_backCount = 0;
 };
 
-} // namespace ReaderHub::Detail
+} // namespace Detail
+} // namespace ReaderHub
