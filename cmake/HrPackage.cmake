@@ -30,10 +30,11 @@ function(hr_version_parts version major_var minor_var)
   set(${minor_var} ${minor} PARENT_SCOPE)
 endfunction()
 
-# hr_install_package(NAME Veltrix TARGET veltrix VERSION 1.00 DESCRIPTION "..." REQUIRES Qt6Widgets
+# hr_install_package(NAME Veltrix TARGET veltrix VERSION 2.00 DESCRIPTION "..." REQUIRES Qt6Widgets
 #                    QT_COMPONENTS Widgets)
 # VERSION is the library's one version string: the package version file and the .pc carry it as
-# written, so that find_package(... EXACT) and pkg-config --exact-version match the headers.
+# written, so that find_package(... EXACT) and pkg-config --exact-version match the headers. A
+# package of another major version (another soname, another ABI) never satisfies a request.
 function(hr_install_package)
   cmake_parse_arguments(P "" "NAME;TARGET;VERSION;DESCRIPTION" "REQUIRES;QT_COMPONENTS" ${ARGN})
   set(cmakedir "${CMAKE_INSTALL_LIBDIR}/cmake/${P_NAME}")

@@ -48,28 +48,39 @@ Terminals::ControlRegistry Corvane::defaultRegistry()
 
 Corvane::Corvane() : Corvane(defaultRegistry()) {}
 
-Corvane::Corvane(const ControlRegistry &registry, CorvaneHooks hooks) : m_hooks(std::move(hooks))
+Corvane::Corvane(const ControlRegistry &registry, CorvaneHooks hooks) : d(std::make_unique<CorvanePrivate>())
 {
-    if (!m_hooks.placeholder)
-        m_hooks.placeholder = defaultPlaceholder;
-    if (!m_hooks.clock)
-        m_hooks.clock = [] { return QDateTime::currentDateTime(); };
-    if (!m_hooks.ports)
-        m_hooks.ports = defaultPortCatalogue();
+    d->m_hooks = std::move(hooks);
+    if (!d->m_hooks.placeholder)
+        d->m_hooks.placeholder = defaultPlaceholder;
+    if (!d->m_hooks.clock)
+        d->m_hooks.clock = [] { return QDateTime::currentDateTime(); };
+    if (!d->m_hooks.ports)
+        d->m_hooks.ports = defaultPortCatalogue();
     Initialize(registry);
 }
 
 Corvane::~Corvane() = default;
 
+CorvaneHooks &Corvane::hooks()
+{
+    return d->m_hooks;
+}
+
+qint32 Corvane::walkPosition() const
+{
+    return d->m_walkPosition;
+}
+
 void Corvane::Initialize(const ControlRegistry &registry)
 {
     for (int kind : {1, 2, 4, 5, 6})
-        m_surface[kind] = registry.create(QString::fromLatin1(Identity::KindProgIds[kind]));
-    m_FPKeeper1 = m_surface[1];
-    m_FPKeeper2 = m_surface[2];
-    m_FPKeeper4 = m_surface[4];
-    m_FPKeeper5 = m_surface[5];
-    m_FPKeeper6 = m_surface[6];
+        d->m_surface[kind] = registry.create(QString::fromLatin1(Identity::KindProgIds[kind]));
+    m_FPKeeper1 = d->m_surface[1];
+    m_FPKeeper2 = d->m_surface[2];
+    m_FPKeeper4 = d->m_surface[4];
+    m_FPKeeper5 = d->m_surface[5];
+    m_FPKeeper6 = d->m_surface[6];
     m_MachineNo = 1;
 
     Detail::SharedState &s = shared();
@@ -107,7 +118,7 @@ void Corvane::Initialize(const ControlRegistry &registry)
 
 ControlPtr Corvane::surfaceControl(int kind) const
 {
-    return kind >= 1 && kind <= 6 ? m_surface[kind] : ControlPtr();
+    return kind >= 1 && kind <= 6 ? d->m_surface[kind] : ControlPtr();
 }
 
 ControlPtr &Corvane::keeper(int kind)
@@ -130,13 +141,13 @@ ControlPtr &Corvane::keeper(int kind)
 
 void Corvane::placeholder()
 {
-    m_hooks.placeholder();
+    d->m_hooks.placeholder();
 }
 
 void Corvane::notifyChanged(const QString &name)
 {
-    if (m_hooks.changed)
-        m_hooks.changed(name);
+    if (d->m_hooks.changed)
+        d->m_hooks.changed(name);
 }
 
 int Corvane::kindByText() const
@@ -229,13 +240,13 @@ bool Corvane::ReadMark()
     switch (s.useingVer) {
     case 1:
     case 2:
-        read = getProperty(m_surface[s.useingVer], ReadMarkDispid12);
+        read = getProperty(d->m_surface[s.useingVer], ReadMarkDispid12);
         break;
     case 4:
-        read = getProperty(m_surface[4], ReadMarkDispid4);
+        read = getProperty(d->m_surface[4], ReadMarkDispid4);
         break;
     case 5:
-        read = getProperty(m_surface[5], ReadMarkDispid5);
+        read = getProperty(d->m_surface[5], ReadMarkDispid5);
         break;
     case 3:
         placeholder();
@@ -253,13 +264,13 @@ void Corvane::setReadMark(bool value)
     switch (s.useingVer) {
     case 1:
     case 2:
-        putProperty(m_surface[s.useingVer], ReadMarkDispid12, Argument::byValue(value));
+        putProperty(d->m_surface[s.useingVer], ReadMarkDispid12, Argument::byValue(value));
         break;
     case 4:
-        putProperty(m_surface[4], ReadMarkDispid4, Argument::byReference(value));
+        putProperty(d->m_surface[4], ReadMarkDispid4, Argument::byReference(value));
         break;
     case 5:
-        putProperty(m_surface[5], ReadMarkDispid5, Argument::byValue(value));
+        putProperty(d->m_surface[5], ReadMarkDispid5, Argument::byValue(value));
         break;
     case 6:
         break;
@@ -281,13 +292,13 @@ qint32 Corvane::CommPort()
     switch (s.useingVer) {
     case 1:
     case 2:
-        read = getProperty(m_surface[s.useingVer], CommPortDispid12);
+        read = getProperty(d->m_surface[s.useingVer], CommPortDispid12);
         break;
     case 4:
-        read = getProperty(m_surface[4], CommPortDispid4);
+        read = getProperty(d->m_surface[4], CommPortDispid4);
         break;
     case 5:
-        read = getProperty(m_surface[5], CommPortDispid5);
+        read = getProperty(d->m_surface[5], CommPortDispid5);
         break;
     case 3:
         placeholder();
@@ -305,13 +316,13 @@ void Corvane::setCommPort(qint32 value)
     switch (s.useingVer) {
     case 1:
     case 2:
-        putProperty(m_surface[s.useingVer], CommPortDispid12, Argument::byValue(value));
+        putProperty(d->m_surface[s.useingVer], CommPortDispid12, Argument::byValue(value));
         break;
     case 4:
-        putProperty(m_surface[4], CommPortDispid4, Argument::byReference(value));
+        putProperty(d->m_surface[4], CommPortDispid4, Argument::byReference(value));
         break;
     case 5:
-        putProperty(m_surface[5], CommPortDispid5, Argument::byValue(value));
+        putProperty(d->m_surface[5], CommPortDispid5, Argument::byValue(value));
         break;
     case 3:
         placeholder();

@@ -14,6 +14,8 @@
 
 namespace ReaderHub {
 
+class CorvanePrivate;
+
 using Terminals::ControlPtr;
 using Terminals::EnrollData;
 
@@ -76,7 +78,7 @@ public:
 
     // The surface control of a kind (1, 2, 4, 5, 6; empty for others).
     ControlPtr surfaceControl(int kind) const;
-    CorvaneHooks &hooks() { return m_hooks; }
+    CorvaneHooks &hooks();
 
     // Lifecycle of the forms runtime.
     void InitProperties();
@@ -198,31 +200,29 @@ public:
         qint32 password = 0;
     };
     static QList<CachedUser> userCache();
-    qint32 walkPosition() const { return m_walkPosition; }
+    qint32 walkPosition() const;
     // Forgets every value shared on this thread, as if the thread were new (tests).
     static void resetSharedState();
 
 private:
-    void Initialize(const Terminals::ControlRegistry &registry);
-    void placeholder();
-    void notifyChanged(const QString &name);
-    int kindByText() const; // the kind text as a kind, 0 for anything else
-    ControlPtr &keeper(int kind);
+    Q_DECL_HIDDEN void Initialize(const Terminals::ControlRegistry &registry);
+    Q_DECL_HIDDEN void placeholder();
+    Q_DECL_HIDDEN void notifyChanged(const QString &name);
+    Q_DECL_HIDDEN int kindByText() const; // the kind text as a kind, 0 for anything else
+    Q_DECL_HIDDEN ControlPtr &keeper(int kind);
 
     // The connection pushers and serial helpers.
-    bool ApplyConnMode();
-    void ApplyReadMark();
-    bool ApplyCommPort();
-    void ApplyIPAddress();
-    bool enableDeviceEnd(qint32 &dwMachineNumber, bool &bFlag);
-    bool enableDeviceOpen(qint32 &dwMachineNumber, bool &bFlag);
-    void reEnable(qint32 &dwMachineNumber);
+    Q_DECL_HIDDEN bool ApplyConnMode();
+    Q_DECL_HIDDEN void ApplyReadMark();
+    Q_DECL_HIDDEN bool ApplyCommPort();
+    Q_DECL_HIDDEN void ApplyIPAddress();
+    Q_DECL_HIDDEN bool enableDeviceEnd(qint32 &dwMachineNumber, bool &bFlag);
+    Q_DECL_HIDDEN bool enableDeviceOpen(qint32 &dwMachineNumber, bool &bFlag);
+    Q_DECL_HIDDEN void reEnable(qint32 &dwMachineNumber);
 
-    bool kind5StillEnrolled(qint32 machineNumber, qint32 enrollNumber, qint32 eMachineNumber);
+    Q_DECL_HIDDEN bool kind5StillEnrolled(qint32 machineNumber, qint32 enrollNumber, qint32 eMachineNumber);
 
-    ControlPtr m_surface[7]; // FPKeeper1 .. FPKeeper6 (3 stays empty)
-    CorvaneHooks m_hooks;
-    qint32 m_walkPosition = 0;
+    std::unique_ptr<CorvanePrivate> d;
 };
 
 } // namespace ReaderHub

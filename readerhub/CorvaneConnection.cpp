@@ -67,7 +67,7 @@ bool Corvane::SetConnMode(qint32 &lngConnMode)
         result = true;
         break;
     case 4:
-        result = Call().ref(lngConnMode).invokeBool(m_surface[4], SetConnMode4);
+        result = Call().ref(lngConnMode).invokeBool(d->m_surface[4], SetConnMode4);
         break;
     case 5:
     case 6:
@@ -89,7 +89,7 @@ bool Corvane::GetConnMode(qint32 &lngConnMode)
     case 3:
         return true;
     case 4:
-        return Call().ref(lngConnMode).invokeBool(m_surface[4], GetConnMode4);
+        return Call().ref(lngConnMode).invokeBool(d->m_surface[4], GetConnMode4);
     case 5:
         lngConnMode = shared().conn.kind56ConnMode;
         return true;
@@ -103,19 +103,19 @@ bool Corvane::SetIPAddress(QString &lpszIPAddess, qint32 &dwPortNumber)
     bool result = false;
     switch (shared().useingVer) {
     case 2:
-        result = Call().ref(lpszIPAddess).ref(dwPortNumber).invokeBool(m_surface[2], SetIPAddress12);
+        result = Call().ref(lpszIPAddess).ref(dwPortNumber).invokeBool(d->m_surface[2], SetIPAddress12);
         break;
     case 3:
         placeholder();
         return false;
     case 4:
-        result = Call().ref(lpszIPAddess).ref(dwPortNumber).invokeBool(m_surface[4], SetIPAddress4);
+        result = Call().ref(lpszIPAddess).ref(dwPortNumber).invokeBool(d->m_surface[4], SetIPAddress4);
         break;
     case 5:
         result = true;
         break;
     case 6:
-        result = Call().invokeBool(m_surface[6], SetIPAddress6);
+        result = Call().invokeBool(d->m_surface[6], SetIPAddress6);
         break;
     default: // kind 1 and kinds outside 1 to 6 make no call
         break;
@@ -237,15 +237,15 @@ bool Corvane::enableDeviceEnd(qint32 &dwMachineNumber, bool &bFlag)
     switch (const int kind = kindByText()) {
     case 1:
     case 2:
-        result = Call().ref(dwMachineNumber).ref(bFlag).invokeBool(m_surface[kind], EnableDevice125);
+        result = Call().ref(dwMachineNumber).ref(bFlag).invokeBool(d->m_surface[kind], EnableDevice125);
         break;
     case 3:
     case 4:
         placeholder();
         return false;
     case 5:
-        result = Call().val(dwMachineNumber).val(bFlag).invokeBool(m_surface[5], EnableDevice125);
-        Call().invoke(m_surface[5], Disconnect5);
+        result = Call().val(dwMachineNumber).val(bFlag).invokeBool(d->m_surface[5], EnableDevice125);
+        Call().invoke(d->m_surface[5], Disconnect5);
         break;
     case 6:
         if (s.conn.connMode == 1)
@@ -288,7 +288,7 @@ bool Corvane::enableDeviceOpen(qint32 &dwMachineNumber, bool &bFlag)
             break;
         case 5: {
             s.conn.baudRate = 9600;
-            const qint32 port = Variant::toInt32(getProperty(m_surface[5], CommPortProp5));
+            const qint32 port = Variant::toInt32(getProperty(d->m_surface[5], CommPortProp5));
             if (!WriteCommSettings(comName(port), s.conn.baudRate))
                 return false;
             break;
@@ -304,15 +304,19 @@ bool Corvane::enableDeviceOpen(qint32 &dwMachineNumber, bool &bFlag)
         switch (kind) {
         case 1:
         case 2:
-            result = Call().ref(dwMachineNumber).ref(bFlag).invokeBool(m_surface[kind], EnableDevice125);
+            result = Call().ref(dwMachineNumber).ref(bFlag).invokeBool(d->m_surface[kind], EnableDevice125);
             break;
         case 3:
             placeholder();
             return false;
         case 5:
-            if (!Call().val(s.conn.serialPort).val(dwMachineNumber).val(s.conn.baudRate).invokeBool(m_surface[5], Connect5Serial))
+            if (!Call()
+                     .val(s.conn.serialPort)
+                     .val(dwMachineNumber)
+                     .val(s.conn.baudRate)
+                     .invokeBool(d->m_surface[5], Connect5Serial))
                 return false;
-            result = Call().val(dwMachineNumber).val(bFlag).invokeBool(m_surface[5], EnableDevice125);
+            result = Call().val(dwMachineNumber).val(bFlag).invokeBool(d->m_surface[5], EnableDevice125);
             break;
         default:
             break;
@@ -327,20 +331,20 @@ bool Corvane::enableDeviceOpen(qint32 &dwMachineNumber, bool &bFlag)
             return false;
         case 5: {
             const qint32 port = s.conn.portText.toInt();
-            if (!Call().val(s.conn.ipAddress).val(port).invokeBool(m_surface[5], Connect5Network))
+            if (!Call().val(s.conn.ipAddress).val(port).invokeBool(d->m_surface[5], Connect5Network))
                 return false;
-            result = Call().val(dwMachineNumber).val(bFlag).invokeBool(m_surface[5], EnableDevice125);
+            result = Call().val(dwMachineNumber).val(bFlag).invokeBool(d->m_surface[5], EnableDevice125);
             if (result) {
                 qint32 reported = 0;
-                if (Call().val(dwMachineNumber).val(qint32(2)).ref(reported).invokeBool(m_surface[5], DeviceInfo5))
+                if (Call().val(dwMachineNumber).val(qint32(2)).ref(reported).invokeBool(d->m_surface[5], DeviceInfo5))
                     dwMachineNumber = reported;
             }
             break;
         }
         case 6:
-            result = Call().ref(s.conn.ipAddress).invokeBool(m_surface[6], OpenNetwork6);
+            result = Call().ref(s.conn.ipAddress).invokeBool(d->m_surface[6], OpenNetwork6);
             if (result)
-                result = Call().val(m_MachineNo).invokeBool(m_surface[6], SetMachine6);
+                result = Call().val(m_MachineNo).invokeBool(d->m_surface[6], SetMachine6);
             break;
         default:
             break;
@@ -351,17 +355,17 @@ bool Corvane::enableDeviceOpen(qint32 &dwMachineNumber, bool &bFlag)
         switch (kind) {
         case 1:
         case 2:
-            Call().ref(dwMachineNumber).val(true).invoke(m_surface[kind], EnableDevice125);
+            Call().ref(dwMachineNumber).val(true).invoke(d->m_surface[kind], EnableDevice125);
             break;
         case 3:
             placeholder();
             return false;
         case 4:
-            Call().ref(dwMachineNumber).val(true).invoke(m_surface[4], EnableDevice4);
+            Call().ref(dwMachineNumber).val(true).invoke(d->m_surface[4], EnableDevice4);
             break;
         case 5:
-            Call().val(dwMachineNumber).val(true).invoke(m_surface[5], EnableDevice125);
-            Call().invoke(m_surface[5], Disconnect5);
+            Call().val(dwMachineNumber).val(true).invoke(d->m_surface[5], EnableDevice125);
+            Call().invoke(d->m_surface[5], Disconnect5);
             break;
         default:
             break;

@@ -276,6 +276,19 @@ QVariant method(Corvane &c, qint32 dispid, Bound &a)
 
 } // namespace
 
+// The control the calls go to.
+class Q_DECL_HIDDEN CorvaneDispatchPrivate {
+public:
+    explicit CorvaneDispatchPrivate(Corvane &c) : control(c) {}
+    Corvane &control;
+};
+
+CorvaneDispatch::CorvaneDispatch(Corvane &control) : d(std::make_unique<CorvaneDispatchPrivate>(control)) {}
+
+CorvaneDispatch::CorvaneDispatch(const CorvaneDispatch &other) : d(std::make_unique<CorvaneDispatchPrivate>(other.d->control)) {}
+
+CorvaneDispatch::~CorvaneDispatch() = default;
+
 DispatchResult CorvaneDispatch::invoke(qint32 dispid, SlotKind kind, Arguments &args)
 {
     const Slot *slot = Slots::find(dispid, kind);
@@ -289,7 +302,7 @@ DispatchResult CorvaneDispatch::invoke(qint32 dispid, SlotKind kind, Arguments &
     }
     DispatchResult result;
     try {
-        result.value = kind == SlotKind::Method ? method(m_control, dispid, *bound) : property(m_control, *slot, *bound);
+        result.value = kind == SlotKind::Method ? method(d->control, dispid, *bound) : property(d->control, *slot, *bound);
     } catch (const DispatchError &e) {
         result.error = e;
     }

@@ -5,11 +5,14 @@
 #include "DispatchError.h"
 #include "TerminalControl.h"
 
+#include <memory>
 #include <optional>
 
 Q_DECLARE_METATYPE(ReaderHub::TypeCBOValue)
 
 namespace ReaderHub {
+
+class CorvaneDispatchPrivate;
 
 // What a call through the dispatch surface gives back: the member's result, or the error that
 // ended it (its number and text).
@@ -29,7 +32,9 @@ struct DispatchResult {
 // QStringList (string arrays), QList<TypeCBOValue> (list-box arrays), EnrollData.
 class CorvaneDispatch {
 public:
-    explicit CorvaneDispatch(Corvane &control) : m_control(control) {}
+    explicit CorvaneDispatch(Corvane &control);
+    CorvaneDispatch(const CorvaneDispatch &other);
+    ~CorvaneDispatch();
 
     DispatchResult invoke(qint32 dispid, SlotKind kind, Terminals::Arguments &args);
     DispatchResult invoke(qint32 dispid, SlotKind kind, Terminals::Arguments &&args) { return invoke(dispid, kind, args); }
@@ -39,7 +44,7 @@ public:
     static qint32 dispidOf(const QString &name) { return Slots::dispidOf(name); }
 
 private:
-    Corvane &m_control;
+    std::unique_ptr<CorvaneDispatchPrivate> d;
 };
 
 } // namespace ReaderHub

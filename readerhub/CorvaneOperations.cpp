@@ -273,8 +273,8 @@ bool Corvane::GetEnrollData(qint32 &dwMachineNumber, qint32 &dwEnrollNumber, qin
 {
     fitEnrollData(dwEnrollData);
     return Call::asBool(forward(
-        Op::GetEnrollData, kindByText(), m_surface, [this] { placeholder(); }, dwMachineNumber, dwEnrollNumber, dwEMachineNumber,
-        dwBackupNumber, dwMachinePrivilege, dwEnrollData, dwEnrollDataStr, dwPassWord));
+        Op::GetEnrollData, kindByText(), d->m_surface, [this] { placeholder(); }, dwMachineNumber, dwEnrollNumber,
+        dwEMachineNumber, dwBackupNumber, dwMachinePrivilege, dwEnrollData, dwEnrollDataStr, dwPassWord));
 }
 
 bool Corvane::SetEnrollData(qint32 &dwMachineNumber, qint32 &dwEnrollNumber, qint32 &dwEMachineNumber, qint32 &dwBackupNumber,
@@ -282,8 +282,8 @@ bool Corvane::SetEnrollData(qint32 &dwMachineNumber, qint32 &dwEnrollNumber, qin
 {
     fitEnrollData(dwEnrollData);
     return Call::asBool(forward(
-        Op::SetEnrollData, kindByText(), m_surface, [this] { placeholder(); }, dwMachineNumber, dwEnrollNumber, dwEMachineNumber,
-        dwBackupNumber, dwMachinePrivilege, dwEnrollData, dwEnrollDataStr, dwPassWord));
+        Op::SetEnrollData, kindByText(), d->m_surface, [this] { placeholder(); }, dwMachineNumber, dwEnrollNumber,
+        dwEMachineNumber, dwBackupNumber, dwMachinePrivilege, dwEnrollData, dwEnrollDataStr, dwPassWord));
 }
 
 bool Corvane::kind5StillEnrolled(qint32 machineNumber, qint32 enrollNumber, qint32 eMachineNumber)
@@ -299,7 +299,7 @@ bool Corvane::kind5StillEnrolled(qint32 machineNumber, qint32 enrollNumber, qint
                                .ref(privilege)
                                .ref(data)
                                .ref(password)
-                               .invokeBool(m_surface[5], GetEnrollN);
+                               .invokeBool(d->m_surface[5], GetEnrollN);
         if (found && (b < 10 || password != -1))
             return true;
     }
@@ -310,18 +310,23 @@ bool Corvane::DeleteEnrollData(qint32 &dwMachineNumber, qint32 &dwEnrollNumber, 
 {
     const int kind = kindByText();
     const bool result = Call::asBool(forward(
-        Op::DeleteEnrollData, kind, m_surface, [this] { placeholder(); }, dwMachineNumber, dwEnrollNumber, dwEMachineNumber,
+        Op::DeleteEnrollData, kind, d->m_surface, [this] { placeholder(); }, dwMachineNumber, dwEnrollNumber, dwEMachineNumber,
         dwBackupNumber));
     // Kind 5 removes a user left with neither a template nor a password from the terminal.
     if (kind == 5 && result && !kind5StillEnrolled(dwMachineNumber, dwEnrollNumber, dwEMachineNumber))
-        Call().val(dwMachineNumber).val(dwEnrollNumber).val(dwEMachineNumber).val(qint32(0)).invoke(m_surface[5], DeleteEnroll);
+        Call()
+            .val(dwMachineNumber)
+            .val(dwEnrollNumber)
+            .val(dwEMachineNumber)
+            .val(qint32(0))
+            .invoke(d->m_surface[5], DeleteEnroll);
     return result;
 }
 
 bool Corvane::ReadSuperLogData(qint32 &dwMachineNumber)
 {
     return Call::asBool(forward(
-        Op::ReadSuperLogData, kindByText(), m_surface, [this] { placeholder(); }, dwMachineNumber));
+        Op::ReadSuperLogData, kindByText(), d->m_surface, [this] { placeholder(); }, dwMachineNumber));
 }
 
 bool Corvane::GetSuperLogData(qint32 &dwMachineNumber, qint32 &dwTMachineNumber, qint32 &dwSEnrollNumber,
@@ -330,7 +335,7 @@ bool Corvane::GetSuperLogData(qint32 &dwMachineNumber, qint32 &dwTMachineNumber,
                               qint32 &dwMinute)
 {
     return Call::asBool(forward(
-        Op::GetSuperLogData, kindByText(), m_surface, [this] { placeholder(); }, dwMachineNumber, dwTMachineNumber,
+        Op::GetSuperLogData, kindByText(), d->m_surface, [this] { placeholder(); }, dwMachineNumber, dwTMachineNumber,
         dwSEnrollNumber, dwSMachineNumber, dwGEnrollNumber, dwGMachineNumber, dwManipulation, dwBackupNumber, dwYear, dwMonth,
         dwDay, dwHour, dwMinute));
 }
@@ -341,12 +346,12 @@ bool Corvane::ReadGeneralLogData(qint32 &dwMachineNumber)
     if (kind == 6) {
         // The number of records becomes the bound of the walk by index.
         const QVariant count =
-            Call().ref(dwMachineNumber).val(QVariant::fromValue(qint16(1))).invoke(m_surface[6], K6::ReadGeneralLogData);
+            Call().ref(dwMachineNumber).val(QVariant::fromValue(qint16(1))).invoke(d->m_surface[6], K6::ReadGeneralLogData);
         shared().kind6Count = count.isValid() ? Variant::toInt32(count) : 0;
         return shared().kind6Count > 0;
     }
     return Call::asBool(forward(
-        Op::ReadGeneralLogData, kind, m_surface, [this] { placeholder(); }, dwMachineNumber));
+        Op::ReadGeneralLogData, kind, d->m_surface, [this] { placeholder(); }, dwMachineNumber));
 }
 
 bool Corvane::GetGeneralLogData(qint32 &dwMachineNumber, qint32 &dwGLogID, qint32 &dwTMachineNumber, qint32 &dwEnrollNumber,
@@ -357,7 +362,7 @@ bool Corvane::GetGeneralLogData(qint32 &dwMachineNumber, qint32 &dwGLogID, qint3
     if (kind == 6) {
         Call call;
         call.ref(dwMachineNumber).ref(dwGLogID).ref(dwEnrollNumber).scratch(QDateTime());
-        bool result = call.invokeBool(m_surface[6], K6::GetGeneralLogData);
+        bool result = call.invokeBool(d->m_surface[6], K6::GetGeneralLogData);
         if (dwGLogID > shared().kind6Count || dwEnrollNumber == 0)
             result = false;
         if (result) {
@@ -371,13 +376,13 @@ bool Corvane::GetGeneralLogData(qint32 &dwMachineNumber, qint32 &dwGLogID, qint3
         return result;
     }
     const bool result = Call::asBool(forward(
-        Op::GetGeneralLogData, kind, m_surface, [this] { placeholder(); }, dwMachineNumber, dwGLogID, dwTMachineNumber,
+        Op::GetGeneralLogData, kind, d->m_surface, [this] { placeholder(); }, dwMachineNumber, dwGLogID, dwTMachineNumber,
         dwEnrollNumber, dwEMachineNumber, dwVerifyMode, dwYear, dwMonth, dwDay, dwHour, dwMinute));
     // With kind 5's read mark set, its log is cleared once the last record was fetched.
     if (kind == 5) {
-        const bool readMark = Call::asBool(getProperty(m_surface[5], ReadMarkProp5));
+        const bool readMark = Call::asBool(getProperty(d->m_surface[5], ReadMarkProp5));
         if (readMark && !result)
-            Call().val(dwMachineNumber).invoke(m_surface[5], ClearGeneralLog5);
+            Call().val(dwMachineNumber).invoke(d->m_surface[5], ClearGeneralLog5);
     }
     return result;
 }
@@ -385,7 +390,7 @@ bool Corvane::GetGeneralLogData(qint32 &dwMachineNumber, qint32 &dwGLogID, qint3
 bool Corvane::ReadAllSLogData(qint32 &dwMachineNumber)
 {
     return Call::asBool(forward(
-        Op::ReadAllSLogData, kindByText(), m_surface, [this] { placeholder(); }, dwMachineNumber));
+        Op::ReadAllSLogData, kindByText(), d->m_surface, [this] { placeholder(); }, dwMachineNumber));
 }
 
 bool Corvane::GetAllSLogData(qint32 &dwMachineNumber, qint32 &dwTMachineNumber, qint32 &dwSEnrollNumber, qint32 &dwSMachineNumber,
@@ -393,7 +398,7 @@ bool Corvane::GetAllSLogData(qint32 &dwMachineNumber, qint32 &dwTMachineNumber, 
                              qint32 &dwYear, qint32 &dwMonth, qint32 &dwDay, qint32 &dwHour, qint32 &dwMinute)
 {
     return Call::asBool(forward(
-        Op::GetAllSLogData, kindByText(), m_surface, [this] { placeholder(); }, dwMachineNumber, dwTMachineNumber,
+        Op::GetAllSLogData, kindByText(), d->m_surface, [this] { placeholder(); }, dwMachineNumber, dwTMachineNumber,
         dwSEnrollNumber, dwSMachineNumber, dwGEnrollNumber, dwGMachineNumber, dwManipulation, dwBackupNumber, dwYear, dwMonth,
         dwDay, dwHour, dwMinute));
 }
@@ -401,7 +406,7 @@ bool Corvane::GetAllSLogData(qint32 &dwMachineNumber, qint32 &dwTMachineNumber, 
 bool Corvane::ReadAllGLogData(qint32 &dwMachineNumber)
 {
     return Call::asBool(forward(
-        Op::ReadAllGLogData, kindByText(), m_surface, [this] { placeholder(); }, dwMachineNumber));
+        Op::ReadAllGLogData, kindByText(), d->m_surface, [this] { placeholder(); }, dwMachineNumber));
 }
 
 bool Corvane::GetAllGLogData(qint32 &dwMachineNumber, qint32 &dwTMachineNumber, qint32 &dwEnrollNumber, qint32 &dwEMachineNumber,
@@ -409,8 +414,8 @@ bool Corvane::GetAllGLogData(qint32 &dwMachineNumber, qint32 &dwTMachineNumber, 
                              qint32 &dwMinute)
 {
     return Call::asBool(forward(
-        Op::GetAllGLogData, kindByText(), m_surface, [this] { placeholder(); }, dwMachineNumber, dwTMachineNumber, dwEnrollNumber,
-        dwEMachineNumber, dwVerifyMode, dwYear, dwMonth, dwDay, dwHour, dwMinute));
+        Op::GetAllGLogData, kindByText(), d->m_surface, [this] { placeholder(); }, dwMachineNumber, dwTMachineNumber,
+        dwEnrollNumber, dwEMachineNumber, dwVerifyMode, dwYear, dwMonth, dwDay, dwHour, dwMinute));
 }
 
 bool Corvane::GetDeviceStatus(qint32 &dwMachineNumber, qint32 &dwStatus, qint32 &dwValue)
@@ -418,29 +423,29 @@ bool Corvane::GetDeviceStatus(qint32 &dwMachineNumber, qint32 &dwStatus, qint32 
     const int kind = kindByText();
     if (kind == 6) {
         qint32 code = kind6StatusCode(dwStatus);
-        return Call().ref(dwMachineNumber).ref(code).ref(dwValue).invokeBool(m_surface[6], K6::GetDeviceStatus);
+        return Call().ref(dwMachineNumber).ref(code).ref(dwValue).invokeBool(d->m_surface[6], K6::GetDeviceStatus);
     }
     return Call::asBool(forward(
-        Op::GetDeviceStatus, kind, m_surface, [this] { placeholder(); }, dwMachineNumber, dwStatus, dwValue));
+        Op::GetDeviceStatus, kind, d->m_surface, [this] { placeholder(); }, dwMachineNumber, dwStatus, dwValue));
 }
 
 bool Corvane::GetDeviceInfo(qint32 &dwMachineNumber, qint32 &dwInfo, qint32 &dwValue)
 {
     return Call::asBool(forward(
-        Op::GetDeviceInfo, kindByText(), m_surface, [this] { placeholder(); }, dwMachineNumber, dwInfo, dwValue));
+        Op::GetDeviceInfo, kindByText(), d->m_surface, [this] { placeholder(); }, dwMachineNumber, dwInfo, dwValue));
 }
 
 bool Corvane::SetDeviceInfo(qint32 &dwMachineNumber, qint32 &dwInfo, qint32 &dwValue)
 {
     return Call::asBool(forward(
-        Op::SetDeviceInfo, kindByText(), m_surface, [this] { placeholder(); }, dwMachineNumber, dwInfo, dwValue));
+        Op::SetDeviceInfo, kindByText(), d->m_surface, [this] { placeholder(); }, dwMachineNumber, dwInfo, dwValue));
 }
 
 bool Corvane::EnableUser(qint32 &dwMachineNumber, qint32 &dwEnrollNumber, qint32 &dwEMachineNumber, qint32 &dwBackupNumber,
                          bool &bFlag)
 {
     return Call::asBool(forward(
-        Op::EnableUser, kindByText(), m_surface, [this] { placeholder(); }, dwMachineNumber, dwEnrollNumber, dwEMachineNumber,
+        Op::EnableUser, kindByText(), d->m_surface, [this] { placeholder(); }, dwMachineNumber, dwEnrollNumber, dwEMachineNumber,
         dwBackupNumber, bFlag));
 }
 
@@ -448,7 +453,7 @@ bool Corvane::GetDeviceTime(qint32 &dwMachineNumber, qint32 &dwYear, qint32 &dwM
                             qint32 &dwMinute, qint32 &dwDayOfWeek)
 {
     return Call::asBool(forward(
-        Op::GetDeviceTime, kindByText(), m_surface, [this] { placeholder(); }, dwMachineNumber, dwYear, dwMonth, dwDay, dwHour,
+        Op::GetDeviceTime, kindByText(), d->m_surface, [this] { placeholder(); }, dwMachineNumber, dwYear, dwMonth, dwDay, dwHour,
         dwMinute, dwDayOfWeek));
 }
 
@@ -456,27 +461,27 @@ bool Corvane::SetDeviceTime(qint32 &dwMachineNumber)
 {
     const int kind = kindByText();
     if (kind == 6)
-        return Call().ref(dwMachineNumber).val(m_hooks.clock()).invokeBool(m_surface[6], K6::SetDeviceTime);
+        return Call().ref(dwMachineNumber).val(d->m_hooks.clock()).invokeBool(d->m_surface[6], K6::SetDeviceTime);
     return Call::asBool(forward(
-        Op::SetDeviceTime, kind, m_surface, [this] { placeholder(); }, dwMachineNumber));
+        Op::SetDeviceTime, kind, d->m_surface, [this] { placeholder(); }, dwMachineNumber));
 }
 
 void Corvane::PowerOnAllDevice()
 {
-    forward(Op::PowerOnAllDevice, kindByText(), m_surface, [this] { placeholder(); });
+    forward(Op::PowerOnAllDevice, kindByText(), d->m_surface, [this] { placeholder(); });
 }
 
 bool Corvane::PowerOffDevice(qint32 &dwMachineNumber)
 {
     return Call::asBool(forward(
-        Op::PowerOffDevice, kindByText(), m_surface, [this] { placeholder(); }, dwMachineNumber));
+        Op::PowerOffDevice, kindByText(), d->m_surface, [this] { placeholder(); }, dwMachineNumber));
 }
 
 bool Corvane::ModifyPrivilege(qint32 &dwMachineNumber, qint32 &dwEnrollNumber, qint32 &dwEMachineNumber, qint32 &dwBackupNumber,
                               qint32 &dwMachinePrivilege)
 {
     return Call::asBool(forward(
-        Op::ModifyPrivilege, kindByText(), m_surface, [this] { placeholder(); }, dwMachineNumber, dwEnrollNumber,
+        Op::ModifyPrivilege, kindByText(), d->m_surface, [this] { placeholder(); }, dwMachineNumber, dwEnrollNumber,
         dwEMachineNumber, dwBackupNumber, dwMachinePrivilege));
 }
 
@@ -491,7 +496,7 @@ bool Corvane::ReadAllUserID(qint32 &dwMachineNumber)
         return s.kind6Count > 0;
     }
     const bool read = Call::asBool(forward(
-        Op::ReadAllUserID, kind, m_surface, [this] { placeholder(); }, dwMachineNumber));
+        Op::ReadAllUserID, kind, d->m_surface, [this] { placeholder(); }, dwMachineNumber));
     if (kind != 5 || !read)
         return read; // kind 5's cache keeps what it had
 
@@ -511,7 +516,7 @@ bool Corvane::ReadAllUserID(qint32 &dwMachineNumber)
                  .ref(r.backupNumber)
                  .ref(r.privilege)
                  .ref(r.enable)
-                 .invokeBool(m_surface[5], GetAllUser))
+                 .invokeBool(d->m_surface[5], GetAllUser))
             return true;
         bool nothingFound = true;
         for (qint32 b = 0; b <= 10; ++b) {
@@ -523,7 +528,7 @@ bool Corvane::ReadAllUserID(qint32 &dwMachineNumber)
                                    .ref(r.privilege)
                                    .ref(r.enrollData)
                                    .ref(r.password)
-                                   .invokeBool(m_surface[5], GetEnrollN);
+                                   .invokeBool(d->m_surface[5], GetEnrollN);
             if (found && (b < 10 || r.password != -1)) {
                 if (s.cache.size() - 1 >= MaxCacheEntries)
                     throw DispatchError::overflow();
@@ -541,7 +546,7 @@ bool Corvane::ReadAllUserID(qint32 &dwMachineNumber)
                 .val(r.enrollNumber)
                 .val(r.eMachineNumber)
                 .val(qint32(0))
-                .invoke(m_surface[5], DeleteEnroll);
+                .invoke(d->m_surface[5], DeleteEnroll);
     }
 }
 
@@ -555,22 +560,22 @@ bool Corvane::GetAllUserID(qint32 &dwId, qint32 &dwMachineNumber, qint32 &dwEnro
                           .ref(dwEnrollNumber)
                           .ref(dwMachinePrivilege)
                           .ref(dwBackupNumber)
-                          .invokeBool(m_surface[6], K6::GetAllUserID);
+                          .invokeBool(d->m_surface[6], K6::GetAllUserID);
         if (dwId > shared().kind6Count)
             result = false;
         return result;
     }
     if (kind != 5)
         return Call::asBool(forward(
-            Op::GetAllUserID, kind, m_surface, [this] { placeholder(); }, dwId, dwMachineNumber, dwEnrollNumber, dwEMachineNumber,
-            dwBackupNumber, dwMachinePrivilege, dwEnable));
+            Op::GetAllUserID, kind, d->m_surface, [this] { placeholder(); }, dwId, dwMachineNumber, dwEnrollNumber,
+            dwEMachineNumber, dwBackupNumber, dwMachinePrivilege, dwEnable));
 
     // Kind 5 walks the cache; the terminal is not called.
     Detail::SharedState &s = shared();
     if (!s.cacheAllocated)
         throw DispatchError::subscriptOutOfRange();
-    if (m_walkPosition < s.cache.size() - 1) {
-        const CachedUser &e = s.cache.at(++m_walkPosition);
+    if (d->m_walkPosition < s.cache.size() - 1) {
+        const CachedUser &e = s.cache.at(++d->m_walkPosition);
         dwEnrollNumber = e.enrollNumber;
         dwEMachineNumber = e.eMachineNumber;
         dwBackupNumber = e.backupNumber;
@@ -578,7 +583,7 @@ bool Corvane::GetAllUserID(qint32 &dwId, qint32 &dwMachineNumber, qint32 &dwEnro
         dwEnable = e.enable;
         return true;
     }
-    m_walkPosition = 0;
+    d->m_walkPosition = 0;
     s.cache = {CachedUser{}};
     return false;
 }
@@ -586,7 +591,7 @@ bool Corvane::GetAllUserID(qint32 &dwId, qint32 &dwMachineNumber, qint32 &dwEnro
 void Corvane::GetLastError(qint32 &dwErrorCode)
 {
     forward(
-        Op::GetLastError, kindByText(), m_surface, [this] { placeholder(); }, dwErrorCode);
+        Op::GetLastError, kindByText(), d->m_surface, [this] { placeholder(); }, dwErrorCode);
 }
 
 } // namespace ReaderHub

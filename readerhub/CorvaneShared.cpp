@@ -1,6 +1,8 @@
 #include "CorvaneShared.h"
 
-namespace ReaderHub::Detail {
+// Not exported: nothing of it is the library's interface.
+namespace ReaderHub {
+namespace Q_DECL_HIDDEN Detail {
 
 using namespace Terminals;
 
@@ -110,4 +112,5 @@ bool Call::asBool(const QVariant &result)
     return Variant::toBool(result);
 }
 
-} // namespace ReaderHub::Detail
+} // namespace Detail
+} // namespace ReaderHub

@@ -8,7 +8,21 @@
 
 // What the instances of the control made on one thread share (one copy per thread), and the
 // small calling helper the members use. Private to the library.
-namespace ReaderHub::Detail {
+namespace ReaderHub {
+
+// One instance's own values: its surface controls, its hooks and its walk position.
+class Q_DECL_HIDDEN CorvanePrivate {
+public:
+    ControlPtr m_surface[7]; // FPKeeper1 .. FPKeeper6 (3 stays empty)
+    CorvaneHooks m_hooks;
+    qint32 m_walkPosition = 0;
+};
+
+} // namespace ReaderHub
+
+// Not exported: nothing of it is the library's interface.
+namespace ReaderHub {
+namespace Q_DECL_HIDDEN Detail {
 
 struct SharedState {
     // The three saved properties and the kind text (the decimal text of the last kind assigned).
@@ -79,4 +93,5 @@ private:
     int m_backCount = 0;
 };
 
-} // namespace ReaderHub::Detail
+} // namespace Detail
+} // namespace ReaderHub

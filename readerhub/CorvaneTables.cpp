@@ -168,7 +168,7 @@ void Corvane::EnumComm(QList<TypeCBOValue> &Comm)
     redimPreserve(Comm, 0);
     qint16 found = 0;
     for (int n = 1; n <= 256; ++n) {
-        if (!m_hooks.ports->probe(n))
+        if (!d->m_hooks.ports->probe(n))
             continue;
         found = toCount(qint64(found) + 1);
         redimPreserve(Comm, found);

@@ -12,27 +12,41 @@ constexpr int SidePixels = 32;
 
 } // namespace
 
-CorvaneWidget::CorvaneWidget(QWidget *parent) : QWidget(parent), m_control(std::make_unique<Corvane>())
+// The control the widget holds and the label that shows its icon.
+class Q_DECL_HIDDEN CorvaneWidgetPrivate {
+public:
+    std::unique_ptr<Corvane> control;
+    QLabel *Picture1 = nullptr;
+};
+
+CorvaneWidget::CorvaneWidget(QWidget *parent) : QWidget(parent), d(std::make_unique<CorvaneWidgetPrivate>())
 {
+    d->control = std::make_unique<Corvane>();
     setUp();
 }
 
 CorvaneWidget::CorvaneWidget(const Terminals::ControlRegistry &registry, CorvaneHooks hooks, QWidget *parent)
-    : QWidget(parent), m_control(std::make_unique<Corvane>(registry, std::move(hooks)))
+    : QWidget(parent), d(std::make_unique<CorvaneWidgetPrivate>())
 {
+    d->control = std::make_unique<Corvane>(registry, std::move(hooks));
     setUp();
 }
 
 CorvaneWidget::~CorvaneWidget() = default;
 
+Corvane &CorvaneWidget::control()
+{
+    return *d->control;
+}
+
 void CorvaneWidget::setUp()
 {
     setFixedSize(SidePixels, SidePixels);
-    Picture1 = new QLabel(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setGeometry(0, 0, SidePixels, SidePixels);
-    Picture1->setPixmap(icon());
-    CorvaneHooks &hooks = m_control->hooks();
+    d->Picture1 = new QLabel(this);
+    d->Picture1->setObjectName(QStringLiteral("Picture1"));
+    d->Picture1->setGeometry(0, 0, SidePixels, SidePixels);
+    d->Picture1->setPixmap(icon());
+    CorvaneHooks &hooks = d->control->hooks();
     auto hostNotice = hooks.changed;
     hooks.changed = [this, hostNotice](const QString &name) {
         if (hostNotice)
@@ -42,7 +56,7 @@ void CorvaneWidget::setUp()
     };
     // A new instance: the forms runtime's InitProperties. A form being loaded sets the saved
     // values through the properties afterwards.
-    m_control->InitProperties();
+    d->control->InitProperties();
 }
 
 QPixmap CorvaneWidget::icon()
@@ -68,7 +82,7 @@ QPixmap CorvaneWidget::icon()
 
 int CorvaneWidget::UseingVer() const
 {
-    return m_control->UseingVer();
+    return d->control->UseingVer();
 }
 
 bool CorvaneWidget::ReadMark() const
@@ -86,9 +100,9 @@ void CorvaneWidget::restore(const QString &name, const QVariant &value, const QV
     // As loading a saved form does: the stored values are read back from a bag that holds the
     // new one, and nothing reaches a terminal control.
     PropertyBag bag;
-    m_control->WriteProperties(bag);
+    d->control->WriteProperties(bag);
     bag.WriteProperty(name, value, defaultValue);
-    m_control->ReadProperties(bag);
+    d->control->ReadProperties(bag);
 }
 
 void CorvaneWidget::setUseingVer(int value)

@@ -9,6 +9,8 @@ class QLabel;
 
 namespace ReaderHub {
 
+class CorvaneWidgetPrivate;
+
 // The control as a host form places it: a fixed 32 x 32 pixel square (480 twips) that shows the
 // control's icon in `Picture1` and holds one Corvane. The three saved properties are Qt
 // properties whose setters set the stored values as loading saved properties does, so that
@@ -28,7 +30,7 @@ public:
     CorvaneWidget(const Terminals::ControlRegistry &registry, CorvaneHooks hooks, QWidget *parent = nullptr);
     ~CorvaneWidget() override;
 
-    Corvane &control() { return *m_control; }
+    Corvane &control();
 
     // The stored values (no terminal is asked).
     int UseingVer() const;
@@ -49,11 +51,10 @@ signals:
     void propertyChanged(const QString &name);
 
 private:
-    void setUp();
-    void restore(const QString &name, const QVariant &value, const QVariant &defaultValue);
+    Q_DECL_HIDDEN void setUp();
+    Q_DECL_HIDDEN void restore(const QString &name, const QVariant &value, const QVariant &defaultValue);
 
-    std::unique_ptr<Corvane> m_control;
-    QLabel *Picture1 = nullptr;
+    std::unique_ptr<CorvaneWidgetPrivate> d;
 };
 
 } // namespace ReaderHub

@@ -11,7 +11,30 @@ namespace ReaderHub {
 
 SerialPortCatalogue::SerialPortCatalogue() : SerialPortCatalogue(Settings::corvaneCommPorts()) {}
 
-SerialPortCatalogue::SerialPortCatalogue(const QString &map) : m_map(parseMap(map)) {}
+// The ports the map names.
+class Q_DECL_HIDDEN SerialPortCataloguePrivate {
+public:
+    QMap<int, QString> map;
+};
+
+SerialPortCatalogue::SerialPortCatalogue(const QString &map) : d(std::make_unique<SerialPortCataloguePrivate>())
+{
+    d->map = parseMap(map);
+}
+
+SerialPortCatalogue::SerialPortCatalogue(const SerialPortCatalogue &other)
+    : PortCatalogue(other), d(std::make_unique<SerialPortCataloguePrivate>(*other.d))
+{
+}
+
+SerialPortCatalogue &SerialPortCatalogue::operator=(const SerialPortCatalogue &other)
+{
+    if (this != &other)
+        *d = *other.d;
+    return *this;
+}
+
+SerialPortCatalogue::~SerialPortCatalogue() = default;
 
 QMap<int, QString> SerialPortCatalogue::parseMap(const QString &map)
 {
@@ -33,7 +56,7 @@ QMap<int, QString> SerialPortCatalogue::parseMap(const QString &map)
 
 QString SerialPortCatalogue::devicePath(int n) const
 {
-    return m_map.value(n, QStringLiteral("/dev/ttyS%1").arg(n - 1));
+    return d->map.value(n, QStringLiteral("/dev/ttyS%1").arg(n - 1));
 }
 
 bool SerialPortCatalogue::probe(int n)

@@ -6,6 +6,8 @@
 
 namespace ReaderHub {
 
+class SerialPortCataloguePrivate;
+
 // The serial ports the control may list: port n is the one hosts call "COM" followed by n.
 class PortCatalogue {
 public:
@@ -21,6 +23,9 @@ class SerialPortCatalogue : public PortCatalogue {
 public:
     SerialPortCatalogue(); // reads the map from the settings
     explicit SerialPortCatalogue(const QString &map);
+    ~SerialPortCatalogue() override;
+    SerialPortCatalogue(const SerialPortCatalogue &other);
+    SerialPortCatalogue &operator=(const SerialPortCatalogue &other);
 
     bool probe(int n) override;
     // The device file of port n.
@@ -31,7 +36,7 @@ public:
     static QMap<int, QString> parseMap(const QString &map);
 
 private:
-    QMap<int, QString> m_map;
+    std::unique_ptr<SerialPortCataloguePrivate> d;
 };
 
 // The catalogue a new control uses unless its host gives one: the workstation's serial ports,

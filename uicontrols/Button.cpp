@@ -48,24 +48,77 @@ void ButtonShape::paintEvent(QPaintEvent *)
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-Button::Button(QWidget *parent)
-    : UserControl(parent), shp(new ButtonShape(this)), lbl(new QLabel(this)), m_states(std::make_unique<ButtonStates>())
+// The parts and the stored values.
+class ButtonPrivate {
+public:
+    ButtonShape *shp = nullptr;
+    QLabel *lbl = nullptr;
+    ButtonStates m_states;
+    bool m_pressOnCaption = false; // a press on the caption awaits its release
+
+    uint m_MouseDownBorderColor = 0x00FFFF;
+    uint m_MouseDownBackColor = 255;
+    uint m_MouseDownFontColor = 0x00FF00;
+    uint m_GetFocusBorderColor = 0;
+    uint m_GetFocusBackColor = 0xFFFFFF;
+    uint m_GetFocusFontColor = 0xFF0000;
+    uint m_LostFocusBorderColor = 0;
+    uint m_LostFocusBackColor = 0xFFFFFF;
+    uint m_LostFocusFontColor = 0xFF0000;
+    QString m_Caption;
+    QPixmap m_MouseIcon;
+};
+
+Button::Button(QWidget *parent) : UserControl(parent), d(std::make_unique<ButtonPrivate>())
 {
+    d->shp = new ButtonShape(this);
+    d->lbl = new QLabel(this);
     setAutoFillBackground(true);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setMinimumSize(twipsToPixels(QSize(ButtonRules::Minimum, ButtonRules::Minimum)));
-    lbl->setObjectName(QStringLiteral("lbl"));
-    lbl->setAlignment(Qt::AlignCenter);
-    lbl->setAutoFillBackground(false); // transparent: the control's background shows through
-    lbl->setMouseTracking(true);
-    lbl->setFont(captionFont());
-    lbl->installEventFilter(this);
+    d->lbl->setObjectName(QStringLiteral("lbl"));
+    d->lbl->setAlignment(Qt::AlignCenter);
+    d->lbl->setAutoFillBackground(false); // transparent: the control's background shows through
+    d->lbl->setMouseTracking(true);
+    d->lbl->setFont(captionFont());
+    d->lbl->installEventFilter(this);
     InitProperties();
     resize(twipsToPixels(ButtonRules::NewSize));
 }
 
-Button::~Button() = default;
+Button::~Button()
+{
+    // The caption reports to the button's event filter: it goes while the button is whole.
+    delete d->lbl;
+}
+
+// The colour setters only store: the screen changes at the next state change or Show.
+#define VELTRIX_BUTTON_COLOUR(Name)                                                                                              \
+    uint Button::Name() const                                                                                                    \
+    {                                                                                                                            \
+        return d->m_##Name;                                                                                                      \
+    }                                                                                                                            \
+    void Button::set##Name(uint v)                                                                                               \
+    {                                                                                                                            \
+        d->m_##Name = v;                                                                                                         \
+        PropertyChanged(QStringLiteral(#Name));                                                                                  \
+    }
+VELTRIX_BUTTON_COLOUR(MouseDownBorderColor)
+VELTRIX_BUTTON_COLOUR(MouseDownBackColor)
+VELTRIX_BUTTON_COLOUR(MouseDownFontColor)
+VELTRIX_BUTTON_COLOUR(GetFocusBorderColor)
+VELTRIX_BUTTON_COLOUR(GetFocusBackColor)
+VELTRIX_BUTTON_COLOUR(GetFocusFontColor)
+VELTRIX_BUTTON_COLOUR(LostFocusBorderColor)
+VELTRIX_BUTTON_COLOUR(LostFocusBackColor)
+VELTRIX_BUTTON_COLOUR(LostFocusFontColor)
+#undef VELTRIX_BUTTON_COLOUR
+
+QPixmap Button::MouseIcon() const
+{
+    return d->m_MouseIcon;
+}
 
 QSize Button::sizeHint() const
 {
@@ -79,14 +132,14 @@ QSize Button::minimumSizeHint() const
 
 QFont Button::Font() const
 {
-    return lbl->font();
+    return d->lbl->font();
 }
 
 void Button::changeEvent(QEvent *e)
 {
     QFont f;
     if (takeOwnFont(e, f)) {
-        lbl->setFont(f);
+        d->lbl->setFont(f);
         PropertyChanged(QStringLiteral("Font"));
     }
     UserControl::changeEvent(e);
@@ -94,13 +147,13 @@ void Button::changeEvent(QEvent *e)
 
 void Button::resetFont()
 {
-    lbl->setFont(QFont()); // nothing resolved: the caption inherits the host's font
+    d->lbl->setFont(QFont()); // nothing resolved: the caption inherits the host's font
     PropertyChanged(QStringLiteral("Font"));
 }
 
 void Button::setMouseIcon(const QPixmap &v)
 {
-    m_MouseIcon = v;
+    d->m_MouseIcon = v;
     // The control's pointer is the custom kind: the picture, or the arrow without one.
     setCursor(*cursorFor(MousePointerConstants::vbCustom, v));
     PropertyChanged(QStringLiteral("MouseIcon"));
@@ -108,69 +161,69 @@ void Button::setMouseIcon(const QPixmap &v)
 
 QString Button::Caption() const
 {
-    return lbl->text();
+    return d->lbl->text();
 }
 
 void Button::setCaption(const QString &v)
 {
-    m_Caption = v;
-    lbl->setText(v);
+    d->m_Caption = v;
+    d->lbl->setText(v);
     PropertyChanged(QStringLiteral("Caption"));
 }
 
 void Button::applyColourSet(ColourSet set)
 {
-    uint border = m_LostFocusBorderColor, back = m_LostFocusBackColor, font = m_LostFocusFontColor;
+    uint border = d->m_LostFocusBorderColor, back = d->m_LostFocusBackColor, font = d->m_LostFocusFontColor;
     if (set == ColourSet::MouseDown) {
-        border = m_MouseDownBorderColor;
-        back = m_MouseDownBackColor;
-        font = m_MouseDownFontColor;
+        border = d->m_MouseDownBorderColor;
+        back = d->m_MouseDownBackColor;
+        font = d->m_MouseDownFontColor;
     } else if (set == ColourSet::GetFocus) {
-        border = m_GetFocusBorderColor;
-        back = m_GetFocusBackColor;
-        font = m_GetFocusFontColor;
+        border = d->m_GetFocusBorderColor;
+        back = d->m_GetFocusBackColor;
+        font = d->m_GetFocusFontColor;
     }
-    shp->setBorderColor(oleToColor(border, QApplication::palette(shp)));
+    d->shp->setBorderColor(oleToColor(border, QApplication::palette(d->shp)));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, oleToColor(back, QApplication::palette(this)));
     setPalette(pal);
-    QPalette text = lbl->palette();
-    text.setColor(QPalette::WindowText, oleToColor(font, QApplication::palette(lbl)));
-    lbl->setPalette(text);
+    QPalette text = d->lbl->palette();
+    text.setColor(QPalette::WindowText, oleToColor(font, QApplication::palette(d->lbl)));
+    d->lbl->setPalette(text);
 }
 
 void Button::InitProperties()
 {
-    m_MouseDownBorderColor = 0x00FFFF;
-    m_MouseDownBackColor = 255;
-    m_MouseDownFontColor = 0x00FF00;
-    m_GetFocusBorderColor = 0;
-    m_GetFocusBackColor = 0xFFFFFF;
-    m_GetFocusFontColor = 0xFF0000;
-    m_LostFocusBorderColor = 0;
-    m_LostFocusBackColor = 0xFFFFFF;
-    m_LostFocusFontColor = 0xFF0000;
-    m_Caption = DefaultCaption;
-    lbl->setText(m_Caption);
-    m_MouseIcon = QPixmap();
+    d->m_MouseDownBorderColor = 0x00FFFF;
+    d->m_MouseDownBackColor = 255;
+    d->m_MouseDownFontColor = 0x00FF00;
+    d->m_GetFocusBorderColor = 0;
+    d->m_GetFocusBackColor = 0xFFFFFF;
+    d->m_GetFocusFontColor = 0xFF0000;
+    d->m_LostFocusBorderColor = 0;
+    d->m_LostFocusBackColor = 0xFFFFFF;
+    d->m_LostFocusFontColor = 0xFF0000;
+    d->m_Caption = DefaultCaption;
+    d->lbl->setText(d->m_Caption);
+    d->m_MouseIcon = QPixmap();
     setCursor(Qt::ArrowCursor);
     UserControl_Show(); // a new instance already looks as it will when shown
 }
 
 void Button::WriteProperties(PropertyBag &bag) const
 {
-    bag.WriteProperty(QStringLiteral("MouseDownBorderColor"), m_MouseDownBorderColor, 0x00FFFFu);
-    bag.WriteProperty(QStringLiteral("MouseDownBackColor"), m_MouseDownBackColor, 255u);
-    bag.WriteProperty(QStringLiteral("MouseDownFontColor"), m_MouseDownFontColor, 0x00FF00u);
-    bag.WriteProperty(QStringLiteral("GetFocusBorderColor"), m_GetFocusBorderColor, 0u);
-    bag.WriteProperty(QStringLiteral("GetFocusBackColor"), m_GetFocusBackColor, 0xFFFFFFu);
-    bag.WriteProperty(QStringLiteral("GetFocusFontColor"), m_GetFocusFontColor, 0xFF0000u);
-    bag.WriteProperty(QStringLiteral("LostFocusBorderColor"), m_LostFocusBorderColor, 0u);
-    bag.WriteProperty(QStringLiteral("LostFocusBackColor"), m_LostFocusBackColor, 0xFFFFFFu);
-    bag.WriteProperty(QStringLiteral("LostFocusFontColor"), m_LostFocusFontColor, 0xFF0000u);
-    bag.WriteProperty(QStringLiteral("Font"), lbl->font(), AmbientFont());
-    bag.WriteProperty(QStringLiteral("MouseIcon"), m_MouseIcon, QPixmap());
-    bag.WriteProperty(QStringLiteral("Caption"), m_Caption, DefaultCaption);
+    bag.WriteProperty(QStringLiteral("MouseDownBorderColor"), d->m_MouseDownBorderColor, 0x00FFFFu);
+    bag.WriteProperty(QStringLiteral("MouseDownBackColor"), d->m_MouseDownBackColor, 255u);
+    bag.WriteProperty(QStringLiteral("MouseDownFontColor"), d->m_MouseDownFontColor, 0x00FF00u);
+    bag.WriteProperty(QStringLiteral("GetFocusBorderColor"), d->m_GetFocusBorderColor, 0u);
+    bag.WriteProperty(QStringLiteral("GetFocusBackColor"), d->m_GetFocusBackColor, 0xFFFFFFu);
+    bag.WriteProperty(QStringLiteral("GetFocusFontColor"), d->m_GetFocusFontColor, 0xFF0000u);
+    bag.WriteProperty(QStringLiteral("LostFocusBorderColor"), d->m_LostFocusBorderColor, 0u);
+    bag.WriteProperty(QStringLiteral("LostFocusBackColor"), d->m_LostFocusBackColor, 0xFFFFFFu);
+    bag.WriteProperty(QStringLiteral("LostFocusFontColor"), d->m_LostFocusFontColor, 0xFF0000u);
+    bag.WriteProperty(QStringLiteral("Font"), d->lbl->font(), AmbientFont());
+    bag.WriteProperty(QStringLiteral("MouseIcon"), d->m_MouseIcon, QPixmap());
+    bag.WriteProperty(QStringLiteral("Caption"), d->m_Caption, DefaultCaption);
 }
 
 void Button::ReadProperties(const PropertyBag &bag)
@@ -192,8 +245,8 @@ void Button::ReadProperties(const PropertyBag &bag)
 
 void Button::UserControl_Show()
 {
-    applyColourSet(m_states->show());
-    lbl->setText(m_Caption);
+    applyColourSet(d->m_states.show());
+    d->lbl->setText(d->m_Caption);
 }
 
 void Button::showEvent(QShowEvent *e)
@@ -211,8 +264,8 @@ void Button::resizeEvent(QResizeEvent *e)
         resize(twipsToPixels(ruled));
         return;
     }
-    shp->setGeometry(twipsToPixels(ButtonRules::shape(tw)));
-    lbl->setGeometry(twipsToPixels(ButtonRules::caption(tw)));
+    d->shp->setGeometry(twipsToPixels(ButtonRules::shape(tw)));
+    d->lbl->setGeometry(twipsToPixels(ButtonRules::caption(tw)));
 }
 
 void Button::focusInEvent(QFocusEvent *e)
@@ -220,7 +273,7 @@ void Button::focusInEvent(QFocusEvent *e)
     UserControl::focusInEvent(e);
     if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason)
         return; // the window came back; focus did not move
-    if (const auto set = m_states->focusIn())
+    if (const auto set = d->m_states.focusIn())
         applyColourSet(*set);
 }
 
@@ -229,7 +282,7 @@ void Button::focusOutEvent(QFocusEvent *e)
     UserControl::focusOutEvent(e);
     if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason)
         return;
-    applyColourSet(m_states->focusOut());
+    applyColourSet(d->m_states.focusOut());
 }
 
 void Button::raiseMouseMove(QMouseEvent *e)
@@ -248,7 +301,7 @@ void Button::mouseMoveEvent(QMouseEvent *e)
 
 bool Button::eventFilter(QObject *watched, QEvent *e)
 {
-    if (watched != lbl)
+    if (watched != d->lbl)
         return UserControl::eventFilter(watched, e);
     switch (e->type()) {
     case QEvent::MouseButtonPress: {
@@ -256,19 +309,20 @@ bool Button::eventFilter(QObject *watched, QEvent *e)
         const auto b = m->button() == Qt::LeftButton    ? ButtonStates::MouseButton::Left
                        : m->button() == Qt::RightButton ? ButtonStates::MouseButton::Right
                                                         : ButtonStates::MouseButton::Middle;
-        m_pressOnCaption = true;
-        if (const auto set = m_states->pressCaption(b))
+        d->m_pressOnCaption = true;
+        if (const auto set = d->m_states.pressCaption(b))
             applyColourSet(*set);
         return true;
     }
     case QEvent::MouseButtonRelease: {
         auto *m = static_cast<QMouseEvent *>(e);
-        applyColourSet(m_states->releaseCaption());
+        applyColourSet(d->m_states.releaseCaption());
         // A click is a left press and release on the caption; a double click's second press
         // is not one.
-        const bool click = m_pressOnCaption && m->button() == Qt::LeftButton && lbl->rect().contains(m->position().toPoint());
-        m_pressOnCaption = false;
-        if (click && m_states->clickCaption())
+        const bool click =
+            d->m_pressOnCaption && m->button() == Qt::LeftButton && d->lbl->rect().contains(m->position().toPoint());
+        d->m_pressOnCaption = false;
+        if (click && d->m_states.clickCaption())
             emit Click();
         return true;
     }

@@ -10,10 +10,9 @@ class QLabel;
 
 namespace Veltrix {
 
-class ButtonStates;
-class ButtonShape;
 enum class ColourSet;
 class PropertyBag;
+class ButtonPrivate;
 
 // A push button drawn from three layers: its own background, the border rectangle `shp` and
 // the caption label `lbl`, 25 twips inside. It shows one of three colour sets (border,
@@ -48,8 +47,8 @@ public:
     // The colour setters only store: the screen changes at the next state change or Show.
     // clang-format off
 #define VELTRIX_BUTTON_COLOUR(Name, Default)                                                                      \
-    uint Name() const { return m_##Name; }                                                                      \
-    void set##Name(uint v) { m_##Name = v; PropertyChanged(QStringLiteral(#Name)); }                            \
+    uint Name() const;                                                                                          \
+    void set##Name(uint v);                                                                                     \
     void reset##Name() { set##Name(Default); }
     // clang-format on
     VELTRIX_BUTTON_COLOUR(MouseDownBorderColor, 0x00FFFFu)
@@ -69,10 +68,7 @@ public:
     void resetFont();
 
     // The pointer picture over the control (the arrow while none is set).
-    QPixmap MouseIcon() const
-    {
-        return m_MouseIcon;
-    }
+    QPixmap MouseIcon() const;
     void setMouseIcon(const QPixmap &v);
     void resetMouseIcon()
     {
@@ -108,27 +104,12 @@ protected:
     void mouseMoveEvent(QMouseEvent *e) override;
 
 private:
-    void applyColourSet(ColourSet set);
-    void raiseMouseMove(QMouseEvent *e);
+    Q_DECL_HIDDEN void applyColourSet(ColourSet set);
+    Q_DECL_HIDDEN void raiseMouseMove(QMouseEvent *e);
     // The Show handling: the LostFocus colours and the stored caption.
-    void UserControl_Show();
+    Q_DECL_HIDDEN void UserControl_Show();
 
-    ButtonShape *shp;
-    QLabel *lbl;
-    std::unique_ptr<ButtonStates> m_states;
-    bool m_pressOnCaption = false; // a press on the caption awaits its release
-
-    uint m_MouseDownBorderColor = 0x00FFFF;
-    uint m_MouseDownBackColor = 255;
-    uint m_MouseDownFontColor = 0x00FF00;
-    uint m_GetFocusBorderColor = 0;
-    uint m_GetFocusBackColor = 0xFFFFFF;
-    uint m_GetFocusFontColor = 0xFF0000;
-    uint m_LostFocusBorderColor = 0;
-    uint m_LostFocusBackColor = 0xFFFFFF;
-    uint m_LostFocusFontColor = 0xFF0000;
-    QString m_Caption;
-    QPixmap m_MouseIcon;
+    std::unique_ptr<ButtonPrivate> d;
 };
 
 } // namespace Veltrix

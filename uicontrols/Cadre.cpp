@@ -6,23 +6,36 @@
 
 namespace Veltrix {
 
-Cadre::Cadre(QWidget *parent)
-    : UserControl(parent), cmd(new InnerPart(QStringLiteral("cmd"), this)), pic1(new InnerPart(QStringLiteral("pic1"), this)),
-      cmdCaption(new InnerPart(QStringLiteral("cmdCaption"), pic1)), Pic2(new InnerPart(QStringLiteral("Pic2"), this))
+// The four parts that hold the frame's values.
+class CadrePrivate {
+public:
+    InnerPart *cmd = nullptr;
+    InnerPart *pic1 = nullptr;
+    InnerPart *cmdCaption = nullptr;
+    InnerPart *Pic2 = nullptr;
+};
+
+Cadre::Cadre(QWidget *parent) : UserControl(parent), d(std::make_unique<CadrePrivate>())
 {
-    cmd->setRaised(true);
-    cmdCaption->setRaised(true);
-    for (InnerPart *part : {cmd, pic1, cmdCaption, Pic2})
+    d->cmd = new InnerPart(QStringLiteral("cmd"), this);
+    d->pic1 = new InnerPart(QStringLiteral("pic1"), this);
+    d->cmdCaption = new InnerPart(QStringLiteral("cmdCaption"), d->pic1);
+    d->Pic2 = new InnerPart(QStringLiteral("Pic2"), this);
+    d->cmd->setRaised(true);
+    d->cmdCaption->setRaised(true);
+    for (InnerPart *part : {d->cmd, d->pic1, d->cmdCaption, d->Pic2})
         part->setEnabled(false);
     // The parts lie under whatever the host puts on the frame.
-    Pic2->lower();
-    pic1->lower();
-    cmd->lower();
-    cmdCaption->setGeometry(twipsToPixels(QRect(0, CadreRules::CaptionBarTop, 0, CadreRules::CaptionBarHeight)));
+    d->Pic2->lower();
+    d->pic1->lower();
+    d->cmd->lower();
+    d->cmdCaption->setGeometry(twipsToPixels(QRect(0, CadreRules::CaptionBarTop, 0, CadreRules::CaptionBarHeight)));
     setMinimumSize(twipsToPixels(CadreRules::Minimum));
     InitProperties();
     resize(twipsToPixels(CadreRules::NewSize));
 }
+
+Cadre::~Cadre() = default;
 
 QSize Cadre::sizeHint() const
 {
@@ -36,57 +49,57 @@ QSize Cadre::minimumSizeHint() const
 
 uint Cadre::BackColor() const
 {
-    return pic1->BackColor();
+    return d->pic1->BackColor();
 }
 
 void Cadre::setBackColor(uint ole)
 {
-    pic1->setBackColor(ole);
-    Pic2->setBackColor(ole);
+    d->pic1->setBackColor(ole);
+    d->Pic2->setBackColor(ole);
     PropertyChanged(QStringLiteral("BackColor"));
 }
 
 uint Cadre::CaptionColor() const
 {
-    return cmdCaption->BackColor();
+    return d->cmdCaption->BackColor();
 }
 
 void Cadre::setCaptionColor(uint ole)
 {
-    cmdCaption->setBackColor(ole);
+    d->cmdCaption->setBackColor(ole);
     PropertyChanged(QStringLiteral("CaptionColor"));
 }
 
 uint Cadre::BorderColor() const
 {
-    return cmd->BackColor();
+    return d->cmd->BackColor();
 }
 
 void Cadre::setBorderColor(uint ole)
 {
-    cmd->setBackColor(ole);
+    d->cmd->setBackColor(ole);
     PropertyChanged(QStringLiteral("BorderColor"));
 }
 
 QString Cadre::Caption() const
 {
-    return cmdCaption->Caption();
+    return d->cmdCaption->Caption();
 }
 
 void Cadre::setCaption(const QString &text)
 {
-    cmdCaption->setCaption(text);
+    d->cmdCaption->setCaption(text);
     PropertyChanged(QStringLiteral("Caption"));
 }
 
 QFont Cadre::Font() const
 {
-    return cmdCaption->font();
+    return d->cmdCaption->font();
 }
 
 void Cadre::resetFont()
 {
-    cmdCaption->setFont(AmbientFont());
+    d->cmdCaption->setFont(AmbientFont());
     PropertyChanged(QStringLiteral("Font"));
 }
 
@@ -94,7 +107,7 @@ void Cadre::changeEvent(QEvent *e)
 {
     QFont f;
     if (takeOwnFont(e, f)) {
-        cmdCaption->setFont(f);
+        d->cmdCaption->setFont(f);
         PropertyChanged(QStringLiteral("Font"));
     }
     UserControl::changeEvent(e);
@@ -102,33 +115,33 @@ void Cadre::changeEvent(QEvent *e)
 
 void Cadre::InitProperties()
 {
-    pic1->setBackColor(0x00C0C000u);
-    Pic2->setBackColor(0x00C0C000u);
-    cmd->setBackColor(0x00C00000u);
-    cmdCaption->setBackColor(0x008000u);
-    cmdCaption->setCaption(QString());
+    d->pic1->setBackColor(0x00C0C000u);
+    d->Pic2->setBackColor(0x00C0C000u);
+    d->cmd->setBackColor(0x00C00000u);
+    d->cmdCaption->setBackColor(0x008000u);
+    d->cmdCaption->setCaption(QString());
 }
 
 void Cadre::WriteProperties(PropertyBag &bag) const
 {
     // Both panels share the colour: the body's write replaces the strip's.
-    bag.WriteProperty(QStringLiteral("BackColor"), pic1->BackColor(), DefaultBackColor);
-    bag.WriteProperty(QStringLiteral("BackColor"), Pic2->BackColor(), DefaultBackColor);
-    bag.WriteProperty(QStringLiteral("BorderColor"), cmd->BackColor(), DefaultBorderColor);
+    bag.WriteProperty(QStringLiteral("BackColor"), d->pic1->BackColor(), DefaultBackColor);
+    bag.WriteProperty(QStringLiteral("BackColor"), d->Pic2->BackColor(), DefaultBackColor);
+    bag.WriteProperty(QStringLiteral("BorderColor"), d->cmd->BackColor(), DefaultBorderColor);
     // The caption colour's default is the whole number 8000: a value of 8000 is left out.
-    bag.WriteProperty(QStringLiteral("CaptionColor"), cmdCaption->BackColor(), DefaultCaptionColor);
-    bag.WriteProperty(QStringLiteral("Caption"), cmdCaption->Caption(), QString());
-    bag.WriteProperty(QStringLiteral("Font"), cmdCaption->font(), AmbientFont());
+    bag.WriteProperty(QStringLiteral("CaptionColor"), d->cmdCaption->BackColor(), DefaultCaptionColor);
+    bag.WriteProperty(QStringLiteral("Caption"), d->cmdCaption->Caption(), QString());
+    bag.WriteProperty(QStringLiteral("Font"), d->cmdCaption->font(), AmbientFont());
 }
 
 void Cadre::ReadProperties(const PropertyBag &bag)
 {
-    pic1->setBackColor(bag.ReadProperty(QStringLiteral("BackColor"), DefaultBackColor).toUInt());
-    Pic2->setBackColor(bag.ReadProperty(QStringLiteral("BackColor"), DefaultBackColor).toUInt());
-    cmd->setBackColor(bag.ReadProperty(QStringLiteral("BorderColor"), DefaultBorderColor).toUInt());
-    cmdCaption->setBackColor(bag.ReadProperty(QStringLiteral("CaptionColor"), DefaultCaptionColor).toUInt());
-    cmdCaption->setCaption(bag.ReadProperty(QStringLiteral("Caption"), QString()).toString());
-    cmdCaption->setFont(bag.ReadProperty(QStringLiteral("Font"), AmbientFont()).value<QFont>());
+    d->pic1->setBackColor(bag.ReadProperty(QStringLiteral("BackColor"), DefaultBackColor).toUInt());
+    d->Pic2->setBackColor(bag.ReadProperty(QStringLiteral("BackColor"), DefaultBackColor).toUInt());
+    d->cmd->setBackColor(bag.ReadProperty(QStringLiteral("BorderColor"), DefaultBorderColor).toUInt());
+    d->cmdCaption->setBackColor(bag.ReadProperty(QStringLiteral("CaptionColor"), DefaultCaptionColor).toUInt());
+    d->cmdCaption->setCaption(bag.ReadProperty(QStringLiteral("Caption"), QString()).toString());
+    d->cmdCaption->setFont(bag.ReadProperty(QStringLiteral("Font"), AmbientFont()).value<QFont>());
 }
 
 void Cadre::resizeEvent(QResizeEvent *e)
@@ -141,11 +154,11 @@ void Cadre::resizeEvent(QResizeEvent *e)
         resize(twipsToPixels(l.size));
         return;
     }
-    cmd->setGeometry(twipsToPixels(l.cmd));
-    pic1->setGeometry(twipsToPixels(l.pic1));
-    Pic2->setGeometry(twipsToPixels(l.Pic2));
+    d->cmd->setGeometry(twipsToPixels(l.cmd));
+    d->pic1->setGeometry(twipsToPixels(l.pic1));
+    d->Pic2->setGeometry(twipsToPixels(l.Pic2));
     // The caption bar keeps its top and height.
-    cmdCaption->setGeometry(0, cmdCaption->y(), twipsToPixels(l.captionWidth), cmdCaption->height());
+    d->cmdCaption->setGeometry(0, d->cmdCaption->y(), twipsToPixels(l.captionWidth), d->cmdCaption->height());
 }
 
 } // namespace Veltrix

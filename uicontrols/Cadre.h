@@ -2,9 +2,13 @@
 
 #include "UserControl.h"
 
+#include <memory>
+
 #include <QFont>
 
 namespace Veltrix {
+
+class CadrePrivate;
 
 class InnerPart;
 
@@ -33,6 +37,7 @@ public:
     static constexpr uint DefaultCaptionColor = 8000u;
 
     explicit Cadre(QWidget *parent = nullptr);
+    ~Cadre() override;
 
     // Reads the caption strip; colours the strip and the body.
     uint BackColor() const;
@@ -71,10 +76,7 @@ protected:
     void changeEvent(QEvent *e) override;
 
 private:
-    InnerPart *cmd;
-    InnerPart *pic1;
-    InnerPart *cmdCaption;
-    InnerPart *Pic2;
+    std::unique_ptr<CadrePrivate> d;
 };
 
 } // namespace Veltrix

@@ -9,16 +9,25 @@
 
 namespace Veltrix {
 
-Img4MsAccessRpt::Img4MsAccessRpt(QWidget *parent) : UserControl(parent), img(new QLabel(this))
+// The label that shows the picture.
+class Img4MsAccessRptPrivate {
+public:
+    QLabel *img = nullptr;
+};
+
+Img4MsAccessRpt::Img4MsAccessRpt(QWidget *parent) : UserControl(parent), d(std::make_unique<Img4MsAccessRptPrivate>())
 {
-    img->setObjectName(QStringLiteral("img"));
-    img->setScaledContents(true);
+    d->img = new QLabel(this);
+    d->img->setObjectName(QStringLiteral("img"));
+    d->img->setScaledContents(true);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, oleToColor(0x80000005u, QApplication::palette(this)));
     setPalette(pal);
     resize(twipsToPixels(ImageHolderRules::NewSize));
 }
+
+Img4MsAccessRpt::~Img4MsAccessRpt() = default;
 
 QSize Img4MsAccessRpt::sizeHint() const
 {
@@ -34,25 +43,25 @@ void Img4MsAccessRpt::GetImage(const QString &FileName)
         image = reader.read();
     }
     if (image.isNull())
-        img->clear();
+        d->img->clear();
     else
-        img->setPixmap(QPixmap::fromImage(image));
+        d->img->setPixmap(QPixmap::fromImage(image));
 }
 
 void Img4MsAccessRpt::ClearPic()
 {
-    img->clear();
+    d->img->clear();
 }
 
 QPixmap Img4MsAccessRpt::picture() const
 {
-    return img->pixmap();
+    return d->img->pixmap();
 }
 
 void Img4MsAccessRpt::resizeEvent(QResizeEvent *e)
 {
     UserControl::resizeEvent(e);
-    img->setGeometry(twipsToPixels(ImageHolderRules::image(pixelsToTwips(size()))));
+    d->img->setGeometry(twipsToPixels(ImageHolderRules::image(pixelsToTwips(size()))));
 }
 
 } // namespace Veltrix

@@ -2,9 +2,13 @@
 
 #include "UserControl.h"
 
+#include <memory>
+
 class QLabel;
 
 namespace Veltrix {
+
+class Img4MsAccessRptPrivate;
 
 // Shows a picture loaded from a file, stretched to the control less a 10-twip margin.
 class VELTRIX_EXPORT Img4MsAccessRpt : public UserControl {
@@ -16,6 +20,7 @@ class VELTRIX_EXPORT Img4MsAccessRpt : public UserControl {
 
 public:
     explicit Img4MsAccessRpt(QWidget *parent = nullptr);
+    ~Img4MsAccessRpt() override;
 
     // Loads a bitmap, icon, cursor, GIF, JPEG or PNG file. Any failure (no name, no file,
     // unreadable or unknown contents) leaves the control empty, without a message.
@@ -35,7 +40,7 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
-    QLabel *img;
+    std::unique_ptr<Img4MsAccessRptPrivate> d;
 };
 
 } // namespace Veltrix

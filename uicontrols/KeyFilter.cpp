@@ -2,6 +2,8 @@
 
 #include "DateSupervisor.h"
 
+#include <QTextBoundaryFinder>
+
 namespace Veltrix {
 
 namespace {
@@ -146,6 +148,20 @@ QString withoutHalfCharacters(const QString &text)
         }
     }
     return whole;
+}
+
+QList<qsizetype> graphemeEnds(const QString &text)
+{
+    QList<qsizetype> ends;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary())
+        ends.append(at);
+    return ends;
+}
+
+int graphemeCount(const QString &text)
+{
+    return int(graphemeEnds(text).size());
 }
 
 ConvertedText convertFieldText(CaseType::Value mode, const QString &text, int caret)

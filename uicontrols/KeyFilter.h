@@ -2,6 +2,7 @@
 
 #include "Veltrix.h"
 
+#include <QList>
 #include <QString>
 
 namespace Veltrix {
@@ -32,6 +33,13 @@ QString convertTextCase(CaseType::Value mode, const QString &text);
 // A text without the halves of characters outside the basic plane that lost their other half
 // (cut by a length limit, or typed as one 16-bit code): never half a character in the field.
 QString withoutHalfCharacters(const QString &text);
+
+// How many characters a reader sees in a text: a letter with its combining marks, a flag, an emoji
+// sequence each count one (grapheme clusters).
+int graphemeCount(const QString &text);
+
+// Where each of those characters ends in the text, in order (the last is the text's length).
+QList<qsizetype> graphemeEnds(const QString &text);
 
 // The field's converted text and where its caret goes: after the converted form of what stood
 // before the caret, so a conversion that changes the length ("ß" to "SS") keeps the caret

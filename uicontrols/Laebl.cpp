@@ -24,25 +24,49 @@ QFont messageFont()
 
 } // namespace
 
-Laebl::Laebl(QWidget *parent) : UserControl(parent), lbl(new QLabel(this))
+// The label, the effects' timers and where the effect stands.
+class LaeblPrivate {
+public:
+    QLabel *lbl = nullptr;
+    QTimer *t[3] = {};
+    LaeblState m_state;
+    uint m_BackColor = Laebl::DefaultBackColor;
+};
+
+Laebl::Laebl(QWidget *parent) : UserControl(parent), d(std::make_unique<LaeblPrivate>())
 {
+    d->lbl = new QLabel(this);
     setAutoFillBackground(true);
-    lbl->setObjectName(QStringLiteral("lbl"));
-    lbl->setAutoFillBackground(false); // transparent: the control's background shows through
-    lbl->setFont(messageFont());
-    lbl->hide();
-    lbl->installEventFilter(this);
+    d->lbl->setObjectName(QStringLiteral("lbl"));
+    d->lbl->setAutoFillBackground(false); // transparent: the control's background shows through
+    d->lbl->setFont(messageFont());
+    d->lbl->hide();
+    d->lbl->installEventFilter(this);
     for (int i = 0; i < 3; ++i) {
-        t[i] = new QTimer(this);
-        t[i]->setObjectName(QStringLiteral("t(%1)").arg(i));
-        t[i]->setInterval(laeblInterval(LaeblState::Timer(i)));
-        connect(t[i], &QTimer::timeout, this, &Laebl::onTick);
+        d->t[i] = new QTimer(this);
+        d->t[i]->setObjectName(QStringLiteral("t(%1)").arg(i));
+        d->t[i]->setInterval(laeblInterval(LaeblState::Timer(i)));
+        connect(d->t[i], &QTimer::timeout, this, &Laebl::onTick);
     }
     InitProperties();
     resize(twipsToPixels(LaeblRules::NewSize));
 }
 
-Laebl::~Laebl() = default;
+Laebl::~Laebl()
+{
+    // The label reports to the control's event filter: it goes while the control is whole.
+    delete d->lbl;
+}
+
+const LaeblState &Laebl::state() const
+{
+    return d->m_state;
+}
+
+uint Laebl::BackColor() const
+{
+    return d->m_BackColor;
+}
 
 QSize Laebl::sizeHint() const
 {
@@ -51,36 +75,36 @@ QSize Laebl::sizeHint() const
 
 void Laebl::Show(const QString &Caption, uint FontColor, Veltrix::ShowType::Value ShowType)
 {
-    for (QTimer *timer : t)
+    for (QTimer *timer : d->t)
         timer->stop();
-    QPalette pal = lbl->palette();
-    pal.setColor(QPalette::WindowText, oleToColor(FontColor, QApplication::palette(lbl)));
-    lbl->setPalette(pal);
-    m_state = laeblShow(m_state, Caption, ShowType);
+    QPalette pal = d->lbl->palette();
+    pal.setColor(QPalette::WindowText, oleToColor(FontColor, QApplication::palette(d->lbl)));
+    d->lbl->setPalette(pal);
+    d->m_state = laeblShow(d->m_state, Caption, ShowType);
     apply();
-    if (m_state.running != LaeblState::None)
-        t[m_state.running]->start();
+    if (d->m_state.running != LaeblState::None)
+        d->t[d->m_state.running]->start();
 }
 
 void Laebl::onTick()
 {
-    m_state = laeblTick(m_state);
+    d->m_state = laeblTick(d->m_state);
     apply();
     for (int i = 0; i < 3; ++i)
-        if (i != m_state.running)
-            t[i]->stop();
+        if (i != d->m_state.running)
+            d->t[i]->stop();
 }
 
 void Laebl::apply()
 {
-    if (lbl->text() != m_state.text)
-        lbl->setText(m_state.text);
-    lbl->setVisible(m_state.visible);
+    if (d->lbl->text() != d->m_state.text)
+        d->lbl->setText(d->m_state.text);
+    d->lbl->setVisible(d->m_state.visible);
 }
 
 void Laebl::setBackColor(uint ole)
 {
-    m_BackColor = ole;
+    d->m_BackColor = ole;
     QPalette pal = palette();
     pal.setColor(QPalette::Window, oleToColor(ole, QApplication::palette(this)));
     setPalette(pal);
@@ -89,12 +113,12 @@ void Laebl::setBackColor(uint ole)
 
 QFont Laebl::Font() const
 {
-    return lbl->font();
+    return d->lbl->font();
 }
 
 void Laebl::resetFont()
 {
-    lbl->setFont(AmbientFont());
+    d->lbl->setFont(AmbientFont());
     PropertyChanged(QStringLiteral("Font"));
 }
 
@@ -102,7 +126,7 @@ void Laebl::changeEvent(QEvent *e)
 {
     QFont f;
     if (takeOwnFont(e, f)) {
-        lbl->setFont(f);
+        d->lbl->setFont(f);
         PropertyChanged(QStringLiteral("Font"));
     }
     UserControl::changeEvent(e);
@@ -110,7 +134,7 @@ void Laebl::changeEvent(QEvent *e)
 
 QVariant Laebl::Alignment() const
 {
-    const Qt::Alignment h = lbl->alignment() & Qt::AlignHorizontal_Mask;
+    const Qt::Alignment h = d->lbl->alignment() & Qt::AlignHorizontal_Mask;
     const qint16 n = h & Qt::AlignRight ? 1 : h & Qt::AlignHCenter ? 2 : 0;
     return QVariant::fromValue(n);
 }
@@ -124,18 +148,18 @@ bool Laebl::setAlignment(const QVariant &v)
     const auto a = n == 1   ? AlignmentConstants::vbRightJustify
                    : n == 2 ? AlignmentConstants::vbCenter
                             : AlignmentConstants::vbLeftJustify;
-    lbl->setAlignment(alignmentFlags(a) | (lbl->alignment() & Qt::AlignVertical_Mask));
+    d->lbl->setAlignment(alignmentFlags(a) | (d->lbl->alignment() & Qt::AlignVertical_Mask));
     return true;
 }
 
 bool Laebl::RightToLeft() const
 {
-    return lbl->layoutDirection() == Qt::RightToLeft;
+    return d->lbl->layoutDirection() == Qt::RightToLeft;
 }
 
 void Laebl::setRightToLeft(bool on)
 {
-    lbl->setLayoutDirection(on ? Qt::RightToLeft : Qt::LeftToRight);
+    d->lbl->setLayoutDirection(on ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
 void Laebl::InitProperties()
@@ -145,14 +169,14 @@ void Laebl::InitProperties()
 
 void Laebl::WriteProperties(PropertyBag &bag) const
 {
-    bag.WriteProperty(QStringLiteral("BackColor"), m_BackColor, DefaultBackColor);
-    bag.WriteProperty(QStringLiteral("Font"), lbl->font(), AmbientFont());
+    bag.WriteProperty(QStringLiteral("BackColor"), d->m_BackColor, DefaultBackColor);
+    bag.WriteProperty(QStringLiteral("Font"), d->lbl->font(), AmbientFont());
 }
 
 void Laebl::ReadProperties(const PropertyBag &bag)
 {
-    m_BackColor = bag.ReadProperty(QStringLiteral("BackColor"), DefaultBackColor).toUInt();
-    lbl->setFont(bag.ReadProperty(QStringLiteral("Font"), AmbientFont()).value<QFont>());
+    d->m_BackColor = bag.ReadProperty(QStringLiteral("BackColor"), DefaultBackColor).toUInt();
+    d->lbl->setFont(bag.ReadProperty(QStringLiteral("Font"), AmbientFont()).value<QFont>());
 }
 
 void Laebl::showEvent(QShowEvent *e)
@@ -160,22 +184,22 @@ void Laebl::showEvent(QShowEvent *e)
     UserControl::showEvent(e);
     // Each showing applies the stored background.
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, oleToColor(m_BackColor, QApplication::palette(this)));
+    pal.setColor(QPalette::Window, oleToColor(d->m_BackColor, QApplication::palette(this)));
     setPalette(pal);
 }
 
 void Laebl::resizeEvent(QResizeEvent *e)
 {
     UserControl::resizeEvent(e);
-    lbl->setGeometry(rect());
+    d->lbl->setGeometry(rect());
 }
 
 bool Laebl::eventFilter(QObject *watched, QEvent *e)
 {
     // A hidden label receives no clicks, so only a showing one raises Click.
-    if (watched == lbl && e->type() == QEvent::MouseButtonRelease) {
+    if (watched == d->lbl && e->type() == QEvent::MouseButtonRelease) {
         auto *m = static_cast<QMouseEvent *>(e);
-        if (lbl->isVisible() && lbl->rect().contains(m->position().toPoint()))
+        if (d->lbl->isVisible() && d->lbl->rect().contains(m->position().toPoint()))
             emit Click();
         return true;
     }

@@ -5,11 +5,14 @@
 
 #include <QFont>
 #include <QVariant>
+#include <memory>
 
 class QLabel;
 class QTimer;
 
 namespace Veltrix {
+
+class LaeblPrivate;
 
 // A label that shows a short message for a few seconds and hides it: at once (Manifestation),
 // blinking (Gloss) or sliding in from the right and out to the left (Scroll). The message is
@@ -38,7 +41,7 @@ public:
     Q_INVOKABLE void Show(const QString &Caption, uint FontColor = 255,
                           Veltrix::ShowType::Value ShowType = ShowType::Manifestation);
 
-    uint BackColor() const { return m_BackColor; }
+    uint BackColor() const;
     void setBackColor(uint ole);
     void resetBackColor() { setBackColor(DefaultBackColor); }
 
@@ -58,7 +61,7 @@ public:
     void setRightToLeft(bool on);
 
     // Where the effect stands (for the host's tests and the timers).
-    const LaeblState &state() const { return m_state; }
+    const LaeblState &state() const;
 
     QSize sizeHint() const override;
 
@@ -77,13 +80,10 @@ protected:
     void changeEvent(QEvent *e) override;
 
 private:
-    void onTick();
-    void apply();
+    Q_DECL_HIDDEN void onTick();
+    Q_DECL_HIDDEN void apply();
 
-    QLabel *lbl;
-    QTimer *t[3];
-    LaeblState m_state;
-    uint m_BackColor = DefaultBackColor;
+    std::unique_ptr<LaeblPrivate> d;
 };
 
 } // namespace Veltrix

@@ -11,20 +11,36 @@
 
 namespace Veltrix {
 
-Mover::Mover(QWidget *parent) : UserControl(parent), tmr(new QTimer(this))
+// The start timer, the hooked window and the drag under way.
+class MoverPrivate {
+public:
+    QTimer *tmr = nullptr;
+    QPointer<QWidget> m_form; // the hooked window
+    bool m_enabled = false;
+    bool m_dragging = false;
+    QPointF m_start; // the last pointer position seen while not dragging
+};
+
+Mover::Mover(QWidget *parent) : UserControl(parent), d(std::make_unique<MoverPrivate>())
 {
+    d->tmr = new QTimer(this);
     setObjectName(QStringLiteral("Mover"));
     setFixedSize(twipsToPixels(FixedControlRules::Size));
-    tmr->setObjectName(QStringLiteral("tmr"));
-    tmr->setInterval(1000);
-    connect(tmr, &QTimer::timeout, this, &Mover::onTimer);
-    tmr->start();
+    d->tmr->setObjectName(QStringLiteral("tmr"));
+    d->tmr->setInterval(1000);
+    connect(d->tmr, &QTimer::timeout, this, &Mover::onTimer);
+    d->tmr->start();
     QWidget::setVisible(false); // a running program never shows it
 }
 
 Mover::~Mover()
 {
     unhook();
+}
+
+bool Mover::Enabled() const
+{
+    return d->m_enabled;
 }
 
 void Mover::setVisible(bool visible)
@@ -71,9 +87,9 @@ void Mover::onTimer()
 {
     if (!UserMode())
         return; // a form designer holds it: keep waiting
-    tmr->stop();
+    d->tmr->stop();
     hook(); // a window that cannot be hooked leaves the mover doing nothing
-    m_enabled = true;
+    d->m_enabled = true;
 }
 
 void Mover::hook()
@@ -82,7 +98,7 @@ void Mover::hook()
     QWidget *form = parentWidget() ? window() : nullptr;
     if (!form)
         return;
-    m_form = form;
+    d->m_form = form;
     form->setMouseTracking(true); // moves without a button set the drag's start
     form->installEventFilter(this);
     form->setCursor(Qt::ArrowCursor); // the custom pointer kind without a picture
@@ -90,10 +106,10 @@ void Mover::hook()
 
 void Mover::unhook()
 {
-    if (m_form)
-        m_form->removeEventFilter(this);
-    m_form = nullptr;
-    m_dragging = false;
+    if (d->m_form)
+        d->m_form->removeEventFilter(this);
+    d->m_form = nullptr;
+    d->m_dragging = false;
 }
 
 void Mover::setEnabled(bool on)
@@ -109,44 +125,44 @@ void Mover::setEnabled(bool on)
         hook();
     else
         unhook();
-    m_enabled = on;
+    d->m_enabled = on;
 }
 
 bool Mover::eventFilter(QObject *watched, QEvent *e)
 {
-    if (watched != m_form)
+    if (watched != d->m_form)
         return UserControl::eventFilter(watched, e);
     switch (e->type()) {
     case QEvent::MouseButtonPress: {
         auto *m = static_cast<QMouseEvent *>(e);
         // Qt hands a control's unused clicks to its window: only the bare surface drags.
-        if (m->button() == Qt::RightButton || m_form->childAt(m->position().toPoint()))
+        if (m->button() == Qt::RightButton || d->m_form->childAt(m->position().toPoint()))
             break;
         if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
             // A Wayland client cannot place its window; the compositor moves it.
-            if (QWindow *w = m_form->windowHandle())
+            if (QWindow *w = d->m_form->windowHandle())
                 w->startSystemMove();
             break;
         }
-        m_dragging = true;
-        m_form->setCursor(dragCursor());
+        d->m_dragging = true;
+        d->m_form->setCursor(dragCursor());
         break;
     }
     case QEvent::MouseButtonRelease:
-        m_dragging = false;
-        m_form->setCursor(Qt::ArrowCursor);
+        d->m_dragging = false;
+        d->m_form->setCursor(Qt::ArrowCursor);
         break;
     case QEvent::MouseMove: {
         auto *m = static_cast<QMouseEvent *>(e);
         if (m->buttons() == Qt::RightButton)
             break;
         const QPointF pos = m->position();
-        if (!m_dragging) {
-            m_start = pos;
+        if (!d->m_dragging) {
+            d->m_start = pos;
             break;
         }
-        const QPoint delta = (pos - m_start).toPoint();
-        m_form->move(m_form->pos() + delta);
+        const QPoint delta = (pos - d->m_start).toPoint();
+        d->m_form->move(d->m_form->pos() + delta);
         break;
     }
     default:

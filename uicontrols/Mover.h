@@ -5,10 +5,13 @@
 #include <QCursor>
 #include <QPointF>
 #include <QPointer>
+#include <memory>
 
 class QTimer;
 
 namespace Veltrix {
+
+class MoverPrivate;
 
 // Lets the operator drag the whole window by its bare surface. Invisible in a running program
 // (a green square in a form designer); a second after it starts it hooks its window's mouse
@@ -30,7 +33,7 @@ public:
     // Whether the window is hooked. In a form designer setting it only says it cannot be
     // changed there; in a running program true hooks the window at once and false lets it go.
     // Hides QWidget::setEnabled on purpose: the hook is not the (invisible) widget's state.
-    bool Enabled() const { return m_enabled; }
+    bool Enabled() const;
     void setEnabled(bool on);
 
     // The pointer shown while dragging: 32 x 32, hot spot (10, 10).
@@ -49,15 +52,11 @@ protected:
     void ambientUserModeChanged() override;
 
 private:
-    void onTimer();
-    void hook();
-    void unhook();
+    Q_DECL_HIDDEN void onTimer();
+    Q_DECL_HIDDEN void hook();
+    Q_DECL_HIDDEN void unhook();
 
-    QTimer *tmr;
-    QPointer<QWidget> m_form; // the hooked window
-    bool m_enabled = false;
-    bool m_dragging = false;
-    QPointF m_start; // the last pointer position seen while not dragging
+    std::unique_ptr<MoverPrivate> d;
 };
 
 } // namespace Veltrix

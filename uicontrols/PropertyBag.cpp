@@ -6,6 +6,34 @@
 
 namespace Veltrix {
 
+class PropertyBagPrivate {
+public:
+    QList<std::pair<QString, QVariant>> entries;
+};
+
+PropertyBag::PropertyBag() : d(std::make_unique<PropertyBagPrivate>()) {}
+
+PropertyBag::PropertyBag(const PropertyBag &other) : d(std::make_unique<PropertyBagPrivate>(*other.d)) {}
+
+PropertyBag &PropertyBag::operator=(const PropertyBag &other)
+{
+    if (this != &other)
+        *d = *other.d;
+    return *this;
+}
+
+PropertyBag::~PropertyBag() = default;
+
+int PropertyBag::size() const
+{
+    return int(d->entries.size());
+}
+
+void PropertyBag::clear()
+{
+    d->entries.clear();
+}
+
 bool PropertyBag::sameValue(const QVariant &a, const QVariant &b)
 {
     const int pixmap = QMetaType::QPixmap;
@@ -25,20 +53,20 @@ bool PropertyBag::sameValue(const QVariant &a, const QVariant &b)
 
 void PropertyBag::WriteProperty(const QString &name, const QVariant &value, const QVariant &defaultValue)
 {
-    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+    for (auto it = d->entries.begin(); it != d->entries.end(); ++it) {
         if (it->first == name) {
-            m_entries.erase(it);
+            d->entries.erase(it);
             break;
         }
     }
     if (defaultValue.isValid() && sameValue(value, defaultValue))
         return;
-    m_entries.append({name, value});
+    d->entries.append({name, value});
 }
 
 QVariant PropertyBag::ReadProperty(const QString &name, const QVariant &defaultValue) const
 {
-    for (const auto &[n, v] : m_entries)
+    for (const auto &[n, v] : d->entries)
         if (n == name)
             return v;
     return defaultValue;
@@ -46,7 +74,7 @@ QVariant PropertyBag::ReadProperty(const QString &name, const QVariant &defaultV
 
 bool PropertyBag::contains(const QString &name) const
 {
-    for (const auto &e : m_entries)
+    for (const auto &e : d->entries)
         if (e.first == name)
             return true;
     return false;
@@ -55,7 +83,7 @@ bool PropertyBag::contains(const QString &name) const
 QStringList PropertyBag::names() const
 {
     QStringList out;
-    for (const auto &e : m_entries)
+    for (const auto &e : d->entries)
         out << e.first;
     return out;
 }

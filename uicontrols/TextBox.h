@@ -18,6 +18,7 @@ namespace Veltrix {
 class DateSupervisor;
 class PropertyBag;
 class TextField;
+class TextBoxPrivate;
 
 // A text field that filters what is typed (any text, no digits, whole numbers, decimal numbers
 // or a day/month/year date checked digit by digit), converts its case, and passes the field's
@@ -60,84 +61,86 @@ public:
     explicit TextBox(QWidget *parent = nullptr);
     ~TextBox() override;
 
-    CharacterType::Value AcceptType() const { return m_AcceptType; }
+    CharacterType::Value AcceptType() const;
     // Empties the field and the stored Text (raising Change when there was text); the new mode
     // judges the next typed character.
     void setAcceptType(CharacterType::Value v);
     void resetAcceptType() { setAcceptType(CharacterType::All); }
 
-    CaseType::Value ConvertCase() const { return m_ConvertCase; }
+    CaseType::Value ConvertCase() const;
     void setConvertCase(CaseType::Value v);
     void resetConvertCase() { setConvertCase(CaseType::Both); }
 
-    uint BackColor() const { return m_BackColor; }
+    uint BackColor() const;
     void setBackColor(uint v);
     void resetBackColor() { setBackColor(0xFFFFFF); }
 
-    uint ForeColor() const { return m_ForeColor; }
+    uint ForeColor() const;
     void setForeColor(uint v);
     void resetForeColor() { setForeColor(0); }
 
     // The control's own enabled state as set on it (QWidget::setEnabled, through any pointer);
     // the field follows it. A host that disables the form or a frame around the box disables
     // the field too but leaves this value, which is saved with the form, as it was.
-    bool Enabled() const { return m_Enabled; }
+    bool Enabled() const;
     void resetEnabled() { setEnabled(true); }
 
-    BorderStyleConstants::Value BorderStyle() const { return m_BorderStyle; }
+    BorderStyleConstants::Value BorderStyle() const;
     void setBorderStyle(BorderStyleConstants::Value v);
     void resetBorderStyle() { setBorderStyle(BorderStyleConstants::ThreeDimension); }
 
     // The field's text as the change handling last stored it.
-    QString Text() const { return m_Text; }
+    QString Text() const;
     void setText(const QString &v);
     void resetText() { setText(QString()); }
 
     // The selection as last assigned (or loaded), not the field's current one.
-    QString SelText() const { return m_SelText; }
+    QString SelText() const;
     void setSelText(const QString &v);
     void resetSelText() { setSelText(QString()); }
-    double SelStart() const { return m_SelStart; }
+    double SelStart() const;
     void setSelStart(double v);
     void resetSelStart() { setSelStart(0); }
-    double SelLength() const { return m_SelLength; }
+    double SelLength() const;
     void setSelLength(double v);
     void resetSelLength() { setSelLength(0); }
 
-    bool RightToLeft() const { return m_RightToLeft; }
+    bool RightToLeft() const;
     void setRightToLeft(bool v);
     void resetRightToLeft() { setRightToLeft(false); }
 
-    QString PasswordChar() const { return m_PasswordChar; }
+    QString PasswordChar() const;
     void setPasswordChar(const QString &v);
     void resetPasswordChar() { setPasswordChar(QString()); }
 
-    // How many 16-bit codes the operator may type, pasting included (0: the field's ceiling of
-    // 32767). It limits typing only: text set in code, or already in the box, stays whole, and a
-    // longer text may be edited but not lengthened. A typed character goes in whole, converted,
-    // or not at all: one outside the basic plane, or one the case conversion lengthens ("ß" to
-    // "SS"), that does not fit is left out.
-    double MaxLength() const { return m_MaxLength; }
+    // How many characters the operator may type, counted as a reader sees them (a letter with its
+    // accents, a flag, an emoji sequence: one each), by every way in: typing, an input method's
+    // text, pasting and dropping (0: the field's ceiling of 32767). It limits typing only: text set
+    // in code, or already in the box, stays whole, and a longer text may be edited but not
+    // lengthened. One rule for all: a character goes in whole, converted, or not at all, and the
+    // first that does not fit (one the case conversion lengthens, "ß" to "SS", counts as long as
+    // it will be) ends what goes in, so "straße" into five upper-case characters gives "STRA".
+    double MaxLength() const;
     void setMaxLength(double v);
     void resetMaxLength() { setMaxLength(0); }
 
     // A locked box never changes its text by a key: not even the date mode's emptying keys.
-    bool Locked() const { return m_Locked; }
+    bool Locked() const;
     void setLocked(bool v);
     void resetLocked() { setLocked(false); }
 
-    AppearanceConstants::Value Appearance() const { return m_Appearance; }
+    AppearanceConstants::Value Appearance() const;
     void setAppearance(AppearanceConstants::Value v);
     void resetAppearance() { setAppearance(AppearanceConstants::FixedSingle); }
 
-    AlignmentConstants::Value Alignment() const { return m_Alignment; }
+    AlignmentConstants::Value Alignment() const;
     void setAlignment(AlignmentConstants::Value v);
     void resetAlignment() { setAlignment(AlignmentConstants::vbLeftJustify); }
 
     // Kept for the host; the field is not bound to it and it is not saved.
-    QObject *DataSource() const { return m_DataSource; }
+    QObject *DataSource() const;
     void setDataSource(QObject *v);
-    QString DataField() const { return m_DataField; }
+    QString DataField() const;
     void setDataField(const QString &v);
     void resetDataField() { setDataField(QString()); }
 
@@ -183,72 +186,50 @@ private:
     friend class TextField;
 
     // The field's events, in the order the control handles them.
-    void fieldKeyPress(QKeyEvent *e);
-    void fieldKeyRelease(QKeyEvent *e);
-    void fieldTyped(const QString &text);
-    void fieldMousePress(QMouseEvent *e);
-    void fieldMouseRelease(QMouseEvent *e);
-    void fieldMouseMove(QMouseEvent *e);
-    void fieldDoubleClick(QMouseEvent *e);
-    void fieldFocusOut(QFocusEvent *e);
-    void fieldTextChanged();
-    void fieldCaretMoved();
+    Q_DECL_HIDDEN void fieldKeyPress(QKeyEvent *e);
+    Q_DECL_HIDDEN void fieldKeyRelease(QKeyEvent *e);
+    Q_DECL_HIDDEN void fieldTyped(const QString &text);
+    Q_DECL_HIDDEN void fieldMousePress(QMouseEvent *e);
+    Q_DECL_HIDDEN void fieldMouseRelease(QMouseEvent *e);
+    Q_DECL_HIDDEN void fieldMouseMove(QMouseEvent *e);
+    Q_DECL_HIDDEN void fieldDoubleClick(QMouseEvent *e);
+    Q_DECL_HIDDEN void fieldFocusOut(QFocusEvent *e);
+    Q_DECL_HIDDEN void fieldTextChanged();
+    Q_DECL_HIDDEN void fieldCaretMoved();
 
     // A typed character through the filter, the case conversion and KeyPress; the code the
     // field receives (0: none).
-    qint16 judgeTypedCharacter(qint16 k);
-    // Types the character a KeyPress handler chose in place of the one pressed.
-    void typeCode(qint16 k);
+    Q_DECL_HIDDEN qint16 judgeTypedCharacter(qint16 k);
+    // Types the character a KeyPress handler chose in place of the one pressed; false when it
+    // was a character that did not fit.
+    Q_DECL_HIDDEN bool typeCode(qint16 k);
     // Whether text may arrive without a typed character (paste, drop).
-    bool acceptsUntypedText() const;
+    Q_DECL_HIDDEN bool acceptsUntypedText() const;
     // The operator's limit (MaxLength, else the field's ceiling).
-    int typingLimit() const;
+    Q_DECL_HIDDEN int typingLimit() const;
     // The longest start of `inserted`, in whole characters, that keeps the converted text within
     // the limit (or no longer than it is), put at the caret (replacing the selection or not).
-    QString fittingPart(const QString &inserted, bool replacesSelection) const;
+    Q_DECL_HIDDEN QString fittingPart(const QString &inserted, bool replacesSelection) const;
     // Types one character when it fits whole; false when it was left out.
-    bool insertTyped(const QString &character);
+    Q_DECL_HIDDEN bool insertTyped(const QString &character);
     // Pastes the clipboard as typed text.
-    void pasteTyped(QClipboard::Mode mode);
-    void showRightClickMessage();
-    void emitMouse(void (TextBox::*signal)(short &, short &, float &, float &), QMouseEvent *e, Qt::MouseButtons buttons);
-    const DateSupervisor &dateSupervisor();
+    Q_DECL_HIDDEN void pasteTyped(QClipboard::Mode mode);
+    Q_DECL_HIDDEN void showRightClickMessage();
+    Q_DECL_HIDDEN void emitMouse(void (TextBox::*signal)(short &, short &, float &, float &), QMouseEvent *e,
+                                 Qt::MouseButtons buttons);
+    Q_DECL_HIDDEN const DateSupervisor &dateSupervisor();
 
-    void applyColors();
-    void applyBorder();
-    void applySelStart();
-    void applySelLength();
-    void applyPointer();
-    void updatePlaceholder();
+    Q_DECL_HIDDEN void applyColors();
+    Q_DECL_HIDDEN void applyBorder();
+    Q_DECL_HIDDEN void applySelStart();
+    Q_DECL_HIDDEN void applySelLength();
+    Q_DECL_HIDDEN void applyPointer();
+    Q_DECL_HIDDEN void updatePlaceholder();
     // The Show handling: every stored value to the field, then AcceptType and ConvertCase.
-    void UserControl_Show();
-    void runPendingShow();
+    Q_DECL_HIDDEN void UserControl_Show();
+    Q_DECL_HIDDEN void runPendingShow();
 
-    TextField *txt;
-    std::unique_ptr<DateSupervisor> m_dateSupervisor;
-
-    CharacterType::Value m_AcceptType = CharacterType::All;
-    CaseType::Value m_ConvertCase = CaseType::Both;
-    uint m_BackColor = 0xFFFFFF;
-    uint m_ForeColor = 0;
-    bool m_Enabled = true;
-    BorderStyleConstants::Value m_BorderStyle = BorderStyleConstants::ThreeDimension;
-    AppearanceConstants::Value m_Appearance = AppearanceConstants::FixedSingle;
-    AlignmentConstants::Value m_Alignment = AlignmentConstants::vbLeftJustify;
-    QString m_Text;
-    QString m_SelText;
-    double m_SelStart = 0;
-    double m_SelLength = 0;
-    bool m_RightToLeft = false;
-    QString m_PasswordChar;
-    double m_MaxLength = 0;
-    bool m_Locked = false;
-    QPointer<QObject> m_DataSource;
-    QString m_DataField;
-
-    bool m_showPending = true; // the Show handling runs at the next show
-    bool m_convertingCase = false;
-    QString m_fieldText; // the field's text when Change was last raised
+    std::unique_ptr<TextBoxPrivate> d;
 };
 
 } // namespace Veltrix

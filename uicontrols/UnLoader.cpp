@@ -38,14 +38,24 @@ protected:
 
 } // namespace
 
-UnLoader::UnLoader(QWidget *parent)
-    : UserControl(parent), Picture2(new InnerPart(QStringLiteral("Picture2"), this)), CmdClose(new CloseButton(Picture2))
+// The panel and its close button.
+class UnLoaderPrivate {
+public:
+    InnerPart *Picture2 = nullptr;
+    QAbstractButton *CmdClose = nullptr;
+};
+
+UnLoader::UnLoader(QWidget *parent) : UserControl(parent), d(std::make_unique<UnLoaderPrivate>())
 {
+    d->Picture2 = new InnerPart(QStringLiteral("Picture2"), this);
+    d->CmdClose = new CloseButton(d->Picture2);
     setFixedSize(twipsToPixels(FixedControlRules::Size));
-    Picture2->setGeometry(twipsToPixels(UnLoaderRules::Panel));
-    CmdClose->setGeometry(twipsToPixels(UnLoaderRules::CloseButton));
-    connect(CmdClose, &QAbstractButton::clicked, this, &UnLoader::onClose);
+    d->Picture2->setGeometry(twipsToPixels(UnLoaderRules::Panel));
+    d->CmdClose->setGeometry(twipsToPixels(UnLoaderRules::CloseButton));
+    connect(d->CmdClose, &QAbstractButton::clicked, this, &UnLoader::onClose);
 }
+
+UnLoader::~UnLoader() = default;
 
 void UnLoader::onClose()
 {

@@ -2,9 +2,13 @@
 
 #include "UserControl.h"
 
+#include <memory>
+
 class QAbstractButton;
 
 namespace Veltrix {
+
+class UnLoaderPrivate;
 
 class InnerPart;
 
@@ -19,6 +23,7 @@ class VELTRIX_EXPORT UnLoader : public UserControl {
 
 public:
     explicit UnLoader(QWidget *parent = nullptr);
+    ~UnLoader() override;
 
     void InitProperties() override {}
     void WriteProperties(PropertyBag &) const override {}
@@ -29,10 +34,9 @@ signals:
     void RequestClose(bool &Cancel);
 
 private:
-    void onClose();
+    Q_DECL_HIDDEN void onClose();
 
-    InnerPart *Picture2;
-    QAbstractButton *CmdClose;
+    std::unique_ptr<UnLoaderPrivate> d;
 };
 
 } // namespace Veltrix

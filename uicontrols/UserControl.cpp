@@ -4,14 +4,37 @@
 
 namespace Veltrix {
 
-UserControl::UserControl(QWidget *parent) : QWidget(parent) {}
+class UserControlPrivate {
+public:
+    bool userMode = true;
+    bool quietRefusals = false;
+};
+
+UserControl::UserControl(QWidget *parent) : QWidget(parent), d(std::make_unique<UserControlPrivate>()) {}
+
+UserControl::~UserControl() = default;
+
+bool UserControl::UserMode() const
+{
+    return d->userMode;
+}
 
 void UserControl::setAmbientUserMode(bool userMode)
 {
-    if (m_userMode == userMode)
+    if (d->userMode == userMode)
         return;
-    m_userMode = userMode;
+    d->userMode = userMode;
     ambientUserModeChanged();
+}
+
+void UserControl::setQuietRefusals(bool quiet)
+{
+    d->quietRefusals = quiet;
+}
+
+bool UserControl::quietRefusals() const
+{
+    return d->quietRefusals;
 }
 
 bool UserControl::takeOwnFont(QEvent *e, QFont &f)

@@ -4,9 +4,12 @@
 
 #include <QWidget>
 
+#include <memory>
+
 namespace Veltrix {
 
 class PropertyBag;
+class UserControlPrivate;
 
 // What every control of the library has from its host: the ambient properties (whether a form
 // designer holds it, the name the host gives it, the host's font), the saved-properties protocol
@@ -16,10 +19,11 @@ class VELTRIX_EXPORT UserControl : public QWidget {
 
 public:
     explicit UserControl(QWidget *parent = nullptr);
+    ~UserControl() override;
 
     // False while a form designer holds the control; true in a running program. The plug-in
     // clears it for the controls it makes once Designer has initialised it with a form editor.
-    bool UserMode() const { return m_userMode; }
+    bool UserMode() const;
     void setAmbientUserMode(bool userMode);
 
     // The host's name for the instance.
@@ -31,8 +35,8 @@ public:
     // While set, a property that refuses a value keeps its own without a message and without
     // propertyRefused: a form designer taking back its record of a refused change puts the kept
     // value back through the setter, and the operator has been told once already.
-    void setQuietRefusals(bool quiet) { m_quietRefusals = quiet; }
-    bool quietRefusals() const { return m_quietRefusals; }
+    void setQuietRefusals(bool quiet);
+    bool quietRefusals() const;
 
     // A new instance's values; the constructor runs it.
     virtual void InitProperties() = 0;
@@ -59,8 +63,7 @@ protected:
     bool takeOwnFont(QEvent *e, QFont &f);
 
 private:
-    bool m_userMode = true;
-    bool m_quietRefusals = false;
+    std::unique_ptr<UserControlPrivate> d;
 };
 
 } // namespace Veltrix

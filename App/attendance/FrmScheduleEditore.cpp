@@ -5,6 +5,7 @@
 #include "Prompter.h"
 #include "ScheduleData.h"
 #include "TextChoice.h"
+#include "WallClock.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,13 +16,14 @@
 
 namespace {
 
-const QString TimeFormat = QStringLiteral("HH:mm");
+// The Schedule columns keep a time as this text; the pickers show WallClock's form.
+const QString StoredTime = QStringLiteral("HH:mm");
 
 QTimeEdit *timePicker(const QString &name, QWidget *parent)
 {
     auto *t = new QTimeEdit(parent);
     t->setObjectName(name);
-    t->setDisplayFormat(TimeFormat);
+    t->setDisplayFormat(WallClock::timeFormat());
     t->setMinimumWidth(80);
     return t;
 }
@@ -44,7 +46,7 @@ QGroupBox *periodFrame(const QString &name, const QString &caption, QTimeEdit *i
 void setTime(QTimeEdit *picker, const QVariant &value, const QString &whenNull = QString())
 {
     const QString text = value.isNull() ? whenNull : value.toString().trimmed();
-    const QTime t = QTime::fromString(text.left(5), TimeFormat);
+    const QTime t = QTime::fromString(text.left(5), StoredTime);
     if (t.isValid())
         picker->setTime(t);
     else if (!text.isEmpty())
@@ -152,8 +154,8 @@ void FrmScheduleEditore::CmdSave_Click()
 {
     QString error;
     bool recomputeFailed = false;
-    if (!ScheduleData::saveDayTimes(m_scheduleId, m_periodo, In1->time().toString(TimeFormat), Out1->time().toString(TimeFormat),
-                                    In2->time().toString(TimeFormat), Out2->time().toString(TimeFormat), &error,
+    if (!ScheduleData::saveDayTimes(m_scheduleId, m_periodo, In1->time().toString(StoredTime), Out1->time().toString(StoredTime),
+                                    In2->time().toString(StoredTime), Out2->time().toString(StoredTime), &error,
                                     &recomputeFailed)) {
         Log::failure(QStringLiteral("schedule editor"),
                      QStringLiteral("row %1: %2").arg(QString::number(int(m_scheduleId)), error));

@@ -48,7 +48,7 @@ FrmFeriaEditor::FrmFeriaEditor(QWidget *parent) : QDialog(parent)
     DtFromTime = new QTimeEdit;
     DtToTime = new QTimeEdit;
     for (QTimeEdit *t : {DtFromTime, DtToTime})
-        t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+        t->setDisplayFormat(WallClock::timeFormat()); // a leave period is kept to the minute
     TxtNote = new QPlainTextEdit;
     TxtNote->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ChkJustificada = new QCheckBox(QStringLiteral("Justificada"));

@@ -29,6 +29,24 @@ QString driverFolderBesideLibrary()
 
 } // namespace
 
+class Q_DECL_HIDDEN ControlRegistryPrivate {
+public:
+    QHash<QString, std::pair<QString, ControlRegistry::Factory>> factories; // lower-case ProgID -> (ProgID, factory)
+};
+
+ControlRegistry::ControlRegistry() : d(std::make_unique<ControlRegistryPrivate>()) {}
+
+ControlRegistry::ControlRegistry(const ControlRegistry &other) : d(std::make_unique<ControlRegistryPrivate>(*other.d)) {}
+
+ControlRegistry &ControlRegistry::operator=(const ControlRegistry &other)
+{
+    if (this != &other)
+        *d = *other.d;
+    return *this;
+}
+
+ControlRegistry::~ControlRegistry() = default;
+
 ControlRegistry ControlRegistry::installed()
 {
     ControlRegistry registry;
@@ -38,7 +56,7 @@ ControlRegistry ControlRegistry::installed()
 
 void ControlRegistry::add(const QString &progId, Factory factory)
 {
-    m_factories.insert(progId.toLower(), {progId, std::move(factory)});
+    d->factories.insert(progId.toLower(), {progId, std::move(factory)});
 }
 
 int ControlRegistry::loadPlugins(const QString &dir, QStringList *errors)
@@ -85,13 +103,13 @@ int ControlRegistry::loadPlugins(const QString &dir, QStringList *errors)
 
 bool ControlRegistry::serves(const QString &progId) const
 {
-    return m_factories.contains(progId.toLower());
+    return d->factories.contains(progId.toLower());
 }
 
 QStringList ControlRegistry::progIds() const
 {
     QStringList ids;
-    for (const auto &entry : m_factories)
+    for (const auto &entry : d->factories)
         ids.append(entry.first);
     ids.sort(Qt::CaseInsensitive);
     return ids;
@@ -99,8 +117,8 @@ QStringList ControlRegistry::progIds() const
 
 ControlPtr ControlRegistry::create(const QString &progId) const
 {
-    const auto it = m_factories.constFind(progId.toLower());
-    if (it == m_factories.cend() || !it->second)
+    const auto it = d->factories.constFind(progId.toLower());
+    if (it == d->factories.cend() || !it->second)
         return nullptr;
     return it->second();
 }

@@ -7,8 +7,11 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace Terminals {
+
+class ControlRegistryPrivate;
 
 // Which terminal controls can be made, by ProgID: factories added in code (the simulators, tests)
 // and driver plug-ins found in a folder (TerminalDriverPlugin.h). A ProgID that nothing serves
@@ -21,7 +24,10 @@ class ControlRegistry {
 public:
     using Factory = std::function<ControlPtr()>;
 
-    ControlRegistry() = default;
+    ControlRegistry();
+    ControlRegistry(const ControlRegistry &other);
+    ControlRegistry &operator=(const ControlRegistry &other);
+    ~ControlRegistry();
 
     // The driver plug-ins of hr-office/terminal-drivers beside the library file that holds this
     // code (libcorvane), wherever it is installed; HR_TERMINAL_DRIVERS names another folder. No
@@ -41,7 +47,7 @@ public:
     ControlPtr create(const QString &progId) const;
 
 private:
-    QHash<QString, std::pair<QString, Factory>> m_factories; // lower-case ProgID -> (ProgID, factory)
+    std::unique_ptr<ControlRegistryPrivate> d;
 };
 
 } // namespace Terminals

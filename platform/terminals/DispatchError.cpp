@@ -2,8 +2,40 @@
 
 namespace Terminals {
 
-DispatchError::DispatchError(qint32 number, QString text) : m_number(number), m_text(std::move(text)), m_what(toString().toUtf8())
+class Q_DECL_HIDDEN DispatchErrorPrivate {
+public:
+    qint32 number = 0;
+    QString text;
+    QByteArray what;
+};
+
+DispatchError::DispatchError(qint32 number, QString text)
 {
+    auto p = std::make_shared<DispatchErrorPrivate>();
+    p->number = number;
+    p->text = std::move(text);
+    p->what = QStringLiteral("error %1: %2").arg(p->number).arg(p->text).toUtf8();
+    d = std::move(p);
+}
+
+qint32 DispatchError::number() const
+{
+    return d->number;
+}
+
+QString DispatchError::text() const
+{
+    return d->text;
+}
+
+const char *DispatchError::what() const noexcept
+{
+    return d->what.constData();
+}
+
+bool DispatchError::operator==(const DispatchError &other) const
+{
+    return d->number == other.d->number && d->text == other.d->text;
 }
 
 DispatchError DispatchError::overflow()
@@ -38,7 +70,7 @@ DispatchError DispatchError::badArgumentCount()
 
 QString DispatchError::toString() const
 {
-    return QStringLiteral("error %1: %2").arg(m_number).arg(m_text);
+    return QString::fromUtf8(d->what);
 }
 
 } // namespace Terminals

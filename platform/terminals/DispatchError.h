@@ -4,8 +4,11 @@
 #include <QtGlobal>
 
 #include <exception>
+#include <memory>
 
 namespace Terminals {
+
+class DispatchErrorPrivate;
 
 // A run-time error raised by a call through a terminal control, or by the layer that makes the call:
 // an error number and its text, as a host of the reader hub receives them. Thrown as an exception so
@@ -35,19 +38,18 @@ public:
     // The member exists but was given another number of arguments, or a property was put that cannot be.
     static DispatchError badArgumentCount();
 
-    qint32 number() const { return m_number; }
-    QString text() const { return m_text; }
+    qint32 number() const;
+    QString text() const;
     // "error 91: Object variable or With block variable not set"
     QString toString() const;
 
-    const char *what() const noexcept override { return m_what.constData(); }
+    const char *what() const noexcept override;
 
-    bool operator==(const DispatchError &other) const { return m_number == other.m_number && m_text == other.m_text; }
+    bool operator==(const DispatchError &other) const;
 
 private:
-    qint32 m_number;
-    QString m_text;
-    QByteArray m_what;
+    // Shared by the copies, never changed: copying an error cannot fail.
+    std::shared_ptr<const DispatchErrorPrivate> d;
 };
 
 } // namespace Terminals

@@ -81,41 +81,53 @@ QString CallRecord::outcome() const
     return QStringLiteral("-> ") + value(result);
 }
 
+// The records, under their lock.
+class Q_DECL_HIDDEN CallTracePrivate {
+public:
+    QMutex mutex;
+    QList<CallRecord> records;
+    int limit = 0;
+};
+
+CallTrace::CallTrace() : d(std::make_unique<CallTracePrivate>()) {}
+
+CallTrace::~CallTrace() = default;
+
 void CallTrace::setLimit(int maxRecords)
 {
-    QMutexLocker lock(&m_mutex);
-    m_limit = std::max(0, maxRecords);
-    if (m_limit > 0 && m_records.size() > m_limit)
-        m_records.remove(0, m_records.size() - m_limit);
+    QMutexLocker lock(&d->mutex);
+    d->limit = std::max(0, maxRecords);
+    if (d->limit > 0 && d->records.size() > d->limit)
+        d->records.remove(0, d->records.size() - d->limit);
 }
 
 void CallTrace::append(CallRecord record)
 {
-    QMutexLocker lock(&m_mutex);
-    m_records.append(std::move(record));
+    QMutexLocker lock(&d->mutex);
+    d->records.append(std::move(record));
     // The oldest calls go in batches, so that a full trace does not shift on every call.
-    if (m_limit > 0 && m_records.size() > m_limit + m_limit / 8)
-        m_records.remove(0, m_records.size() - m_limit);
+    if (d->limit > 0 && d->records.size() > d->limit + d->limit / 8)
+        d->records.remove(0, d->records.size() - d->limit);
 }
 
 void CallTrace::clear()
 {
-    QMutexLocker lock(&m_mutex);
-    m_records.clear();
+    QMutexLocker lock(&d->mutex);
+    d->records.clear();
 }
 
 QList<CallRecord> CallTrace::records() const
 {
-    QMutexLocker lock(&m_mutex);
-    if (m_limit > 0 && m_records.size() > m_limit)
-        return m_records.mid(m_records.size() - m_limit);
-    return m_records;
+    QMutexLocker lock(&d->mutex);
+    if (d->limit > 0 && d->records.size() > d->limit)
+        return d->records.mid(d->records.size() - d->limit);
+    return d->records;
 }
 
 int CallTrace::size() const
 {
-    QMutexLocker lock(&m_mutex);
-    return int(m_limit > 0 ? std::min<qsizetype>(m_records.size(), m_limit) : m_records.size());
+    QMutexLocker lock(&d->mutex);
+    return int(d->limit > 0 ? std::min<qsizetype>(d->records.size(), d->limit) : d->records.size());
 }
 
 bool CallTrace::isEmpty() const

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
+
 namespace CorvaneSim {
 
 // One call that reached a simulated control: which control (device kind and ProgID), which member
@@ -42,8 +44,15 @@ struct CallRecord {
 
 // The calls made to the simulated controls, in order. Several controls may share one trace (one
 // per registry of simulators), so that a test sees the order of calls across controls.
+class CallTracePrivate;
+
 class CallTrace {
 public:
+    CallTrace();
+    ~CallTrace();
+    CallTrace(const CallTrace &) = delete;
+    CallTrace &operator=(const CallTrace &) = delete;
+
     // Keeps only the last `maxRecords` calls (0, the default: all of them), so that a trace that a
     // long-running host fills stays bounded.
     void setLimit(int maxRecords);
@@ -62,9 +71,7 @@ public:
     int count(int deviceKind, const QString &name) const;
 
 private:
-    mutable QMutex m_mutex;
-    QList<CallRecord> m_records;
-    int m_limit = 0;
+    std::unique_ptr<CallTracePrivate> d;
 };
 
 } // namespace CorvaneSim

@@ -8,8 +8,8 @@
 namespace CorvaneSim {
 
 // What the faces of all kinds share: the ProgID, the terminal, the trace, and the tracing of
-// every call around the kind's own dispatch.
-class Face : public Terminals::TerminalControl {
+// every call around the kind's own dispatch. Private to the library: not exported.
+class Q_DECL_HIDDEN Face : public Terminals::TerminalControl {
 public:
     Face(int deviceKind, std::shared_ptr<Terminal> terminal, std::shared_ptr<CallTrace> trace);
 

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace CorvaneSim {
@@ -121,9 +122,14 @@ inline constexpr QLatin1StringView GetLastError{"GetLastError"};
 //
 // Enrolment data and passwords are never written to a log or a trace by the simulator.
 // All members may be called from any thread.
+class TerminalPrivate;
+
 class Terminal {
 public:
     explicit Terminal(qint32 machineNumber = 1);
+    ~Terminal();
+    Terminal(const Terminal &) = delete;
+    Terminal &operator=(const Terminal &) = delete;
 
     // --- The test's and the demo's side: fixture and inspection --------------------------------
     qint32 machineNumber() const;
@@ -240,54 +246,12 @@ public:
 private:
     // Counts the call; the scripted outcome when there is one: 0 for False, else the value of a
     // True (a raised one is thrown here).
-    std::optional<qint32> scripted(QLatin1StringView op);
-    bool fail(qint32 code);
-    QList<UserEntry> entriesLocked() const;
-    qint32 statusLocked(qint32 code) const;
+    Q_DECL_HIDDEN std::optional<qint32> scripted(QLatin1StringView op);
+    Q_DECL_HIDDEN bool fail(qint32 code);
+    Q_DECL_HIDDEN QList<UserEntry> entriesLocked() const;
+    Q_DECL_HIDDEN qint32 statusLocked(qint32 code) const;
 
-    mutable QMutex m_mutex;
-    qint32 m_machine;
-    QList<User> m_users;
-    QHash<qint32, int> m_userIndex; // enroll number -> index in m_users
-
-    QList<GeneralLog> m_logs;
-    int m_mark = 0;
-    QList<SuperLog> m_superLogs;
-    int m_superMark = 0;
-
-    QDateTime m_clock;
-    std::function<QDateTime()> m_hostClock;
-    QHash<qint32, qint32> m_status;
-    QHash<qint32, qint32> m_info;
-
-    bool m_enabled = true;
-    bool m_powered = true;
-    bool m_reachable = true;
-    QString m_connection;
-    qint32 m_lastError = 0;
-    qint32 m_connMode = 0;
-    QString m_address;
-    qint32 m_port = 0;
-
-    // The walks under way: the range taken, the cursor, and whether a new-records read moves the
-    // mark at its end.
-    struct Walk {
-        int begin = 0;
-        int end = 0;
-        int cursor = 0;
-        bool moveMark = false;
-    };
-    Walk m_logWalk;
-    Walk m_allLogWalk;
-    Walk m_superWalk;
-    Walk m_allSuperWalk;
-    QList<UserEntry> m_userWalk;
-    int m_userCursor = 0;
-    QList<UserEntry> m_entryWalk;
-    int m_entryCursor = 0;
-
-    QHash<QLatin1StringView, int> m_counts; // keys: the Op:: names (static storage)
-    QMap<std::pair<QString, int>, Outcome> m_script;
+    std::unique_ptr<TerminalPrivate> d;
 };
 
 } // namespace CorvaneSim

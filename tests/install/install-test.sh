@@ -21,8 +21,8 @@ find_one() { # the one installed file whose path ends with $1
   [ -n "$f" ] && [ -e "$f" ] || fail "not installed: $1"
   echo "$f"
 }
-veltrix_lib=$(find_one '/libveltrix\.so\.1\.00')
-corvane_lib=$(find_one '/libcorvane\.so\.2\.02')
+veltrix_lib=$(find_one '/libveltrix\.so\.2\.00')
+corvane_lib=$(find_one '/libcorvane\.so\.3\.00')
 veltrix_plugin=$(find_one '/designer/libveltrix_designer\.so')
 corvane_plugin=$(find_one '/designer/libcorvane_designer\.so')
 demo=$(find_one '/bin/corvane-demo')
@@ -33,14 +33,21 @@ for f in VeltrixConfig.cmake VeltrixConfigVersion.cmake CorvaneConfig.cmake Corv
 done
 grep -qx 'Exec=harnloft' "$(find_one '/applications/harnloft.desktop')" || fail "harnloft.desktop does not start harnloft"
 
-# 1b. One version string per library: the header's, in the soname, the package version file and
-#     the .pc (find_package(... EXACT) and pkg-config --exact-version compare it as written).
+# 1b. One version per library: the header's string in the file name, the package version file and
+#     the .pc (find_package(... EXACT) and pkg-config --exact-version compare it as written); its
+#     major number in the soname the library itself records (DT_SONAME), which the installed link
+#     of that name reaches. A request for another major version finds no package.
 pcdir=$(dirname "$(find_one '/veltrix.pc')")
 for lib in veltrix:VELTRIX:Veltrix corvane:CORVANE:Corvane; do
   IFS=: read -r name macro pkg <<<"$lib"
   version=$(sed -n "s/^#define ${macro}_VERSION_STRING \"\(.*\)\"\$/\1/p" "$(find_one "/$name/${pkg}Version.h")")
   [ -n "$version" ] || fail "$name: no version string in its header"
-  find_one "/lib$name\.so\.$version" >/dev/null
+  major=$(sed -n "s/^#define ${macro}_VERSION_MAJOR \([0-9]*\)\$/\1/p" "$(find_one "/$name/${pkg}Version.h")")
+  [ "$major" = "${version%%.*}" ] || fail "$name: major number '$major' is not that of $version"
+  file=$(find_one "/lib$name\.so\.$version")
+  soname=$(readelf -d "$file" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
+  [ "$soname" = "lib$name.so.$major" ] || fail "$name: DT_SONAME '$soname' is not lib$name.so.$major"
+  [ "$(realpath "$(dirname "$file")/$soname")" = "$(realpath "$file")" ] || fail "$name: $soname does not lead to $file"
   [ "$(PKG_CONFIG_PATH=$pcdir pkg-config --modversion "$name")" = "$version" ] || fail "$name.pc does not say $version"
   PKG_CONFIG_PATH=$pcdir pkg-config --exact-version="$version" "$name" || fail "$name.pc: not exactly $version"
   grep -q "set(PACKAGE_VERSION \"$version\")" "$(find_one "/${pkg}ConfigVersion.cmake")" ||
@@ -97,7 +104,7 @@ cmake_minimum_required(VERSION 3.25)
 project(SimExample LANGUAGES CXX)
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
-find_package(Corvane 2.02 EXACT REQUIRED)
+find_package(Corvane 3.00 EXACT REQUIRED)
 add_executable(sim-example main.cpp)
 target_link_libraries(sim-example PRIVATE Corvane::corvane)
 CMAKE

@@ -129,6 +129,8 @@ TEST_P(FrmFeriaEditorTest, NewLeaveDefaultsAndOnlyOperatorEditsMoveTheToDate)
     EXPECT_EQ(d.DtToDate->date(), QDate(2024, 6, 20));
     EXPECT_EQ(d.DtFromTime->time(), QTime(8, 0));
     EXPECT_EQ(d.DtToTime->time(), QTime(18, 0));
+    for (const QTimeEdit *t : {d.DtFromTime, d.DtToTime})
+        EXPECT_EQ(t->displayFormat(), WallClock::timeFormat()) << "a leave period is shown to the minute";
     EXPECT_EQ(d.CboType->currentIndex(), -1);
     EXPECT_TRUE(d.TxtDays->text().isEmpty());
     EXPECT_TRUE(d.TxtNote->toPlainText().isEmpty());

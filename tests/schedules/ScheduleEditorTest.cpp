@@ -2,6 +2,7 @@
 #include "FrmScheduleEditore.h"
 #include "ScheduleData.h"
 #include "ScheduleFixture.h"
+#include "WallClock.h"
 
 #include <QGroupBox>
 #include <QSignalSpy>
@@ -60,6 +61,8 @@ TEST_P(ScheduleEditorTest, OnePeriodLeavesTheSecondPeriodDisabledAndNull)
     EXPECT_FALSE(e.Out2->isEnabled());
     EXPECT_EQ(e.In1->time(), QTime(8, 0));
     EXPECT_EQ(e.Out1->time(), QTime(14, 0));
+    for (const QTimeEdit *t : {e.In1, e.Out1, e.In2, e.Out2})
+        EXPECT_EQ(t->displayFormat(), WallClock::timeFormat());
 
     QSignalSpy saved(&e, &FrmScheduleEditore::SaveComplete);
     e.Out1->setTime(QTime(15, 0));

@@ -87,12 +87,13 @@ TEST_F(VeltrixTextBoxOnScreen, TypedCharactersGoInWholeWithTheCaretAfterThem)
          QStringLiteral("A") + emoji + QStringLiteral("B"), 3},
         {CharacterType::Numbers_Integer, CaseType::Both, 0, false, QStringLiteral("1") + emoji + QStringLiteral("2"),
          QStringLiteral("12"), 2},
-        // A limit that would cut the character in two leaves it out whole, and raises no Change.
-        {CharacterType::All, CaseType::Both, 3, false, QStringLiteral("ab") + emoji + QStringLiteral("c"), QStringLiteral("abc"),
-         3},
-        {CharacterType::All, CaseType::Both, 3, false, QStringLiteral("ab") + emoji, QStringLiteral("ab"), 2},
-        {CharacterType::All, CaseType::Both, 3, true, QStringLiteral("ab") + emoji, QStringLiteral("ab"), 2},
-        {CharacterType::All, CaseType::Both, 4, true, QStringLiteral("ab") + emoji, QStringLiteral("ab") + emoji, 3},
+        // The limit counts a character of two 16-bit codes once; one that does not fit is left out
+        // whole and raises no Change.
+        {CharacterType::All, CaseType::Both, 3, false, QStringLiteral("ab") + emoji + QStringLiteral("c"),
+         QStringLiteral("ab") + emoji, 3},
+        {CharacterType::All, CaseType::Both, 2, false, QStringLiteral("ab") + emoji, QStringLiteral("ab"), 2},
+        {CharacterType::All, CaseType::Both, 2, true, QStringLiteral("ab") + emoji, QStringLiteral("ab"), 2},
+        {CharacterType::All, CaseType::Both, 3, true, QStringLiteral("ab") + emoji, QStringLiteral("ab") + emoji, 3},
         // A conversion that changes the length leaves the caret after what it converted.
         {CharacterType::All, CaseType::UperCase, 0, false,
          QString::fromUtf8("stra\xC3\x9F"
@@ -118,9 +119,10 @@ TEST_F(VeltrixTextBoxOnScreen, TypedCharactersGoInWholeWithTheCaretAfterThem)
         {CharacterType::All, CaseType::UperCase, 5, false, QString::fromUtf8("stra\xC3\x9F"), QStringLiteral("STRA"), 4},
         {CharacterType::All, CaseType::UperCase, 5, true, QString::fromUtf8("stra\xC3\x9F"), QStringLiteral("STRA"), 4},
         {CharacterType::All, CaseType::UperCase, 6, false, QString::fromUtf8("stra\xC3\x9F"), QStringLiteral("STRASS"), 5},
-        {CharacterType::All, CaseType::LowerCase, 1, false, QString::fromUtf8("\xC4\xB0"), QString(), 0},
-        {CharacterType::All, CaseType::LowerCase, 1, true, QString::fromUtf8("\xC4\xB0"), QString(), 0},
-        {CharacterType::All, CaseType::LowerCase, 2, false, QString::fromUtf8("\xC4\xB0"), QString::fromUtf8("i\xCC\x87"), 1},
+        // "İ" lower-cased is "i" with a combining dot: one character to a reader.
+        {CharacterType::All, CaseType::LowerCase, 1, false, QString::fromUtf8("\xC4\xB0"), QString::fromUtf8("i\xCC\x87"), 1},
+        {CharacterType::All, CaseType::LowerCase, 1, true, QString::fromUtf8("\xC4\xB0") + QStringLiteral("a"),
+         QString::fromUtf8("i\xCC\x87"), 1},
     };
     for (const Case &c : cases) {
         box->setMaxLength(c.maxLength);
@@ -638,10 +640,79 @@ TEST_F(TextBoxLimits, PastedAndDroppedTextTakesWhatFitsInWholeCharacters)
     EXPECT_EQ(box->Text(), QStringLiteral("SSSS"));
 }
 
+// Every way in follows one rule: the limit counts characters as a reader sees them (a letter with
+// its combining marks, a flag, an emoji sequence), a character goes in whole or not at all, and
+// the first that does not fit ends what goes in.
+TEST_F(TextBoxLimits, EveryWayInCountsAndCutsWholeCharacters)
+{
+    const QString decomposed = QString::fromUtf8("Jose\xCC\x81");                            // "José" with a combining accent
+    const QString flags = QString::fromUtf8("\xF0\x9F\x87\xA6\xF0\x9F\x87\xB4");             // Angola's flag
+    const QString coder = QString::fromUtf8("\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB"); // joined sequence
+    const QString thumb = QString::fromUtf8("\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD");             // with a skin tone
+    struct Case {
+        CaseType::Value convert;
+        double maxLength;
+        QString text;
+        QString expected;
+        bool keysToo; // typed key by key the same comes out (each key is a text of its own)
+    };
+    const Case cases[] = {
+        {CaseType::UperCase, 5, QString::fromUtf8("stra\xC3\x9F") + QStringLiteral("e"), QStringLiteral("STRA"), false},
+        {CaseType::UperCase, 7, QString::fromUtf8("stra\xC3\x9F") + QStringLiteral("e"), QStringLiteral("STRASSE"), true},
+        {CaseType::Both, 4, decomposed, decomposed, true},
+        {CaseType::UperCase, 4, decomposed, decomposed.toUpper(), true},
+        {CaseType::Both, 3, decomposed, QStringLiteral("Jos"), false},
+        {CaseType::Both, 2, QStringLiteral("a") + flags + flags, QStringLiteral("a") + flags, true},
+        {CaseType::Both, 1, coder + QStringLiteral("x"), coder, true},
+        {CaseType::Both, 2, QStringLiteral("x") + thumb + QStringLiteral("y"), QStringLiteral("x") + thumb, true},
+    };
+    enum Way { Keys, InputMethod, Paste, Drop };
+    for (const Case &c : cases) {
+        for (Way way : {Keys, InputMethod, Paste, Drop}) {
+            if (way == Keys && !c.keysToo)
+                continue;
+            box->setText(QString());
+            box->setMaxLength(c.maxLength);
+            box->setConvertCase(c.convert);
+            field->setFocus();
+            QMimeData mime;
+            mime.setText(c.text);
+            switch (way) {
+            case Keys: // one key event per code point, both halves of a pair at once
+                for (qsizetype i = 0; i < c.text.size(); ++i) {
+                    const qsizetype n = c.text.at(i).isHighSurrogate() ? 2 : 1;
+                    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, c.text.mid(i, n));
+                    QApplication::sendEvent(field, &press);
+                    i += n - 1;
+                }
+                break;
+            case InputMethod: {
+                QInputMethodEvent commit;
+                commit.setCommitString(c.text);
+                QApplication::sendEvent(field, &commit);
+                break;
+            }
+            case Paste:
+                QApplication::clipboard()->setText(c.text);
+                QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+                break;
+            case Drop: {
+                QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(field, &enter);
+                QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(field, &drop);
+                break;
+            }
+            }
+            EXPECT_EQ(box->Text(), c.expected) << "way " << way << ": " << c.text.toStdString();
+        }
+    }
+}
+
 TEST_F(TextBoxLimits, ChangeComesOnlyWhenTextChanges)
 {
     const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
-    box->setMaxLength(3);
+    box->setMaxLength(2);
     QSignalSpy change(box, &TextBox::Change);
     type(QStringLiteral("ab"));
     QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, emoji);

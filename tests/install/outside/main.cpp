@@ -17,7 +17,7 @@
 
 #include <cstdio>
 
-static_assert(VELTRIX_VERSION_MAJOR == 1 && CORVANE_VERSION_MAJOR == 2);
+static_assert(VELTRIX_VERSION_MAJOR == 2 && CORVANE_VERSION_MAJOR == 3);
 
 namespace {
 
