@@ -335,8 +335,9 @@ std::string caseFold(std::string_view utf8)
 
 int registerCaseFold(sqlite3 *db)
 {
-    return sqlite3_create_function(db, "fn_CaseFold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnCaseFold, nullptr,
-                                   nullptr);
+    // Deterministic and innocuous: the unique index of operators' names is built on it.
+    return sqlite3_create_function(db, "fn_CaseFold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                   fnCaseFold, nullptr, nullptr);
 }
 
 } // namespace Db::ServerFunctions

@@ -73,7 +73,11 @@ QString Dialect::foldCase(const QString &e) const
 
 QString Dialect::likeInsensitive(const QString &e) const
 {
-    return foldCase(e) + QStringLiteral(" LIKE ") + foldCase(QStringLiteral("?"));
+    // "%" and "_" are the only wildcards, and a backslash is an ordinary character, on both engines:
+    // PostgreSQL's LIKE would take the backslash as its escape character without ESCAPE ''
+    // (SQLite's LIKE has no escape character unless one is named).
+    return foldCase(e) + QStringLiteral(" LIKE ") + foldCase(QStringLiteral("?")) +
+           (isPostgres() ? QStringLiteral(" ESCAPE ''") : QString());
 }
 
 QString Dialect::createTableAs(const QString &table, const QString &select, bool temporary) const

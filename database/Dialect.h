@@ -45,7 +45,9 @@ public:
     // letter, not only ASCII's (SQLite's lower() folds A to Z alone, so there fn_CaseFold, a
     // function of our own; PostgreSQL's lower() follows the database's character type).
     QString foldCase(const QString &expr) const;
-    QString likeInsensitive(const QString &expr) const; // "fold(expr) LIKE fold(?)"
+    // "fold(expr) LIKE fold(?)": "%" and "_" are wildcards, every other character (a backslash too)
+    // stands for itself, on both engines.
+    QString likeInsensitive(const QString &expr) const;
     QString createTableAs(const QString &table, const QString &select, bool temporary) const;
     QString dropTempTableIfExists(const QString &table) const;
     // The connection's own temporary table of that name, qualified so that it never means a shared

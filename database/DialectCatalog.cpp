@@ -247,6 +247,9 @@ QString normalisedKey(QString key)
     key.remove(QLatin1Char('"'));
     static const QRegularExpression space(QStringLiteral("\\s+"));
     key.remove(space);
+    // Each engine's case folding (Dialect::foldCase) reads as one: SQLite's fn_CaseFold is
+    // PostgreSQL's lower().
+    key.replace(QLatin1String("fn_casefold("), QLatin1String("lower("));
     return key;
 }
 

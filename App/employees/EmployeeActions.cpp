@@ -282,17 +282,17 @@ void EmployeeActions::transfer(const QList<int> &ids, int toPontoId, const QStri
 {
     EmployeeActionsLogic::TransferResult result;
     bool ok = false;
+    QString error;
     {
         WaitCursor wait;
-        ok = BasData::ExecuteProcedure(
-            [&](QString *error) {
-                return EmployeeActionsLogic::transferEmployees(ids, toPontoId, toPontoName, appClock().today(), edition(),
-                                                               BasSecurity::CurrentUserID, result, error);
-            },
-            true);
+        ok = EmployeeActionsLogic::transfer(ids, toPontoId, toPontoName, appClock().today(), edition(),
+                                            BasSecurity::CurrentUserID, result, &error);
     }
     if (!ok) {
-        MsgBox(chooseText({.pelmora = "Operacao faliada.", .corlanth = "Operação falhou."}), MsgIcon::Critical);
+        // One message: the refusal's reason, or the window's own text when the engine failed (its
+        // text is in the log).
+        MsgBox(error.isEmpty() ? chooseText({.pelmora = "Operacao faliada.", .corlanth = "Operação falhou."}) : error,
+               MsgIcon::Critical);
         return;
     }
     removeEmployees(result.moved);

@@ -162,6 +162,7 @@ void FrmEmpEdit::setNewDefaults()
     m_spouseState.reset();
     applyBankRule(QVariant(), QVariant());
     m_storedEstadoCivil = QVariant();
+    m_loaded.reset();
     showPicture(QImage());
 }
 
@@ -278,6 +279,7 @@ bool FrmEmpEdit::LoadRecord()
         const QDate end = Db::toDate(rs[QStringLiteral("EndDate")]);
         LblEndDate->setText(WallClock::shownDate(end));
     }
+    m_loaded = form();
     return true;
 }
 

@@ -158,7 +158,8 @@ private:
     QString m_apresentatorTag;
     QString m_partnerTag;
     QVariant m_storedEstadoCivil;
-    std::optional<int> m_spouseState; // the marital state the spouse controls were set for
+    std::optional<EmpEdit::Form> m_loaded; // the boxes as they showed the stored row (EmpEdit::SaveContext::loaded)
+    std::optional<int> m_spouseState;      // the marital state the spouse controls were set for
     QImage m_picture;
     QString m_pictureTag;
     QSet<QComboBox *> m_locked; // shown but not changed here (branch and category in Pelmora)

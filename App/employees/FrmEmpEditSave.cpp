@@ -167,6 +167,8 @@ void FrmEmpEdit::CmdSave_Click()
     c.employeeId = wasNew ? EmpEdit::typedNumber(TxtPass->text()) : m_recordId;
     c.moneyRight = BasSecurity::HasRight(Right::MoneyAndSalaryEffect);
     c.storedEstadoCivil = m_storedEstadoCivil;
+    if (!wasNew)
+        c.loaded = m_loaded;
     QString error;
     switch (EmpEdit::save(f, c, &error)) {
     case EmpEdit::SaveOutcome::Saved:
@@ -183,6 +185,7 @@ void FrmEmpEdit::CmdSave_Click()
     }
     m_recordId = c.employeeId;
     m_storedEstadoCivil = f.estadoCivil ? QVariant(*f.estadoCivil) : m_storedEstadoCivil;
+    m_loaded = f;
     if (LblEndDate && f.active)
         LblEndDate->clear();
 

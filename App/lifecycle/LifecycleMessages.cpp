@@ -1,6 +1,5 @@
 #include "LifecycleMessages.h"
 
-#include "BasData.h"
 #include "Prompter.h"
 #include "TextChoice.h"
 
@@ -13,8 +12,7 @@ QString operationFailed()
 
 void writeFailed(const QString &error, const QString &message)
 {
-    BasData::ShowSqlFailure(error.isEmpty() ? QStringLiteral("The change could not be stored.") : error);
-    MsgBox(message, MsgIcon::Critical);
+    MsgBox(error.isEmpty() ? message : error, MsgIcon::Critical);
 }
 
 } // namespace LifecycleMessages

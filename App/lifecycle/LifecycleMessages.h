@@ -8,8 +8,9 @@ namespace LifecycleMessages {
 // "Operation failed.", in Corlanth "Operação falhou.".
 QString operationFailed();
 
-// A write that failed and kept nothing: the data layer's one failure display (the engine's text,
-// then "General system error."), then the window's own message (critical icon).
+// A write that failed and kept nothing, in one message (critical icon): the refusal's reason the
+// write gave, or, when the engine failed (error empty; its text is in the log), the window's own
+// failure message.
 void writeFailed(const QString &error, const QString &message);
 
 } // namespace LifecycleMessages

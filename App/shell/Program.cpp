@@ -1,5 +1,6 @@
 #include "Program.h"
 #include "BasLanguage.h"
+#include "BasSecurity.h"
 #include "CaptionFit.h"
 #include "ColumnFit.h"
 #include "FrmStartUp.h"
@@ -9,6 +10,7 @@
 #include "QtTranslations.h"
 #include "ScreenFit.h"
 #include "ServerObjects.h"
+#include "TextGuard.h"
 #include "WheelGuard.h"
 
 #include <QApplication>
@@ -29,6 +31,8 @@ int RunProgram(int argc, char **argv, Edition e)
     installQtTranslations();
     // The wheel scrolls; it changes a box only while the operator works in it.
     installWheelGuard();
+    // Text boxes take no control characters (a NUL pasted into a name), before any window reads them.
+    installTextGuard(&BasSecurity::ControlCharacterText);
     QApplication::setApplicationName(appTitle());
     QApplication::setOrganizationName(QStringLiteral("hr-office"));
     // Between the splash and the main window no window may be open for a moment (after the

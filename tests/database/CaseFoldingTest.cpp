@@ -147,3 +147,25 @@ TEST_P(CaseFolding, TheSqliteShellAgreesWithTheExtension)
     EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
               (QStringList{"João Baptista", "JOÃO ÉVORA", "joão ângela"}));
 }
+
+// "%" and "_" are the match's wildcards; a backslash is a character like any other, on both
+// engines (PostgreSQL's LIKE would take it as its escape character).
+TEST_P(CaseFolding, ABackslashStandsForItselfAndPercentAndUnderscoreStayWildcards)
+{
+    for (const char *n : {"C:\\DADOS\\ANA", "50% DESCONTO", "A_B SILVA", "AXB SILVA", "Sem Barra"})
+        ASSERT_TRUE(insert(SqlText(QStringLiteral("INSERT INTO Person (Name) VALUES (?)"), {QString::fromUtf8(n)})).ok);
+    const struct {
+        const char *text;
+        QStringList names;
+    } cases[] = {
+        {"\\", {"C:\\DADOS\\ANA"}},
+        {"dados\\ana", {"C:\\DADOS\\ANA"}},
+        {"\\%", {"C:\\DADOS\\ANA"}}, // a backslash, then anything: no literal "%"
+        {"\\ %_", {}},
+        {"0%d", {"50% DESCONTO"}},
+        {"a_b", {"A_B SILVA", "AXB SILVA"}},
+        {"\\_", {"C:\\DADOS\\ANA"}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(matching(QString::fromUtf8(c.text)), c.names) << c.text;
+}

@@ -238,10 +238,12 @@ TEST_P(MigrationTest, OperatorNamesAreUniqueWhateverTheirLetterCase)
         bool stored;
     };
     // user 1 is "admin"
-    for (const Case &c : {Case{"ADMIN", false}, Case{"Admin", false}, Case{"admin", false}, Case{"admin2", true},
-                          Case{"Clerk", true}, Case{"CLERK", false}}) {
+    // Accented capitals fold as the login and the search fold them, on both engines.
+    for (const Case &c :
+         {Case{"ADMIN", false}, Case{"Admin", false}, Case{"admin", false}, Case{"admin2", true}, Case{"Clerk", true},
+          Case{"CLERK", false}, Case{"José Conceição", true}, Case{"JOSÉ CONCEIÇÃO", false}}) {
         const Result r = insert(SqlText(QStringLiteral("INSERT INTO ") + user + QStringLiteral(" (Name, Pass) VALUES (?, 'x')"),
-                                        {QString::fromLatin1(c.name)}));
+                                        {QString::fromUtf8(c.name)}));
         EXPECT_EQ(r.ok, c.stored) << c.name << ": " << qPrintable(r.error);
     }
     // A rename into another operator's name is refused the same way.
@@ -420,4 +422,33 @@ TEST_P(UpgradeTest, EachEarlierVersionUpgradesToWhatAFreshDatabaseHolds)
                                       QString::fromLatin1(TestDatabase::AdminPassword)));
         closeAllConnections();
     }
+}
+
+// Operators whose names only the fuller case folding makes equal ("José" and "JOSÉ" on SQLite,
+// where the index folded A to Z alone) are kept apart by the upgrade: the later one's name takes
+// his number, so that every operator still logs in with a name of his own.
+TEST_P(UpgradeTest, NamesThatTheFullerFoldingMakesEqualAreKeptApart)
+{
+    const DbTarget old = emptyDatabase();
+    ASSERT_TRUE(old.isValid());
+    QString error;
+    ASSERT_TRUE(migrateTo(15, &error)) << qPrintable(error);
+    const QString user = dialect().quote(QStringLiteral("User"));
+    const QStringList names{QStringLiteral("José Conceição"), QStringLiteral("Ana"), QStringLiteral("JOSÉ CONCEIÇÃO")};
+    for (const QString &n : names) {
+        if (GetParam() == Engine::PostgreSQL && n == names.last())
+            break; // PostgreSQL's index folded them alike from the start
+        ASSERT_TRUE(
+            insert(SqlText(QStringLiteral("INSERT INTO ") + user + QStringLiteral(" (Name, Pass) VALUES (?, 'x')"), {n})).ok);
+    }
+    ASSERT_TRUE(migrate(&error)) << qPrintable(error);
+    QStringList stored;
+    Recordset rs;
+    ASSERT_TRUE(query(SqlText(QStringLiteral("SELECT ID, Name FROM ") + user + QStringLiteral(" ORDER BY ID")), rs));
+    for (int r = 0; r < rs.rowCount(); ++r)
+        stored << rs.value(r, 1).toString();
+    QStringList want = names.mid(0, 2);
+    if (GetParam() == Engine::SQLite)
+        want << QStringLiteral("JOSÉ CONCEIÇÃO (%1)").arg(rs.value(2, 0).toInt());
+    EXPECT_EQ(stored, want);
 }

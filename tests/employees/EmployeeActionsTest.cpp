@@ -239,6 +239,8 @@ TEST_P(EmployeeActionsTest, FailingLastTransferRowChangesNothing)
     select(w, {12, 112, 120});
     runCommand(Cmd::EmployeeMoveToPonto, {1, QStringLiteral("Ponto Central"), 2, QStringLiteral("Ponto Norte")});
 
+    // The question, then one message: the engine's text is only in the log.
+    EXPECT_EQ(p.texts().size(), 2) << qPrintable(p.texts().join(QLatin1Char('|')));
     EXPECT_EQ(p.texts().last(), QStringLiteral("Operacao faliada."));
     EXPECT_EQ(p.shown.last().icon, MsgIcon::Critical);
     EXPECT_TRUE(table(QStringLiteral("SELECT ID FROM Transferancia")).isEmpty());
@@ -273,7 +275,7 @@ TEST_P(EmployeeActionsTest, TransferRefusals)
          4,
          MsgAnswer::Yes,
          {"Transfere funcionarios selecionados from Ponto Central para Ponto 4 ?",
-          "Branch 4 is not one of the operator's branches.", "General system error.", "Operacao faliada."}},
+          "Branch 4 is not one of the operator's branches."}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

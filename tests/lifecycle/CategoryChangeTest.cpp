@@ -101,17 +101,13 @@ TEST_P(FrmChangeCategoryTest, RefusalsAndAFailedRowKeepTheOldCategory)
         exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON ModarCategoria BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     }
     for (const Edition e : {Edition::Pelmora, Edition::Corlanth}) {
-        // The data layer's one failure display (the engine's text, then the general error), then
-        // the dialog's own text, the same English in both editions.
+        // The dialog's own text alone, the same English in both editions; the engine's text is
+        // only in the log.
         setEdition(e);
         TestPrompter prompter;
         ChangeCategoryDialog d(nullptr);
         EXPECT_EQ(change(d, 12, QStringLiteral("Gerente"), 112), 0);
-        const QStringList texts = prompter.texts();
-        ASSERT_EQ(texts.size(), 3) << qPrintable(texts.join(QLatin1Char('|')));
-        EXPECT_TRUE(texts[0].contains(QStringLiteral("refused"))) << qPrintable(texts[0]);
-        EXPECT_EQ(texts.mid(1), (QStringList{e == Edition::Corlanth ? "Erro geral do sistema." : "General system error.",
-                                             "Operation failed."}));
+        EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Operation failed.")});
         EXPECT_EQ(prompter.shown.last().icon, MsgIcon::Critical);
     }
     setEdition(Edition::Pelmora);

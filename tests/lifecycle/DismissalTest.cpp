@@ -143,11 +143,8 @@ TEST_P(FrmDespedirTest, RefusalsAndFailuresWriteNothing)
         EXPECT_EQ(save(d, isNew ? 12 : 312, QStringLiteral("x"), QStringLiteral("Cap. I"), QStringLiteral("n"), 7,
                        QStringLiteral("Helena Dias")),
                   0);
-        // The engine's text, the data layer's "General system error.", then the dialog's own.
-        const QStringList texts = prompter.texts();
-        ASSERT_GE(texts.size(), 3);
-        EXPECT_FALSE(texts[texts.size() - 3].isEmpty());
-        EXPECT_EQ(texts.mid(texts.size() - 2), (QStringList{"General system error.", "Operation failed."}));
+        // The dialog's own text alone; the engine's is only in the log.
+        EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Operation failed.")});
         EXPECT_EQ(prompter.shown.last().icon, MsgIcon::Critical);
         EXPECT_TRUE(engine.previews().isEmpty());
         EXPECT_EQ(d.TxtLaw->text(), QStringLiteral("Cap. I")) << "the values stay for another try";

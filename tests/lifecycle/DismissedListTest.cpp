@@ -93,11 +93,11 @@ TEST_P(FrmDespedidosViewerTest, SendBackDeletesEveryDismissalOfTheEmployee)
         prompter.answer(MsgAnswer::Yes);
         prompter.answer(MsgAnswer::Yes);
         w.SendBack();
-        // The questions, then the data layer's one failure display and the list's own text.
+        // The questions, then the list's own text alone: the engine's is only in the log.
         const QStringList texts = prompter.texts();
-        ASSERT_EQ(texts.size(), 5) << qPrintable(texts.join(QLatin1Char('|')));
-        EXPECT_TRUE(texts[2].contains(QStringLiteral("refused"))) << qPrintable(texts[2]);
-        EXPECT_EQ(texts.mid(3), (QStringList{"General system error.", "Operation failed."}));
+        ASSERT_EQ(texts.size(), 3) << qPrintable(texts.join(QLatin1Char('|')));
+        EXPECT_EQ(texts[2], QStringLiteral("Operation failed."));
+        EXPECT_EQ(prompter.shown.last().icon, MsgIcon::Critical);
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Despedidos WHERE EmployeeID = 120")).toInt(), 2);
         EXPECT_TRUE(history(120).isEmpty());
         EXPECT_EQ(w.rowCount(), 3);

@@ -6,6 +6,7 @@
 #include "EnvGuard.h"
 #include "FrmLogIn.h"
 #include "FrmStartUp.h"
+#include "Passwords.h"
 #include "ServerList.h"
 #include "TestDatabase.h"
 #include "TestPrompter.h"
@@ -399,4 +400,28 @@ TEST_F(LoginListTest, AnEntryNamingAMissingFileSaysHowADatabaseIsMadeAndMakesNon
     EXPECT_FALSE(QFile::exists(missing));
     EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("gone"))));
     Db::closeAllConnections();
+}
+
+// An accented name is matched with the search's case folding on both engines, at the login and in
+// the names' unique index.
+TEST_P(LoginTest, AnAccentedNameLogsInInAnyCaseAndIsUniqueInAnyCase)
+{
+    const QString user = Db::dialect().quote(QStringLiteral("User"));
+    const QString password = QStringLiteral("Senha-Longa-7");
+    ASSERT_TRUE(Db::exec(SqlText(QStringLiteral("INSERT INTO ") + user +
+                                     QStringLiteral(" (Name, Pass, IsAdmin, LanguageID, Active, AtPC, PCIP) "
+                                                    "VALUES (?, ?, 0, 1, 0, '', '')"),
+                                 {QStringLiteral("José Conceição"), Db::Passwords::hash(password)}))
+                    .ok);
+    TestPrompter p;
+    for (const QString &typed : {QStringLiteral("JOSÉ CONCEIÇÃO"), QStringLiteral("josé conceição")}) {
+        EXPECT_TRUE(BasSecurity::Login(typed, password)) << qPrintable(typed);
+        EXPECT_EQ(BasSecurity::CurrentUserName, QStringLiteral("José Conceição"));
+    }
+    EXPECT_TRUE(p.texts().isEmpty()) << qPrintable(p.texts().join(QLatin1Char('|')));
+    const Db::Result twin = Db::exec(SqlText(QStringLiteral("INSERT INTO ") + user +
+                                                 QStringLiteral(" (Name, Pass, IsAdmin, LanguageID, Active, AtPC, PCIP) "
+                                                                "VALUES (?, ?, 0, 1, 0, '', '')"),
+                                             {QStringLiteral("JOSÉ CONCEIÇÃO"), Db::Passwords::hash(password)}));
+    EXPECT_FALSE(twin.ok) << "the unique index folds the accented capitals too";
 }

@@ -9,6 +9,10 @@
 
 namespace EmployeeActionsLogic {
 
+namespace {
+const QString TransferContext = QStringLiteral("transfer");
+}
+
 std::optional<QDate> parsePolitineDate(const QString &text)
 {
     const QString t = text.trimmed();
@@ -31,26 +35,36 @@ bool transferEmployees(const QList<int> &employees, int toPontoId, const QString
             *error = why;
         return false;
     };
+    const auto engineFail = [&](const QString &why) { return BasData::EngineFailure(TransferContext, why, error); };
     if (employees.isEmpty())
         return true;
     // Each employee's branch is read under the write lock before anything else, so that a
     // transfer of the same employee at another workstation waits until this one commits and then
-    // starts from this one's destination (or gives up after the wait, changing nothing).
+    // starts from this one's destination (or gives up after the wait, changing nothing). A
+    // dismissed employee (since the list was shown, say) is moved by nobody.
     Db::Recordset origins;
-    const Db::Result locked = Db::queryForWrite(QStringLiteral("Employee"),
-                                                Db::SqlText(QStringLiteral("SELECT ID, PontoID FROM Employee WHERE ID IN ") +
-                                                            Db::intList(employees) + QStringLiteral(" ORDER BY ID")),
-                                                origins);
+    const Db::Result locked =
+        Db::queryForWrite(QStringLiteral("Employee"),
+                          Db::SqlText(QStringLiteral("SELECT ID, PontoID, Despedido FROM Employee WHERE ID IN ") +
+                                      Db::intList(employees) + QStringLiteral(" ORDER BY ID")),
+                          origins);
     if (!locked.ok)
-        return fail(locked.busy ? BasData::EmployeeBusyText(employees) : locked.error);
+        return locked.busy ? fail(BasData::EmployeeBusyText(employees)) : engineFail(locked.error);
     QHash<int, int> originOf; // employee -> branch, 0 for none
-    for (int r = 0; r < origins.rowCount(); ++r)
-        originOf.insert(origins.value(r, 0).toInt(), origins.value(r, 1).toInt());
+    QList<int> dismissed;
+    for (int r = 0; r < origins.rowCount(); ++r) {
+        const int id = origins.value(r, 0).toInt();
+        originOf.insert(id, origins.value(r, 1).toInt());
+        if (origins.value(r, 2).toInt() == 1)
+            dismissed << id;
+    }
+    if (!dismissed.isEmpty())
+        return fail(BasData::EmployeeDismissedText(dismissed));
 
     QString why;
     const QVariant allowed = Db::scalar(ListFilters::UserHasSiteQuery(operatorId, toPontoId), &why);
     if (!allowed.isValid())
-        return fail(why);
+        return engineFail(why);
     if (allowed.toInt() == 0)
         return fail(QStringLiteral("Branch %1 is not one of the operator's branches.").arg(toPontoId));
     for (int id : employees) {
@@ -67,26 +81,34 @@ bool transferEmployees(const QList<int> &employees, int toPontoId, const QString
                 const QVariant name =
                     Db::scalar(Db::SqlText(QStringLiteral("SELECT Name FROM Ponto WHERE ID = ?"), {from}), &why);
                 if (!why.isEmpty())
-                    return fail(why);
+                    return engineFail(why);
                 former = name.toString();
             }
         }
 
         Db::Result r = Db::exec(Db::SqlText(QStringLiteral("UPDATE Employee SET PontoID = ? WHERE ID = ?"), {toPontoId, id}));
         if (!r.ok)
-            return fail(r.error);
+            return engineFail(r.error);
         r = Db::insert(Db::SqlText(QStringLiteral("INSERT INTO Transferancia (EmpID, Date, FromPontoID, ToPontoID) "
                                                   "VALUES (?, ?, ?, ?)"),
                                    {id, today, fromValue, toPontoId}));
         if (!r.ok)
-            return fail(r.error);
+            return engineFail(r.error);
         if (!BasMain::AddHistory(id, today, TransferHistoryType,
                                  QStringLiteral("TRASNFERANCIA DE ") + former + QStringLiteral(" PARA ") + toPontoName, &why))
-            return fail(why);
+            return engineFail(why);
         result.moved << id;
         result.transferIds << r.newId.toInt();
     }
     return true;
+}
+
+bool transfer(const QList<int> &employees, int toPontoId, const QString &toPontoName, const QDate &today, Edition edition,
+              int operatorId, TransferResult &result, QString *error)
+{
+    return BasData::WriteInTransaction(TransferContext, error, [&] {
+        return transferEmployees(employees, toPontoId, toPontoName, today, edition, operatorId, result, error);
+    });
 }
 
 int branchOf(int employeeId)

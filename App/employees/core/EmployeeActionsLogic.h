@@ -34,10 +34,15 @@ struct TransferResult {
 // the caller's transaction, of which it must be the first read: the employees' branches are read
 // under the write lock (Db::queryForWrite), so that of two transfers of one employee at once the
 // later starts from the earlier one's destination, or gives up after the wait and says so
-// (BasData::EmployeeBusyText). False with the reason in error (the caller then rolls everything
-// back).
+// (BasData::EmployeeBusyText). A list that holds a dismissed employee (dismissed since it was
+// shown, say) moves nobody (BasData::EmployeeDismissedText). False with a refusal's reason in
+// error, or error empty when the engine failed (its text is in the log, BasData::EngineFailure);
+// the caller then rolls everything back.
 bool transferEmployees(const QList<int> &employees, int toPontoId, const QString &toPontoName, const QDate &today,
                        Edition edition, int operatorId, TransferResult &result, QString *error);
+// transferEmployees in a transaction of its own, under the same rule for error.
+bool transfer(const QList<int> &employees, int toPontoId, const QString &toPontoName, const QDate &today, Edition edition,
+              int operatorId, TransferResult &result, QString *error);
 
 // An employee's branch (0 for none, or for no such employee).
 int branchOf(int employeeId);

@@ -1,9 +1,12 @@
 #include "EmployeeEditorLogic.h"
+#include "BasData.h"
 #include "BasSecurity.h"
 #include "Db.h"
 #include "ListFilters.h"
 #include "TextChoice.h"
 #include "TypedNumber.h"
+
+#include <algorithm>
 
 namespace EmpEdit {
 
@@ -90,6 +93,15 @@ Refusal corlanthNumberCheck(const QString &typed)
     return {};
 }
 
+namespace {
+
+Refusal dismissedEditRefusal()
+{
+    return {QStringLiteral("O funcionario selecionado esta dimitido e noa pode ser editado."), MsgIcon::Exclamation};
+}
+
+} // namespace
+
 Refusal dismissedRefusal(int employeeId)
 {
     if (employeeId == 0 || BasSecurity::HasRight(Right::EditDismissedEmployee))
@@ -98,7 +110,7 @@ Refusal dismissedRefusal(int employeeId)
         Db::scalar(Db::SqlText(QStringLiteral("SELECT Despedido FROM Employee WHERE ID = ?"), {employeeId}));
     if (dismissed.toInt() == 0)
         return {};
-    return {QStringLiteral("O funcionario selecionado esta dimitido e noa pode ser editado."), MsgIcon::Exclamation};
+    return dismissedEditRefusal();
 }
 
 Refusal validateNumber(Edition e, bool isNew, const QString &typed, int recordId, const std::optional<QString> &holder)
@@ -250,6 +262,21 @@ Db::SqlText insertSql(const Columns &columns)
         values);
 }
 
+Columns changedColumns(const Columns &columns, const Columns &before)
+{
+    const auto same = [](const QVariant &a, const QVariant &b) {
+        // A NULL of a type equals that type's zero as a QVariant: NULL-ness is compared first.
+        return a.isNull() == b.isNull() && (a.isNull() || (a.metaType() == b.metaType() && a == b));
+    };
+    Columns changed;
+    for (const auto &[name, value] : columns) {
+        const auto was = std::find_if(before.begin(), before.end(), [&](const auto &c) { return c.first == name; });
+        if (was == before.end() || !same(was->second, value))
+            changed.append({name, value});
+    }
+    return changed;
+}
+
 Db::SqlText updateSql(const Columns &columns, int employeeId)
 {
     QStringList sets;
@@ -270,19 +297,34 @@ SaveOutcome save(const Form &f, SaveContext &c, QString *error)
         return SaveOutcome::Failed;
     };
     // The editor's rights, checked here too, whoever calls: 1 creates, 2 edits, and a dismissed
-    // employee is changed only with 36 (read before the transaction, which then only writes).
+    // employee is changed only with 36.
     QString denied;
     if (!BasSecurity::requireRight(c.isNew ? Right::CreateEmployee : Right::EditEmployee, &denied,
                                    QStringLiteral("employee editor")))
         return failed(denied);
-    if (!c.isNew) {
-        const Refusal dismissed = dismissedRefusal(c.employeeId);
-        if (dismissed.refused())
-            return failed(dismissed.text);
-    }
     Db::Transaction tx;
     if (!tx.isActive())
         return failed(tx.error());
+    if (!c.isNew) {
+        // Whether he is dismissed is read under the write lock, so that a dismissal at another
+        // workstation either comes before this save (and is seen) or waits for it.
+        Db::Recordset row;
+        const Db::Result locked =
+            Db::queryForWrite(QStringLiteral("Employee"),
+                              Db::SqlText(QStringLiteral("SELECT Despedido FROM Employee WHERE ID = ?"), {c.employeeId}), row);
+        if (!locked.ok) {
+            tx.rollback();
+            return failed(locked.busy ? BasData::EmployeeBusyText({c.employeeId}) : locked.error);
+        }
+        if (row.isEmpty()) {
+            tx.rollback();
+            return SaveOutcome::Gone;
+        }
+        if (row.value(0, 0).toInt() == 1 && !BasSecurity::HasRight(Right::EditDismissedEmployee)) {
+            tx.rollback();
+            return failed(dismissedEditRefusal().text);
+        }
+    }
     if (c.isNew && !(c.edition == Edition::Corlanth && f.ponto)) {
         QString why;
         const QVariant head = Db::scalar(Db::SqlText(QStringLiteral("SELECT MIN(ID) FROM Ponto WHERE IsHeadOffice = 1")), &why);
@@ -290,15 +332,32 @@ SaveOutcome save(const Form &f, SaveContext &c, QString *error)
             return failed(why.isEmpty() ? QStringLiteral("There is no head office among the branches.") : why);
         c.headOffice = head.toInt();
     }
-    const Columns cols = rowColumns(f, c);
-    const Db::Result r = Db::exec(c.isNew ? insertSql(cols) : updateSql(cols, c.employeeId));
-    if (!r.ok) {
-        tx.rollback();
-        return failed(r.error);
+    Columns cols = rowColumns(f, c);
+    if (!c.isNew && c.loaded) {
+        const Columns all = cols;
+        cols = changedColumns(all, rowColumns(*c.loaded, c));
+        // What the row's rules clear is cleared at every save, as before: no spouse unless
+        // married, no account without a bank, no end date for an active employee in Corlanth.
+        // No other operation writes these columns.
+        static const QStringList ruleColumns{QStringLiteral("RelationshipName"), QStringLiteral("RelationShipID"),
+                                             QStringLiteral("BancoID"), QStringLiteral("NoConta"), QStringLiteral("EndDate")};
+        for (const auto &[name, value] : all) {
+            const bool listed =
+                std::any_of(cols.begin(), cols.end(), [&name = name](const auto &col) { return col.first == name; });
+            if (value.isNull() && ruleColumns.contains(name) && !listed)
+                cols.append({name, value});
+        }
     }
-    if (r.rowsAffected != 1) {
-        tx.rollback();
-        return SaveOutcome::Gone;
+    if (!cols.isEmpty()) {
+        const Db::Result r = Db::exec(c.isNew ? insertSql(cols) : updateSql(cols, c.employeeId));
+        if (!r.ok) {
+            tx.rollback();
+            return failed(r.error);
+        }
+        if (r.rowsAffected != 1) {
+            tx.rollback();
+            return SaveOutcome::Gone;
+        }
     }
     if (!tx.commit())
         return failed(tx.error());

@@ -92,6 +92,11 @@ struct SaveContext {
     bool moneyRight = false;
     int headOffice = 0;
     QVariant storedEstadoCivil;
+    // The boxes as the editor showed the stored row (an existing employee): the save then writes
+    // only the columns the operator changed since, so that what another operation changed in the
+    // meantime (a group move, a politine date, a transfer) is not put back. Without it every
+    // column is written.
+    std::optional<Form> loaded;
 };
 
 // The spouse rule: married (state 2) keeps the typed or picked name, and the picked employee's
@@ -108,6 +113,9 @@ inline constexpr int MaxMonthHours = 744;
 // (TypedNumber::checkedAmount; checkedNumber for the hours, which also refuses more than
 // MaxMonthHours): rowColumns would store another number.
 bool feesRefused(const Form &f);
+// The columns of `columns` whose value differs from the one `before` holds for that column (or
+// that `before` does not hold): what an UPDATE needs to write.
+Columns changedColumns(const Columns &columns, const Columns &before);
 // One INSERT of the columns, or one UPDATE of the employee's row.
 Db::SqlText insertSql(const Columns &columns);
 Db::SqlText updateSql(const Columns &columns, int employeeId);
@@ -118,9 +126,10 @@ enum class SaveOutcome { Saved, Failed, Gone };
 // The save's one transaction: a new employee without a chosen branch in Corlanth (and every new
 // one in Pelmora) takes the head office, the lowest branch marked IsHeadOffice, read into
 // c.headOffice ("There is no head office among the branches." without one); then the one INSERT
-// of the new row or UPDATE of the existing one. Nothing is written unless all of it is. The
-// operator needs right 1 for a new employee, 2 for an existing one (else the permission text)
-// and 36 for a dismissed one (dismissedRefusal's text); each refusal is a failure.
+// of the new row or UPDATE of the existing one (only its changed columns when c.loaded is set).
+// Nothing is written unless all of it is. The operator needs right 1 for a new employee, 2 for an
+// existing one (else the permission text) and 36 for a dismissed one (dismissedRefusal's text,
+// read under the write lock, as the first read of the transaction); each refusal is a failure.
 SaveOutcome save(const Form &f, SaveContext &c, QString *error);
 
 // The employee's stored photo (Employee.Img): the bytes of its file, empty for none or when it

@@ -6,6 +6,7 @@
 #include "BasSecurity.h"
 #include "Db.h"
 #include "Money.h"
+#include "TextChoice.h"
 
 namespace Lifecycle {
 
@@ -19,6 +20,7 @@ QVariant keyOrNull(int id)
     return id != 0 ? QVariant(id) : QVariant(QMetaType(QMetaType::Int));
 }
 
+// A refusal: its reason, in the operator's words, in error.
 bool fail(QString *error, const QString &why)
 {
     if (error)
@@ -26,21 +28,50 @@ bool fail(QString *error, const QString &why)
     return false;
 }
 
+const QString Context = QStringLiteral("working life");
+
+// A failure of the engine: its text goes to the log, error is left empty.
+bool engineFail(QString *error, const QString &engineText)
+{
+    return BasData::EngineFailure(Context, engineText, error);
+}
+
 // Reads the columns of the employee's row under the write lock (Db::queryForWrite), as the first
-// read of the transaction. False with the reason in error when the wait ran out or he is gone.
+// read of the transaction. False when the wait ran out or he is gone (the reason in error) or the
+// engine failed.
 bool lockEmployee(int employeeId, const QString &columns, Db::Recordset &row, QString *error)
 {
     const Db::Result r =
         Db::queryForWrite(QStringLiteral("Employee"),
                           Db::SqlText(QStringLiteral("SELECT %1 FROM Employee WHERE ID = ?").arg(columns), {employeeId}), row);
     if (!r.ok)
-        return fail(error, r.busy ? BasData::EmployeeBusyText({employeeId}) : r.error);
+        return r.busy ? fail(error, BasData::EmployeeBusyText({employeeId})) : engineFail(error, r.error);
     if (row.isEmpty())
         return fail(error, QStringLiteral("The employee %1 no longer exists.").arg(employeeId));
     return true;
 }
 
+bool addHistory(int employeeId, int type, const QString &note, QString *error)
+{
+    QString why;
+    return BasMain::AddHistory(employeeId, BasMain::WorkDate, type, note, &why) || engineFail(error, why);
+}
+
 } // namespace
+
+QString dismissedAlreadyText(int employeeId)
+{
+    return chooseText({.pelmora = "The employee %1 is dismissed already; nothing was changed.",
+                       .corlanth = "O funcionário %1 já está despedido; nada foi alterado."})
+        .arg(employeeId);
+}
+
+QString notDismissedText(int employeeId)
+{
+    return chooseText({.pelmora = "The employee %1 is not dismissed; nothing was changed.",
+                       .corlanth = "O funcionário %1 não está despedido; nada foi alterado."})
+        .arg(employeeId);
+}
 
 bool loadDismissal(int recordId, Dismissal &d, QString *error)
 {
@@ -74,38 +105,36 @@ int saveDismissal(const Dismissal &d, bool isNew, QString *error)
         return 0;
     const QVariantList values{d.date, d.note, d.employeeId, d.byAdminId, d.law, BasSecurity::CurrentUserID};
     int id = d.recordId;
-    const bool saved = Db::inTransaction(error, [&] {
+    const bool saved = BasData::WriteInTransaction(Context, error, [&] {
         // The employee is read under the write lock first, so that a dismissal of him at another
         // workstation waits for this one and then finds him dismissed.
         Db::Recordset employee;
         if (!lockEmployee(d.employeeId, QStringLiteral("Despedido"), employee, error))
             return false;
         if (isNew && employee.value(0, 0).toInt() == 1)
-            return fail(error, QStringLiteral("The employee %1 is dismissed already; nothing was changed.").arg(d.employeeId));
+            return fail(error, dismissedAlreadyText(d.employeeId));
         if (isNew) {
             const Db::Result r =
                 Db::insert(Db::SqlText(QStringLiteral("INSERT INTO Despedidos (Date, Note, EmployeeID, ByAdminID, "
                                                       "Law, UserID) VALUES (?, ?, ?, ?, ?, ?)"),
                                        values));
             if (!r.ok)
-                return fail(error, r.error);
+                return engineFail(error, r.error);
             id = r.newId.toInt();
         } else {
             const Db::Result r = Db::exec(Db::SqlText(QStringLiteral("UPDATE Despedidos SET Date = ?, Note = ?, EmployeeID = ?, "
                                                                      "ByAdminID = ?, Law = ?, UserID = ? WHERE ID = ?"),
                                                       values + QVariantList{id}));
             if (!r.ok)
-                return fail(error, r.error);
+                return engineFail(error, r.error);
             if (r.rowsAffected != 1)
                 return fail(error, QStringLiteral("The dismissal %1 no longer exists.").arg(id));
         }
         const Db::Result marked =
             Db::exec(Db::SqlText(QStringLiteral("UPDATE Employee SET Despedido = 1, Active = 0 WHERE ID = ?"), {d.employeeId}));
         if (!marked.ok)
-            return fail(error, marked.error);
-        if (marked.rowsAffected != 1)
-            return fail(error, QStringLiteral("The employee %1 no longer exists.").arg(d.employeeId));
-        return BasMain::AddHistory(d.employeeId, BasMain::WorkDate, HistDismissal, dismissalHistoryNote(d), error);
+            return engineFail(error, marked.error);
+        return addHistory(d.employeeId, HistDismissal, dismissalHistoryNote(d), error);
     });
     return saved ? id : 0;
 }
@@ -115,19 +144,24 @@ bool sendBack(int employeeId, const QString &ownerName, QString *error)
     // Undoing a dismissal weighs as much as making one.
     if (!BasSecurity::requireRight(Right::DismissEmployee, error, QStringLiteral("send back to work")))
         return false;
-    return Db::inTransaction(error, [&] {
+    return BasData::WriteInTransaction(Context, error, [&] {
+        // Read under the write lock first: of two send-backs at once (two lists of the dismissed),
+        // the later one waits for the earlier and then finds him back at work.
+        Db::Recordset employee;
+        if (!lockEmployee(employeeId, QStringLiteral("Despedido"), employee, error))
+            return false;
+        if (employee.value(0, 0).toInt() != 1)
+            return fail(error, notDismissedText(employeeId));
         const Db::Result gone =
             Db::exec(Db::SqlText(QStringLiteral("DELETE FROM Despedidos WHERE EmployeeID = ?"), {employeeId}));
         if (!gone.ok)
-            return fail(error, gone.error);
+            return engineFail(error, gone.error);
         const Db::Result back =
             Db::exec(Db::SqlText(QStringLiteral("UPDATE Employee SET Despedido = 0, Active = 0 WHERE ID = ?"), {employeeId}));
         if (!back.ok)
-            return fail(error, back.error);
-        if (back.rowsAffected != 1)
-            return fail(error, QStringLiteral("The employee %1 no longer exists.").arg(employeeId));
-        return BasMain::AddHistory(employeeId, BasMain::WorkDate, HistBackToWork,
-                                   QStringLiteral("Voltar para trabalhar com ordrem de Sr.") + ownerName, error);
+            return engineFail(error, back.error);
+        return addHistory(employeeId, HistBackToWork, QStringLiteral("Voltar para trabalhar com ordrem de Sr.") + ownerName,
+                          error);
     });
 }
 
@@ -150,13 +184,15 @@ int saveCategoryChange(const CategoryChange &c, QString *error)
     if (!BasSecurity::requireRight(Right::ChangeCategory, error, QStringLiteral("category change")))
         return 0;
     int newId = 0;
-    const bool saved = Db::inTransaction(error, [&] {
+    const bool saved = BasData::WriteInTransaction(Context, error, [&] {
         // The category and branch the change starts from are the employee's as they stand, read
         // under the write lock: a change of him at another workstation waits for this one, and the
         // later of the two starts from the earlier one's category.
         Db::Recordset employee;
-        if (!lockEmployee(c.employeeId, QStringLiteral("CategoryID, PontoID"), employee, error))
+        if (!lockEmployee(c.employeeId, QStringLiteral("CategoryID, PontoID, Despedido"), employee, error))
             return false;
+        if (employee.value(0, 2).toInt() == 1)
+            return fail(error, BasData::EmployeeDismissedText({c.employeeId}));
         const int fromCategoryId = employee.value(0, 0).toInt();
         const int pontoId = employee.value(0, 1).toInt();
         QString fromCategoryName;
@@ -165,24 +201,21 @@ int saveCategoryChange(const CategoryChange &c, QString *error)
             const QVariant name =
                 Db::scalar(Db::SqlText(QStringLiteral("SELECT Name FROM Category WHERE ID = ?"), {fromCategoryId}), &why);
             if (!why.isEmpty())
-                return fail(error, why);
+                return engineFail(error, why);
             fromCategoryName = name.toString();
         }
         const Db::Result moved = Db::exec(
             Db::SqlText(QStringLiteral("UPDATE Employee SET CategoryID = ? WHERE ID = ?"), {c.toCategoryId, c.employeeId}));
         if (!moved.ok)
-            return fail(error, moved.error);
-        if (moved.rowsAffected != 1)
-            return fail(error, QStringLiteral("The employee %1 no longer exists.").arg(c.employeeId));
+            return engineFail(error, moved.error);
         const Db::Result row = Db::insert(Db::SqlText(
             QStringLiteral("INSERT INTO ModarCategoria (Date, EmployeeID, PontoID, FromCategoryID, ToCategoryID, "
                            "OrderOf, Note) VALUES (?, ?, ?, ?, ?, ?, ?)"),
             {c.date, c.employeeId, keyOrNull(pontoId), keyOrNull(fromCategoryId), c.toCategoryId, keyOrNull(c.orderOf), c.note}));
         if (!row.ok)
-            return fail(error, row.error);
+            return engineFail(error, row.error);
         newId = row.newId.toInt();
-        return BasMain::AddHistory(c.employeeId, BasMain::WorkDate, HistCategoryChange, categoryHistoryNote(c, fromCategoryName),
-                                   error);
+        return addHistory(c.employeeId, HistCategoryChange, categoryHistoryNote(c, fromCategoryName), error);
     });
     return saved ? newId : 0;
 }

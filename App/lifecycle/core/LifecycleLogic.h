@@ -16,6 +16,14 @@ inline constexpr int HistDismissal = 19;
 inline constexpr int HistBackToWork = 21;
 inline constexpr int HistCategoryChange = 6;
 
+// Why a new dismissal, or a send-back, finds the employee already as it would leave him.
+QString dismissedAlreadyText(int employeeId); // "The employee N is dismissed already; nothing was changed."
+QString notDismissedText(int employeeId);     // "The employee N is not dismissed; nothing was changed."
+
+// Each save below is one transaction. False (or 0) with a refusal's reason in error, in the
+// operator's words, or with error empty when the engine failed (its text is in the log,
+// BasData::EngineFailure): the window then shows its own failure message alone.
+
 // One dismissal: a Despedidos row as the dialog shows it.
 struct Dismissal {
     int recordId = 0;   // Despedidos.ID; 0 for a new one
@@ -49,8 +57,9 @@ int saveDismissal(const Dismissal &d, bool isNew, QString *error);
 
 // Sends a dismissed employee back: deletes every dismissal row of his, clears Despedido (Active
 // stays 0: the editor's "Activado" box reactivates) and writes the type-21 entry naming who
-// ordered the return, in one transaction. Needs the operator's right to dismiss. False with the
-// reason in error (nothing changed).
+// ordered the return, in one transaction. Needs the operator's right to dismiss. The employee is
+// read first under the write lock: one who is not dismissed (sent back from another list a moment
+// before, say) is refused with notDismissedText. False with the reason in error (nothing changed).
 bool sendBack(int employeeId, const QString &ownerName, QString *error);
 
 // A destination category's list text: the name padded or cut to 30 characters, then the base
@@ -83,7 +92,7 @@ QString categoryHistoryNote(const CategoryChange &c, const QString &fromCategory
 // The branch and the former category (its ID in the row, its name in the history) are the
 // employee's, read first under the write lock (Db::queryForWrite): of two changes of one employee
 // at once, the later starts from the earlier one's category, or gives up after the wait and says
-// so (BasData::EmployeeBusyText).
+// so (BasData::EmployeeBusyText). A dismissed employee is refused (BasData::EmployeeDismissedText).
 int saveCategoryChange(const CategoryChange &c, QString *error);
 
 } // namespace Lifecycle

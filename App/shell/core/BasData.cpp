@@ -150,6 +150,47 @@ QString EmployeeBusyText(const QList<int> &employees)
         .arg(who);
 }
 
+QString EmployeeDismissedText(const QList<int> &dismissed)
+{
+    QStringList numbers;
+    for (int id : dismissed)
+        numbers << QString::number(id);
+    if (dismissed.size() == 1)
+        return chooseText({.pelmora = "The employee %1 is dismissed; send him back to work first. Nothing was changed.",
+                           .corlanth = "O funcionário %1 está despedido; envie-o de volta ao trabalho primeiro. Nada foi "
+                                       "alterado."})
+            .arg(numbers.first());
+    return chooseText({.pelmora = "These employees are dismissed: %1; send them back to work first. Nothing was changed.",
+                       .corlanth = "Estes funcionários estão despedidos: %1; envie-os de volta ao trabalho primeiro. Nada "
+                                   "foi alterado."})
+        .arg(numbers.join(QStringLiteral(", ")));
+}
+
+bool EngineFailure(const QString &context, const QString &engineText, QString *error)
+{
+    Log::failure(context, engineText.isEmpty() ? QStringLiteral("the write failed") : engineText);
+    if (error)
+        error->clear();
+    return false;
+}
+
+bool WriteInTransaction(const QString &context, QString *error, const std::function<bool()> &write)
+{
+    // A failure of write leaves error as write set it; the transaction's own (it could not begin,
+    // or could not commit what write did) is the engine's.
+    bool ran = false, wrote = false;
+    QString why;
+    if (Db::inTransaction(&why, [&] {
+            ran = true;
+            wrote = write();
+            return wrote;
+        }))
+        return true;
+    if (ran && !wrote)
+        return false;
+    return EngineFailure(context, why, error);
+}
+
 bool UploadApplicationFile(const QString &filePath)
 {
     QFile f(filePath);

@@ -49,4 +49,19 @@ void ShowSqlFailure(const QString &error);
 // operation holds the database. Nothing was changed.
 QString EmployeeBusyText(const QList<int> &employees);
 
+// Why a transfer or a category change (asked for from a list shown before) is refused: the
+// employee, or one of those chosen, is dismissed (at another workstation since, say). Nothing was
+// changed.
+QString EmployeeDismissedText(const QList<int> &dismissed);
+
+// A write's failure in the engine (not a refusal the operator can act on): writes the engine's
+// text to the log with the context and clears error, so that the window shows its own failure
+// message alone. Gives false. Writes that report so say it: "error empty: the engine failed".
+bool EngineFailure(const QString &context, const QString &engineText, QString *error);
+
+// Runs write in one transaction (joined to the caller's, if one is open) under that rule: a
+// transaction that cannot begin or commit is an engine failure; write itself sets error (a
+// refusal's text, or empty through EngineFailure). Nothing is kept unless write returns true.
+bool WriteInTransaction(const QString &context, QString *error, const std::function<bool()> &write);
+
 } // namespace BasData

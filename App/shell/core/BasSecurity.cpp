@@ -6,14 +6,37 @@
 #include "Passwords.h"
 #include "Prompter.h"
 #include "TextChoice.h"
+#include "TypedText.h"
 
 namespace BasSecurity {
 
+namespace {
+
+void refuseLogin()
+{
+    MsgBox(chooseText({.pelmora = "Invalid user.\nPemission denied.", .corlanth = "Usuário Inválido.\nAcesso negado."}),
+           MsgIcon::Critical, MsgButtons::Ok,
+           appTitle() + chooseText({.pelmora = " - System security", .corlanth = " - Sistema de Segurança"}));
+}
+
+} // namespace
+
 bool Login(const QString &name, const QString &password)
 {
+    // A control character (a NUL pasted into the name) never reaches a statement: one engine's
+    // driver would cut the text there, and its error would quote what was typed.
+    if (TypedText::refused(name, false)) {
+        Log::failure(QStringLiteral("security"), QStringLiteral("refused login: the name typed holds a control character"));
+        refuseLogin();
+        return false;
+    }
     Recordset rs;
-    const SqlText sql(QStringLiteral("SELECT * FROM ") + Db::dialect().quote(QStringLiteral("User")) +
-                          QStringLiteral(" WHERE lower(Name) = lower(?) ORDER BY ID"),
+    // The name is matched with the case folding of the search and of the names' unique index:
+    // "JOSÉ CONCEIÇÃO" is "José Conceição" on both engines.
+    const Db::Dialect &d = Db::dialect();
+    const SqlText sql(QStringLiteral("SELECT * FROM ") + d.quote(QStringLiteral("User")) + QStringLiteral(" WHERE ") +
+                          d.foldCase(QStringLiteral("Name")) + QStringLiteral(" = ") + d.foldCase(QStringLiteral("?")) +
+                          QStringLiteral(" ORDER BY ID"),
                       {name});
     if (!BasData::OpenRecordset(rs, sql))
         return false;
@@ -29,9 +52,7 @@ bool Login(const QString &name, const QString &password)
                                                      : QStringLiteral("refused login for operator %1 (\"%2\"): wrong password")
                                                            .arg(rs.value(0, QStringLiteral("ID")).toString(),
                                                                 rs.value(0, QStringLiteral("Name")).toString()));
-        MsgBox(chooseText({.pelmora = "Invalid user.\nPemission denied.", .corlanth = "Usuário Inválido.\nAcesso negado."}),
-               MsgIcon::Critical, MsgButtons::Ok,
-               appTitle() + chooseText({.pelmora = " - System security", .corlanth = " - Sistema de Segurança"}));
+        refuseLogin();
         return false;
     }
     const int id = rs.value(match, QStringLiteral("ID")).toInt();
@@ -121,6 +142,14 @@ void ResetLoginState()
 QString PermissionDeniedText()
 {
     return chooseText({.pelmora = "Permission denied", .corlanth = "Permissão negada"});
+}
+
+QString ControlCharacterText()
+{
+    return chooseText({.pelmora = "A control character (pasted with the text, perhaps) cannot go into this box; it was "
+                                  "not taken.",
+                       .corlanth = "Um carácter de controlo (colado com o texto, talvez) não pode entrar nesta caixa; não "
+                                   "foi aceite."});
 }
 
 } // namespace BasSecurity

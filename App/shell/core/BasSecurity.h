@@ -9,8 +9,10 @@
 // The operator's login and rights (his values are in BasGlobals.h).
 namespace BasSecurity {
 
-// Checks the name (without regard to case) and the password (exactly, against its hash). On a
-// match sets the operator's values and CurrentLanguageID and loads his rights.
+// Checks the name (without regard to case, folded as the search folds) and the password (exactly,
+// against its hash). On a match sets the operator's values and CurrentLanguageID and loads his
+// rights. A name holding a control character (TypedText::refused) is refused as an unknown one,
+// before any statement. What was typed is never shown or logged.
 bool Login(const QString &name, const QString &password);
 // Writes Active 0 and an empty AtPC for the operator; the values stay as they are.
 bool Logout();
@@ -33,6 +35,9 @@ bool ChangePassword(const QString &newPassword);
 
 // What an administration window says to an operator without its right, in the edition's words.
 QString PermissionDeniedText();
+
+// What a text box says when it refuses a control character (TextGuard.h), in the edition's words.
+QString ControlCharacterText();
 
 // Forgets the operator (tests and a new login).
 void ResetLoginState();
