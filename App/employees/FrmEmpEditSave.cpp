@@ -182,6 +182,8 @@ void FrmEmpEdit::CmdSave_Click()
         return;
     }
     m_recordId = c.employeeId;
+    if (wasNew)
+        m_createdId = m_recordId;
     m_storedEstadoCivil = f.estadoCivil ? QVariant(*f.estadoCivil) : m_storedEstadoCivil;
     if (LblEndDate && f.active)
         LblEndDate->clear();

@@ -89,6 +89,15 @@ Refusal corlanthNumberCheck(const QString &typed)
     return {};
 }
 
+namespace {
+
+Refusal dismissedText()
+{
+    return {QStringLiteral("O funcionario selecionado esta dimitido e noa pode ser editado."), MsgIcon::Exclamation};
+}
+
+} // namespace
+
 Refusal dismissedRefusal(int employeeId)
 {
     if (employeeId == 0 || BasSecurity::HasRight(Right::EditDismissedEmployee))
@@ -97,7 +106,17 @@ Refusal dismissedRefusal(int employeeId)
         Db::scalar(Db::SqlText(QStringLiteral("SELECT Despedido FROM Employee WHERE ID = ?"), {employeeId}));
     if (dismissed.toInt() == 0)
         return {};
-    return {QStringLiteral("O funcionario selecionado esta dimitido e noa pode ser editado."), MsgIcon::Exclamation};
+    return dismissedText();
+}
+
+Refusal editRefusal(bool createdHere, bool dismissed)
+{
+    if (!BasSecurity::requireRight(createdHere ? Right::CreateEmployee : Right::EditEmployee, nullptr,
+                                   QStringLiteral("employee editor")))
+        return {chooseText({.pelmora = "Access denied.", .corlanth = "Acesso negado."}), MsgIcon::Critical};
+    if (dismissed && !BasSecurity::HasRight(Right::EditDismissedEmployee))
+        return dismissedText();
+    return {};
 }
 
 Refusal validateNumber(Edition e, bool isNew, const QString &typed, int recordId, const std::optional<QString> &holder)
