@@ -470,7 +470,7 @@ void FrmAttendanceViewer::DeleteRecords()
     if (MsgBox(chooseText({.pelmora = "Delete selected records?", .corlanth = "Excluir registros selecionados?"}),
                MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
-    if (!BasData::ExecuteSql(deleteQuery(ids)))
+    if (!BasData::ExecuteProcedure([&](QString *error) { return deleteRecords(ids, error); }, true))
         return;
     m_records->removeIds(ids);
 }

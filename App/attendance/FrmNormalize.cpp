@@ -153,7 +153,9 @@ void FrmNormalize::Lst_DblClick(QListWidgetItem *item)
     if (MsgBox(chooseText({.pelmora = "Delete this record?", .corlanth = "Excluir este registro?"}), MsgIcon::Question,
                MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
-    if (!BasData::ExecuteSql(AttendanceAnalysis::deleteRecordStatement(item->data(IdRole).toInt()))) {
+    const int recordId = item->data(IdRole).toInt();
+    if (!BasData::ExecuteProcedure([recordId](QString *error) { return AttendanceAnalysis::deleteRecord(recordId, error); },
+                                   false)) {
         MsgBox(chooseText(
                    {.pelmora = "Failed to delete the selected record'", .corlanth = "Falha ao excluir o registro selecionado"}),
                MsgIcon::Critical);

@@ -189,6 +189,7 @@ void FrmReader::Reading()
             MsgBox(QStringLiteral("Nao pode conectar ao maquina especificada."), MsgIcon::Exclamation);
             break;
         case Fetch::BrokeOff:
+        case Fetch::Refused:
             MsgBox(failure, MsgIcon::Critical);
             break;
         case Fetch::NoRows:

@@ -108,6 +108,9 @@ Result importFile(const QString &path, const AttendanceWriter::Progress &progres
         else
             showProtected(result.error);
         break;
+    case Outcome::Refused:
+        MsgBox(result.error, MsgIcon::Critical);
+        break;
     case Outcome::NoRows:
         MsgBox(chooseText({.pelmora = "Noa a dados.", .corlanth = "Noa ha dados."}), MsgIcon::Information);
         break;

@@ -181,7 +181,7 @@ void FrmSubsidoEditor::CmdSave_Click()
         MsgBox(r->text, r->icon);
         return;
     }
-    if (!BasData::ExecuteSql(SubsidoLogic::saveStatement(m_recordId, f), false)) {
+    if (!BasData::ExecuteProcedure([&](QString *error) { return SubsidoLogic::save(m_recordId, f, error); }, false)) {
         MsgBox(QStringLiteral("Pedido falhou."), MsgIcon::Exclamation);
         return;
     }

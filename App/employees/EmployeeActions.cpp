@@ -231,7 +231,8 @@ void EmployeeActions::MoveToGroup(int GroupID, const QString &GroupName)
                              GroupName;
     if (MsgBox(question, MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
-    if (!BasData::ExecuteSql(EmployeeActionsLogic::groupStatement(ids, GroupID), false)) {
+    if (!BasData::ExecuteProcedure([&](QString *error) { return EmployeeActionsLogic::moveToGroup(ids, GroupID, error); },
+                                   true)) {
         MsgBox(chooseText({.pelmora = "Operacao faliada.", .corlanth = "Operação falhou."}), MsgIcon::Critical);
         return;
     }

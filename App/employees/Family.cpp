@@ -85,16 +85,17 @@ Family::Family(QWidget *parent) : QGroupBox(QStringLiteral("Filhos"), parent)
     Dt->setDate(BasMain::WorkDate.isValid() ? BasMain::WorkDate : appClock().today());
 }
 
-void Family::setEmployeeID(int id)
+void Family::setEmployeeID(int id, bool createdHere)
 {
     m_employeeId = id;
+    m_createdHere = createdHere;
     ShowData();
 }
 
 void Family::ShowData()
 {
-    // A dismissed employee's children are shown, and changed only by whom the editor lets change him.
-    const bool locked = EmpEdit::dismissedRefusal(m_employeeId).refused();
+    // The children are shown, and changed only by whom the editor lets change their employee.
+    const bool locked = m_employeeId != 0 && FamilyData::refusal({m_employeeId, m_createdHere}).refused();
     Dt->setReadOnly(locked);
     TxtNote->setReadOnly(locked);
     m_showing = true;
@@ -155,8 +156,14 @@ void Family::showChild(QListWidgetItem *item)
 
 bool Family::mayChange(const std::function<void()> &undo)
 {
-    const EmpEdit::Refusal r = EmpEdit::dismissedRefusal(m_employeeId);
-    if (!r.refused())
+    FamilyData::Outcome asked;
+    asked.refusal = FamilyData::refusal({m_employeeId, m_createdHere});
+    return stored(asked, undo);
+}
+
+bool Family::stored(const FamilyData::Outcome &outcome, const std::function<void()> &undo)
+{
+    if (outcome.ok())
         return true;
     // The box shows the stored value again before the message takes the focus away.
     if (undo) {
@@ -164,7 +171,10 @@ bool Family::mayChange(const std::function<void()> &undo)
         undo();
         m_showing = false;
     }
-    MsgBox(r.text, r.icon);
+    if (outcome.refusal.refused())
+        MsgBox(outcome.refusal.text, outcome.refusal.icon);
+    else
+        BasData::ShowSqlFailure(outcome.error);
     return false;
 }
 
@@ -173,10 +183,8 @@ void Family::writeFlag(FamilyData::Flag which, QCheckBox *box, bool Child::*flag
     Child *c = child(currentChild());
     if (!c)
         return; // no child selected: the click writes nothing
-    if (!mayChange([&] { box->setChecked(c->*flag); }))
-        return;
     const bool on = box->isChecked();
-    if (BasData::ExecuteSql(FamilyData::flagStatement(c->id, which, on)))
+    if (stored(FamilyData::setFlag({m_employeeId, m_createdHere}, c->id, which, on), [&] { box->setChecked(c->*flag); }))
         c->*flag = on;
 }
 
@@ -185,10 +193,9 @@ void Family::Dt_LostFocus()
     Child *c = child(currentChild());
     if (!c || m_showing || Dt->date() == c->birth)
         return;
-    if (!mayChange([&] { Dt->setDate(c->birth); }))
-        return;
-    if (BasData::ExecuteSql(FamilyData::birthDateStatement(c->id, Dt->date())))
-        c->birth = Dt->date();
+    const QDate birth = Dt->date();
+    if (stored(FamilyData::setBirthDate({m_employeeId, m_createdHere}, c->id, birth), [&] { Dt->setDate(c->birth); }))
+        c->birth = birth;
 }
 
 void Family::TxtNote_LostFocus()
@@ -196,10 +203,9 @@ void Family::TxtNote_LostFocus()
     Child *c = child(currentChild());
     if (!c || TxtNote->toPlainText() == c->note)
         return;
-    if (!mayChange([&] { TxtNote->setPlainText(c->note); }))
-        return;
-    if (BasData::ExecuteSql(FamilyData::noteStatement(c->id, TxtNote->toPlainText())))
-        c->note = TxtNote->toPlainText();
+    const QString note = TxtNote->toPlainText();
+    if (stored(FamilyData::setNote({m_employeeId, m_createdHere}, c->id, note), [&] { TxtNote->setPlainText(c->note); }))
+        c->note = note;
 }
 
 bool Family::eventFilter(QObject *watched, QEvent *event)
@@ -244,13 +250,11 @@ void Family::AddMember()
         return;
     }
     const QDate today = appClock().today();
-    const Db::Result r = FamilyData::addChild(m_employeeId, name, today);
-    if (!r.ok) {
-        BasData::ShowSqlFailure(r.error);
+    const FamilyData::Outcome r = FamilyData::addChild({m_employeeId, m_createdHere}, name, today);
+    if (!stored(r))
         return;
-    }
     Child c;
-    c.id = r.newId.toInt();
+    c.id = r.newId;
     c.name = name;
     c.birth = today;
     m_children << c;
@@ -280,7 +284,7 @@ void Family::LV_DblClick(QListWidgetItem *item)
         MsgBox(alreadyExistsText(), MsgIcon::None, MsgButtons::Ok);
         return;
     }
-    if (!BasData::ExecuteSql(FamilyData::nameStatement(id, name)))
+    if (!stored(FamilyData::rename({m_employeeId, m_createdHere}, id, name)))
         return; // the entry keeps its old name
     item->setText(name);
     if (Child *c = child(id))

@@ -16,20 +16,24 @@ class QPushButton;
 
 namespace FamilyData {
 enum class Flag;
-}
+struct Outcome;
+} // namespace FamilyData
 
 // "Filhos": the children of one employee, edited in place. Every change is written at once, one
 // bound statement each: a new child, a rename, a flag, the birth date and the note. A host sets
-// EmployeeID once it knows the employee; until then the list is empty and refuses children. A
-// dismissed employee's children change only for an operator who may edit a dismissed employee.
+// EmployeeID once it knows the employee; until then the list is empty and refuses children. The
+// children change only for an operator who may save their employee in the host editor
+// (EmpEdit::editRefusal: the one created there, any other, a dismissed one), which every write
+// checks itself (FamilyData).
 class Family : public QGroupBox {
     Q_OBJECT
 public:
     explicit Family(QWidget *parent = nullptr);
 
     int EmployeeID() const { return m_employeeId; }
-    // Stores the number and reloads (ShowData).
-    void setEmployeeID(int id);
+    // Stores the number, and whether the host created that employee (its rights decide then),
+    // and reloads (ShowData).
+    void setEmployeeID(int id, bool createdHere = false);
     // Reloads the children of the stored employee; the first one becomes the current child.
     void ShowData();
 
@@ -70,11 +74,14 @@ private:
     void showChild(QListWidgetItem *item);
     void writeFlag(FamilyData::Flag which, QCheckBox *box, bool Child::*flag);
     bool nameTaken(const QString &name, int exceptId) const;
-    // Whether the employee's children may be changed now (a dismissed employee only with right 36);
-    // a refusal runs undo, which shows the stored value again, and then says why.
+    // Whether the employee's children may be changed now (FamilyData::refusal); a refusal runs
+    // undo, which shows the stored value again, and then says why.
     bool mayChange(const std::function<void()> &undo = {});
+    // Whether a write stored; a refusal runs undo and says why, a failure shows the data layer's texts.
+    bool stored(const FamilyData::Outcome &outcome, const std::function<void()> &undo = {});
 
     int m_employeeId = 0;
+    bool m_createdHere = false;
     QList<Child> m_children;
     bool m_showing = false; // the boxes are being filled from a child, not edited
 };

@@ -85,6 +85,7 @@ void FrmEmpEdit::Prepare(const QString &ponto)
     Details->verticalScrollBar()->setValue(0);
     if (!ponto.isEmpty())
         CboPonto->setCurrentIndex(CboPonto->findText(ponto));
+    m_createdId = 0;
     if (m_isNew)
         setNewDefaults();
     else
@@ -185,7 +186,8 @@ bool FrmEmpEdit::LoadRecord()
     if (!BasData::OpenRecordset(rs, EmpEdit::recordQuery(m_recordId)) || rs.isEmpty())
         return false;
     rs.moveFirst();
-    Family1->setEmployeeID(m_recordId);
+    // The family control is changed under the rights of a save of this employee.
+    Family1->setEmployeeID(m_recordId, m_createdId != 0 && m_recordId == m_createdId);
     LoadPhoto(m_recordId);
     const auto key = [&rs](QComboBox *combo, const char *column) {
         if (combo)

@@ -155,6 +155,7 @@ private:
 
     bool m_isNew = true;
     int m_recordId = 0;
+    int m_createdId = 0; // the employee this showing of the editor created (0: none)
     QString m_apresentatorTag;
     QString m_partnerTag;
     QVariant m_storedEstadoCivil;

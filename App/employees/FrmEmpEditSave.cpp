@@ -184,6 +184,8 @@ void FrmEmpEdit::CmdSave_Click()
         return;
     }
     m_recordId = c.employeeId;
+    if (wasNew)
+        m_createdId = m_recordId;
     m_storedEstadoCivil = f.estadoCivil ? QVariant(*f.estadoCivil) : m_storedEstadoCivil;
     m_loaded = f;
     if (LblEndDate && f.active)

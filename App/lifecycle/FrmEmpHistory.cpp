@@ -167,6 +167,12 @@ void FrmEmpHistory::load(int EmployeeID, const QString &EmpName)
 
 void FrmEmpHistory::ShowDialog(int EmployeeID, const QString &EmpName)
 {
+    // The employee list's History and the dismissed list's alike need right 7.
+    QString denied;
+    if (!History::mayUse(&denied)) {
+        MsgBox(denied, MsgIcon::Critical);
+        return;
+    }
     load(EmployeeID, EmpName);
     exec();
 }

@@ -357,8 +357,9 @@ void FrmFinanceEffect::DGBase_Changed(QTableWidgetItem *item)
         MsgBox(invalidInput(), MsgIcon::Critical);
         return;
     }
-    if (*typed != before &&
-        !BasData::ExecuteSql(PayrollSettings::updateBaseSalaryStatement(item->data(IdRole).toInt(), *typed), false)) {
+    const int categoryId = item->data(IdRole).toInt();
+    if (*typed != before && !BasData::ExecuteProcedure(
+                                [&](QString *error) { return PayrollSettings::setBaseSalary(categoryId, *typed, error); }, false)) {
         item->setText(PayrollSettings::baseSalaryText(before, corlanth, m_currency));
         return;
     }
@@ -371,9 +372,11 @@ void FrmFinanceEffect::optionChosen(QRadioButton *o)
     if (m_loading)
         return;
     if (o == OptIRTFromBase || o == OptIRTFromTotal)
-        BasData::ExecuteSql(PayrollSettings::setIrtStatement(o == OptIRTFromBase), false);
+        BasData::ExecuteProcedure([&](QString *error) { return PayrollSettings::setIrtFromBase(o == OptIRTFromBase, error); },
+                                  false);
     else
-        BasData::ExecuteSql(PayrollSettings::setSsStatement(o == OptSSFromBase), false);
+        BasData::ExecuteProcedure([&](QString *error) { return PayrollSettings::setSsFromBase(o == OptSSFromBase, error); },
+                                  false);
 }
 
 void FrmFinanceEffect::ChkBono_Click()
@@ -382,10 +385,10 @@ void FrmFinanceEffect::ChkBono_Click()
         return;
     if (ChkBono->isChecked()) {
         TxtBono->setText(QStringLiteral("2"));
-        BasData::ExecuteSql(PayrollSettings::setChildStatement(Money::fromUnits(2)), false);
+        BasData::ExecuteProcedure([](QString *error) { return PayrollSettings::setChild(Money::fromUnits(2), error); }, false);
     } else {
         TxtBono->clear();
-        BasData::ExecuteSql(PayrollSettings::setChildStatement(Money()), false);
+        BasData::ExecuteProcedure([](QString *error) { return PayrollSettings::setChild(Money(), error); }, false);
     }
 }
 
@@ -415,14 +418,14 @@ void FrmFinanceEffect::enterBox(QLineEdit *box, QFrame *panel)
             MsgBox(invalidInput(), MsgIcon::Critical);
             return;
         }
-        written = BasData::ExecuteSql(PayrollSettings::setChildStatement(*v), false);
+        written = BasData::ExecuteProcedure([&](QString *error) { return PayrollSettings::setChild(*v, error); }, false);
     } else {
         const std::optional<Decimal> v = PayrollSettings::readNumber(box->text());
         if (!v || *v < Decimal(0)) {
             MsgBox(invalidInput(), MsgIcon::Critical);
             return;
         }
-        written = BasData::ExecuteSql(PayrollSettings::setSsPercentageStatement(*v), false);
+        written = BasData::ExecuteProcedure([&](QString *error) { return PayrollSettings::setSsPercentage(*v, error); }, false);
     }
     if (!written)
         return; // the box stays open for another try
@@ -456,8 +459,7 @@ void FrmFinanceEffect::DeleteBracket()
                            .corlanth = "Tem certeza que você deseja excluir esta regra salário ?"}),
                MsgIcon::Exclamation, MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
-    int affected = 0;
-    if (!BasData::ExecuteSql({PayrollSettings::deleteBracketStatement(id)}, affected, true)) {
+    if (!BasData::ExecuteProcedure([id](QString *error) { return PayrollSettings::deleteBracket(id, error); }, true)) {
         MsgBox(chooseText({.pelmora = "Delete operation failed.", .corlanth = "Excluir operação falhou."}), MsgIcon::Critical);
         return;
     }

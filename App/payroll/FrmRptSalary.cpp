@@ -7,7 +7,7 @@
 #include "Clock.h"
 #include "Edition.h"
 #include "FailureLog.h"
-#include "GenerateSalary.h"
+#include "SalaryRun.h"
 #include "PayrollQueries.h"
 #include "Progress.h"
 #include "Prompter.h"
@@ -345,7 +345,7 @@ void FrmRptSalary::GenerateSalaryFor(const QList<int> &employees)
             Db::Procedures::SalaryRunOptions options;
             options.userId = BasSecurity::CurrentUserID;
             options.generatedAt = appClock().now();
-            return Db::Procedures::GenerateSalary(employees, month, year, options, error);
+            return SalaryRun::run(employees, month, year, options, error);
         },
         true);
     if (ok)

@@ -86,7 +86,7 @@ void runPeriodProcedure(bool restore)
         hourglass.emplace();
     QString error;
     const bool ok =
-        restore ? Db::Procedures::SP_RestorRecords(from, to, &error) : Db::Procedures::SP_BackUpRecords(from, to, &error);
+        restore ? AdminLogic::restoreRecords(from, to, &error) : AdminLogic::backUpRecords(from, to, &error);
     hourglass.reset();
     if (ok) {
         MsgBox(texts.done, MsgIcon::Information);

@@ -348,7 +348,9 @@ void FrmSecurityManager::onGrantClicked(Grant g, QTreeWidgetItem *item)
     list->clearSelection();
     list->setCurrentItem(item);
     item->setSelected(true);
-    if (BasData::ExecuteSql(OperatorData::grantStatement(g, m_userId, keyOf(item), granted), true)) {
+    const int key = keyOf(item);
+    if (BasData::ExecuteProcedure([&](QString *error) { return OperatorData::grant(g, m_userId, key, granted, error); },
+                                  true)) {
         setMark(item, granted);
         return;
     }
@@ -378,8 +380,7 @@ void FrmSecurityManager::ChkAdmin_Click()
         setBack();
         return;
     }
-    int rows = 0;
-    if (BasData::ExecuteSql({OperatorData::setAdminStatement(m_userId, admin)}, rows, false) && rows == 1)
+    if (BasData::ExecuteProcedure([&](QString *error) { return OperatorData::setAdmin(m_userId, admin, error); }, false))
         return;
     Log::failure(QStringLiteral("operators"),
                  QStringLiteral("the administrator flag of operator %1 was not written").arg(QString::number(m_userId)));
@@ -453,8 +454,7 @@ void FrmSecurityManager::onOperatorEdited(QTreeWidgetItem *item)
         cancel();
         return;
     }
-    int rows = 0;
-    if (BasData::ExecuteSql({OperatorData::renameStatement(id, typed)}, rows, false) && rows == 1) {
+    if (BasData::ExecuteProcedure([&](QString *error) { return OperatorData::rename(id, typed, error); }, false)) {
         const bool filling = m_filling;
         m_filling = true;
         item->setText(0, typed.trimmed());
@@ -482,7 +482,7 @@ void FrmSecurityManager::CmdResetReportNames_Click()
         MsgBox(BasSecurity::PermissionDeniedText(), MsgIcon::Critical);
         return;
     }
-    if (BasData::ExecuteSql(OperatorData::resetReportNamesStatement(), true)) {
+    if (BasData::ExecuteProcedure([](QString *error) { return OperatorData::resetReportNames(error); }, true)) {
         MsgBox(chooseText({.pelmora = "Reset operation succeeded.", .corlanth = "Operação de reposição sucedido."}),
                MsgIcon::Information);
         return;

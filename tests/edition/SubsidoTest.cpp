@@ -48,7 +48,7 @@ protected:
             return;
         setEdition(Edition::Corlanth);
         BasSecurity::ResetLoginState();
-        TestLogin::logIn({.id = Operator});
+        TestLogin::logIn({.id = Operator, .rights = {int(SubsidoLogic::SubsidyRight)}}); // the toolbar key's right
         run(QStringLiteral("INSERT INTO Ponto (ID, Name) VALUES (1, 'Ponto Central'), (2, 'Ponto Norte')"));
         ASSERT_TRUE(TestLogin::store({.id = Operator, .name = QStringLiteral("op3"), .branches = {1}}));
         run(QStringLiteral("INSERT INTO Category (ID, Name, BaseSalary) VALUES (1, 'Tecnico', 120000), (2, 'Gerente', 450000)"));

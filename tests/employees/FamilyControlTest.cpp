@@ -37,6 +37,7 @@ TEST_P(FamilyControlTest, WithoutAnEmployeeNothingIsAdded)
 TEST_P(FamilyControlTest, NamesAreUpperCasedDuplicatesRefusedAndRenamesTrimmed)
 {
     BasMain::WorkDate = QDate(2024, 6, 3);
+    logIn({2}); // the right to edit the employee
     TestPrompter p;
     Family f;
     f.setEmployeeID(12);
@@ -84,6 +85,7 @@ TEST_P(FamilyControlTest, FlagsBirthDateAndNoteAreWrittenForTheSelectedChildOnly
     exec(QStringLiteral("INSERT INTO Filhos (EmployeeID, Name, BirthDate, Sick, Studying, Working, Beneficiary, Note) "
                         "VALUES (12, 'CARLA', ?, 0, 1, 0, 1, 'asma')"),
          {QDate(2015, 2, 1)});
+    logIn({2});
     TestPrompter p;
     Family f;
     f.setEmployeeID(12);

@@ -54,7 +54,8 @@ protected:
         LifecycleFixture::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        logIn();
+        // The history's right (7) besides the list's.
+        TestLogin::logIn({.id = Operator, .name = QStringLiteral("op3"), .rights = {6, 7, 14, 30}});
         // Ana's entries, inserted out of date order: the dialog lists them by ID.
         exec(QStringLiteral("INSERT INTO EmployeeHistory (ID, EmployeeID, Date, HistoryTypeID, UserID, Note) VALUES "
                             "(5, 12, ?, 5, 3, 'Transferida para o Ponto Norte'), (6, 12, ?, 6, 3, NULL), "

@@ -187,9 +187,14 @@ Db::SqlText dayRecordsQuery(int employee, const QDate &day)
                        {employee, day, day.addDays(1)});
 }
 
-Db::SqlText deleteRecordStatement(int recordId)
+bool deleteRecord(int recordId, QString *error)
 {
-    return Db::SqlText(QStringLiteral("DELETE FROM Attendance WHERE ID = ?"), {recordId});
+    if (!BasSecurity::requireRight(Right::NormaliseAttendance, error, QStringLiteral("normalisation")))
+        return false;
+    const Db::Result r = Db::exec(Db::SqlText(QStringLiteral("DELETE FROM Attendance WHERE ID = ?"), {recordId}));
+    if (!r.ok && error)
+        *error = r.error;
+    return r.ok;
 }
 
 int markedSign(const QStringList &signs, const QString &hhmm)

@@ -84,8 +84,9 @@ Db::SqlText duplicateQuery(const QDate &first, const QDate &last, int minutes);
 // Every record of the employee on the day, in time order.
 Db::SqlText dayRecordsQuery(int employee, const QDate &day);
 
-// Deletes one record, the one a double click chose.
-Db::SqlText deleteRecordStatement(int recordId);
+// Deletes one record, the one a double click of the normalisation chose. Needs
+// Right::NormaliseAttendance: without it nothing is deleted and error takes the permission text.
+bool deleteRecord(int recordId, QString *error);
 
 // The column among the row's four signs ("HH:mm", in order Sign1 to Sign4) that shows a deleted
 // record's time: the first equal one, -1 when none is.

@@ -1,5 +1,6 @@
 #include "AttendanceSign.h"
 
+#include "BasSecurity.h"
 #include "WallClock.h"
 
 namespace AttendanceSign {
@@ -40,6 +41,11 @@ Db::SqlText statement(Edition edition, const Save &save)
 
 Db::Result run(Edition edition, const Save &save)
 {
+    // A typed record is added with right 24 and changed with right 25, whoever asks.
+    Db::Result refused;
+    if (!BasSecurity::requireRight(save.isNew ? Right::AddAttendanceRecord : Right::EditAttendanceRecord, &refused.error,
+                                   QStringLiteral("attendance editor")))
+        return refused;
     if (save.isNew)
         return Db::insert(statement(edition, save));
     Db::Result r = Db::exec(statement(edition, save));

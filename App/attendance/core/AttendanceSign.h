@@ -34,7 +34,8 @@ struct Save {
 Db::SqlText statement(Edition edition, const Save &save);
 
 // Runs the save; a new record's key comes back in newId. An edit of a record that is gone is a
-// failure.
+// failure. A new record needs Right::AddAttendanceRecord, an edit Right::EditAttendanceRecord: without
+// it nothing is written and error holds the permission text.
 Db::Result run(Edition edition, const Save &save);
 
 } // namespace AttendanceSign

@@ -1,4 +1,5 @@
 #include "AttendanceViewerLogic.h"
+#include "BasSecurity.h"
 #include "Db.h"
 #include "Dialect.h"
 #include "ListFilters.h"
@@ -138,6 +139,20 @@ QString foundText(int hits, const QString &text)
 Db::SqlText deleteQuery(const QList<int> &recordIds)
 {
     return Db::SqlText(QStringLiteral("DELETE FROM Attendance WHERE ID IN ") + Db::intList(recordIds));
+}
+
+bool deleteRecords(const QList<int> &recordIds, QString *error)
+{
+    if (!BasSecurity::requireRight(Right::DeleteAttendanceRecords, error, QStringLiteral("attendance viewer")))
+        return false;
+    if (recordIds.isEmpty())
+        return true;
+    return Db::inTransaction(error, [&] {
+        const Db::Result r = Db::exec(deleteQuery(recordIds));
+        if (!r.ok && error)
+            *error = r.error;
+        return r.ok;
+    });
 }
 
 } // namespace AttendanceViewerLogic

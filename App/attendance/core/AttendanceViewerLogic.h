@@ -73,5 +73,8 @@ QString foundText(int hits, const QString &text);
 
 // The one statement that deletes the records.
 Db::SqlText deleteQuery(const QList<int> &recordIds);
+// Deletes the records in one transaction. Needs Right::DeleteAttendanceRecords: without it nothing
+// is deleted and error takes the permission text. False with the reason in error.
+bool deleteRecords(const QList<int> &recordIds, QString *error);
 
 } // namespace AttendanceViewerLogic

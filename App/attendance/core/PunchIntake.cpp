@@ -1,5 +1,6 @@
 #include "PunchIntake.h"
 #include "BasData.h"
+#include "BasSecurity.h"
 #include "Clock.h"
 #include "FailureLog.h"
 #include "FallbackFile.h"
@@ -81,9 +82,16 @@ bool isPending(const QString &file)
 
 } // namespace
 
+bool mayStore(QString *error)
+{
+    return BasSecurity::requireRight(Right::AttendanceData, error, QStringLiteral("attendance"));
+}
+
 Stored store(const LogTable &rows, const QString &file, const AttendanceWriter &writer)
 {
     Stored s;
+    if (!mayStore(&s.write.error))
+        return s; // nothing stored: the rows stay in their file
     s.write = writer.write(rows);
     if (!s.write.ok)
         return s;
@@ -127,6 +135,9 @@ Pending importPending(const AttendanceWriter &writer)
     Pending p;
     const QDir dir(pendingFolder());
     if (!dir.exists())
+        return p;
+    // An operator without the right leaves the files for one who holds it (the next read).
+    if (!mayStore(nullptr))
         return p;
     const QString suffix = QLatin1String(RecordFile::FallbackSuffix);
     const QFileInfoList files =
@@ -199,6 +210,10 @@ Pending storeUnfinished()
 Import importFile(const QString &path, const AttendanceWriter &writer)
 {
     Import result;
+    if (!mayStore(&result.error)) {
+        result.outcome = ImportOutcome::Refused;
+        return result;
+    }
     const RecordFile::ReadResult file = RecordFile::read(path);
     if (!file.ok()) {
         result.fileError = file.error;

@@ -54,6 +54,11 @@ struct Stored {
     bool done() const { return write.ok && error.isEmpty(); }
 };
 
+// Whether the operator may store punches (Right::AttendanceData, the right of the imports and
+// the reads); error takes the permission text when not. Every store, import and read asks first:
+// refused, nothing is stored and every file stays as it is.
+bool mayStore(QString *error);
+
 // Stores the rows kept in file (a read's file, or a record file being imported): the write, then
 // the file's end as the rule above says. Whatever fails, every row is still in Attendance, in
 // file, or in the kept-aside file.
@@ -78,7 +83,8 @@ struct Pending {
 
 // Stores every file of pendingFolder() that no live process owns as store() does (a file
 // another instance's running read owns is left alone and not counted); stops at the first
-// database failure and leaves the rest for the next try.
+// database failure and leaves the rest for the next try. For an operator without the right
+// (mayStore) nothing at all: the files wait for one who holds it.
 Pending importPending(const AttendanceWriter &writer);
 // importPending for the current operator, each file left for a later try written to the failure
 // log; nothing at all when the pending folder holds no file.
@@ -90,6 +96,7 @@ enum class ImportOutcome {
     NoRows,     // the file holds no row; it stays
     NoDatabase, // the database could not be reached or refused the write: nothing stored, the file whole
     FileError,  // the file could not be read, or (after the write) rewritten or deleted
+    Refused,    // the operator may not store punches (mayStore): nothing read or stored, error says why
 };
 
 struct Import {

@@ -28,6 +28,14 @@ void release(const PunchIntake::Kept &kept)
 TerminalRead::Result TerminalRead::fetch(const Terminal &terminal, bool all, const Hooks &hooks, LogTable &rows,
                                          PunchIntake::Kept &kept)
 {
+    // The right is checked before any file or terminal is touched.
+    Result refused;
+    if (!PunchIntake::mayStore(&refused.failure)) {
+        refused.fetch = Fetch::Refused;
+        if (hooks.fetched)
+            hooks.fetched(refused.fetch, refused.failure);
+        return refused;
+    }
     // A read that did not finish is stored before the terminal is read again.
     if (!isCorlanth()) {
         const PunchIntake::Pending p = PunchIntake::storeUnfinished();

@@ -1,4 +1,5 @@
 #include "SubsidoLogic.h"
+#include "BasSecurity.h"
 #include "Db.h"
 #include "Dialect.h"
 #include "ListFilters.h"
@@ -51,16 +52,31 @@ std::optional<Refusal> ValidateInput(const Form &form, int currentYear)
     return std::nullopt;
 }
 
-Db::SqlText saveStatement(int recordId, const Form &form)
+bool save(int recordId, const Form &form, QString *error)
 {
+    if (!BasSecurity::requireRight(SubsidyRight, error, QStringLiteral("subsidies")))
+        return false;
     const QVariantList values{int(TypedNumber::number(form.employeeTag).roundedToWhole()), form.month,
                               int(TypedNumber::number(form.yearText).roundedToWhole()),
                               QVariant(TypedNumber::amount(form.amountText)), form.type};
-    if (recordId == 0)
-        return Db::SqlText(QStringLiteral("INSERT INTO Subsido (EmpID, MonthID, YearID, Amount, Type) VALUES (?, ?, ?, ?, ?)"),
-                           values);
-    return Db::SqlText(QStringLiteral("UPDATE Subsido SET EmpID = ?, MonthID = ?, YearID = ?, Amount = ?, Type = ? WHERE ID = ?"),
-                       values + QVariantList{recordId});
+    const Db::Result r =
+        recordId == 0
+            ? Db::exec(Db::SqlText(
+                  QStringLiteral("INSERT INTO Subsido (EmpID, MonthID, YearID, Amount, Type) VALUES (?, ?, ?, ?, ?)"), values))
+            : Db::exec(Db::SqlText(
+                  QStringLiteral("UPDATE Subsido SET EmpID = ?, MonthID = ?, YearID = ?, Amount = ?, Type = ? WHERE ID = ?"),
+                  values + QVariantList{recordId}));
+    if (!r.ok) {
+        if (error)
+            *error = r.error;
+        return false;
+    }
+    if (r.rowsAffected != 1) {
+        if (error)
+            *error = QStringLiteral("The subsidy %1 no longer exists.").arg(recordId);
+        return false;
+    }
+    return true;
 }
 
 Db::SqlText listQuery()

@@ -2,6 +2,7 @@
 
 #include "Money.h"
 #include "Prompter.h"
+#include "Rights.h"
 #include "SqlText.h"
 
 #include <QDate>
@@ -61,8 +62,13 @@ struct Refusal {
 };
 std::optional<Refusal> ValidateInput(const Form &form, int currentYear);
 
-// The insert of the five columns (recordId 0) or the update of all five of that row.
-Db::SqlText saveStatement(int recordId, const Form &form);
+// The right the subsidies need: the one the toolbar's "Subisdo" key is shown with.
+inline constexpr Right SubsidyRight = Right::EmployeeFilter;
+
+// Stores the form: the insert of the five columns (recordId 0) or the update of all five of that
+// row (a row that is gone is an error). Needs SubsidyRight, whoever calls: without it nothing is
+// written and error takes the permission text. False with the reason in error.
+bool save(int recordId, const Form &form, QString *error);
 
 // The list's rows: the subsidies of employees of the logged-in operator's branches.
 Db::SqlText listQuery();

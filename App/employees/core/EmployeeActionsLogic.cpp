@@ -122,9 +122,19 @@ Db::SqlText politineStatement(const QList<int> &employees, const QDate &date)
     return Db::SqlText(QStringLiteral("UPDATE Employee SET Politine = ? WHERE ID IN ") + Db::intList(employees), {date});
 }
 
-Db::SqlText groupStatement(const QList<int> &employees, int groupId)
+bool moveToGroup(const QList<int> &employees, int groupId, QString *error)
 {
-    return Db::SqlText(QStringLiteral("UPDATE Employee SET GroupID = ? WHERE ID IN ") + Db::intList(employees), {groupId});
+    if (!BasSecurity::requireRight(Right::MoveToGroup, error, QStringLiteral("move to group")))
+        return false;
+    if (employees.isEmpty())
+        return true;
+    return Db::inTransaction(error, [&] {
+        const Db::Result r = Db::exec(
+            Db::SqlText(QStringLiteral("UPDATE Employee SET GroupID = ? WHERE ID IN ") + Db::intList(employees), {groupId}));
+        if (!r.ok && error)
+            *error = r.error;
+        return r.ok;
+    });
 }
 
 BasReport::ReportQuery categoryNoteReport(int changeId)

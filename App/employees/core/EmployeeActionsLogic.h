@@ -47,9 +47,12 @@ bool transfer(const QList<int> &employees, int toPontoId, const QString &toPonto
 // An employee's branch (0 for none, or for no such employee).
 int branchOf(int employeeId);
 
-// The bulk changes of the selected employees: the politine date, the work-time group.
+// The bulk change of the selected employees' politine date.
 Db::SqlText politineStatement(const QList<int> &employees, const QDate &date);
-Db::SqlText groupStatement(const QList<int> &employees, int groupId);
+// Moves the employees into the work-time group, in one transaction of its own (or of the
+// caller's). The logged-in operator must hold Right::MoveToGroup: else nothing is written and
+// error takes the permission text. False with the reason in error.
+bool moveToGroup(const QList<int> &employees, int groupId, QString *error);
 
 // The printouts that follow an action: the category-change note of one change (its
 // VwModarCategoria row), the transfer notes of new transfers (their VwTransferancia rows in ID

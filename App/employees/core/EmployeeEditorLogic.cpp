@@ -113,6 +113,16 @@ Refusal dismissedRefusal(int employeeId)
     return dismissedEditRefusal();
 }
 
+Refusal editRefusal(bool createdHere, bool dismissed)
+{
+    if (!BasSecurity::requireRight(createdHere ? Right::CreateEmployee : Right::EditEmployee, nullptr,
+                                   QStringLiteral("employee editor")))
+        return {chooseText({.pelmora = "Access denied.", .corlanth = "Acesso negado."}), MsgIcon::Critical};
+    if (dismissed && !BasSecurity::HasRight(Right::EditDismissedEmployee))
+        return dismissedEditRefusal();
+    return {};
+}
+
 Refusal validateNumber(Edition e, bool isNew, const QString &typed, int recordId, const std::optional<QString> &holder)
 {
     const int languageId = 1; // the employee-number messages are chosen by edition alone

@@ -64,6 +64,11 @@ int typedNumber(const QString &typed);
 // workstation may have dismissed him since he was shown); the refusal when he is dismissed and
 // the operator lacks the right, none otherwise (also when he cannot be read: the write reports).
 Refusal dismissedRefusal(int employeeId);
+// The one rule of who may change an employee through the editor, for the family control's writes
+// as for the save: right 1 for the employee created in this editor, right 2 for any other, and
+// right 36 as well for a dismissed one. "Access denied." (critical icon) without the first right,
+// dismissedRefusal's text without the second; no refusal when he may be changed.
+Refusal editRefusal(bool createdHere, bool dismissed);
 
 // What the boxes hold when a save writes the row. A key that is not set stands for a box with no
 // selection: its column is left as it is.

@@ -1,6 +1,7 @@
 #include "HistoryLogic.h"
 
 #include "BasGlobals.h"
+#include "BasSecurity.h"
 #include "Dialect.h"
 #include "ListFilters.h"
 
@@ -16,6 +17,11 @@ bool fail(QString *error, const QString &why)
 }
 
 } // namespace
+
+bool mayUse(QString *error)
+{
+    return BasSecurity::requireRight(Right::EmployeeHistory, error, QStringLiteral("employee history"));
+}
 
 bool loadEntries(int employeeId, QList<Entry> &entries, QString *error)
 {
@@ -33,6 +39,8 @@ bool loadEntries(int employeeId, QList<Entry> &entries, QString *error)
 
 int addEntry(int employeeId, int typeId, const QDate &date, QString *error)
 {
+    if (!mayUse(error))
+        return 0;
     // One statement, which returns its new key itself.
     const Db::Result r =
         Db::insert(Db::SqlText(QStringLiteral("INSERT INTO EmployeeHistory (EmployeeID, Date, HistoryTypeID, "
@@ -43,6 +51,8 @@ int addEntry(int employeeId, int typeId, const QDate &date, QString *error)
 
 bool setEntryType(int entryId, int typeId, QString *error)
 {
+    if (!mayUse(error))
+        return false;
     const Db::Result r =
         Db::exec(Db::SqlText(QStringLiteral("UPDATE EmployeeHistory SET HistoryTypeID = ? WHERE ID = ?"), {typeId, entryId}));
     return r.ok || fail(error, r.error);
@@ -50,6 +60,8 @@ bool setEntryType(int entryId, int typeId, QString *error)
 
 bool setEntryNote(int entryId, const QString &note, QString *error)
 {
+    if (!mayUse(error))
+        return false;
     const Db::Result r =
         Db::exec(Db::SqlText(QStringLiteral("UPDATE EmployeeHistory SET Note = ? WHERE ID = ?"), {note, entryId}));
     return r.ok || fail(error, r.error);

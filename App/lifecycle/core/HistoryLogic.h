@@ -10,6 +10,11 @@
 // The history dialog's writes and the transfers printout's rows, without a window.
 namespace History {
 
+// The history dialog and its writes need right 7, whichever window opens it, and the writes check
+// it themselves: refused, they store nothing and error takes the permission text. mayUse is that
+// check (the failure log names the refusal).
+bool mayUse(QString *error = nullptr);
+
 // One entry as the history dialog lists it.
 struct Entry {
     int id = 0;

@@ -1,5 +1,7 @@
 #include "PayrollSettings.h"
+#include "BasSecurity.h"
 #include "Db.h"
+#include "Edition.h"
 #include "NumberFormat.h"
 #include "TypedNumber.h"
 
@@ -49,34 +51,61 @@ bool readConfig(Config &config, QString *error)
     return true;
 }
 
-Db::SqlText setIrtStatement(bool fromBase)
+namespace {
+
+bool mayWrite(QString *error)
 {
-    return Db::SqlText(QStringLiteral("UPDATE Config SET IRT = ?"), {fromBase ? QStringLiteral("B") : QStringLiteral("T")});
+    return BasSecurity::requireRight(settingsRight(), error, QStringLiteral("payroll settings"));
 }
 
-Db::SqlText setSsStatement(bool fromBase)
+bool run(const Db::SqlText &statement, QString *error)
 {
-    return Db::SqlText(QStringLiteral("UPDATE Config SET SS = ?"), {fromBase ? QStringLiteral("B") : QStringLiteral("T")});
+    if (!mayWrite(error))
+        return false;
+    const Db::Result r = Db::exec(statement);
+    if (!r.ok && error)
+        *error = r.error;
+    return r.ok;
 }
 
-Db::SqlText setChildStatement(const Money &perChild)
+} // namespace
+
+Right settingsRight()
 {
-    return Db::SqlText(QStringLiteral("UPDATE Config SET Child = ?"), {QVariant(perChild)});
+    return isCorlanth() ? Right::MoneyAndSalaryEffect : Right::DebtsAndSalaryEffect;
 }
 
-Db::SqlText setSsPercentageStatement(Decimal percentage)
+bool setIrtFromBase(bool fromBase, QString *error)
 {
-    return Db::SqlText(QStringLiteral("UPDATE SS SET Percentage = ?"), {percentage.toDouble()});
+    return run(Db::SqlText(QStringLiteral("UPDATE Config SET IRT = ?"), {fromBase ? QStringLiteral("B") : QStringLiteral("T")}),
+               error);
 }
 
-Db::SqlText deleteBracketStatement(int id)
+bool setSsFromBase(bool fromBase, QString *error)
 {
-    return Db::SqlText(QStringLiteral("DELETE FROM IRT WHERE ID = ?"), {id});
+    return run(Db::SqlText(QStringLiteral("UPDATE Config SET SS = ?"), {fromBase ? QStringLiteral("B") : QStringLiteral("T")}),
+               error);
 }
 
-Db::SqlText updateBaseSalaryStatement(int categoryId, const Money &baseSalary)
+bool setChild(const Money &perChild, QString *error)
 {
-    return Db::SqlText(QStringLiteral("UPDATE Category SET BaseSalary = ? WHERE ID = ?"), {QVariant(baseSalary), categoryId});
+    return run(Db::SqlText(QStringLiteral("UPDATE Config SET Child = ?"), {QVariant(perChild)}), error);
+}
+
+bool setSsPercentage(Decimal percentage, QString *error)
+{
+    return run(Db::SqlText(QStringLiteral("UPDATE SS SET Percentage = ?"), {percentage.toDouble()}), error);
+}
+
+bool deleteBracket(int id, QString *error)
+{
+    return run(Db::SqlText(QStringLiteral("DELETE FROM IRT WHERE ID = ?"), {id}), error);
+}
+
+bool setBaseSalary(int categoryId, const Money &baseSalary, QString *error)
+{
+    return run(Db::SqlText(QStringLiteral("UPDATE Category SET BaseSalary = ? WHERE ID = ?"), {QVariant(baseSalary), categoryId}),
+               error);
 }
 
 namespace {
@@ -125,6 +154,8 @@ std::optional<Bracket> readBracket(int id, QString *error)
 
 bool saveBracket(Bracket &bracket, QString *error)
 {
+    if (!mayWrite(error))
+        return false;
     const Db::Dialect &d = Db::dialect();
     const QString from = d.quote(QStringLiteral("From"));
     const QString to = d.quote(QStringLiteral("To"));

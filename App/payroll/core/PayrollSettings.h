@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Money.h"
+#include "Rights.h"
 #include "SqlText.h"
 
 #include <QList>
@@ -33,13 +34,18 @@ struct Config {
 // Reads Config and the first SS row; false with the error when a read fails.
 bool readConfig(Config &config, QString *error);
 
-// The statements of the window's controls.
-Db::SqlText setIrtStatement(bool fromBase);
-Db::SqlText setSsStatement(bool fromBase);
-Db::SqlText setChildStatement(const Money &perChild);
-Db::SqlText setSsPercentageStatement(Decimal percentage);
-Db::SqlText deleteBracketStatement(int id);
-Db::SqlText updateBaseSalaryStatement(int categoryId, const Money &baseSalary);
+// The right every write of the settings needs: Corlanth's salary effect (Right::MoneyAndSalaryEffect),
+// Pelmora's (Right::DebtsAndSalaryEffect), as the window that shows them.
+Right settingsRight();
+
+// The writes of the window's controls. Each checks settingsRight() first: without it nothing is
+// written and error takes the permission text. False with the reason in error.
+bool setIrtFromBase(bool fromBase, QString *error);
+bool setSsFromBase(bool fromBase, QString *error);
+bool setChild(const Money &perChild, QString *error);
+bool setSsPercentage(Decimal percentage, QString *error);
+bool deleteBracket(int id, QString *error);
+bool setBaseSalary(int categoryId, const Money &baseSalary, QString *error);
 
 struct Bracket {
     int id = 0;
@@ -53,7 +59,7 @@ bool readBrackets(QList<Bracket> &brackets, QString *error);
 // One bracket; nothing when it is not there (or the read failed: error says so).
 std::optional<Bracket> readBracket(int id, QString *error);
 // Writes a bracket: a new one (id 0) gets its key from the database; an existing one that is
-// gone (deleted on another workstation) is an error and nothing is written.
+// gone (deleted on another workstation) is an error and nothing is written. Needs settingsRight().
 bool saveBracket(Bracket &bracket, QString *error);
 
 struct Category {

@@ -2,6 +2,7 @@
 #include "BasSecurity.h"
 #include "Db.h"
 #include "Edition.h"
+#include "ServerObjects.h"
 #include "TypedNumber.h"
 #include "WallClock.h"
 
@@ -56,6 +57,20 @@ bool setExchangeRate(int rate, QString *error)
     if (!BasSecurity::requireRight(Right::ExchangeRate, error, QStringLiteral("exchange rate")))
         return false;
     return run(Db::SqlText(QStringLiteral("UPDATE Config SET USRate = ?"), {rate}), error);
+}
+
+bool backUpRecords(const QDate &from, const QDate &to, QString *error)
+{
+    if (!BasSecurity::requireRight(Right::AttendanceData, error, QStringLiteral("back up records")))
+        return false;
+    return Db::Procedures::SP_BackUpRecords(from, to, error);
+}
+
+bool restoreRecords(const QDate &from, const QDate &to, QString *error)
+{
+    if (!BasSecurity::requireRight(Right::AttendanceData, error, QStringLiteral("restore records")))
+        return false;
+    return Db::Procedures::SP_RestorRecords(from, to, error);
 }
 
 bool annulExtraTime(QString *error)

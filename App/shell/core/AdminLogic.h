@@ -29,6 +29,12 @@ Db::SqlText exchangeRateQuery();
 // without Right::ExchangeRate.
 bool setExchangeRate(int rate, QString *error);
 
+// The attendance records of a period backed up (Db::Procedures::SP_BackUpRecords) or restored
+// (SP_RestorRecords), each in one transaction. Both need Right::AttendanceData: without it nothing is
+// written and error takes the permission text.
+bool backUpRecords(const QDate &from, const QDate &to, QString *error);
+bool restoreRecords(const QDate &from, const QDate &to, QString *error);
+
 // Annuls the overtime of every employee of every branch, whatever branches the operator holds.
 // Corlanth guards it with Right::Overtime: nothing is written (the permission text in error) for
 // an operator without it.

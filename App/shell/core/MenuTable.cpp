@@ -208,8 +208,9 @@ QList<MenuItem> buildTable()
         {.name = "MnuEditDespedimento", .parent = "MnuDespedimentoOption",
          .caption = {.pelmora = "Editar o nota", .corlanth = "Editar a Nota"}, .command = Cmd::DespedidosEditDespensa,
          .access = withRight(Right::DismissEmployee)},
+        // The history needs right 7, as the employee list's History does.
         {.name = "MnuEmpHistory2", .parent = "MnuDespedimentoOption", .caption = {.all = "Historia"}, .editions = Pelmora,
-         .command = Cmd::DespedidosShowHistory},
+         .command = Cmd::DespedidosShowHistory, .access = withRight(Right::EmployeeHistory)},
         {.name = "MnuSendBack", .parent = "MnuDespedimentoOption",
          .caption = {.pelmora = "Send back to the work",
          .corlanth = "Enviar de volta ao trabalho"}, .command = Cmd::DespedidosSendBack,

@@ -1,6 +1,7 @@
 #include "OperatorData.h"
 #include "BasSecurity.h"
 #include "Db.h"
+#include "FailureLog.h"
 #include "Passwords.h"
 #include "Settings.h"
 
@@ -60,36 +61,86 @@ Db::SqlText grantsQuery(Grant g, int userId)
         QStringLiteral("SELECT %1 FROM %2 WHERE UserID = ?").arg(QLatin1String(t.keyColumn), QLatin1String(t.table)), {userId});
 }
 
-Db::SqlText grantStatement(Grant g, int userId, int key, bool granted)
-{
-    const GrantTable t = grantTable(g);
-    const QString table = QLatin1String(t.table), column = QLatin1String(t.keyColumn);
-    if (granted)
-        return Db::SqlText(QStringLiteral("INSERT INTO %1 (UserID, %2) VALUES (?, ?)").arg(table, column), {userId, key});
-    return Db::SqlText(QStringLiteral("DELETE FROM %1 WHERE UserID = ? AND %2 = ?").arg(table, column), {userId, key});
-}
-
 Db::SqlText operatorQuery(int userId)
 {
     return Db::SqlText(QStringLiteral("SELECT ID, Name, IsAdmin FROM ") + userTable() + QStringLiteral(" WHERE ID = ?"),
                        {userId});
 }
 
-Db::SqlText setAdminStatement(int userId, bool admin)
+namespace {
+
+// The administrator check of every write; user 1's own rows only for user 1.
+bool mayWrite(int userId, QString *error)
 {
-    return Db::SqlText(QStringLiteral("UPDATE ") + userTable() + QStringLiteral(" SET IsAdmin = ? WHERE ID = ?"),
-                       {admin ? 1 : 0, userId});
+    if (!BasSecurity::requireAdministrator(error, QStringLiteral("operators")))
+        return false;
+    if (userId == 1 && BasSecurity::CurrentUserID != 1) {
+        Log::failure(QStringLiteral("operators"), QStringLiteral("operator %1 may not change user 1")
+                                                      .arg(QString::number(BasSecurity::CurrentUserID)));
+        if (error)
+            *error = BasSecurity::PermissionDeniedText();
+        return false;
+    }
+    return true;
 }
 
-Db::SqlText renameStatement(int userId, const QString &name)
+// Runs the statement in its own transaction; one row must change when one is named.
+bool run(const Db::SqlText &statement, int userId, QString *error)
 {
-    return Db::SqlText(QStringLiteral("UPDATE ") + userTable() + QStringLiteral(" SET Name = ? WHERE ID = ?"),
-                       {name.trimmed(), userId});
+    return Db::inTransaction(error, [&] {
+        const Db::Result r = Db::exec(statement);
+        if (!r.ok) {
+            if (error)
+                *error = r.error;
+            return false;
+        }
+        if (userId != 0 && r.rowsAffected != 1) {
+            if (error)
+                *error = QStringLiteral("The operator %1 no longer exists.").arg(userId);
+            return false;
+        }
+        return true;
+    });
 }
 
-Db::SqlText resetReportNamesStatement()
+} // namespace
+
+bool grant(Grant g, int userId, int key, bool granted, QString *error)
 {
-    return Db::SqlText(QStringLiteral("UPDATE Reports SET Name = InitialName"));
+    if (!mayWrite(userId, error))
+        return false;
+    const GrantTable t = grantTable(g);
+    const QString table = QLatin1String(t.table), column = QLatin1String(t.keyColumn);
+    if (granted)
+        return run(Db::SqlText(QStringLiteral("INSERT INTO %1 (UserID, %2) VALUES (?, ?)").arg(table, column), {userId, key}), 0,
+                   error);
+    return run(Db::SqlText(QStringLiteral("DELETE FROM %1 WHERE UserID = ? AND %2 = ?").arg(table, column), {userId, key}), 0,
+               error);
+}
+
+bool setAdmin(int userId, bool admin, QString *error)
+{
+    if (!mayWrite(0, error))
+        return false;
+    return run(Db::SqlText(QStringLiteral("UPDATE ") + userTable() + QStringLiteral(" SET IsAdmin = ? WHERE ID = ?"),
+                           {admin ? 1 : 0, userId}),
+               userId, error);
+}
+
+bool rename(int userId, const QString &name, QString *error)
+{
+    if (!mayWrite(userId, error))
+        return false;
+    return run(Db::SqlText(QStringLiteral("UPDATE ") + userTable() + QStringLiteral(" SET Name = ? WHERE ID = ?"),
+                           {name.trimmed(), userId}),
+               userId, error);
+}
+
+bool resetReportNames(QString *error)
+{
+    if (!mayWrite(1, error))
+        return false;
+    return run(Db::SqlText(QStringLiteral("UPDATE Reports SET Name = InitialName")), 0, error);
 }
 
 bool hasApostrophe(const QString &name)

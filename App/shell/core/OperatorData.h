@@ -20,15 +20,19 @@ Db::SqlText operatorsQuery(bool withUserOne);
 Db::SqlText choicesQuery(Grant g);
 // The keys the operator holds in that list (one column).
 Db::SqlText grantsQuery(Grant g, int userId);
-// One INSERT (granted) or DELETE (withdrawn) of the operator's row for that key.
-Db::SqlText grantStatement(Grant g, int userId, int key, bool granted);
-
 Db::SqlText operatorQuery(int userId);
-Db::SqlText setAdminStatement(int userId, bool admin);
+
+// The window's writes. Each checks first, whoever calls it, that the logged-in operator is an
+// administrator (BasSecurity::requireAdministrator), and that only user 1 changes user 1's grants
+// and name: refused, nothing is written and error takes the permission text. False with the
+// reason in error (also when the operator is no longer stored).
+// One INSERT (granted) or DELETE (withdrawn) of the operator's row for that key.
+bool grant(Grant g, int userId, int key, bool granted, QString *error);
+bool setAdmin(int userId, bool admin, QString *error);
 // The name is stored without the blanks around it; the password stays as it is.
-Db::SqlText renameStatement(int userId, const QString &name);
-// Every report's Name back to its InitialName.
-Db::SqlText resetReportNamesStatement();
+bool rename(int userId, const QString &name, QString *error);
+// Every report's Name back to its InitialName: user 1's alone.
+bool resetReportNames(QString *error);
 
 // A name holding "'" is refused on creation and on rename.
 bool hasApostrophe(const QString &name);

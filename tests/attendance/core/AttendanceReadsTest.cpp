@@ -2,10 +2,12 @@
 // of one record, on both engines.
 #include "AttendanceAnalysis.h"
 #include "AttendanceViewerLogic.h"
+#include "BasSecurity.h"
 #include "ColumnTexts.h"
 #include "Db.h"
 #include "PontoData.h"
 #include "TestDatabase.h"
+#include "TestLogin.h"
 
 #include <gtest/gtest.h>
 
@@ -61,8 +63,10 @@ TEST_P(AttendanceReads, ListsAndPrintoutsReadTheirRows)
 
 TEST_P(AttendanceReads, TheNormalisationDeletesTheChosenRecordOnly)
 {
-    const Result r = exec(AttendanceAnalysis::deleteRecordStatement(11));
-    ASSERT_TRUE(r.ok) << qPrintable(r.error);
+    TestLogin::logIn({.id = 1, .rights = {int(Right::NormaliseAttendance)}});
+    QString error;
+    ASSERT_TRUE(AttendanceAnalysis::deleteRecord(11, &error)) << qPrintable(error);
+    BasSecurity::ResetLoginState();
     EXPECT_EQ(columnTexts(SqlText(QStringLiteral("SELECT ID FROM Attendance ORDER BY ID"))), (QStringList{"10", "12"}));
 }
 

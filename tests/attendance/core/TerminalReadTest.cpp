@@ -55,6 +55,8 @@ QString name(TerminalRead::Fetch f)
         return QStringLiteral("broke off");
     case F::NoRows:
         return QStringLiteral("no rows");
+    case F::Refused:
+        return QStringLiteral("refused");
     }
     return {};
 }
@@ -157,6 +159,28 @@ TEST_P(TerminalReadTest, ARowThatIsNoPunchEndsInTheReadsOwnFileMovedToRecords)
     const LogTable kept = RecordFile::read(r.keptAsideFile).table;
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(kept.at(0).Reason, AttendanceWriter::unknownEmployeeReason());
+}
+
+// An operator without the right to read terminals (23) touches neither the terminal nor a file:
+// the terminal keeps its records as new for one who holds it.
+TEST_P(TerminalReadTest, WithoutTheRightNothingIsReadOrStored)
+{
+    TestLogin::logIn({.id = 7, .rights = {5}});
+    TerminalRead read;
+    const QString mine = m_dir.filePath(QStringLiteral("mine.TESSIP"));
+    EXPECT_EQ(read.intoAttendance(m_terminal, false, recording()).fetch, TerminalRead::Fetch::Refused);
+    const TerminalRead::Result r = read.intoFile(m_terminal, false, mine, recording());
+    EXPECT_EQ(r.fetch, TerminalRead::Fetch::Refused);
+    EXPECT_FALSE(r.failure.isEmpty());
+    EXPECT_EQ(said, (QStringList{"fetched refused", "fetched refused"}));
+    EXPECT_EQ(rows(), 0);
+    EXPECT_EQ(m_sim->mark(), 0);
+    EXPECT_TRUE(pending().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(mine));
+
+    TestLogin::logIn({.id = 7, .rights = {23}});
+    EXPECT_TRUE(read.intoAttendance(m_terminal, false, recording()).stored);
+    EXPECT_EQ(rows(), 12);
 }
 
 // The store given up after a retry: the whole read goes to a fallback file of records/ and the

@@ -44,7 +44,8 @@ protected:
         DbTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        TestLogin::logIn({.id = Operator, .rights = {int(Right::ResetAttendance)}});
+        TestLogin::logIn({.id = Operator,
+                          .rights = {int(Right::ResetAttendance), int(Right::AddAttendanceRecord), int(Right::EditAttendanceRecord)}});
         // Group 1 works every Sunday from 00:30 to 01:30 and from 02:30 to 03:30: two hours that
         // span the change of either night.
         run("INSERT INTO Ponto (ID, Name) VALUES (1, 'Central')");

@@ -1,8 +1,12 @@
 // The payroll settings without a window: how their boxes read numbers, what Config, the brackets
 // and the categories read as, and what each statement and the bracket save write.
 #include "PayrollSettings.h"
+#include "BasSecurity.h"
 #include "Db.h"
 #include "TestDatabase.h"
+#include "TestLogin.h"
+
+#include <functional>
 
 using namespace Db;
 
@@ -81,6 +85,18 @@ protected:
                            "(1, 0, 34450, 0, 0), (2, 34450, 70000, 7.5, 0)")
                 .arg(dialect().quote(QStringLiteral("From")), dialect().quote(QStringLiteral("To"))));
         resyncIdentity(QStringLiteral("IRT"));
+        TestLogin::logIn({.id = 1, .rights = {int(PayrollSettings::settingsRight())}});
+    }
+    void TearDown() override
+    {
+        BasSecurity::ResetLoginState();
+        DbTest::TearDown();
+    }
+    // A write of the settings that must succeed.
+    static void write(const std::function<bool(QString *)> &w)
+    {
+        QString error;
+        ASSERT_TRUE(w(&error)) << qPrintable(error);
     }
 
     static void run(const QString &sql, const QVariantList &params = {})
@@ -171,29 +187,29 @@ TEST_P(PayrollSettingsTest, BracketsReadInIdOrderAndCategoriesByName)
     EXPECT_EQ(PayrollSettings::currencyCode(), QStringLiteral("Kz"));
 }
 
-TEST_P(PayrollSettingsTest, EachStatementWritesItsOneValue)
+TEST_P(PayrollSettingsTest, EachWriteStoresItsOneValue)
 {
     using namespace PayrollSettings;
     run(QStringLiteral("UPDATE Config SET IRT = 'T', SS = 'T', Child = 0"));
-    run(setIrtStatement(true));
+    write([](QString *e) { return setIrtFromBase(true, e); });
     EXPECT_EQ(config("IRT").toString(), QStringLiteral("B"));
     EXPECT_EQ(config("SS").toString(), QStringLiteral("T"));
-    run(setSsStatement(true));
-    run(setIrtStatement(false));
+    write([](QString *e) { return setSsFromBase(true, e); });
+    write([](QString *e) { return setIrtFromBase(false, e); });
     EXPECT_EQ(config("IRT").toString(), QStringLiteral("T"));
     EXPECT_EQ(config("SS").toString(), QStringLiteral("B"));
-    run(setChildStatement(kz("3500.75")));
+    write([](QString *e) { return setChild(kz("3500.75"), e); });
     EXPECT_EQ(Money::fromDb(config("Child")), kz("3500.75"));
 
     run(QStringLiteral("INSERT INTO SS (Percentage) VALUES (4)"));
-    run(setSsPercentageStatement(Decimal::fromParts(125, 1)));
+    write([](QString *e) { return setSsPercentage(Decimal::fromParts(125, 1), e); });
     EXPECT_EQ(count("SELECT COUNT(*) FROM SS WHERE Percentage = 12.5"), 2); // every row
 
-    run(deleteBracketStatement(2));
+    write([](QString *e) { return deleteBracket(2, e); });
     EXPECT_EQ(count("SELECT COUNT(*) FROM IRT"), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM IRT WHERE ID = 2"), 0);
 
-    run(updateBaseSalaryStatement(2, kz("162500.25")));
+    write([](QString *e) { return setBaseSalary(2, kz("162500.25"), e); });
     EXPECT_EQ(Money::fromDb(scalar(SqlText("SELECT BaseSalary FROM Category WHERE ID = 2"), nullptr, Numbers::Exact)),
               kz("162500.25"));
     EXPECT_EQ(Money::fromDb(scalar(SqlText("SELECT BaseSalary FROM Category WHERE ID = 1"), nullptr, Numbers::Exact)),
