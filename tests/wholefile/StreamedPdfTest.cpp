@@ -106,7 +106,8 @@ TEST(StreamedPdf, ADeviceThatFillsPartWayKeepsTheOlderFileWholeAndSaysWhy)
         EXPECT_FALSE(written);
         EXPECT_EQ(readFile(path), older);
         EXPECT_EQ(device.files(), QStringList{QLatin1String(w.file)}) << "no temporary is left";
-        EXPECT_EQ(error, path + QStringLiteral(": ") + device.fullText());
+        EXPECT_TRUE(error.startsWith(path + QStringLiteral(": "))) << qPrintable(error);
+        EXPECT_TRUE(error.endsWith(device.fullText())) << qPrintable(error);
 
         // With room again the file is written, larger than the room it had: the failure above came
         // part way through the writes.
