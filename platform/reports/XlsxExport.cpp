@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <xlsxwriter.h>
 
 namespace Reports {
@@ -214,6 +215,20 @@ public:
     // The first write that failed; the rows stop there.
     lxw_error status() const { return m_status; }
 
+    // Whether the rows written so far reached the library's temporary file of the sheet (in the
+    // temporary folder): the library does not check those writes, and a full folder would cut
+    // the sheet without a word. 0, or the system's error number.
+    int rowsFileError() const
+    {
+        FILE *rows = m_sheet ? m_sheet->optimize_tmpfile : nullptr;
+        if (!rows)
+            return 0;
+        errno = 0;
+        if (std::fflush(rows) == 0 && !std::ferror(rows))
+            return 0;
+        return errno ? errno : EIO;
+    }
+
     // Writes the file out; the workbook is gone afterwards.
     lxw_error close()
     {
@@ -371,12 +386,17 @@ bool Report::exportXlsx(const QString &path, QString *error) const
     const lxw_row_t first = writer.writeHeadings(headings, bold);
     const QList<Source> sources = writer.sourcesOf(cells);
     m_cancelled = !writer.writeRows(first, sources, m_progress);
+    const int rowsError = m_cancelled ? 0 : book.rowsFileError();
 
     errno = 0;
     const lxw_error closed = book.close();
     const int closeErrno = errno;
     if (m_cancelled)
         return failWith(error, QStringLiteral("%1: the export was cancelled").arg(path));
+    if (rowsError)
+        return failWith(
+            error,
+            QStringLiteral("%1: the rows cannot be kept in the temporary folder: %2").arg(path, qt_error_string(rowsError)));
     if (book.status() != LXW_NO_ERROR)
         return failWith(error, QStringLiteral("%1: %2").arg(path, libraryError(book.status(), 0)));
     if (closed != LXW_NO_ERROR)

@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QIODevice>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
@@ -181,9 +182,12 @@ QString datatype(const Column &c)
 }
 
 // The document, written out directly (a month of salaries is hundreds of thousands of values).
+// The document; with a sink, its bytes go there a megabyte at a time as they are made (a write
+// that fails stops the rows, the sink keeping the reason), and what is returned is the rest.
 QByteArray write(const QList<Column> &columns, const QList<QVariantList> &rows,
-                 const std::function<bool(qint64, qint64)> &progress = {}, bool *cancelled = nullptr)
+                 const std::function<bool(qint64, qint64)> &progress = {}, bool *cancelled = nullptr, QIODevice *sink = nullptr)
 {
+    constexpr qsizetype Piece = 1 << 20;
     // Each column's attribute name: its own where XML allows it and it is not taken, else c and
     // its position, with the real name in rs:name.
     QStringList attrs;
@@ -198,7 +202,7 @@ QByteArray write(const QList<Column> &columns, const QList<QVariantList> &rows,
         attrNames << a.toLatin1();
 
     QByteArray out;
-    out.reserve(1024 + rows.size() * columns.size() * 16);
+    out.reserve(sink ? Piece + 64 * 1024 : 1024 + rows.size() * columns.size() * 16);
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xml";
     appendAttribute(out, "xmlns:s", kSchemaNs);
     appendAttribute(out, "xmlns:dt", kTypeNs);
@@ -234,6 +238,11 @@ QByteArray write(const QList<Column> &columns, const QList<QVariantList> &rows,
             out += '"';
         }
         out += "/>\n";
+        if (sink && out.size() >= Piece) {
+            if (sink->write(out) != out.size())
+                return QByteArray();
+            out.clear();
+        }
     }
     out += "</rs:data>\n</xml>\n";
     return out;
@@ -330,16 +339,28 @@ QByteArray toXml(const QList<Column> &columns, const QList<QVariantList> &rows)
 bool save(const QString &path, const QList<Column> &columns, const QList<QVariantList> &rows, QString *error,
           const std::function<bool(qint64, qint64)> &progress)
 {
-    // Built in memory and written whole at once: far quicker than many small writes to the file,
-    // and a failure (a full disk) leaves an older file as it was.
+    // Made a megabyte at a time into the whole-file writer's temporary beside the file: few large
+    // writes, never the whole document in memory beside the rows, and a failure (a full disk) or
+    // a cancel leaves an older file as it was.
+    WholeFile::Stream file;
+    if (!file.begin(path)) {
+        if (error)
+            *error = file.error();
+        return false;
+    }
     bool cancelled = false;
-    const QByteArray xml = write(columns, rows, progress, &cancelled);
+    const QByteArray rest = write(columns, rows, progress, &cancelled, &file);
     if (cancelled) {
         if (error)
             *error = QStringLiteral("%1: the export was cancelled").arg(path);
         return false;
     }
-    return WholeFile::write(path, xml, error);
+    if (file.write(rest) != rest.size()) {
+        if (error)
+            *error = file.error();
+        return false;
+    }
+    return file.commit(error);
 }
 
 } // namespace RowsetXml

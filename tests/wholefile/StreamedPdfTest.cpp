@@ -1,9 +1,10 @@
-// A large PDF (and a workbook) goes to its file as it is made, through a temporary beside it: a
+// A large PDF (and a workbook, an XML rowset) goes to its file as it is made, through a temporary beside it: a
 // device that fills up part way through, or a kill at any moment, leaves the older file whole or
 // the new one whole, never a cut one; and what a killed write left beside the file is removed by
 // the next write of the same file, while a temporary that a live writer holds stays.
 #include "FullDevice.h"
 #include "Report.h"
+#include "RowsetXml.h"
 #include "WholeFile.h"
 
 #include <QDir>
@@ -88,6 +89,15 @@ TEST(StreamedPdf, ADeviceThatFillsPartWayKeepsTheOlderFileWholeAndSaysWhy)
              fill(r, 60000);
              return r.exportXlsx(path, error);
          }},
+        {"XML rowset export", "Salary.xml",
+         [](const QString &path, QString *error) {
+             const QList<RowsetXml::Column> columns{{QStringLiteral("ID"), RowsetXml::Type::Int},
+                                                    {QStringLiteral("Name"), RowsetXml::Type::String}};
+             QList<QVariantList> rows;
+             for (int i = 0; i < 40000; ++i)
+                 rows << QVariantList{i, QStringLiteral("Employee number %1 of the head office").arg(i)};
+             return RowsetXml::save(path, columns, rows, error);
+         }},
     };
     constexpr qint64 room = 256 * 1024;
     for (const auto &w : writers) {
@@ -106,7 +116,8 @@ TEST(StreamedPdf, ADeviceThatFillsPartWayKeepsTheOlderFileWholeAndSaysWhy)
         EXPECT_FALSE(written);
         EXPECT_EQ(readFile(path), older);
         EXPECT_EQ(device.files(), QStringList{QLatin1String(w.file)}) << "no temporary is left";
-        EXPECT_EQ(error, path + QStringLiteral(": ") + device.fullText());
+        EXPECT_TRUE(error.startsWith(path + QStringLiteral(": "))) << qPrintable(error);
+        EXPECT_TRUE(error.endsWith(device.fullText())) << qPrintable(error);
 
         // With room again the file is written, larger than the room it had: the failure above came
         // part way through the writes.
