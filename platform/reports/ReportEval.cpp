@@ -52,14 +52,9 @@ using Wide = __int128;
 constexpr qint64 kNanos = 1'000'000'000;
 constexpr Wide kLargest = Wide(1'000'000'000'000'000'000) * 100; // 10^20: beyond it a value sums as a double
 
-struct Exact {
-    Wide nanos = 0;
-    int places = 0;
-};
-
 // "-1234.5" or "1.2345e+12" (digits, an optional point and digits, an optional exponent) as an
 // exact count of 10^-9; nothing for more than nine decimal places or beyond 10^20.
-std::optional<Exact> exactText(QStringView t)
+std::optional<ExactValue> exactText(QStringView t)
 {
     bool negative = false;
     if (!t.isEmpty() && (t.front() == u'-' || t.front() == u'+')) {
@@ -103,21 +98,23 @@ std::optional<Exact> exactText(QStringView t)
         if (digits > kLargest * kNanos)
             return std::nullopt;
     }
-    Exact e;
+    ExactValue e;
     e.nanos = negative ? -digits : digits;
     e.places = std::max(0, fraction - exponent);
     return e;
 }
 
+} // namespace
+
 // A value as an exact decimal: amounts and factors by their digits, whole numbers as they are,
 // doubles by the shortest decimal that reads back as the same double (the decimal they were
 // stored from), text by its decimal digits; text that is no number counts as 0, as it always has.
-std::optional<Exact> exactOf(const QVariant &v)
+std::optional<ExactValue> exactOf(const QVariant &v)
 {
     if (v.metaType() == QMetaType::fromType<Money>())
-        return Exact{Wide(v.value<Money>().cents()) * (kNanos / 100), 2};
+        return ExactValue{Wide(v.value<Money>().cents()) * (kNanos / 100), 2};
     if (v.metaType() == QMetaType::fromType<Decimal>()) {
-        Exact e{v.value<Decimal>().nanos(), 9};
+        ExactValue e{v.value<Decimal>().nanos(), 9};
         for (qint64 n = v.value<Decimal>().nanos(); e.places > 0 && n % 10 == 0; n /= 10)
             --e.places;
         return e;
@@ -131,9 +128,9 @@ std::optional<Exact> exactOf(const QVariant &v)
     case QMetaType::UShort:
     case QMetaType::ULong:
     case QMetaType::Bool:
-        return Exact{Wide(v.toLongLong()) * kNanos, 0};
+        return ExactValue{Wide(v.toLongLong()) * kNanos, 0};
     case QMetaType::ULongLong:
-        return Exact{Wide(v.toULongLong()) * kNanos, 0};
+        return ExactValue{Wide(v.toULongLong()) * kNanos, 0};
     case QMetaType::Double:
     case QMetaType::Float: {
         const double d = v.toDouble();
@@ -145,16 +142,14 @@ std::optional<Exact> exactOf(const QVariant &v)
         break;
     }
     const QString text = v.toString();
-    if (const std::optional<Exact> e = exactText(QStringView(text).trimmed()); e && !text.trimmed().isEmpty())
+    if (const std::optional<ExactValue> e = exactText(QStringView(text).trimmed()); e && !text.trimmed().isEmpty())
         return e;
     bool number = false;
     const double d = toNumber(v, &number);
     if (!number)
-        return Exact{};
+        return ExactValue{};
     return exactOf(QVariant(d));
 }
-
-} // namespace
 
 void Report::Private::prepare(int column) const
 {
@@ -171,7 +166,7 @@ void Report::Private::prepare(int column) const
         c[i + 1] = c[i] + (present ? 1 : 0);
         x.nanos[i + 1] = x.nanos[i];
         if (present && x.places >= 0) {
-            const std::optional<Exact> e = exactOf(v);
+            const std::optional<ExactValue> e = exactOf(v);
             if (e) {
                 x.nanos[i + 1] += e->nanos;
                 x.places = std::max(x.places, e->places);

@@ -1,5 +1,6 @@
 // The second pass: painting the bands of one page.
 #include "Format.h"
+#include "HalfEven.h"
 #include "ReportPrivate.h"
 
 #include <QFontMetricsF>
@@ -79,6 +80,7 @@ double chartStep(double top, const QString &format)
 struct ChartData {
     QStringList categories;
     QList<double> values;
+    QList<QVariant> labels; // the values as they print: exact sums and means where the values allow
 };
 
 ChartData chartData(const Element &e, const DataSet &rows, int first, int last)
@@ -86,6 +88,7 @@ ChartData chartData(const Element &e, const DataSet &rows, int first, int last)
     ChartData out;
     QHash<QString, double> sum;
     QHash<QString, int> count;
+    QHash<QString, ExactValue> exact; // places -1: a value that is no short decimal
     const int cc = rows.indexOf(e.category), vc = rows.indexOf(e.value);
     for (int i = first; i <= last && cc >= 0; ++i) {
         const QString c = formatValue(rows.rows[i].value(cc), QString());
@@ -94,17 +97,33 @@ ChartData chartData(const Element &e, const DataSet &rows, int first, int last)
             sum[c] = 0;
             count[c] = 0;
         }
-        if (vc >= 0)
-            sum[c] += toNumber(rows.rows[i].value(vc));
+        if (vc >= 0) {
+            const QVariant v = rows.rows[i].value(vc);
+            sum[c] += toNumber(v);
+            ExactValue &x = exact[c];
+            const std::optional<ExactValue> one = v.isNull() || !v.isValid() ? ExactValue{} : exactOf(v);
+            if (x.places >= 0 && one) {
+                x.nanos += one->nanos;
+                x.places = std::max(x.places, one->places);
+            } else {
+                x.places = -1;
+            }
+        }
         ++count[c];
     }
     for (const QString &c : out.categories) {
-        if (e.aggregate == QLatin1String("count"))
+        const ExactValue x = exact.value(c);
+        if (e.aggregate == QLatin1String("count")) {
             out.values << count[c];
-        else if (e.aggregate == QLatin1String("avg"))
+            out.labels << count[c];
+        } else if (e.aggregate == QLatin1String("avg")) {
             out.values << (count[c] ? sum[c] / count[c] : 0.0);
-        else
+            out.labels << (count[c] && x.places >= 0 ? exactValue(divideHalfEven(x.nanos, __int128(count[c])), x.places, true)
+                                                     : QVariant(out.values.last()));
+        } else {
             out.values << sum[c];
+            out.labels << (x.places >= 0 ? exactValue(x.nanos, x.places, false) : QVariant(sum[c]));
+        }
     }
     return out;
 }
@@ -530,7 +549,8 @@ struct Report::PagePainter {
             painter.fillRect(bar, e.barColor);
             painter.setPen(e.color);
             painter.drawText(QRectF(plot.left() + slot * i, bar.top() - fm.height(), slot, fm.height()),
-                             Qt::AlignHCenter | Qt::AlignBottom, formatNumber(data.values[i], fmt));
+                             Qt::AlignHCenter | Qt::AlignBottom,
+                             fmt.isEmpty() ? formatNumber(data.values[i], fmt) : formatValue(data.labels[i], fmt));
             painter.drawText(QRectF(plot.left() + slot * i, plot.bottom() + ev.py(0.5), slot, fm.height()),
                              Qt::AlignHCenter | Qt::AlignTop,
                              fm.elidedText(data.categories[i], Qt::ElideRight, slot - ev.px(0.5)));

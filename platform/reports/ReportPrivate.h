@@ -8,6 +8,7 @@
 #include <QList>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
 class QPaintDevice;
 
@@ -31,6 +32,17 @@ struct PrintedText {
     QString text;
     bool isNumber = false;
 };
+
+// A value as an exact decimal: a count of 10^-9 in 128 bits and its decimal places; nothing for
+// a value that is no decimal of at most nine places (ReportEval.cpp).
+struct ExactValue {
+    __int128 nanos = 0;
+    int places = 0;
+};
+std::optional<ExactValue> exactOf(const QVariant &value);
+// An exact sum (or mean) of values of at most places decimals as the value it prints: a whole
+// number, an amount (at most two places), a nine-place factor, or a double where none holds it.
+QVariant exactValue(__int128 nanos, int places, bool mean);
 
 // Running sums of a field in exact decimals: each value as a count of 10^-9 in 128 bits, so that
 // the total of any run of rows is exact whatever came before it. places is the most decimal

@@ -7,11 +7,13 @@
 #include "BasDate.h"
 #include "BasMain.h"
 #include "BasSecurity.h"
+#include "BonusEditor.h"
 #include "Db.h"
 #include "Edition.h"
 #include "FixedClock.h"
 #include "FrmDevidaEditor.h"
 #include "FrmEmpEdit.h"
+#include "FrmFinanceEffect.h"
 #include "FrmGlobalAlterBaseSalary.h"
 #include "FrmPontoSale.h"
 #include "FrmSubsidoEditor.h"
@@ -26,6 +28,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 using namespace Db;
@@ -75,7 +78,7 @@ protected:
         TestLogin::logIn({.id = 1,
                           .rights = {int(Right::Premium), int(Right::FinanceReports), int(Right::EditEmployee),
                                      int(Right::DebtsAndSalaryEffect), int(Right::MoneyAndSalaryEffect), int(Right::ExchangeRate),
-                                     int(Right::Overtime)}});
+                                     int(Right::Overtime), int(Right::Bonus)}});
         BasMain::CurrentLanguageID = 1;
         BasMain::WorkDate = QDate(2024, 9, 10);
         run(QStringLiteral("INSERT INTO Ponto (ID, Name, IsHeadOffice) VALUES (1, 'Sede', 1), (3, 'Lobito', 0)"));
@@ -283,6 +286,38 @@ TEST_P(TypedAmounts, EveryMoneyBoxRefusesAThirdDecimal)
                 EXPECT_EQ(p.texts().value(p.texts().size() - 1), box.refusal) << qPrintable(p.texts().join(u'|'));
                 EXPECT_EQ(held, box.kept);
             }
+        }
+    }
+}
+
+// The boxes that take a number only when their whole text is one refuse a third decimal too:
+// the bonus and the allowance per child.
+TEST_P(TypedAmounts, WholeTextMoneyBoxesRefuseAThirdDecimal)
+{
+    setEdition(Edition::Pelmora);
+    for (const QString &typed : {QStringLiteral("1.234"), QStringLiteral("2500.555"), QStringLiteral("0.001")}) {
+        SCOPED_TRACE(typed.toStdString());
+        {
+            TestPrompter p;
+            BonusEditor e;
+            e.setEmployeeID(12);
+            ASSERT_TRUE(e.Prepare(QStringLiteral("Zeca Bento")));
+            e.TxtBonusValue->setText(typed);
+            e.OBjOwner_SelectComplete(40, QStringLiteral("Dona Amélia"));
+            e.CmdSave->click();
+            EXPECT_EQ(p.texts().value(p.texts().size() - 1), QStringLiteral("Please specify a true value."));
+            EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BonusHistory")).toInt(), 0);
+        }
+        {
+            TestPrompter p;
+            FrmFinanceEffect w;
+            ASSERT_TRUE(w.Prepare());
+            w.show();
+            QTest::mouseDClick(w.TxtBono, Qt::LeftButton);
+            w.TxtBono->setText(typed);
+            QTest::keyClick(w.TxtBono, Qt::Key_Return);
+            EXPECT_EQ(p.texts(), QStringList{QStringLiteral("Invalid input.")});
+            EXPECT_EQ(amount(QStringLiteral("SELECT Child FROM Config")), QStringLiteral("0"));
         }
     }
 }

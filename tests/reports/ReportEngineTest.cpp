@@ -1,5 +1,6 @@
 #include "Csv.h"
 #include "Format.h"
+#include "Money.h"
 #include "Progress.h"
 #include "RecordingEngine.h"
 #include "Report.h"
@@ -614,6 +615,39 @@ TEST(ReportEngine, ChartGridLabelsPrintExactlyInTheirFormat)
             EXPECT_TRUE(words.contains(l)) << qPrintable(l) << " in " << qPrintable(words.join(QLatin1Char(' ')));
         for (const QString &l : c.notPrinted)
             EXPECT_FALSE(words.contains(l)) << qPrintable(l);
+    }
+}
+
+// A bar's label is the exact sum (or mean) of its category, as the totals are: a thousand amounts
+// near ten thousand million each, as doubles from the database.
+TEST(ReportEngine, ChartBarLabelsAreExactSums)
+{
+    DataSet ds;
+    ds.fields = QStringList{QStringLiteral("Ponto"), QStringLiteral("Transport")};
+    Money lobito, sede;
+    for (int i = 0; i < 1000; ++i) {
+        const Money m = Money::fromCents(999999999999 - 1234567LL * (i % 7));
+        (i % 2 ? lobito : sede) += m;
+        ds.rows << QVariantList{QString::fromLatin1(i % 2 ? "Lobito" : "Sede"), m.toReal()};
+    }
+    const Money mean = Money::fromCents((lobito.cents() + 250) / 500); // 500 rows each; no half cent here
+    for (const auto &[aggregate, labels] :
+         {std::pair{"sum", QStringList{lobito.formatted(u"#,##0.00"), sede.formatted(u"#,##0.00")}},
+          std::pair{"avg", QStringList{mean.formatted(u"#,##0.00")}}}) {
+        SCOPED_TRACE(aggregate);
+        Report r;
+        ASSERT_TRUE(r.loadFromData(QStringLiteral("<report><data name='HRDB'/><detail height='0'/><summary height='80'>"
+                                                  "<barChart x='0' y='0' w='180' h='70' category='Ponto' value='Transport' "
+                                                  "aggregate='%1' format='#,##0.00' size='6'/></summary></report>")
+                                       .arg(QLatin1String(aggregate))
+                                       .toUtf8()));
+        r.setData(QStringLiteral("HRDB"), ds);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("chart.pdf"));
+        ASSERT_TRUE(r.exportPdf(pdf));
+        const QString text = pdfText(pdf);
+        for (const QString &l : labels)
+            EXPECT_TRUE(text.contains(l)) << qPrintable(l) << " in " << qPrintable(text);
     }
 }
 
