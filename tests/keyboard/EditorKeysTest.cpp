@@ -297,7 +297,8 @@ TEST_P(EditorKeys, NoDialogOfEitherEditionHasADefaultButtonItDoesNotMean)
                 const QString named = window + QLatin1Char('/') + b->objectName();
                 if (meant.contains(named))
                     continue;
-                if (b->isDefault())
+                // The button the focus stands on is the default while it has it: a button reached.
+                if (b->isDefault() && !(hasMeant && w->focusWidget() == b))
                     wrong << named + QStringLiteral(" (default)");
                 else if (b->autoDefault() && !hasMeant)
                     wrong << named + QStringLiteral(" (auto-default)");
