@@ -2,6 +2,7 @@
 #include "BasData.h"
 #include "BasSecurity.h"
 #include "Edition.h"
+#include "EnterKeys.h"
 #include "FailureLog.h"
 #include "FrameRequests.h"
 #include "FrmScheduleEditore.h"
@@ -120,6 +121,8 @@ FrmPolicy::FrmPolicy(QWidget *parent) : QDialog(parent)
     connect(LVGroup, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { LVGroup_ItemClick(item); });
     connect(LVGroup, &QTreeWidget::itemDoubleClicked, this, [this] { LVGroup_DblClick(); });
     connect(LvSchedule, &QTreeWidget::itemDoubleClicked, this, [this] { LvSchedule_DblClick(); });
+    // Enter in a box or a list presses no button: each is pressed on purpose.
+    EnterKeys::pressNoButton(this);
 }
 
 FrmPolicy &FrmPolicy::shared()

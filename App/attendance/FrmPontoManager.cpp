@@ -4,6 +4,7 @@
 #include "BasReportRun.h"
 #include "BasSecurity.h"
 #include "Edition.h"
+#include "EnterKeys.h"
 #include "FailureLog.h"
 #include "FrameRequests.h"
 #include "PontoData.h"
@@ -126,6 +127,8 @@ FrmPontoManager::FrmPontoManager(QWidget *parent) : QDialog(parent)
     connect(LvPonto, &QTreeWidget::itemDoubleClicked, this, [this] { LvPonto_DblClick(); });
     connect(LvDetail, &QTreeWidget::itemDoubleClicked, this, [this] { LvDetail_DblClick(); });
     connect(LvDetail->header(), &QHeaderView::sectionClicked, this, &FrmPontoManager::LvDetail_ColumnClick);
+    // Enter in a box or a list presses no button: each is pressed on purpose.
+    EnterKeys::pressNoButton(this);
 }
 
 FrmPontoManager &FrmPontoManager::shared()

@@ -2,6 +2,7 @@
 #include "BasData.h"
 #include "BasSecurity.h"
 #include "Edition.h"
+#include "EnterKeys.h"
 #include "OffThread.h"
 #include "Prompter.h"
 #include "PunchIntake.h"
@@ -106,6 +107,8 @@ FrmReader::FrmReader(QWidget *parent) : QDialog(parent)
     connect(CmdOK, &QPushButton::clicked, this, &FrmReader::Reading);
     connect(CmdStop, &QPushButton::clicked, this, &FrmReader::Stop);
     connect(LV, &QTreeWidget::itemDoubleClicked, this, [this] { Reading(); });
+    // Enter in a box or a list presses no button: each is pressed on purpose.
+    EnterKeys::pressNoButton(this);
 }
 
 void FrmReader::ShowDialog()

@@ -1,6 +1,7 @@
 #include "FrmTessip.h"
 #include "BasData.h"
 #include "BasSecurity.h"
+#include "EnterKeys.h"
 #include "FrameRequests.h"
 #include "FrmTessipEditor.h"
 #include "TessipData.h"
@@ -55,6 +56,8 @@ FrmTessip::FrmTessip(QWidget *parent) : QDialog(parent)
 
     connect(CmdAdd, &QPushButton::clicked, this, &FrmTessip::CmdAdd_Click);
     connect(LvTessip, &QTreeWidget::itemDoubleClicked, this, [this] { LvTessip_DblClick(); });
+    // Enter in a box or a list presses no button: each is pressed on purpose.
+    EnterKeys::pressNoButton(this);
 }
 
 FrmTessip &FrmTessip::shared()

@@ -1,6 +1,7 @@
 #include "FrmSubsidoEditor.h"
 #include "BasData.h"
 #include "Clock.h"
+#include "EnterKeys.h"
 #include "FailureLog.h"
 #include "FrmSelectEmp.h"
 #include "PickerLists.h"
@@ -68,6 +69,8 @@ FrmSubsidoEditor::FrmSubsidoEditor(QWidget *parent) : QDialog(parent)
     layout->addLayout(form);
     layout->addLayout(buttons);
 
+    // Enter in "Valor" or "Ano" opens no employee picker and saves nothing.
+    EnterKeys::pressNoButton(this);
     connect(CmdEmp, &QPushButton::clicked, this, &FrmSubsidoEditor::CmdEmp_Click);
     connect(CmdSave, &QPushButton::clicked, this, &FrmSubsidoEditor::CmdSave_Click);
     connect(CmdCancel, &QPushButton::clicked, this, &FrmSubsidoEditor::CmdCancel_Click);

@@ -1,5 +1,6 @@
 #include "FrmSubsidoViewer.h"
 #include "BasData.h"
+#include "EnterKeys.h"
 #include "FrmSubsidoEditor.h"
 #include "Money.h"
 #include "Prompter.h"
@@ -62,6 +63,8 @@ FrmSubsidoViewer::FrmSubsidoViewer(QWidget *parent) : QDialog(parent)
 
     connect(CmdNew, &QPushButton::clicked, this, &FrmSubsidoViewer::CmdNew_Click);
     connect(LV, &QTreeWidget::itemDoubleClicked, this, &FrmSubsidoViewer::LV_DblClick);
+    // Enter in a box or a list presses no button: each is pressed on purpose.
+    EnterKeys::pressNoButton(this);
 }
 
 void FrmSubsidoViewer::Run()

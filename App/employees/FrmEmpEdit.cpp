@@ -180,11 +180,16 @@ void FrmEmpEdit::setStartDate(const QDate &d)
     DtStart->setDate(d.isValid() ? d : appClock().today());
 }
 
-bool FrmEmpEdit::LoadRecord()
+bool FrmEmpEdit::LoadRecord(bool *gone)
 {
     Db::Recordset rs;
-    if (!BasData::OpenRecordset(rs, EmpEdit::recordQuery(m_recordId)) || rs.isEmpty())
+    if (!BasData::OpenRecordset(rs, EmpEdit::recordQuery(m_recordId)))
         return false;
+    if (rs.isEmpty()) {
+        if (gone)
+            *gone = true;
+        return false;
+    }
     rs.moveFirst();
     // The family control is changed under the rights of a save of this employee.
     Family1->setEmployeeID(m_recordId, m_createdId != 0 && m_recordId == m_createdId);
@@ -403,7 +408,10 @@ bool FrmEmpEdit::eventFilter(QObject *watched, QEvent *event)
                 RenameLookupEntry(combo);
             return true;
         }
-        if (m_locked.contains(combo) && k != Qt::Key_Tab && k != Qt::Key_Backtab)
+        // A locked box changes by no key; Tab, Esc and Enter go on as from any other box (Esc
+        // closes the editor).
+        if (m_locked.contains(combo) && k != Qt::Key_Tab && k != Qt::Key_Backtab && k != Qt::Key_Escape && k != Qt::Key_Return &&
+            k != Qt::Key_Enter)
             return true;
     }
     if (combo && m_locked.contains(combo) &&
@@ -572,15 +580,35 @@ void FrmEmpEdit::moveAlongList(int step)
     const QModelIndex current = list->LV->currentIndex();
     if (!current.isValid())
         return;
-    const int row = current.row() + step;
+    int row = current.row() + step;
     if (row < 0 || row >= list->model()->rowCount())
         return; // at either end nothing happens
     // The move happens only when the next employee could be read: otherwise the boxes would still
-    // show this one under the other's number, and a save would write them over him.
+    // show this one under the other's number, and a save would write them over him. A row whose
+    // employee another workstation removed meanwhile is passed over, so that the rows beyond it
+    // stay within reach; when no row further on can be read the operator is told why nothing moved.
     const int previous = m_recordId;
-    m_recordId = list->model()->employeeId(row);
-    if (!LoadRecord()) {
+    int skipped = 0;
+    for (; row >= 0 && row < list->model()->rowCount(); row += step) {
+        bool gone = false;
+        m_recordId = list->model()->employeeId(row);
+        if (LoadRecord(&gone))
+            break;
         m_recordId = previous;
+        if (!gone)
+            return; // the read failed and said so
+        ++skipped;
+    }
+    if (row < 0 || row >= list->model()->rowCount()) {
+        MsgBox(skipped == 1 ? chooseText({.pelmora = "The employee in that row no longer exists: another workstation "
+                                                     "removed it. Refresh the list.",
+                                          .corlanth = "O empregado dessa linha já não existe: outro posto removeu-o. "
+                                                      "Actualize a lista."})
+                            : chooseText({.pelmora = "The employees in those rows no longer exist: another workstation "
+                                                     "removed them. Refresh the list.",
+                                          .corlanth = "Os empregados dessas linhas já não existem: outro posto removeu-os. "
+                                                      "Actualize a lista."}),
+               MsgIcon::Information);
         return;
     }
     list->LV->clearSelection();

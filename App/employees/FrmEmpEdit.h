@@ -40,8 +40,10 @@ public:
     // Everything ShowDialog does before showing: the lookups, the defaults of a new employee or
     // the stored employee, the locks and the enabled boxes.
     void Prepare(const QString &ponto = QString());
-    // Loads RecordID into the boxes; false (the boxes untouched) when it cannot be read.
-    bool LoadRecord();
+    // Loads RecordID into the boxes; false (the boxes untouched) when it cannot be read. *gone
+    // then says whether the read went well and found no such employee (another workstation
+    // removed him), rather than failing (the failure is shown).
+    bool LoadRecord(bool *gone = nullptr);
     // Whether the number may be saved; shows the refusal when not.
     bool ValidateEmployeeNumber();
 

@@ -3,6 +3,7 @@
 #include "BasGlobals.h"
 #include "BasReportRun.h"
 #include "BasSecurity.h"
+#include "EnterKeys.h"
 #include "FrmDevidaEditor.h"
 #include "LoanStore.h"
 #include "Prompter.h"
@@ -63,6 +64,8 @@ EmpDevidasWindow::EmpDevidasWindow(QWidget *parent) : QDialog(parent)
     resize(740, 320);
     connect(CmdInsert, &QPushButton::clicked, this, &EmpDevidasWindow::CmdInsert_Click);
     connect(LV, &QTreeWidget::itemDoubleClicked, this, &EmpDevidasWindow::LV_DblClick);
+    // Enter in a box or a list presses no button: each is pressed on purpose.
+    EnterKeys::pressNoButton(this);
 }
 
 bool EmpDevidasWindow::Prepare()

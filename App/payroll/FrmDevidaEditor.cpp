@@ -4,6 +4,7 @@
 #include "BasMain.h"
 #include "BasSecurity.h"
 #include "Edition.h"
+#include "EnterKeys.h"
 #include "FrmSelectEmp.h"
 #include "LoanStore.h"
 #include "PayrollQueries.h"
@@ -130,6 +131,8 @@ FrmDevidaEditor::FrmDevidaEditor(QWidget *parent) : QDialog(parent)
     top->addLayout(buttons);
     resize(720, 380);
 
+    // Enter in "Valor", "Periodo" or the date presses neither "#" nor Save.
+    EnterKeys::pressNoButton(this);
     connect(CmdSave, &QPushButton::clicked, this, &FrmDevidaEditor::CmdSave_Click);
     connect(CmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(CmdNoter, &QPushButton::clicked, this, &FrmDevidaEditor::CmdNoter_Click);

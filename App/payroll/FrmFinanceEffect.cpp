@@ -3,6 +3,7 @@
 #include "BasReportRun.h"
 #include "BasSecurity.h"
 #include "Edition.h"
+#include "EnterKeys.h"
 #include "FailureLog.h"
 #include "FrmGlobalAlterBaseSalary.h"
 #include "FrmIRT.h"
@@ -250,6 +251,8 @@ FrmFinanceEffect::FrmFinanceEffect(QWidget *parent) : QDialog(parent)
         connect(CboGlobalSalaryAlteration, &QPushButton::clicked, this, &FrmFinanceEffect::CboGlobalSalaryAlteration_Click);
     connect(DGBase, &QTableWidget::itemChanged, this, &FrmFinanceEffect::DGBase_Changed);
     connect(CmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    // Enter in a box or a list presses no button: each is pressed on purpose.
+    EnterKeys::pressNoButton(this);
 }
 
 bool FrmFinanceEffect::Prepare()

@@ -1,6 +1,7 @@
 #include "FrmGlobalAlterBaseSalary.h"
 #include "BasData.h"
 #include "BasSecurity.h"
+#include "EnterKeys.h"
 #include "GlobalBaseSalary.h"
 #include "Prompter.h"
 #include "Rights.h"
@@ -49,6 +50,8 @@ FrmGlobalAlterBaseSalary::FrmGlobalAlterBaseSalary(QWidget *parent) : QDialog(pa
     layout->addLayout(formula);
     layout->addLayout(buttons);
 
+    // Enter in the amount applies nothing: "Applicar" is pressed on purpose.
+    EnterKeys::pressNoButton(this);
     connect(Alterar, &QPushButton::clicked, this, &FrmGlobalAlterBaseSalary::Alterar_Click);
 }
 

@@ -3,6 +3,7 @@
 #include "BasReportRun.h"
 #include "BasSecurity.h"
 #include "Clock.h"
+#include "EnterKeys.h"
 #include "LoanStore.h"
 #include "PayrollQueries.h"
 #include "Prompter.h"
@@ -56,6 +57,8 @@ FrmPrintEmprestimo::FrmPrintEmprestimo(QWidget *parent) : QDialog(parent)
     grid->addWidget(Command1, 3, 2);
     resize(460, 220);
     connect(Command1, &QPushButton::clicked, this, &FrmPrintEmprestimo::Command1_Click);
+    // Enter in a box or a list presses no button: each is pressed on purpose.
+    EnterKeys::pressNoButton(this);
 }
 
 bool FrmPrintEmprestimo::Prepare()

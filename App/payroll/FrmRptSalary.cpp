@@ -6,6 +6,7 @@
 #include "BasSecurity.h"
 #include "Clock.h"
 #include "Edition.h"
+#include "EnterKeys.h"
 #include "FailureLog.h"
 #include "SalaryRun.h"
 #include "PayrollQueries.h"
@@ -202,9 +203,11 @@ FrmRptSalary::FrmRptSalary(QWidget *parent) : QDialog(parent)
     pageLayout->addLayout(right, 3);
     auto *outer = new QVBoxLayout(this);
     outer->addWidget(SSTab);
-    // Room for the lists' columns without a horizontal scroll bar.
-    FraPonto->setMinimumWidth(px(3600) + 40);
-    FraEmp->setMinimumWidth(px(800 + 4500 + 2500) + 40);
+    // The window opens wide enough for the lists' columns without a horizontal scroll bar; on a
+    // smaller screen it is made narrower (the lists then scroll sideways), down to a minimum that
+    // leaves every control of it within a 1024-pixel screen.
+    FraPonto->setMinimumWidth(px(2400) + 40);
+    FraEmp->setMinimumWidth(px(5400) + 40);
     resize(1160, 520);
 
     connect(LvPonto, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int column) {
@@ -219,6 +222,8 @@ FrmRptSalary::FrmRptSalary(QWidget *parent) : QDialog(parent)
     connect(CmdToExcel, &QPushButton::clicked, this, &FrmRptSalary::CmdToExcel_Click);
     connect(CboMonth, &QComboBox::currentIndexChanged, this, &FrmRptSalary::updateGenerate);
     connect(CboYear, &QComboBox::currentIndexChanged, this, &FrmRptSalary::updateGenerate);
+    // Enter in a box or a list presses no button: each is pressed on purpose.
+    EnterKeys::pressNoButton(this);
 }
 
 bool FrmRptSalary::Prepare()

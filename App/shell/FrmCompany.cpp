@@ -3,6 +3,7 @@
 #include "BasSecurity.h"
 #include "CompanyData.h"
 #include "Edition.h"
+#include "EnterKeys.h"
 #include "FailureLog.h"
 #include "FrameRequests.h"
 #include "Prompter.h"
@@ -125,6 +126,8 @@ FrmCompany::FrmCompany(QWidget *parent) : QDialog(parent)
     layout->addStretch();
     layout->addLayout(buttons);
 
+    // Enter in a box neither saves nor closes the window.
+    EnterKeys::pressNoButton(this);
     connect(CmdSave, &QPushButton::clicked, this, &FrmCompany::CmdSave_Click);
     connect(CmdCancel, &QPushButton::clicked, this, &FrmCompany::CmdCancel_Click);
 }

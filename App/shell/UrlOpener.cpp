@@ -23,6 +23,12 @@ void DesktopOpener::open(const QUrl &url, Done done)
         if (done)
             done(o);
     };
+    // An answer that comes while the program ends (the launcher killed as the application object
+    // goes) is dropped: nothing may be shown then.
+    const auto tellLate = [tell](Outcome o) {
+        if (!QCoreApplication::closingDown() && QCoreApplication::instance())
+            tell(o);
+    };
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     const QString launcher = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (!launcher.isEmpty()) {
@@ -33,24 +39,30 @@ void DesktopOpener::open(const QUrl &url, Done done)
         process->setArguments({url.toString(QUrl::FullyEncoded)});
         process->setStandardOutputFile(QProcess::nullDevice());
         process->setStandardErrorFile(QProcess::nullDevice());
+        // Once the program is on its way out the launcher's answer concerns no one: it is cut off
+        // here, before the application object deletes the process (which kills the launcher and
+        // reports it as ended).
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, process,
+                         [process] { QObject::disconnect(process, nullptr, nullptr, nullptr); });
         const QString what = QStringLiteral("opening %1").arg(url.toString());
-        QObject::connect(process, &QProcess::errorOccurred, process, [process, tell, what](QProcess::ProcessError e) {
+        QObject::connect(process, &QProcess::errorOccurred, process, [process, tell = tellLate, what](QProcess::ProcessError e) {
             if (e != QProcess::FailedToStart)
                 return; // a crash ends in finished() too
             Log::failure(what, process->errorString());
             process->deleteLater();
             tell(Outcome::NoProgram);
         });
-        QObject::connect(process, &QProcess::finished, process, [process, tell, what](int exitCode, QProcess::ExitStatus status) {
-            process->deleteLater();
-            const int code = status == QProcess::NormalExit ? exitCode : -1;
-            if (code == 0) {
-                tell(Outcome::Opened);
-                return;
-            }
-            Log::failure(what, QStringLiteral("xdg-open ended with %1").arg(QString::number(code)));
-            tell(code == XdgToolMissing || code == XdgActionFailed ? Outcome::NoProgram : Outcome::Failed);
-        });
+        QObject::connect(process, &QProcess::finished, process,
+                         [process, tell = tellLate, what](int exitCode, QProcess::ExitStatus status) {
+                             process->deleteLater();
+                             const int code = status == QProcess::NormalExit ? exitCode : -1;
+                             if (code == 0) {
+                                 tell(Outcome::Opened);
+                                 return;
+                             }
+                             Log::failure(what, QStringLiteral("xdg-open ended with %1").arg(QString::number(code)));
+                             tell(code == XdgToolMissing || code == XdgActionFailed ? Outcome::NoProgram : Outcome::Failed);
+                         });
         process->start();
         return;
     }

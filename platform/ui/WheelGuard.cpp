@@ -4,6 +4,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -41,13 +42,30 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Polish && isGuarded(watched)) {
-            dropWheelFocus(static_cast<QWidget *>(watched));
+        switch (event->type()) {
+        case QEvent::Polish:
+            if (isGuarded(watched))
+                dropWheelFocus(static_cast<QWidget *>(watched));
+            return false;
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            notePointer(mouse->globalPosition());
+            if (event->type() != QEvent::MouseMove && watched->isWidgetType())
+                if (QWidget *box = guardedBoxOf(static_cast<QWidget *>(watched)))
+                    reach(box);
             return false;
         }
-        if (event->type() != QEvent::Wheel || !watched->isWidgetType())
+        case QEvent::Wheel:
+            break;
+        default:
+            return false;
+        }
+        if (!watched->isWidgetType())
             return false;
         auto *wheel = static_cast<QWheelEvent *>(event);
+        notePointer(wheel->globalPosition());
         noteGesture(static_cast<QWidget *>(watched), wheel);
         if (!isGuarded(watched))
             return false;
@@ -80,9 +98,63 @@ private:
         m_lastAt = at;
     }
 
-    // A box changes by the wheel only when the operator clearly means it: it has the focus and the
-    // gesture began over it. Outside any area that scrolls, having the focus is enough (the wheel
-    // has nothing else to move there). While a box's list is open, the list has the wheel.
+    // Where the pointer is, as the window system last told (a move, a click or a turn of the
+    // wheel). When it comes onto a guarded box from outside it, the box counts as reached; a
+    // pointer that stands still while an area scrolls a box under it reaches nothing.
+    void notePointer(const QPointF &global)
+    {
+        const QPoint now = global.toPoint();
+        const bool known = m_pointerKnown;
+        const QPoint before = m_pointer;
+        m_pointer = now;
+        m_pointerKnown = true;
+        if (!known || now == before)
+            return;
+        QWidget *box = guardedBoxOf(QApplication::widgetAt(now));
+        if (box && !box->rect().contains(box->mapFromGlobal(before)))
+            reach(box);
+    }
+
+    // The box the operator reached (by the pointer or by a click), with the positions of the areas
+    // that scroll it at that moment: once one of them has scrolled, the box must be reached again.
+    void reach(QWidget *box)
+    {
+        m_reached = box;
+        m_reachedAt = scrollPositions(box);
+    }
+
+    bool reachedSinceLastScroll(const QWidget *box) const
+    {
+        const QWidget *reached = m_reached;
+        return reached == box && scrollPositions(box) == m_reachedAt;
+    }
+
+    // The guarded box a widget belongs to (a date box's line edit belongs to the date box).
+    static QWidget *guardedBoxOf(QWidget *w)
+    {
+        for (; w; w = w->isWindow() ? nullptr : w->parentWidget())
+            if (isGuarded(w))
+                return w;
+        return nullptr;
+    }
+
+    // The scroll bars' values of every area the box lies in, up to its window.
+    static QList<int> scrollPositions(const QWidget *box)
+    {
+        QList<int> values;
+        for (const QWidget *w = box->parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget())
+            if (const auto *area = qobject_cast<const QAbstractScrollArea *>(w))
+                for (const QScrollBar *bar : {area->verticalScrollBar(), area->horizontalScrollBar()})
+                    values << (bar ? bar->value() : 0);
+        return values;
+    }
+
+    // A box changes by the wheel only when the operator clearly means it: it has the focus, and,
+    // inside an area that scrolls, the gesture began over it and the pointer has come onto it (or
+    // it was clicked) since the area last scrolled, so that a turn after a pause over a box the
+    // scrolling brought under a still pointer goes on scrolling. Outside any area that scrolls,
+    // having the focus is enough (the wheel has nothing else to move there). While a box's list
+    // is open, the list has the wheel.
     bool takesTheWheel(const QWidget *box) const
     {
         if (!box->hasFocus())
@@ -90,7 +162,7 @@ private:
         if (!insideScrollingArea(box))
             return true;
         const QWidget *start = m_gestureStart;
-        return start && (start == box || box->isAncestorOf(start));
+        return start && (start == box || box->isAncestorOf(start)) && reachedSinceLastScroll(box);
     }
 
     // The box does not see the turn; its containers do, nearest first, until one takes it
@@ -113,6 +185,10 @@ private:
     }
 
     QPointer<QWidget> m_gestureStart;
+    QPointer<QWidget> m_reached;
+    QList<int> m_reachedAt;
+    QPoint m_pointer;
+    bool m_pointerKnown = false;
     qint64 m_lastAt = 0;
     bool m_seen = false;
 };

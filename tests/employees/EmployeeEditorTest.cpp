@@ -541,3 +541,45 @@ TEST_P(EmployeeEditorTest, NavigationMovesAlongTheListAndTheRefreshFindsTheRowBy
     list.ObjEdit_SaveComplete(5, false);
     EXPECT_EQ(list.model()->text(list.model()->rowOf(5), EmployeeList::NameColumn), QStringLiteral("Filipe Reis"));
 }
+
+// Rows whose employee another workstation removed while the list stood: ">|" and "|<" pass over
+// them to the next employee that can be read; when none is left that way, the editor stays on its
+// employee and says why.
+TEST_P(EmployeeEditorTest, MovingAlongTheListPassesOverRowsRemovedElsewhere)
+{
+    for (const Edition e : {Edition::Pelmora, Edition::Corlanth}) {
+        SCOPED_TRACE(e == Edition::Pelmora ? "Pelmora" : "Corlanth");
+        setEdition(e);
+        logIn({2});
+        FrmEmployee &list = openList();
+        ASSERT_EQ(shownIds(list), (QList<int>{5, 12, 21, 112, 120, 312}));
+        // Gone from the database, still in the list.
+        exec(QStringLiteral("DELETE FROM Falta WHERE EmployeeID IN (21, 112, 312)"));
+        exec(QStringLiteral("DELETE FROM PremioHistory WHERE EmployeeID IN (21, 112, 312)"));
+        exec(QStringLiteral("DELETE FROM Employee WHERE ID IN (21, 112, 312)"));
+        ASSERT_TRUE(list.selectEmployee(12));
+        auto ed = std::make_unique<FrmEmpEdit>(&list);
+        ed->setIsNew(false);
+        ed->setRecordID(12);
+        ed->Prepare();
+        struct Move {
+            bool next;
+            int to;
+            bool told;
+        };
+        for (const Move &m : {Move{true, 120, false}, Move{true, 120, true}, Move{false, 12, false}, Move{false, 5, false},
+                              Move{false, 5, false}}) {
+            SCOPED_TRACE(::testing::Message() << (m.next ? ">| to " : "|< to ") << m.to);
+            TestPrompter p;
+            m.next ? ed->CmdNext_Click() : ed->CmdPrevious_Click();
+            EXPECT_EQ(ed->RecordID(), m.to);
+            EXPECT_EQ(ed->TxtPass->text(), QString::number(m.to));
+            EXPECT_EQ(list.SelectedEmp(), QList<int>{m.to});
+            EXPECT_EQ(p.texts().size(), m.told ? 1 : 0) << qPrintable(p.texts().join(QLatin1Char('|')));
+        }
+        ed.reset();
+        addEmployee(112, "Bruno Costa", 1, 2, 1, 0, QDate(2021, 7, 15), 20000);
+        addEmployee(312, "Daniel Sousa", 3, 2, 1, 1, QDate(2018, 11, 5), 12500.5);
+        addEmployee(21, "Eva Lopes", 1, 3, 1, 0, QDate(2023, 2, 1), 0);
+    }
+}

@@ -117,15 +117,20 @@ TEST_P(SpouseLink, AStoredLinkSurvivesEveryPathThatDidNotClearIt)
     ed->CmdSave_Click();
     EXPECT_EQ(spouse(12), link(112, "Bruno Costa")) << "moved away and back";
 
-    // Another workstation removed the next row: the editor stays on Ana, and a save writes her.
+    // Another workstation removed the next row: the editor passes over it to the next employee
+    // and back to Ana, and a save writes her.
     exec(QStringLiteral("DELETE FROM Falta WHERE EmployeeID = 21"));
     exec(QStringLiteral("DELETE FROM Employee WHERE ID = 21"));
     ed->CmdNext_Click();
+    EXPECT_EQ(ed->RecordID(), 112);
+    EXPECT_EQ(ed->TxtName->text(), QStringLiteral("Bruno Costa"));
+    EXPECT_EQ(list.SelectedEmp(), QList<int>{112});
+    ed->CmdPrevious_Click();
     EXPECT_EQ(ed->RecordID(), 12);
     EXPECT_EQ(ed->TxtName->text(), QStringLiteral("Ana Silva"));
     EXPECT_EQ(list.SelectedEmp(), QList<int>{12});
     ed->CmdSave_Click();
-    EXPECT_EQ(spouse(12), link(112, "Bruno Costa")) << "a move that could not read the next row";
+    EXPECT_EQ(spouse(12), link(112, "Bruno Costa")) << "a move past a row that could not be read";
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Employee WHERE ID = 21")), 0);
 
     // The married entry cannot be listed (it has lost its name): the spouse was not shown, and

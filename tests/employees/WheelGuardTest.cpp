@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
 #include <QVBoxLayout>
@@ -32,6 +33,14 @@ void turnWheel(QWidget *w, int notches = -1, int afterMs = 2000, std::optional<Q
     // the containers.
     QSpontaneKeyEvent::setSpontaneous(&e);
     qApp->notify(w, &e);
+}
+
+// The pointer moved to a point of a widget (its middle when none is given), as the window system
+// reports a move: to the widget's window.
+void movePointer(QWidget *w, std::optional<QPoint> point = std::nullopt)
+{
+    QWidget *top = w->window();
+    QTest::mouseMove(top->windowHandle(), w->mapTo(top, point.value_or(w->rect().center())));
 }
 
 // A turn sent where the window system sends it: to the widget under a point of the window.
@@ -187,7 +196,11 @@ TEST_P(WheelGuard, AFocusedBoxThatScrollingBringsUnderThePointerKeepsItsValue)
         turnWheel(city, -1, 40);
         EXPECT_EQ(city->currentIndex(), chosen);
 
-        // A new gesture that begins over the focused city changes it.
+        // A new gesture that begins over the focused city, the pointer brought onto it, changes it.
+        ed->Details->ensureWidgetVisible(city);
+        QApplication::processEvents();
+        movePointer(ed->TxtName);
+        movePointer(city);
         turnWheel(city, -1, 2000);
         EXPECT_EQ(city->currentIndex(), chosen + 1);
         turnWheel(city, 1, 50);
@@ -241,8 +254,15 @@ TEST(WheelGuardBoxes, InAScrollingAreaTheGestureMustBeginOverTheFocusedBox)
     turnWheel(spin, -1, 30); // the same gesture reaches the focused box
     EXPECT_EQ(spin->value(), 50);
     EXPECT_GT(bar->value(), after);
-    turnWheel(spin, 1, 2000); // a gesture of its own
+    // A gesture of its own, the box brought into view and the pointer onto it.
+    const int scrolled = bar->value();
+    bar->setValue(0);
+    movePointer(label);
+    movePointer(spin);
+    turnWheel(spin, 1, 2000);
     EXPECT_EQ(spin->value(), 51);
+    EXPECT_EQ(bar->value(), 0);
+    bar->setValue(scrolled);
 
     // While a box's list is open the wheel moves neither the area nor the box under the list.
     label->setFocus();
@@ -256,4 +276,93 @@ TEST(WheelGuardBoxes, InAScrollingAreaTheGestureMustBeginOverTheFocusedBox)
     turnWheel(combo, -1, 2000);
     EXPECT_EQ(combo->currentIndex(), 1);
     EXPECT_GT(bar->value(), open);
+}
+
+// The clerk chose a box (it keeps the focus), put the pointer a notch's scroll above it and turned
+// the wheel: the details scroll and bring the box under the still pointer. A further notch, soon
+// after or after a pause, goes on scrolling: the pointer never came onto the box since the details
+// scrolled. The box and the stored employee keep their values (the married state and the spouse,
+// the dates); once the pointer is brought onto the box, the wheel changes it.
+TEST_P(WheelGuard, ANotchAfterAPauseOverABoxTheScrollBroughtUnderAStillPointerScrolls)
+{
+    exec(QStringLiteral("UPDATE Employee SET EstadoCivilID = 2, RelationShipID = 112, RelationshipName = 'Bruno Costa' "
+                        "WHERE ID = 12"));
+    exec(QStringLiteral("UPDATE Employee SET BirthDate = ? WHERE ID = 12"), {QDate(1990, 4, 17)});
+    const QVariant state = column(12, "EstadoCivilID");
+    const QVariant spouse = column(12, "RelationShipID");
+    const QDate birth = Db::toDate(column(12, "BirthDate"));
+    exec(QStringLiteral("UPDATE Employee SET ApplicationDate = ? WHERE ID = 12"), {QDate(2018, 12, 3)});
+    const QDate applied = Db::toDate(column(12, "ApplicationDate"));
+    ASSERT_TRUE(birth.isValid() && applied.isValid());
+    for (Edition e : {Edition::Pelmora, Edition::Corlanth})
+        for (const char *boxName : {"CboEstadoCivil", "DtApplication"})
+            for (int pauseMs : {300, 1200}) {
+                SCOPED_TRACE(::testing::Message()
+                             << (e == Edition::Pelmora ? "Pelmora" : "Corlanth") << ", " << boxName << ", " << pauseMs << " ms");
+                setEdition(e);
+                logIn({2});
+                TestPrompter p;
+                auto ed = editor(false, 12);
+                ed->resize(ed->width(), 560);
+                ed->show();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(ed.get()));
+                auto *box = ed->findChild<QWidget *>(QLatin1String(boxName));
+                ASSERT_NE(box, nullptr);
+                const auto valueOf = [box] {
+                    if (auto *combo = qobject_cast<QComboBox *>(box))
+                        return QVariant(combo->currentIndex());
+                    return QVariant(qobject_cast<QDateEdit *>(box)->date());
+                };
+                const QVariant shown = valueOf();
+                // Chosen by the clerk: the pointer on it, the focus in it.
+                movePointer(box);
+                box->setFocus(Qt::MouseFocusReason);
+                ASSERT_TRUE(box->hasFocus());
+
+                // The box in the middle of the details, the pointer one notch's scroll above it.
+                QScrollBar *bar = ed->Details->verticalScrollBar();
+                const int boxY = box->mapTo(ed->Details->widget(), box->rect().center()).y();
+                bar->setValue(boxY - ed->Details->viewport()->height() / 2);
+                QApplication::processEvents();
+                const int step = std::min(QApplication::wheelScrollLines() * bar->singleStep(), bar->pageStep());
+                ASSERT_LE(bar->value() + 2 * step, bar->maximum()) << "room to scroll two notches";
+                const QPoint pointer = box->mapTo(ed.get(), box->rect().center()) - QPoint(0, step);
+                ASSERT_FALSE(box->isAncestorOf(ed->childAt(pointer)) || ed->childAt(pointer) == box);
+                movePointer(ed.get(), pointer);
+
+                const int before = bar->value();
+                turnWheelAt(ed.get(), pointer, 2000);
+                QApplication::processEvents();
+                EXPECT_EQ(bar->value(), before + step) << "the first notch scrolls the details";
+                QWidget *under = ed->childAt(pointer);
+                ASSERT_TRUE(under == box || box->isAncestorOf(under)) << "the box came under the pointer";
+                turnWheelAt(ed.get(), pointer, pauseMs);
+                QApplication::processEvents();
+                EXPECT_EQ(valueOf(), shown);
+                EXPECT_EQ(bar->value(), before + 2 * step) << "the second notch scrolls too";
+
+                ed->CmdSave_Click();
+                EXPECT_EQ(column(12, "EstadoCivilID"), state);
+                EXPECT_EQ(column(12, "RelationShipID"), spouse);
+                EXPECT_EQ(Db::toDate(column(12, "BirthDate")), birth);
+                EXPECT_EQ(Db::toDate(column(12, "ApplicationDate")), applied);
+
+                // The pointer brought onto the box, the focus in it: the wheel is the clerk's, for the box.
+                box->setFocus(Qt::MouseFocusReason);
+                ed->Details->ensureWidgetVisible(box);
+                QApplication::processEvents();
+                movePointer(ed->TxtName);
+                movePointer(box);
+                auto *combo = qobject_cast<QComboBox *>(box);
+                if (combo) {
+                    // The state chosen by the wheel (the editor then asks about the spouse).
+                    QSignalSpy chosen(combo, &QComboBox::activated);
+                    turnWheel(box, combo->currentIndex() + 1 == combo->count() ? 1 : -1, 2000);
+                    EXPECT_EQ(chosen.count(), 1);
+                } else {
+                    turnWheel(box, -1, 2000);
+                    EXPECT_NE(valueOf(), shown);
+                }
+                ed->close();
+            }
 }

@@ -5,6 +5,7 @@
 #include "ChangeCategoryDialog.h"
 #include "DespedirDialog.h"
 #include "EditorFixture.h"
+#include "EveryWindow.h"
 #include "Family.h"
 #include "FrmMonthYear.h"
 #include "FrmSelectDate.h"
@@ -25,6 +26,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -242,6 +244,97 @@ TEST_P(EditorKeys, NoDialogWithAnEmbeddedControlHasADefaultButton)
             EXPECT_TRUE(d->isVisible());
             d->hide();
         }
+}
+
+// Every dialog window of both editions, opened as the frame and its windows open them: Enter in a
+// box presses no button the clerk did not reach. A button is the default only where the window
+// means Enter to press it (the login's "Enter", the pickers' and the report dialogs' OK, the
+// schedule, attendance and terminal editors' Save); a window without such a button has no
+// auto-default button either (the first would become its default as it shows). The walk reaches
+// every dialog the sources declare.
+TEST_P(EditorKeys, NoDialogOfEitherEditionHasADefaultButtonItDoesNotMean)
+{
+    fillAna();
+    const QSet<QString> meant{
+        "FrmLogIn/CmdOK",
+        "FrmChangePassword/CmdOK",
+        "FrmMonthYear/CmdOK",
+        "FrmSelectDate/CmdOK",
+        "FrmSelectDate_B/CmdOK",
+        "FrmSelectPonto/CmdOK",
+        "FrmSelectCategory/CmdOK",
+        "FrmEmpFilter/CmdOK",
+        "FrmNormalize/CmdOK",
+        "FrmRptAttendance/CmdOK",
+        "FrmIRT/CmdOK",
+        "FrmScheduleEditore/CmdSave",
+        "FrmAttendanceEditor/CmdSave",
+        "FrmTessipEditor/CmdSave",
+    };
+    QSet<QString> seen;
+    for (const Edition e : {Edition::Pelmora, Edition::Corlanth}) {
+        SCOPED_TRACE(name(e));
+        setEdition(e);
+        QList<int> every;
+        for (int right = 1; right <= 60; ++right)
+            every << right;
+        logIn(every);
+        BasSecurity::CurrentUserIsAdmin = true;
+        TestPrompter p;
+        QStringList wrong; // window/button: what answers Enter against the rule
+        int dialogs = 0;
+        seen += EveryWindow::walk([&](QWidget *w) {
+            if (!qobject_cast<QDialog *>(w))
+                return;
+            ++dialogs;
+            const QString window =
+                w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+            const QList<QPushButton *> buttons = w->findChildren<QPushButton *>();
+            const bool hasMeant = std::any_of(buttons.begin(), buttons.end(), [&](const QPushButton *b) {
+                return meant.contains(window + QLatin1Char('/') + b->objectName());
+            });
+            for (QPushButton *b : buttons) {
+                const QString named = window + QLatin1Char('/') + b->objectName();
+                if (meant.contains(named))
+                    continue;
+                // The button the focus stands on is the default while it has it: a button reached.
+                if (b->isDefault() && !(hasMeant && w->focusWidget() == b))
+                    wrong << named + QStringLiteral(" (default)");
+                else if (b->autoDefault() && !hasMeant)
+                    wrong << named + QStringLiteral(" (auto-default)");
+            }
+        });
+        EXPECT_GE(dialogs, 30);
+        EXPECT_TRUE(wrong.isEmpty()) << qPrintable(wrong.join(QStringLiteral("\n")));
+    }
+    for (const QString &dialog : EveryWindow::dialogClassesInSources(QStringLiteral(HR_SOURCE_DIR)))
+        EXPECT_TRUE(seen.contains(dialog)) << qPrintable(dialog) << " was not reached by the walk";
+}
+
+// The editor's locked boxes (Pelmora's branch and category: changed by the list's actions) change
+// by no key, yet Enter and Esc go on as from any other box: Enter presses nothing, Esc closes the
+// editor at once, so that a second Esc never reaches the employee list.
+TEST_P(EditorKeys, EnterAndEscPassTheLockedBoxes)
+{
+    setEdition(Edition::Pelmora);
+    logIn({2});
+    TestPrompter p;
+    for (const char *locked : {"CboPonto", "CboCategory"}) {
+        SCOPED_TRACE(locked);
+        auto ed = shownEditor(false);
+        auto *box = ed->findChild<QComboBox *>(QLatin1String(locked));
+        ASSERT_NE(box, nullptr);
+        const int shown = box->currentIndex();
+        box->setFocus(Qt::TabFocusReason);
+        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_End, Qt::Key_Return, Qt::Key_Enter})
+            press(ed.get(), key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_EQ(box->currentIndex(), shown);
+        EXPECT_TRUE(ed->isVisible());
+        press(ed.get(), Qt::Key_Escape);
+        EXPECT_FALSE(ed->isVisible()) << "Esc closes the editor";
+        EXPECT_EQ(ed->result(), QDialog::Rejected);
+        EXPECT_TRUE(p.texts().isEmpty()) << qPrintable(p.texts().join(QLatin1Char('|')));
+    }
 }
 
 // Tab walks every field in the order the fields stand on the screen, brings each field of the

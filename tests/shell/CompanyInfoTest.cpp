@@ -311,7 +311,7 @@ protected:
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    // Opens the dialog and presses Enter, which is Guardar.
+    // Opens the dialog and presses Guardar (Enter in a box saves nothing).
     void saveUnchanged(bool showsLogo)
     {
         TestPrompter p;
@@ -322,6 +322,8 @@ protected:
         EXPECT_EQ(w.TxtName->text(), QStringLiteral("Comercial Kalunga"));
         w.TxtName->setFocus();
         QTest::keyClick(w.TxtName, Qt::Key_Return);
+        EXPECT_TRUE(w.isVisible()) << "Enter saves nothing";
+        w.CmdSave->click();
         EXPECT_FALSE(w.isVisible()) << "saved and closed";
         EXPECT_TRUE(p.shown.isEmpty()) << qPrintable(p.texts().join(QLatin1Char('|')));
     }
