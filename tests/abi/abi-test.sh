@@ -5,8 +5,9 @@
 #
 # - The soname must be the baseline's: a new soname without a new baseline is a baseline not
 #   written (scripts/abi-baseline), and so is any other difference abidiff finds.
-# - A difference that breaks the ABI under the baseline's soname fails as a break: raise the major
-#   version (the soname) and write the baseline anew in the same commit.
+# - A difference abidiff calls incompatible (a removed function) under the baseline's soname fails
+#   as a break; any other (a type that changed size or layout, an addition) fails as a baseline not
+#   written. Either way: raise the version by the rule and write the baseline in the same commit.
 set -euo pipefail
 build=$1 host=$2 describe=$3
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -51,7 +52,7 @@ for manifest in "${manifests[@]}"; do
   fi
   if (( any != 0 )); then
     cat "$work/$name.full"
-    fail "$name: the exported ABI differs from the baseline (above): an intended change writes the baseline anew (scripts/abi-baseline) in the same commit"
+    fail "$name: the exported ABI differs from the baseline (above): a change of a type's size or layout or of a function needs a new major version (soname), an addition a new minor version; either way the baseline is written anew (scripts/abi-baseline) in the same commit"
   fi
   echo "$name: $built matches its baseline"
 done
