@@ -37,10 +37,8 @@ for manifest in "${manifests[@]}"; do
   built=$(soname_of "$lib") kept=$(baseline_soname "$baseline")
   [ -n "$kept" ] || fail "$name: the baseline names no soname"
   set +e
-  abidiff --no-added-syms "$baseline" "$current" >"$work/$name.diff" 2>&1
+  abidiff "$baseline" "$current" >"$work/$name.diff" 2>&1
   rc=$?
-  abidiff "$baseline" "$current" >"$work/$name.full" 2>&1
-  any=$?
   set -e
   (( rc & 3 )) && { cat "$work/$name.diff"; fail "$name: abidiff could not compare (status $rc)"; }
   if [ "$built" != "$kept" ]; then
@@ -50,8 +48,8 @@ for manifest in "${manifests[@]}"; do
     cat "$work/$name.diff"
     fail "$name: the ABI breaks under the same soname $built (above): keep it, or raise the major version and write the baseline anew"
   fi
-  if (( any != 0 )); then
-    cat "$work/$name.full"
+  if (( rc != 0 )); then
+    cat "$work/$name.diff"
     fail "$name: the exported ABI differs from the baseline (above): a change of a type's size or layout or of a function needs a new major version (soname), an addition a new minor version; either way the baseline is written anew (scripts/abi-baseline) in the same commit"
   fi
   echo "$name: $built matches its baseline"
