@@ -5,8 +5,9 @@
 #
 # - The soname must be the baseline's: a new soname without a new baseline is a baseline not
 #   written (scripts/abi-baseline), and so is any other difference abidiff finds.
-# - A difference that breaks the ABI under the baseline's soname fails as a break: raise the major
-#   version (the soname) and write the baseline anew in the same commit.
+# - A difference abidiff calls incompatible (a removed function) under the baseline's soname fails
+#   as a break; any other (a type that changed size or layout, an addition) fails as a baseline not
+#   written. Either way: raise the version by the rule and write the baseline in the same commit.
 set -euo pipefail
 build=$1 host=$2 describe=$3
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -36,10 +37,8 @@ for manifest in "${manifests[@]}"; do
   built=$(soname_of "$lib") kept=$(baseline_soname "$baseline")
   [ -n "$kept" ] || fail "$name: the baseline names no soname"
   set +e
-  abidiff --no-added-syms "$baseline" "$current" >"$work/$name.diff" 2>&1
+  abidiff "$baseline" "$current" >"$work/$name.diff" 2>&1
   rc=$?
-  abidiff "$baseline" "$current" >"$work/$name.full" 2>&1
-  any=$?
   set -e
   (( rc & 3 )) && { cat "$work/$name.diff"; fail "$name: abidiff could not compare (status $rc)"; }
   if [ "$built" != "$kept" ]; then
@@ -49,9 +48,9 @@ for manifest in "${manifests[@]}"; do
     cat "$work/$name.diff"
     fail "$name: the ABI breaks under the same soname $built (above): keep it, or raise the major version and write the baseline anew"
   fi
-  if (( any != 0 )); then
-    cat "$work/$name.full"
-    fail "$name: the exported ABI differs from the baseline (above): an intended change writes the baseline anew (scripts/abi-baseline) in the same commit"
+  if (( rc != 0 )); then
+    cat "$work/$name.diff"
+    fail "$name: the exported ABI differs from the baseline (above): a change of a type's size or layout or of a function needs a new major version (soname), an addition a new minor version; either way the baseline is written anew (scripts/abi-baseline) in the same commit"
   fi
   echo "$name: $built matches its baseline"
 done

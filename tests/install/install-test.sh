@@ -86,6 +86,17 @@ cp "$driver" "$(dirname "$corvane_lib")/hr-office/terminal-drivers/"
 printf '[terminals]\ndriver_dir=%s\n[corvane]\ncomm_ports=1=/dev/ttyUSB7\n' "$work/no-drivers" >"$work/config/hr-office.ini"
 env -u LD_LIBRARY_PATH -u HR_TERMINAL_DRIVERS -u CORVANE_SIMULATE HR_CONFIG_DIR="$work/config" QT_QPA_PLATFORM=offscreen \
   "$work/outside/outside" "$veltrix_plugin" "$corvane_plugin" || fail "the outside program"
+# A request for the major versions before the current sonames finds no package.
+older=$work/older
+mkdir -p "$older"
+printf 'cmake_minimum_required(VERSION 3.25)\nproject(Older LANGUAGES NONE)\nfind_package(${PKG} ${VER} REQUIRED)\n' >"$older/CMakeLists.txt"
+for request in Veltrix:1.00 Corvane:2.02; do
+  IFS=: read -r pkg ver <<<"$request"
+  if "$cmake" -S "$older" -B "$older/build-$pkg" -DPKG="$pkg" -DVER="$ver" -DCMAKE_PREFIX_PATH="$prefix" >"$work/older.log" 2>&1; then
+    fail "find_package($pkg $ver) took the installed package of another major version"
+  fi
+  grep -q "not accepted" "$work/older.log" || { cat "$work/older.log"; fail "find_package($pkg $ver) failed for another reason"; }
+done
 PKG_CONFIG_PATH=$pcdir pkg-config --exists veltrix corvane || fail "pkg-config does not find veltrix and corvane"
 for pc in veltrix corvane; do
   inc=$(PKG_CONFIG_PATH=$pcdir pkg-config --variable=includedir $pc)
