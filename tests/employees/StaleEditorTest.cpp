@@ -20,7 +20,8 @@ TEST_P(LifecycleRaces, TheEditorsSaveDoesNotUndoAGroupMoveOrAPolitineDateMadeMea
     ASSERT_EQ(ed->CboGroup->currentText(), QStringLiteral("Turno A"));
 
     for (const Db::SqlText &s :
-         {EmployeeActionsLogic::groupStatement({12}, 2), EmployeeActionsLogic::politineStatement({12}, QDate(2024, 9, 1))})
+         {Db::SqlText(QStringLiteral("UPDATE Employee SET GroupID = ? WHERE ID = ?"), {2, 12}),
+          EmployeeActionsLogic::politineStatement({12}, QDate(2024, 9, 1))})
         ASSERT_TRUE(Db::exec(s).ok);
 
     TestPrompter p;

@@ -112,7 +112,7 @@ TEST_P(LifecycleRaces, TheEditorsSaveKeepsWhatAnotherOperationChangedMeanwhile)
     shown.active = true;
 
     // Another workstation: Take action > Move to group, and Change politine.
-    for (const Db::SqlText &s : {EmployeeActionsLogic::groupStatement({Employee}, 2),
+    for (const Db::SqlText &s : {Db::SqlText(QStringLiteral("UPDATE Employee SET GroupID = ? WHERE ID = ?"), {2, Employee}),
                                  EmployeeActionsLogic::politineStatement({Employee}, QDate(2024, 9, 1))})
         ASSERT_TRUE(Db::exec(s).ok);
 
