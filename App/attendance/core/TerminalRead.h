@@ -33,6 +33,7 @@ public:
         NotConnected, // the terminal did not answer (Corlanth reads none)
         BrokeOff,     // the read broke off or could not be kept (failure says why): the terminal keeps its records new
         NoRows,       // the terminal had no record to give
+        Refused,      // not read: another row names the same terminal (failure says which)
     };
 
     struct Hooks {
