@@ -48,13 +48,36 @@ void install()
 
 } // namespace Db::ServerObjects
 
+namespace Db {
+
+QString databaseIdentity(QString *error)
+{
+    QString why;
+    const QString id = scalar(SqlText(QStringLiteral("SELECT Identity FROM DatabaseIdentity WHERE ID = 1")), &why).toString();
+    if (id.isEmpty() && error)
+        *error = why.isEmpty() ? QStringLiteral("the database has no identity") : why;
+    return id;
+}
+
+} // namespace Db
+
 namespace Db::Procedures {
 
-bool SetSvrDat(QString *error)
+bool SetSvrDat(QString *error, bool *busy)
 {
-    const Result r = exec(QStringLiteral("UPDATE Config SET SvrDate = ") + dialect().currentDate());
+    if (busy)
+        *busy = false;
+    const QString stale = QStringLiteral(" FROM Config WHERE SvrDate IS NULL OR SvrDate <> ") + dialect().currentDate();
+    QString readError;
+    const QVariant behind = scalar(SqlText(QStringLiteral("SELECT COUNT(*)") + stale), &readError);
+    if (readError.isEmpty() && behind.toInt() == 0)
+        return true; // every row holds today already
+    const Result r = exec(QStringLiteral("UPDATE Config SET SvrDate = ") + dialect().currentDate() +
+                          QStringLiteral(" WHERE SvrDate IS NULL OR SvrDate <> ") + dialect().currentDate());
     if (!r.ok && error)
         *error = r.error;
+    if (!r.ok && busy)
+        *busy = r.busy;
     return r.ok;
 }
 

@@ -28,10 +28,20 @@ std::optional<int> dateDiff(const QDate &date, const QString &unit, const QDate 
 
 } // namespace Db::ServerObjects
 
+namespace Db {
+
+// The current database's own identity (DatabaseIdentity), made with it; empty, with the reason,
+// when it cannot be read.
+QString databaseIdentity(QString *error = nullptr);
+
+} // namespace Db
+
 namespace Db::Procedures {
 
-// Afterwards Config.SvrDate holds the work date: the database server's current date.
-bool SetSvrDat(QString *error = nullptr);
+// Afterwards Config.SvrDate holds the work date: the database server's current date. A row that
+// holds it already is not written, so that a log-in needs no write lock beyond the first of the
+// day. busy: the write waited for the write lock (another workstation's long write) in vain.
+bool SetSvrDat(QString *error = nullptr, bool *busy = nullptr);
 
 // The attendance records of a period (Time from the first day to the end of the last day).
 // SP_BackUpRecords replaces the back-up's rows of the period with the period's Attendance rows.

@@ -45,9 +45,14 @@ QString stoppedText()
                        .corlanth = "A leitura foi parada: nada foi lido do terminal."});
 }
 
-// What became of the reads that did not finish; nothing when there were none.
-void showUnfinished(const PunchIntake::Pending &p)
+// What became of the reads that did not finish; nothing when there were none. tellWaiting: the
+// reads of other databases (or of none named) that wait are told too (once per log-in).
+void showUnfinished(const PunchIntake::Pending &p, bool tellWaiting)
 {
+    if (tellWaiting) {
+        if (const QString waiting = PunchIntake::waitingText(p); !waiting.isEmpty())
+            MsgBox(waiting, MsgIcon::Information);
+    }
     if (p.files == 0 && p.keptAsideFiles.isEmpty())
         return;
     MsgBox(successText() + QLatin1Char('\n') +
@@ -171,7 +176,7 @@ void FrmReader::Reading()
     TerminalRead::Hooks hooks;
     hooks.unfinished = [&wait](const PunchIntake::Pending &p) {
         wait.reset();
-        showUnfinished(p);
+        showUnfinished(p, false);
         wait.emplace();
     };
     // The terminal is read on a worker thread; "Parar" may stop it meanwhile.
@@ -192,8 +197,10 @@ void FrmReader::Reading()
             MsgBox(QStringLiteral("Nao pode conectar ao maquina especificada."), MsgIcon::Exclamation);
             break;
         case Fetch::BrokeOff:
-        case Fetch::Refused:
             MsgBox(failure, MsgIcon::Critical);
+            break;
+        case Fetch::Refused:
+            MsgBox(failure, MsgIcon::Exclamation);
             break;
         case Fetch::NoRows:
             if (!failure.isEmpty())
@@ -239,6 +246,8 @@ void FrmReader::Reading()
         MsgBox(successText(), MsgIcon::Information);
         MsgBox(savedInText() + QLatin1Char('\n') + r.savedFile, MsgIcon::Information);
     }
+    if (r.fetch == Fetch::Read && !r.stored && r.savedFile.isEmpty())
+        MsgBox(PunchIntake::keptForNextLoginText(), MsgIcon::Information); // the read stays in its file
     if (r.stored) {
         if (!r.keptAsideFile.isEmpty())
             MsgBox(PunchIntake::keptAsideText(PunchIntake::onlyUnknown(r.write), r.keptAsideFile), MsgIcon::Information);
@@ -258,7 +267,7 @@ void FrmReader::Stop()
 
 void FrmReader::StoreUnfinishedReads()
 {
-    showUnfinished(PunchIntake::storeUnfinished());
+    showUnfinished(PunchIntake::storeUnfinished(), true);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -180,6 +180,7 @@ void FrmLogIn::CmdOK_Click()
         MsgBox(text, MsgIcon::Exclamation);
         return;
     }
+    BasData::ServerListName = CboServer->currentText();
     if (!BasData::SetConnection(address->server, address->catalog)) {
         // A failure while connecting has been shown; the start-up ends without a login.
         m_connectionFailed = true;

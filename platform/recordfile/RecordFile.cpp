@@ -18,6 +18,8 @@ constexpr qsizetype MinRowSize = 4 + 4 + 1 + 1;
 // A terminal holds some hundred thousand records; a file far beyond that is no record file, and
 // refusing it keeps a wrong file from filling the memory.
 constexpr qint64 MaxFileSize = 256 * 1024 * 1024;
+// The longest database identity or name a file keeps, in characters.
+constexpr int OriginWidth = 1000;
 
 void putUInt32(QByteArray &out, quint32 v)
 {
@@ -101,13 +103,18 @@ private:
 
 } // namespace
 
-QByteArray encode(const LogTable &table)
+QByteArray encode(const LogTable &table, const Origin &origin)
 {
     QByteArray out;
     out.reserve(HeaderSize + table.size() * (MinRowSize + 12) + DigestSize);
     out.append(Magic, MagicSize);
-    const bool reasons = hasReasons(table);
-    putUInt32(out, reasons ? 2 : 1);
+    const bool named = !origin.database.isEmpty();
+    const bool reasons = named || hasReasons(table);
+    putUInt32(out, named ? 3 : reasons ? 2 : 1);
+    if (named) {
+        putLongText(out, origin.database.left(OriginWidth));
+        putLongText(out, origin.name.left(OriginWidth));
+    }
     putUInt32(out, quint32(table.size()));
     for (const LogRow &row : table) {
         putUInt32(out, quint32(row.EmployeeID));
@@ -141,12 +148,17 @@ ReadResult decode(const QByteArray &bytes)
         return formatError(Damage::BadChecksum, QStringLiteral("the checksum does not match (the file is damaged or cut short)"));
 
     Reader in(bytes, MagicSize + 4, bodySize);
+    Origin origin;
+    if (version >= 3 && (!in.text(origin.database, OriginWidth, 2) || !in.text(origin.name, OriginWidth, 2)))
+        return formatError(Damage::CutShort, QStringLiteral("its database is not named in full"));
     quint32 count = 0;
-    in.uint32(count);
+    if (!in.uint32(count))
+        return formatError(Damage::CutShort, QStringLiteral("the file is cut short"));
     const bool reasons = version >= 2;
     if (count > quint64(in.left()) / (MinRowSize + (reasons ? 2 : 0)))
         return formatError(Damage::TooManyRows, QStringLiteral("it counts %1 rows, more than it holds").arg(count), count);
     ReadResult result;
+    result.origin = origin;
     result.table.reserve(count);
     for (quint32 i = 0; i < count; ++i) {
         quint32 employee = 0;
@@ -180,6 +192,11 @@ ReadResult read(const QString &path)
 bool write(const QString &path, const LogTable &table, QString *error)
 {
     return fileAccess().writeAll(path, encode(table), error);
+}
+
+bool write(const QString &path, const LogTable &table, const Origin &origin, QString *error)
+{
+    return fileAccess().writeAll(path, encode(table, origin), error);
 }
 
 bool remove(const QString &path, QString *error)

@@ -9,10 +9,13 @@
 //
 // Layout (integers big-endian):
 //   8 bytes   magic "\x89HRL\r\n\x1a\n" (a text file or a file cut by a text transfer never matches)
-//   uint32    format version (1, or 2 when rows carry the reason they were kept aside)
+//   uint32    format version (1, 2 when rows carry the reason they were kept aside, 3 when the
+//             file names the database its rows belong to)
+//   version 3: uint16 byte length + UTF-8 database identity, uint16 byte length + UTF-8 name the
+//             workstation knows that database by
 //   uint32    row count
 //   rows      int32 EmployeeID, int32 MaquinaID, uint8 byte length + UTF-8 Date,
-//             uint8 byte length + UTF-8 Time; version 2 adds uint16 byte length + UTF-8 Reason
+//             uint8 byte length + UTF-8 Time; versions 2 and 3 add uint16 byte length + UTF-8 Reason
 //   32 bytes  SHA-256 of every byte before it
 // Files are written through the whole-file writer (WholeFile.h): a reader sees the old file or
 // the new one, never half, and a failed write leaves the old one as it was.
@@ -20,7 +23,16 @@ namespace RecordFile {
 
 // The newest version this program reads and writes. A table without reasons is written as
 // version 1, which older programs read too.
-inline constexpr int Version = 2;
+inline constexpr int Version = 3;
+
+// The database a file's rows were read for (a read kept until it is stored): its identity and the
+// name the workstation knows it by (its server-list entry, else where it is). Files without one
+// (the operator's files, older files) belong to no database in particular.
+struct Origin {
+    QString database; // empty: none named
+    QString name;
+    bool operator==(const Origin &) const = default;
+};
 
 enum class Error {
     None,
@@ -44,6 +56,7 @@ enum class Damage {
 
 struct ReadResult {
     LogTable table;
+    Origin origin;
     Error error = Error::None;
     QString errorText; // the reason, in English (logs, and callers without a language of their own); empty when the read worked
     Damage damage = Damage::None;
@@ -55,13 +68,15 @@ struct ReadResult {
 // The file's bytes for a table, and the table back from them (FormatError with the reason when
 // they are not a valid file: wrong magic, newer or unknown version, truncation, a text longer
 // than its column, a count that does not match the rows, trailing bytes, a wrong checksum).
-QByteArray encode(const LogTable &table);
+QByteArray encode(const LogTable &table, const Origin &origin = {});
 ReadResult decode(const QByteArray &bytes);
 
 // Reads a record file (AccessError when it cannot be read, FormatError as decode).
 ReadResult read(const QString &path);
 // Writes the table to path, replacing the file there at once and whole; false with the reason.
 bool write(const QString &path, const LogTable &table, QString *error = nullptr);
+// The same, naming the database the rows belong to (version 3; no origin: as write above).
+bool write(const QString &path, const LogTable &table, const Origin &origin, QString *error = nullptr);
 // Removes a record file; false with the reason.
 bool remove(const QString &path, QString *error = nullptr);
 

@@ -272,15 +272,34 @@ Store::Outcome Store::write(const std::function<Outcome(QSqlQuery &, QString *)>
         setError(error, writeFault(m_path, readOnlyFile));
         return Outcome::Failed;
     }
+    if (info.exists()) {
+        // Looked at read-only first: a file that is no server list is refused without ever being
+        // opened for writing, so that closing the connection never checkpoints another program's
+        // left-over -wal into its file.
+        const Connection look(m_path, true);
+        QString fault = look.error();
+        const std::optional<Inspection> found = look.isOpen() ? inspect(look.db(), &fault) : std::nullopt;
+        if (!found || found->contents == Contents::Foreign) {
+            setError(error, writeFault(m_path, found ? found->why : fault));
+            return Outcome::Failed;
+        }
+    }
     Connection c(m_path, false);
     if (!c.isOpen()) {
         setError(error, writeFault(m_path, c.error()));
         return Outcome::Failed;
     }
     QSqlDatabase db = c.db();
-    if (!db.transaction()) {
-        setError(error, writeFault(m_path, sqlFault(db.lastError())));
-        return Outcome::Failed;
+    {
+        // The write lock is taken at the start, so that a write that finds another one running
+        // waits for it (the busy time-out) instead of failing when it would turn its read into a
+        // write.
+        QSqlQuery begin(db);
+        QString fault;
+        if (!run(begin, QStringLiteral("BEGIN IMMEDIATE"), {}, &fault)) {
+            setError(error, writeFault(m_path, fault));
+            return Outcome::Failed;
+        }
     }
     QString fault;
     Outcome outcome = Outcome::Failed;
@@ -299,15 +318,18 @@ Store::Outcome Store::write(const std::function<Outcome(QSqlQuery &, QString *)>
             outcome = work(q, &fault);
         }
     }
+    QSqlQuery end(db);
+    QString ignored;
     if (outcome != Outcome::Done) {
-        db.rollback();
+        run(end, QStringLiteral("ROLLBACK"), {}, &ignored);
         if (outcome == Outcome::Failed)
             setError(error, writeFault(m_path, fault));
         return outcome;
     }
-    if (!db.commit()) {
-        setError(error, writeFault(m_path, sqlFault(db.lastError())));
-        db.rollback();
+    if (!run(end, QStringLiteral("COMMIT"), {}, &fault)) {
+        setError(error, writeFault(m_path, fault));
+        end.finish();
+        run(end, QStringLiteral("ROLLBACK"), {}, &ignored);
         return Outcome::Failed;
     }
     return Outcome::Done;

@@ -3,6 +3,13 @@
 
 #include <QHostAddress>
 #include <QRegularExpression>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <netdb.h>
+#include <sys/socket.h>
+#include <thread>
 
 namespace Terminals {
 
@@ -108,14 +115,124 @@ std::optional<TerminalAddress> TerminalAddress::parse(const QString &text, qint3
     return out;
 }
 
+namespace {
+
+QString keyOf(const QString &foldedHost, quint16 port)
+{
+    // Brackets keep an IPv6 host's colons apart from the port's.
+    return foldedHost.contains(QLatin1Char(':')) ? QStringLiteral("[%1]:%2").arg(foldedHost).arg(port)
+                                                 : QStringLiteral("%1:%2").arg(foldedHost).arg(port);
+}
+
+QStringList systemLookup(const QString &name)
+{
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo *found = nullptr;
+    QStringList out;
+    if (getaddrinfo(name.toUtf8().constData(), nullptr, &hints, &found) != 0)
+        return out;
+    for (const addrinfo *a = found; a; a = a->ai_next)
+        out << QHostAddress(a->ai_addr).toString();
+    freeaddrinfo(found);
+    return out;
+}
+
+std::mutex g_resolverMutex;
+TerminalAddress::Resolver g_resolver;
+
+} // namespace
+
+QString TerminalAddress::foldHost(const QString &host)
+{
+    QHostAddress ip;
+    if (ip.setAddress(host)) {
+        bool mapped = false;
+        const quint32 v4 = ip.toIPv4Address(&mapped);
+        if (mapped && ip.protocol() == QAbstractSocket::IPv6Protocol)
+            return QHostAddress(v4).toString();
+        ip.setScopeId(QString());
+        return ip.toString();
+    }
+    QString name = host.toLower();
+    while (name.endsWith(QLatin1Char('.')))
+        name.chop(1);
+    return name;
+}
+
+bool TerminalAddress::isName() const
+{
+    return kind == Kind::Network && QHostAddress(host).isNull();
+}
+
 QString TerminalAddress::key() const
 {
     if (kind == Kind::Simulated)
         return QStringLiteral("sim:") + host.toLower();
-    QHostAddress ip;
-    const QString h = ip.setAddress(host) ? ip.toString() : host.toLower();
-    // Brackets keep an IPv6 host's colons apart from the port's.
-    return h.contains(QLatin1Char(':')) ? QStringLiteral("[%1]:%2").arg(h).arg(port) : QStringLiteral("%1:%2").arg(h).arg(port);
+    return keyOf(foldHost(host), port);
+}
+
+QStringList TerminalAddress::reachKeys(const QHash<QString, QStringList> &resolved) const
+{
+    QStringList out{key()};
+    if (!isName())
+        return out;
+    for (const QString &a : resolved.value(foldHost(host)))
+        if (const QString k = keyOf(a, port); !out.contains(k))
+            out << k;
+    return out;
+}
+
+void TerminalAddress::setResolver(Resolver resolver)
+{
+    const std::lock_guard<std::mutex> lock(g_resolverMutex);
+    g_resolver = std::move(resolver);
+}
+
+QHash<QString, QStringList> TerminalAddress::resolve(const QStringList &names, int timeoutMs)
+{
+    struct Lookups {
+        std::mutex mutex;
+        std::condition_variable done;
+        QHash<QString, QStringList> found;
+        int left = 0;
+    };
+    const auto state = std::make_shared<Lookups>();
+    Resolver resolver;
+    {
+        const std::lock_guard<std::mutex> lock(g_resolverMutex);
+        resolver = g_resolver ? g_resolver : Resolver(systemLookup);
+    }
+    QStringList wanted;
+    for (const QString &n : names) {
+        const QString name = foldHost(n);
+        if (name.isEmpty() || wanted.contains(name) || !QHostAddress(name).isNull())
+            continue;
+        if (name == QLatin1String("localhost") || name.endsWith(QLatin1String(".localhost"))) {
+            state->found.insert(name, {QStringLiteral("127.0.0.1"), QStringLiteral("::1")});
+            continue;
+        }
+        wanted << name;
+    }
+    state->left = int(wanted.size());
+    for (const QString &name : wanted) {
+        // A look-up that outlasts the wait goes on alone and its answer is dropped.
+        std::thread([state, name, resolver] {
+            QStringList addresses;
+            for (const QString &a : resolver(name))
+                if (const QString f = foldHost(a); !QHostAddress(f).isNull() && !addresses.contains(f))
+                    addresses << f;
+            const std::lock_guard<std::mutex> lock(state->mutex);
+            if (!addresses.isEmpty())
+                state->found.insert(name, addresses);
+            --state->left;
+            state->done.notify_all();
+        }).detach();
+    }
+    std::unique_lock<std::mutex> lock(state->mutex);
+    state->done.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return state->left == 0; });
+    return state->found;
 }
 
 } // namespace Terminals

@@ -1,9 +1,11 @@
 #include "Db.h"
+#include "ServerObjects.h"
 #include "TestDatabase.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QThread>
+#include <atomic>
 
 using namespace Db;
 
@@ -166,4 +168,55 @@ TEST_P(DataLayerTest, ASessionTheServerEndedIsOpenedAnewAtTheNextOperation)
     qInstallMessageHandler(previous);
     EXPECT_EQ(scalar("SELECT Name FROM HistoryType WHERE ID = 77").toString(), QStringLiteral("d"));
     EXPECT_FALSE(said.join(u'\n').contains(QStringLiteral("removeDatabase"))) << qPrintable(said.join(u'\n'));
+}
+
+// The log-in's work date is written once a day: while another writer holds SQLite's one write
+// lock, a log-in that finds today's date already there needs no lock at all, and the first one of
+// a day waits at most the busy time-out and says that it found the database busy.
+TEST_P(DataLayerTest, TheWorkDateNeedsTheWriteLockOnlyOnceADay)
+{
+    if (engine() != Engine::SQLite)
+        GTEST_SKIP() << "only SQLite's write lock holds the whole database";
+    DbTarget quick = m_target;
+    quick.busyTimeoutMs = 300;
+    closeAllConnections();
+    setTarget(quick);
+    ASSERT_TRUE(Procedures::SetSvrDat());
+    const QDate today = toDate(scalar("SELECT SvrDate FROM Config"));
+    ASSERT_TRUE(today.isValid());
+
+    std::atomic<int> stage{0};
+    auto holdTheWriteLock = [&] {
+        return QThread::create([&] {
+            {
+                Transaction tx;
+                ASSERT_TRUE(exec("UPDATE Month SET Name = Name WHERE ID = 1").ok);
+                stage = 1;
+                while (stage != 2)
+                    QThread::msleep(5);
+                tx.rollback();
+            }
+            closeAllConnections();
+        });
+    };
+    for (const bool dayWritten : {true, false}) {
+        SCOPED_TRACE(dayWritten ? "today's date is there" : "the first log-in of a day");
+        if (!dayWritten) {
+            ASSERT_TRUE(exec(SqlText("UPDATE Config SET SvrDate = ?", {QDate(2001, 2, 3)})).ok);
+        }
+        stage = 0;
+        QThread *holder = holdTheWriteLock();
+        holder->start();
+        while (stage != 1)
+            QThread::msleep(5);
+        QString error;
+        bool busy = !dayWritten;
+        EXPECT_EQ(Procedures::SetSvrDat(&error, &busy), dayWritten) << qPrintable(error);
+        EXPECT_EQ(busy, !dayWritten);
+        stage = 2;
+        holder->wait();
+        delete holder;
+    }
+    EXPECT_TRUE(Procedures::SetSvrDat());
+    EXPECT_EQ(toDate(scalar("SELECT SvrDate FROM Config")), today);
 }

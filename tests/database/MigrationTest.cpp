@@ -130,8 +130,12 @@ QStringList contents(const SchemaSnapshot &s)
     QStringList out;
     QStringList seeded = migrationNames(dialect().engine()).seeded.values();
     seeded.sort();
+    // Each database's identity is its own: its row is there, its value differs.
     for (const QString &t : seeded)
-        out << rowsOf(s, t);
+        out << rowsOf(s, t,
+                      t.compare(QLatin1String("DatabaseIdentity"), Qt::CaseInsensitive) == 0
+                          ? QStringList{QStringLiteral("Identity")}
+                          : QStringList{});
     out << rowsOf(s, QStringLiteral("SchemaVersion"), {QStringLiteral("AppliedAt")});
     for (const QString &t : s.tableNames())
         out << QStringLiteral("%1: %2 rows")
@@ -384,6 +388,8 @@ TEST_P(UpgradeTest, EachEarlierVersionUpgradesToWhatAFreshDatabaseHolds)
     const SchemaSnapshot want = schema();
     ASSERT_GT(want.tables.size(), 14);
     const QStringList wantRows = contents(want);
+    const QString freshIdentity = scalar("SELECT Identity FROM DatabaseIdentity").toString();
+    ASSERT_EQ(freshIdentity.size(), 32);
     const QString reportFolder = scalar("SELECT RptPath FROM Config").toString();
     ASSERT_FALSE(reportFolder.isEmpty());
 
@@ -415,6 +421,9 @@ TEST_P(UpgradeTest, EachEarlierVersionUpgradesToWhatAFreshDatabaseHolds)
         EXPECT_EQ(schemaVersion(), all.last().version);
         const SchemaSnapshot got = schema();
         EXPECT_TRUE(got == want) << qPrintable(differences(want, got, QStringLiteral("fresh"), QStringLiteral("upgraded")));
+        const QString identity = scalar("SELECT Identity FROM DatabaseIdentity").toString();
+        EXPECT_EQ(identity.size(), 32);
+        EXPECT_NE(identity, freshIdentity);
         const QString rows = lineDiff(wantRows, contents(got));
         EXPECT_TRUE(rows.isEmpty()) << "- fresh only, + upgraded only:\n" << qPrintable(rows);
         // The earlier administrator is kept, with the password it had.

@@ -8,7 +8,10 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace ServerList;
 
@@ -296,4 +299,67 @@ TEST_F(ServerListStoreTest, AnEmptyFileIsAnEmptyListUntilItsFirstWrite)
         EXPECT_EQ(onFile(path, {QStringLiteral("PRAGMA application_id")}).toLongLong(), ServerList::ApplicationId);
     }
     EXPECT_GT(QFileInfo(m_path).size(), 0);
+}
+
+// A write that finds another writer holding the list waits for it (the busy time-out) rather than
+// being refused at once; both entries are in the list afterwards.
+TEST_F(ServerListStoreTest, AWriteWaitsForAnotherWriterHoldingTheList)
+{
+    Store s(m_path);
+    QString error;
+    ASSERT_TRUE(s.create(&error)) << qPrintable(error);
+    std::atomic<bool> holding{false};
+    std::thread other([&] {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+            db.setDatabaseName(m_path);
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec(QStringLiteral("BEGIN IMMEDIATE")));
+            ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Harnloft (IP, Name) VALUES ('sqlite-a.db', 'A')")));
+            holding = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(800));
+            ASSERT_TRUE(q.exec(QStringLiteral("COMMIT")));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+    });
+    while (!holding)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const std::optional<int> id = s.add(QStringLiteral("sqlite-b.db"), QStringLiteral("B"), &error);
+    other.join();
+    EXPECT_TRUE(id.has_value()) << qPrintable(error);
+    EXPECT_EQ(ids(s).size(), 2);
+}
+
+// Another program's file in WAL mode, left with its -wal (the program was killed), is refused
+// without its -wal being checkpointed into it: the file and its -wal stay byte for byte.
+TEST_F(ServerListStoreTest, AForeignFileWithALeftOverWalIsRefusedUntouched)
+{
+    const QString live = m_dir.filePath(QStringLiteral("live.db"));
+    const QString left = m_dir.filePath(QStringLiteral("left.db"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("walwriter"));
+        db.setDatabaseName(live);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        for (const char *sql : {"PRAGMA journal_mode = WAL", "PRAGMA wal_autocheckpoint = 0", "CREATE TABLE Orders (ID INTEGER)",
+                                "INSERT INTO Orders VALUES (1), (2), (3)"})
+            ASSERT_TRUE(q.exec(QString::fromLatin1(sql))) << sql;
+        // The files as a killed program leaves them.
+        ASSERT_TRUE(QFile::copy(live, left));
+        ASSERT_TRUE(QFile::copy(live + QStringLiteral("-wal"), left + QStringLiteral("-wal")));
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("walwriter"));
+    const QByteArray file = contents(left);
+    const QByteArray wal = contents(left + QStringLiteral("-wal"));
+    ASSERT_GT(wal.size(), 0);
+    Store x(left);
+    QString error;
+    EXPECT_FALSE(x.add(QStringLiteral("sqlite-hr.db"), QStringLiteral("x"), &error).has_value());
+    EXPECT_TRUE(error.contains(QStringLiteral("not a server list"))) << qPrintable(error);
+    EXPECT_FALSE(x.create(&error));
+    EXPECT_EQ(contents(left), file);
+    EXPECT_EQ(contents(left + QStringLiteral("-wal")), wal);
 }

@@ -301,11 +301,14 @@ TEST_P(FrmReaderTest, AFileThatCannotBeWrittenNeverShowsTheSuccessMessages)
     p.answer(MsgAnswer::Retry);
     p.answer(MsgAnswer::Ignore);
     w.Reading();
-    ASSERT_EQ(p.shown.size(), 2);
-    for (const auto &s : p.shown) {
-        EXPECT_EQ(s.icon, MsgIcon::Critical);
-        EXPECT_EQ(s.buttons, MsgButtons::AbortRetryIgnore);
+    // Given up: the read stays kept for this database, and the operator is told so.
+    ASSERT_EQ(p.shown.size(), 3);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(p.shown[i].icon, MsgIcon::Critical);
+        EXPECT_EQ(p.shown[i].buttons, MsgButtons::AbortRetryIgnore);
     }
+    EXPECT_EQ(p.shown[2].text,
+              QStringLiteral("The punches read are kept, and will be stored at the next log-in to this database."));
     EXPECT_FALSE(p.sawText(Success));
 }
 

@@ -135,7 +135,7 @@ bool DataReader::read(bool all, LogTable &Rs, bool &Connected)
     }
     if (!Rs.isEmpty()) {
         QString why;
-        m_kept = PunchIntake::keep(Rs, IPAddress, Branch, &why);
+        m_kept = PunchIntake::keep(Rs, IPAddress, Branch, Owner, &why);
         if (m_kept.path.isEmpty()) {
             // Not kept, not handed back: a fresh start of the read makes the terminal count the
             // records as new again, so giving it back does not move its mark.

@@ -28,6 +28,8 @@ public:
     qint32 CommPorte = 0;
     // The terminal's branch name: with IPAddress it names the file a read is kept in.
     QString Branch;
+    // The database the read is for: its file names it (PunchIntake::keep).
+    RecordFile::Origin Owner;
 
     // The records not read before. Rs receives a new table; Connected becomes true once the
     // terminal answered. True when the log was read to its end.

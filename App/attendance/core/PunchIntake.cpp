@@ -1,16 +1,19 @@
 #include "PunchIntake.h"
 #include "BasData.h"
 #include "BasSecurity.h"
+#include "BasGlobals.h"
 #include "Clock.h"
 #include "FailureLog.h"
 #include "FallbackFile.h"
 #include "PunchStage.h"
 #include "RecordFile.h"
+#include "ServerObjects.h"
 #include "TextChoice.h"
 #include "WholeFile.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace PunchIntake {
 
@@ -19,7 +22,19 @@ QString pendingFolder()
     return QDir(RecordFile::recordsFolder()).filePath(QStringLiteral("pending"));
 }
 
-Kept keep(const LogTable &rows, const QString &ip, const QString &branch, QString *error)
+RecordFile::Origin currentOrigin(QString *error)
+{
+    RecordFile::Origin o;
+    o.database = Db::databaseIdentity(error);
+    if (o.database.isEmpty())
+        return {};
+    o.name = !BasData::ServerListName.isEmpty()     ? BasData::ServerListName
+             : !BasData::ConnectionString.isEmpty() ? BasData::ConnectionString
+                                                    : Db::target().describe();
+    return o;
+}
+
+Kept keep(const LogTable &rows, const QString &ip, const QString &branch, const RecordFile::Origin &origin, QString *error)
 {
     const QString folder = pendingFolder();
     if (!RecordFile::makeFolder(folder, error))
@@ -49,7 +64,7 @@ Kept keep(const LogTable &rows, const QString &ip, const QString &branch, QStrin
             return {};
         }
         PunchStage::reach(PunchStage::Point::Keeping);
-        if (!RecordFile::write(path, rows, &reason)) {
+        if (!RecordFile::write(path, rows, origin, &reason)) {
             access.remove(path, nullptr);
             if (error)
                 *error = reason;
@@ -109,7 +124,10 @@ void finish(Stored &s, const QString &file)
         // finds the stored rows as repeats and keeps these rows aside again; once rewritten it
         // holds these rows alone.
         if (!s.readFileHoldsKeptAside) {
-            if (!RecordFile::write(file, s.write.keptAside, &s.error)) {
+            // A read's file still names its database (the current one, which took the rows), so
+            // that a store of it after the program died on the way goes nowhere else.
+            const RecordFile::Origin origin = isPending(file) ? currentOrigin() : RecordFile::Origin();
+            if (!RecordFile::write(file, s.write.keptAside, origin, &s.error)) {
                 failed(QStringLiteral("the rows kept aside could not be written: %1"));
                 return;
             }
@@ -139,6 +157,13 @@ Pending importPending(const AttendanceWriter &writer)
     // An operator without the right leaves the files for one who holds it (the next read).
     if (!mayStore(nullptr))
         return p;
+    QString why;
+    const RecordFile::Origin here = currentOrigin(&why);
+    if (here.database.isEmpty()) {
+        // Which reads are this database's is not known: every file waits.
+        p.errors << QDir::toNativeSeparators(dir.path()) + QStringLiteral(": ") + why;
+        return p;
+    }
     const QString suffix = QLatin1String(RecordFile::FallbackSuffix);
     const QFileInfoList files =
         dir.entryInfoList({QLatin1Char('*') + suffix}, QDir::Files | QDir::Hidden | QDir::CaseSensitive, QDir::Name);
@@ -166,6 +191,20 @@ Pending importPending(const AttendanceWriter &writer)
         const RecordFile::ReadResult file = RecordFile::read(path);
         if (!file.ok()) {
             p.errors << QDir::toNativeSeparators(path) + QStringLiteral(": ") + file.errorText;
+            continue;
+        }
+        if (file.origin.database.isEmpty()) {
+            p.unowned.append({path, int(file.table.size())});
+            continue;
+        }
+        if (file.origin.database != here.database) {
+            // Another database's read stays for a log-in to it.
+            auto w = std::find_if(p.waiting.begin(), p.waiting.end(),
+                                  [&](const Waiting &x) { return x.origin.database == file.origin.database; });
+            if (w == p.waiting.end())
+                w = p.waiting.insert(p.waiting.end(), Waiting{file.origin, 0, 0});
+            ++w->files;
+            w->punches += int(file.table.size());
             continue;
         }
         const Stored s = store(file.table, path, writer);
@@ -253,6 +292,35 @@ Import importFile(const QString &path, const AttendanceWriter &writer)
     result.outcome = ImportOutcome::Imported;
     result.keptAsideFile = s.keptAsideFile;
     return result;
+}
+
+QString waitingText(const Pending &p)
+{
+    QStringList lines;
+    for (const Waiting &w : p.waiting)
+        lines << chooseText({.pelmora = "%1 punches of a read that did not finish wait for the database \"%2\": they are "
+                                        "stored at the next log-in to it.",
+                             .corlanth = "%1 marcações de uma leitura que não terminou esperam pela base de dados \"%2\": "
+                                         "são guardadas no próximo início de sessão nela."})
+                     .arg(w.punches)
+                     .arg(w.origin.name.isEmpty() ? w.origin.database : w.origin.name);
+    for (const auto &[file, punches] : p.unowned)
+        lines << chooseText({.pelmora = "%1 punches of a read that did not finish wait in %2, which does not say which "
+                                        "database they belong to: nothing was stored. Log in to that database and import "
+                                        "the file in the attendance viewer.",
+                             .corlanth = "%1 marcações de uma leitura que não terminou esperam em %2, que não diz a que "
+                                         "base de dados pertencem: nada foi guardado. Inicie sessão nessa base de dados e "
+                                         "importe o ficheiro no visualizador de presenças."})
+                     .arg(punches)
+                     .arg(QDir::toNativeSeparators(file));
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString keptForNextLoginText()
+{
+    return chooseText({.pelmora = "The punches read are kept, and will be stored at the next log-in to this database.",
+                       .corlanth = "As marcações lidas ficam guardadas, e serão gravadas no próximo início de sessão nesta "
+                                   "base de dados."});
 }
 
 QString countsText(int stored, int alreadyStored, int keptAside)

@@ -32,6 +32,12 @@ namespace PunchIntake {
 // The data folder's records/pending/.
 QString pendingFolder();
 
+// The database a read is kept for: the current database's identity and the name the workstation
+// knows it by (the server-list entry logged in with, else where it is). Each read's file names it,
+// and a read is stored into that database alone. No identity (empty database), with the reason,
+// when it cannot be read.
+RecordFile::Origin currentOrigin(QString *error = nullptr);
+
 // A read's file of pendingFolder(), owned by this process while the object lives.
 struct Kept {
     QString path; // empty: the read was not kept
@@ -41,7 +47,9 @@ struct Kept {
 // Writes a read to a new file of pendingFolder() named after the terminal's address and branch
 // (as the fallback files are) and flushed to disk, owned before its name is taken; the file and
 // its owner, or an empty path with the reason.
-Kept keep(const LogTable &rows, const QString &ip, const QString &branch, QString *error = nullptr);
+// The file names origin, the database the rows are kept for.
+Kept keep(const LogTable &rows, const QString &ip, const QString &branch, const RecordFile::Origin &origin,
+          QString *error = nullptr);
 
 // Removes a read's file once its rows are safe; a file already gone is no failure.
 bool release(const QString &file, QString *error = nullptr);
@@ -70,6 +78,13 @@ Stored store(const LogTable &rows, const QString &file, const AttendanceWriter &
 // kept aside (a file already gone is no failure).
 void finish(Stored &stored, const QString &file);
 
+// The punches of reads kept for another database, which wait for a log-in to it.
+struct Waiting {
+    RecordFile::Origin origin;
+    int files = 0;
+    int punches = 0;
+};
+
 struct Pending {
     int files = 0; // files stored and removed
     int stored = 0;
@@ -77,14 +92,19 @@ struct Pending {
     int keptAside = 0;
     bool onlyUnknown = true; // every kept-aside row is one of an unknown employee
     QStringList keptAsideFiles;
-    QStringList errors; // files left for a later try, with the reason
+    QStringList errors;     // files left for a later try, with the reason
+    QList<Waiting> waiting; // reads of other databases, left where they are
+    // Reads whose files name no database (written before files named one): left where they are
+    // until the operator imports each into its database; with their punches.
+    QList<QPair<QString, int>> unowned;
     bool any() const { return files > 0 || !errors.isEmpty(); }
 };
 
-// Stores every file of pendingFolder() that no live process owns as store() does (a file
-// another instance's running read owns is left alone and not counted); stops at the first
-// database failure and leaves the rest for the next try. For an operator without the right
-// (mayStore) nothing at all: the files wait for one who holds it.
+// Stores every file of pendingFolder() that no live process owns and that names the current
+// database as store() does (a file another instance's running read owns is left alone and not
+// counted; a file of another database, or of none named, is left alone and counted in waiting or
+// unowned); stops at the first database failure and leaves the rest for the next try. For an
+// operator without the right (mayStore) nothing at all: the files wait for one who holds it.
 Pending importPending(const AttendanceWriter &writer);
 // importPending for the current operator, each file left for a later try written to the failure
 // log; nothing at all when the pending folder holds no file.
@@ -117,6 +137,13 @@ struct Import {
 // leaves the file whole, so the import can simply be run again; a second import of the same rows
 // stores nothing new.
 Import importFile(const QString &path, const AttendanceWriter &writer);
+
+// What the operator is told of the reads that wait (Pending::waiting and unowned), one text; empty
+// when none wait.
+QString waitingText(const Pending &p);
+// What the operator is told when a read's rows stay in the read's file (its file could not be
+// written, or the store was given up): they are stored at the next log-in to this database.
+QString keptForNextLoginText();
 
 // The counts that follow "Lendo operaçao completada prosperamente!": stored, already stored
 // (repeats), kept aside, in the edition's language.

@@ -4,6 +4,7 @@
 #include "FailureLog.h"
 #include "FallbackFile.h"
 #include "RecordFile.h"
+#include "TessipData.h"
 
 namespace {
 
@@ -29,12 +30,12 @@ TerminalRead::Result TerminalRead::fetch(const Terminal &terminal, bool all, con
                                          PunchIntake::Kept &kept)
 {
     // The right is checked before any file or terminal is touched.
-    Result refused;
-    if (!PunchIntake::mayStore(&refused.failure)) {
-        refused.fetch = Fetch::Refused;
+    Result denied;
+    if (!PunchIntake::mayStore(&denied.failure)) {
+        denied.fetch = Fetch::Refused;
         if (hooks.fetched)
-            hooks.fetched(refused.fetch, refused.failure);
-        return refused;
+            hooks.fetched(denied.fetch, denied.failure);
+        return denied;
     }
     // A read that did not finish is stored before the terminal is read again.
     if (!isCorlanth()) {
@@ -42,6 +43,28 @@ TerminalRead::Result TerminalRead::fetch(const Terminal &terminal, bool all, con
         if (hooks.unfinished)
             hooks.unfinished(p);
     }
+    // One terminal's punches are stored under one number: a terminal that a row of a lower
+    // number reaches under another address (its name beside its address) is not read here.
+    QString readError;
+    const QString refused = isCorlanth() ? QString() : TessipData::readRefusal(terminal.machine, terminal.ip, &readError);
+    if (!readError.isEmpty())
+        Log::failure(Context, QStringLiteral("the other terminals could not be compared: %1").arg(readError));
+    if (!refused.isEmpty()) {
+        Log::failure(Context, refused);
+        Result r;
+        r.fetch = Fetch::Refused;
+        r.failure = refused;
+        if (hooks.fetched)
+            hooks.fetched(r.fetch, r.failure);
+        return r;
+    }
+    // The read's file names the database it is for, so that it is stored there and nowhere else.
+    QString originError;
+    m_reader.Owner = PunchIntake::currentOrigin(&originError);
+    if (m_reader.Owner.database.isEmpty() && !isCorlanth())
+        Log::failure(
+            Context,
+            QStringLiteral("the database's identity cannot be read; a read kept now names no database: %1").arg(originError));
     m_reader.CommPorte = 5005;
     m_reader.IPAddress = terminal.ip;
     m_reader.Branch = terminal.branch;

@@ -33,7 +33,8 @@ public:
         NotConnected, // the terminal did not answer (Corlanth reads none)
         BrokeOff,     // the read broke off or could not be kept (failure says why): the terminal keeps its records new
         NoRows,       // the terminal had no record to give
-        Refused,      // the operator may not read terminals (PunchIntake::mayStore): nothing touched
+        Refused,      // not read (failure says why): the operator may not read terminals (PunchIntake::mayStore),
+                      // or another row names the same terminal; nothing touched
     };
 
     struct Hooks {

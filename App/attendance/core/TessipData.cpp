@@ -48,6 +48,54 @@ std::optional<Terminal> validate(const QString &idText, const QString &ip, std::
 
 namespace {
 
+struct Reached {
+    qint32 id = 0;
+    QString address; // as stored, trimmed
+};
+
+// The first row (by number; not exceptId, and below it when onlyBelow) whose address leads where
+// wanted does: the same host and port number however written, a name that resolves to one of
+// the addresses the other resolves to (names looked up side by side, within a short time), or the
+// same simulated terminal. A stored address that does not read leads to no terminal. No value
+// when there is none, or when the terminals could not be read (error then says why).
+std::optional<Reached> reachedByAnother(const Terminals::TerminalAddress &wanted, std::optional<qint32> exceptId, bool onlyBelow,
+                                        QString *error)
+{
+    using Terminals::TerminalAddress;
+    Db::Recordset rs;
+    if (!Db::query(Db::SqlText(QStringLiteral("SELECT ID, IP FROM Maquina ORDER BY ID")), rs, error))
+        return std::nullopt;
+    struct Row {
+        qint32 id;
+        QString address;
+        TerminalAddress a;
+    };
+    QList<Row> rows;
+    QStringList names;
+    if (wanted.isName())
+        names << wanted.host;
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        const qint32 id = rs.value(r, 0).toInt();
+        if (exceptId && (id == *exceptId || (onlyBelow && id > *exceptId)))
+            continue;
+        const QString address = rs.value(r, 1).toString();
+        const std::optional<TerminalAddress> other = TerminalAddress::parse(address, Terminals::DefaultPort);
+        if (!other)
+            continue;
+        rows.append({id, address.trimmed(), *other});
+        if (other->isName())
+            names << other->host;
+    }
+    const QHash<QString, QStringList> resolved =
+        names.isEmpty() ? QHash<QString, QStringList>() : TerminalAddress::resolve(names, Terminals::NameLookupMs);
+    const QStringList keys = wanted.reachKeys(resolved);
+    for (const Row &row : rows)
+        for (const QString &k : row.a.reachKeys(resolved))
+            if (keys.contains(k))
+                return Reached{row.id, row.address};
+    return std::nullopt;
+}
+
 // Why a terminal (not exceptId) cannot have the address ip, in the edition's language: it does not
 // read as Terminals::TerminalAddress reads it (a port that is no number from 1 to 65535, several
 // ":" outside brackets ...), or it leads where another row's address does: the same host and port
@@ -68,27 +116,35 @@ QString addressRefusal(const QString &ip, std::optional<qint32> exceptId, QStrin
                            .corlanth = "O endereço não pode ser lido. Escreva o endereço IP ou o nome do terminal e, depois "
                                        "de \":\", a sua porta quando não for 5005 (um endereço IPv6 vai entre parênteses "
                                        "retos: [::1]:5005)."});
-    Db::Recordset rs;
-    if (!Db::query(Db::SqlText(QStringLiteral("SELECT ID, IP FROM Maquina ORDER BY ID")), rs, error))
+    const std::optional<Reached> other = reachedByAnother(*wanted, exceptId, false, error);
+    if (!other)
         return QString();
-    const QString key = wanted->key();
-    for (int r = 0; r < rs.rowCount(); ++r) {
-        const qint32 id = rs.value(r, 0).toInt();
-        if (exceptId && id == *exceptId)
-            continue;
-        // A stored address that does not read leads to no terminal.
-        const QString address = rs.value(r, 1).toString();
-        const std::optional<TerminalAddress> other = TerminalAddress::parse(address, Terminals::DefaultPort);
-        if (other && other->key() == key)
-            return chooseText({.pelmora = "The terminal %1 already has the address %2.",
-                               .corlanth = "O terminal %1 já tem o endereço %2."})
-                .arg(id)
-                .arg(address.trimmed());
-    }
-    return QString();
+    return chooseText(
+               {.pelmora = "The terminal %1 already has the address %2.", .corlanth = "O terminal %1 já tem o endereço %2."})
+        .arg(other->id)
+        .arg(other->address);
 }
 
 } // namespace
+
+QString readRefusal(qint32 id, const QString &ip, QString *error)
+{
+    using Terminals::TerminalAddress;
+    const std::optional<TerminalAddress> wanted = TerminalAddress::parse(ip, Terminals::DefaultPort);
+    if (!wanted)
+        return QString(); // the read says itself that the address leads nowhere
+    const std::optional<Reached> other = reachedByAnother(*wanted, id, true, error);
+    if (!other)
+        return QString();
+    return chooseText({.pelmora = "The terminal %1 (%2) is the terminal %3 (%4) under another address: its punches are "
+                                  "read as the terminal %3's. Nothing was read; remove the terminal %1 in the device manager.",
+                       .corlanth = "O terminal %1 (%2) é o terminal %3 (%4) com outro endereço: as suas marcações são lidas "
+                                   "como do terminal %3. Nada foi lido; retire o terminal %1 no gestor de dispositivos."})
+        .arg(id)
+        .arg(ip.trimmed())
+        .arg(other->id)
+        .arg(other->address);
+}
 
 bool save(const Terminal &t, std::optional<qint32> oldId, QString *error, QString *refusal)
 {

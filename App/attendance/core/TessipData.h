@@ -37,6 +37,12 @@ std::optional<Terminal> validate(const QString &idText, const QString &ip, std::
 // port from 1 to 65535, or one that leads where another row's address does, the same host and port
 // number however written), the number is taken, the branch is gone, the terminal to change no
 // longer exists, or (the permission text) when the operator holds no Right::MoveToBranchAndTerminals.
+// Why the terminal id at ip may not be read: a row of a lower number leads to the same terminal
+// (as save() compares addresses, names resolved again now), and the punches of one terminal are
+// stored under one number only. Empty when it may, or when the terminals could not be read
+// (error then says why).
+QString readRefusal(qint32 id, const QString &ip, QString *error = nullptr);
+
 bool save(const Terminal &terminal, std::optional<qint32> oldId, QString *error, QString *refusal = nullptr);
 
 } // namespace TessipData

@@ -47,16 +47,29 @@ bool SetConnection(const QString &server, const QString &catalog)
     Db::setTarget(target);
     BasDate::ResetMonthCache();
 
-    ExecuteProcedure([](QString *e) { return Db::Procedures::SetSvrDat(e); }, false);
+    // The work date. Another workstation's long write may hold the write lock (SQLite) past the
+    // busy time-out on the first log-in of a day: the log-in then goes on with the server's date
+    // for this session, and a later log-in writes it.
+    QString dateError;
+    bool dateBusy = false;
+    const bool dated = Db::Procedures::SetSvrDat(&dateError, &dateBusy);
+    if (!dated && dateBusy)
+        Log::failure(
+            QStringLiteral("login"),
+            QStringLiteral("the work date stays unwritten while another operation holds the database: %1").arg(dateError));
+    else if (!dated)
+        ShowSqlFailure(dateError);
 
     Recordset rs;
-    if (!OpenRecordset(rs, SqlText("SELECT SvrDate, RptPath FROM Config ORDER BY ID")) || rs.isEmpty()) {
+    if (!OpenRecordset(rs, SqlText(QStringLiteral("SELECT SvrDate, RptPath, ") + Db::dialect().currentDate() +
+                                   QStringLiteral(" AS Today FROM Config ORDER BY ID"))) ||
+        rs.isEmpty()) {
         const QString why = QStringLiteral("The configuration of the database %1 cannot be read.").arg(ConnectionString);
         Log::failure(QStringLiteral("login"), why);
         MsgBox(why, MsgIcon::Critical);
         return false;
     }
-    BasMain::WorkDate = Db::toDate(rs.value(0, QStringLiteral("svrdate")));
+    BasMain::WorkDate = Db::toDate(rs.value(0, dated ? QStringLiteral("svrdate") : QStringLiteral("Today")));
     ReportPath = rs.value(0, QStringLiteral("RptPath")).toString();
     return true;
 }

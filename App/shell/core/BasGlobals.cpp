@@ -3,6 +3,7 @@
 namespace BasData {
 QString ConnectionString;
 QString ServerName;
+QString ServerListName;
 QString ReportPath;
 } // namespace BasData
 

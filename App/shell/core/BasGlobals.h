@@ -11,6 +11,8 @@ namespace BasData {
 // Login state written at each connection (never holds the database password).
 extern QString ConnectionString;
 extern QString ServerName;
+// The name of the server-list entry logged in with (empty before a log-in through the list).
+extern QString ServerListName;
 extern QString ReportPath;
 } // namespace BasData
 

@@ -275,7 +275,7 @@ TEST_P(TerminalReadTest, RowsKeptAsideStayInTheFileTheyCameFrom)
     exec("DELETE FROM Attendance");
     ASSERT_TRUE(RecordFile::makeFolder(PunchIntake::pendingFolder()));
     const QString left = QDir(PunchIntake::pendingFolder()).filePath(QStringLiteral("10.0.0.5-Central-06032011090000.TESSIP"));
-    ASSERT_TRUE(RecordFile::write(left, table));
+    ASSERT_TRUE(RecordFile::write(left, table, PunchIntake::currentOrigin()));
     const PunchIntake::Pending p = PunchIntake::storeUnfinished();
     EXPECT_EQ(p.stored, 3);
     EXPECT_EQ(p.keptAside, 2);
