@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <mutex>
+#include <set>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -18,6 +20,28 @@
 namespace WholeFile {
 
 namespace {
+
+// The temporaries this process is writing now, for a program that must end at once.
+std::mutex &liveMutex()
+{
+    static std::mutex *m = new std::mutex;
+    return *m;
+}
+std::set<QByteArray> &liveTemporaries()
+{
+    static auto *names = new std::set<QByteArray>;
+    return *names;
+}
+void holdLive(const QByteArray &name)
+{
+    const std::lock_guard lock(liveMutex());
+    liveTemporaries().insert(name);
+}
+void releaseLive(const QByteArray &name)
+{
+    const std::lock_guard lock(liveMutex());
+    liveTemporaries().erase(name);
+}
 
 // The longest name a folder entry may have on the usual file systems.
 constexpr qsizetype NameMax = 255;
@@ -253,8 +277,10 @@ bool Stream::failErrno(int error)
 void Stream::removeTemporary()
 {
     if (m_fd >= 0) {
+        const QByteArray name = QFile::encodeName(m_temporary);
         ::close(m_fd);
-        ::unlink(QFile::encodeName(m_temporary).constData());
+        ::unlink(name.constData());
+        releaseLive(name);
         m_fd = -1;
     }
     m_buffer.clear();
@@ -307,9 +333,10 @@ bool Stream::begin(const QString &path)
         struct stat held {};
         struct stat named {};
         if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &held) == 0 && ::stat(name.constData(), &named) == 0 &&
-            held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
             m_fd = fd;
-        else
+            holdLive(name);
+        } else
             ::close(fd);
     }
     if (m_fd < 0)
@@ -409,11 +436,21 @@ bool Stream::commit(QString *error)
     if (::close(fd) != 0 || ::rename(temporaryName.constData(), targetName.constData()) != 0) {
         const int why = errno;
         ::unlink(temporaryName.constData());
+        releaseLive(temporaryName);
         return failed(why);
     }
+    releaseLive(temporaryName);
     QIODevice::close();
     syncFolder(QFileInfo(m_target).absolutePath());
     return true;
+}
+
+void removeLiveTemporaries()
+{
+    const std::lock_guard lock(liveMutex());
+    for (const QByteArray &name : liveTemporaries())
+        ::unlink(name.constData());
+    liveTemporaries().clear();
 }
 
 bool isHeldOpen(const QString &path)

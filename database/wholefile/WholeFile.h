@@ -76,6 +76,10 @@ private:
     QString m_error;
 };
 
+// Removes the temporaries of every write this process has not finished, for a program that ends
+// at once (a time limit): the older files stay as they were, and no temporary is left behind.
+void removeLiveTemporaries();
+
 // Whether path names a file this process holds open, compared by device and inode whatever name
 // it goes by (a link, a hard link, ".."), or the -journal, -wal or -shm file of one, there or not.
 // Such a file is never opened by anything but its owner: closing a descriptor of it would drop

@@ -1,5 +1,6 @@
 #include "RunDeadline.h"
 #include "FailureLog.h"
+#include "WholeFile.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -41,7 +42,8 @@ void start(int timeoutMs, const QString &tooLongText)
         w.state = State::TimedOut;
         Log::failure(QStringLiteral("hr-report"), tooLongText);
         std::fflush(stderr);
-        std::_Exit(1); // nothing of the PDF has been written; the server rolls the reading back
+        WholeFile::removeLiveTemporaries(); // a PDF being written stays unwritten, without a trace
+        std::_Exit(1); // the older PDF stays; the server rolls the reading back
     }).detach();
 }
 
