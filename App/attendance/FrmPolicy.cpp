@@ -242,7 +242,8 @@ void FrmPolicy::LVGroup_DblClick()
     const QString name = answer->trimmed();
     if (name.isEmpty())
         return;
-    if (!BasData::ExecuteSql(ScheduleData::renameGroupStatement(item->data(0, IdRole).toInt(), name))) {
+    const int groupId = item->data(0, IdRole).toInt();
+    if (!BasData::ExecuteProcedure([&](QString *error) { return ScheduleData::renameGroup(groupId, name, error); }, false)) {
         MsgBox(failedText(), MsgIcon::Critical);
         return;
     }
@@ -296,7 +297,8 @@ void FrmPolicy::MnuWorkingTime_Click(int index)
     if (s.isEmpty() || index < 0 || index >= ScheduleData::PresetCount)
         return; // a preset needs a day row
     QTreeWidgetItem *day = s.first();
-    if (!BasData::ExecuteSql(ScheduleData::presetStatement(day->data(ColDay, IdRole).toInt(), index))) {
+    const int scheduleId = day->data(ColDay, IdRole).toInt();
+    if (!BasData::ExecuteProcedure([&](QString *error) { return ScheduleData::setPreset(scheduleId, index, error); }, false)) {
         MsgBox(failedText(), MsgIcon::Critical);
         return;
     }

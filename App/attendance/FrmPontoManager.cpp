@@ -243,7 +243,8 @@ void FrmPontoManager::LvPonto_DblClick()
         prompter().input(QStringLiteral("Please type the correct name:"), QString(), item->text(ColName));
     if (!answer || answer->isEmpty())
         return;
-    if (!BasData::ExecuteSql(PontoData::renameStatement(item->data(ColName, IdRole).toInt(), *answer))) {
+    const int pontoId = item->data(ColName, IdRole).toInt();
+    if (!BasData::ExecuteProcedure([&](QString *error) { return PontoData::renameBranch(pontoId, *answer, error); }, false)) {
         MsgBox(chooseText({.pelmora = "Rename ponto failed.", .corlanth = "Renomeie Filial falhou."}), MsgIcon::Critical);
         return;
     }

@@ -472,7 +472,8 @@ void FrmEmpEdit::RenameLookupEntry(QComboBox *combo)
     if (!typed || typed->isEmpty())
         return;
     const int id = combo->currentData().toInt();
-    if (!BasData::ExecuteSql(LookupMaintenance::renameSql(*box, id, *typed), true)) {
+    if (!BasData::ExecuteProcedure([&](QString *error) { return LookupMaintenance::renameEntry(*box, id, *typed, error); },
+                                   true)) {
         MsgBox(chooseText({.pelmora = "Edit operation failed.", .corlanth = "Editar operação falhou."}), MsgIcon::Critical);
         return;
     }

@@ -211,8 +211,8 @@ void FrmPontoSale::CmdSave_Click()
         MsgBox(TypedNumber::invalidInputText(), MsgIcon::Information);
         return;
     }
-    const SqlText save = PontoSaleLogic::saveSale(branch, year, month, *sale, *percentage);
-    if (!BasData::ExecuteSql(save, true)) {
+    if (!BasData::ExecuteProcedure(
+            [&](QString *error) { return PontoSaleLogic::storeSale(branch, year, month, *sale, *percentage, error); }, true)) {
         MsgBox(QStringLiteral("Failed to update data."), MsgIcon::Exclamation);
         return;
     }

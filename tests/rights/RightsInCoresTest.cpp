@@ -9,11 +9,15 @@
 #include "FrmDespedidosViewer.h"
 #include "HistoryLogic.h"
 #include "LifecycleWindows.h"
+#include "LookupMaintenance.h"
 #include "OperatorData.h"
 #include "PayrollSettings.h"
+#include "PontoData.h"
+#include "PontoSaleLogic.h"
 #include "PunchIntake.h"
 #include "RecordFile.h"
 #include "SalaryRun.h"
+#include "ScheduleData.h"
 #include "SubsidoLogic.h"
 
 #include <QAction>
@@ -57,6 +61,7 @@ protected:
         exec(QStringLiteral("INSERT INTO Despedidos (EmployeeID, Date, ByAdminID, Law, Note, UserID) "
                             "VALUES (312, ?, 12, 'Cap. IV art. 226', 'Fim de contrato', 3)"),
              {QDate(2024, 3, 15)});
+        exec(QStringLiteral("INSERT INTO Schedule (GroupID, DayID, Periodo) VALUES (1, 1, 0)"));
         ASSERT_TRUE(TestLogin::store({.id = Other, .name = QStringLiteral("op5")}));
     }
     void TearDown() override
@@ -70,8 +75,9 @@ protected:
     {
         QList<QVariantList> all;
         for (const char *table :
-             {"Filhos", "EmployeeHistory", "Employee", "Config", "SS", "IRT", "Category", "Attendance", "AttendanceBackup",
-              "{q:User}", "User_Operation", "User_Ponto", "Reports", "Subsido", "Salary"}) {
+             {"Filhos",     "EmployeeHistory",  "Employee", "Config",         "SS",          "IRT",     "Category",
+              "Attendance", "AttendanceBackup", "{q:User}", "User_Operation", "User_Ponto",  "Reports", "Subsido",
+              "Salary",     "{q:Group}",        "Schedule", "Ponto",          "Nationality", "Sales"}) {
             Db::Recordset rs;
             const QString sql = QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(QLatin1String(table));
             EXPECT_TRUE(Db::query(Db::SqlText(Db::dialect().expandDdl(sql)), rs)) << table;
@@ -262,6 +268,21 @@ TEST_P(RightsInCores, EveryGuardedWriteRefusesWithoutItsRightAndStoresNothing)
          [&](QString *e) {
              return SalaryRun::run({12, 112}, 6, 2024, runOptions, e);
          }},
+        {"a work-time group renamed", needs(Right::PoliciesManager),
+         [&](QString *e) { return ScheduleData::renameGroup(1, QStringLiteral("Turno da Manhã"), e); }},
+        {"a schedule day set to a preset", needs(Right::PoliciesManager),
+         [&](QString *e) {
+             return ScheduleData::setPreset(value(QStringLiteral("SELECT MIN(ID) FROM Schedule")).toInt(), 1, e);
+         }},
+        {"a branch renamed", needs(Right::BranchManager),
+         [&](QString *e) { return PontoData::renameBranch(3, QStringLiteral("Ponto Sul - Lobito"), e); }},
+        {"a lookup entry renamed", needs(Right::EditLookupTables),
+         [&](QString *e) {
+             return LookupMaintenance::renameEntry(*EmpEdit::lookupBox(QStringLiteral("CboNationality")), 2,
+                                                   QStringLiteral("Portuguesa e Angolana"), e);
+         }},
+        {"a branch's monthly sale", needs(Right::FinanceReports),
+         [&](QString *e) { return PontoSaleLogic::storeSale(1, 2024, 6, Money::fromUnits(12500000), Decimal(2), e); }},
         {"a right granted",
          {Guard::Administrator, {}},
          [&](QString *e) { return OperatorData::grant(OperatorData::Grant::Operation, Other, 7, true, e); }},

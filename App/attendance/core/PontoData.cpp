@@ -10,6 +10,22 @@ namespace PontoData {
 
 namespace {
 
+bool writeOne(Right right, const char *context, const Db::SqlText &statement, QString *error)
+{
+    if (!BasSecurity::requireRight(right, error, QString::fromLatin1(context)))
+        return false;
+    const Db::Result r = Db::exec(statement);
+    if (!r.ok && error)
+        *error = r.error;
+    if (r.ok && r.rowsAffected != 1 && error)
+        *error = QStringLiteral("The row to change no longer exists.");
+    return r.ok && r.rowsAffected == 1;
+}
+
+} // namespace
+
+namespace {
+
 void setError(QString *error, const QString &text)
 {
     if (error)
@@ -45,9 +61,10 @@ std::optional<int> addBranch(const QString &name, QString *error)
     return r.newId.toInt();
 }
 
-Db::SqlText renameStatement(int pontoId, const QString &name)
+bool renameBranch(int pontoId, const QString &name, QString *error)
 {
-    return Db::SqlText(QStringLiteral("UPDATE Ponto SET Name = ? WHERE ID = ?"), {name, pontoId});
+    return writeOne(Right::BranchManager, "branch manager",
+                    Db::SqlText(QStringLiteral("UPDATE Ponto SET Name = ? WHERE ID = ?"), {name, pontoId}), error);
 }
 
 std::optional<int> parseMaximum(const QString &answer)

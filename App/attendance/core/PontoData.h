@@ -22,7 +22,8 @@ Db::SqlText categoriesQuery(int pontoId);
 // Adds a branch under the name exactly as typed; no value on failure (a duplicate name is refused
 // by the database). It and setMaximum need Right::BranchManager (else the permission text).
 std::optional<int> addBranch(const QString &name, QString *error);
-Db::SqlText renameStatement(int pontoId, const QString &name);
+// Renames a branch; needs Right::BranchManager as addBranch does; a branch that is gone is an error.
+bool renameBranch(int pontoId, const QString &name, QString *error);
 
 // A maximum as the operator typed it: a whole number from 0 up (blanks around it allowed).
 std::optional<int> parseMaximum(const QString &answer);

@@ -6,6 +6,22 @@ namespace ScheduleData {
 
 namespace {
 
+bool writeOne(Right right, const char *context, const Db::SqlText &statement, QString *error)
+{
+    if (!BasSecurity::requireRight(right, error, QString::fromLatin1(context)))
+        return false;
+    const Db::Result r = Db::exec(statement);
+    if (!r.ok && error)
+        *error = r.error;
+    if (r.ok && r.rowsAffected != 1 && error)
+        *error = QStringLiteral("The row to change no longer exists.");
+    return r.ok && r.rowsAffected == 1;
+}
+
+} // namespace
+
+namespace {
+
 const QString Holiday = QStringLiteral("(HOLIDAY)");
 
 QVariant text(const char *t)
@@ -126,9 +142,10 @@ std::optional<int> createGroup(const QString &name, QString *error)
     return groupId;
 }
 
-Db::SqlText renameGroupStatement(int groupId, const QString &name)
+bool renameGroup(int groupId, const QString &name, QString *error)
 {
-    return Db::SqlText(QStringLiteral("UPDATE %1 SET Name = ? WHERE ID = ?").arg(group()), {name, groupId});
+    return writeOne(Right::PoliciesManager, "policies manager",
+                    Db::SqlText(QStringLiteral("UPDATE %1 SET Name = ? WHERE ID = ?").arg(group()), {name, groupId}), error);
 }
 
 Db::SqlText presetStatement(int scheduleId, int presetIndex)
@@ -137,6 +154,11 @@ Db::SqlText presetStatement(int scheduleId, int presetIndex)
     return Db::SqlText(
         QStringLiteral("UPDATE Schedule SET In1 = ?, In2 = ?, Out1 = ?, Out2 = ?, Periodo = ?, WorkingTimes = ? WHERE ID = ?"),
         {p.in1, p.in2, p.out1, p.out2, p.periodo, p.workingTimes, scheduleId});
+}
+
+bool setPreset(int scheduleId, int presetIndex, QString *error)
+{
+    return writeOne(Right::PoliciesManager, "policies manager", presetStatement(scheduleId, presetIndex), error);
 }
 
 Db::SqlText recomputeWorkingTimesStatement()

@@ -49,10 +49,13 @@ Db::SqlText dayQuery(int scheduleId);
 // value for a blank name (error stays empty) or a failure (nothing is stored). The name is
 // stored trimmed. It and saveDayTimes need Right::PoliciesManager (else the permission text).
 std::optional<int> createGroup(const QString &name, QString *error);
-// The rename statement (the name trimmed by the caller).
-Db::SqlText renameGroupStatement(int groupId, const QString &name);
-// Sets a Schedule row to a preset.
+// Renames a group (the name trimmed by the caller). Needs Right::PoliciesManager (else nothing is
+// written and error takes the permission text); a group that is gone is an error.
+bool renameGroup(int groupId, const QString &name, QString *error);
+// The statement that sets a Schedule row to a preset, and its write, which needs
+// Right::PoliciesManager as renameGroup does.
 Db::SqlText presetStatement(int scheduleId, int presetIndex);
+bool setPreset(int scheduleId, int presetIndex, QString *error);
 
 // Stores a day's times (the second period only when periodo is 2) and recomputes the required
 // hours of every Schedule row from its own times, in one transaction: on any failure nothing is

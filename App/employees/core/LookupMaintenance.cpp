@@ -25,10 +25,18 @@ std::optional<int> addEntry(const EmpEdit::LookupBox &box, const QString &typed,
     return r.newId.toInt();
 }
 
-Db::SqlText renameSql(const EmpEdit::LookupBox &box, int id, const QString &typed)
+bool renameEntry(const EmpEdit::LookupBox &box, int id, const QString &typed, QString *error)
 {
-    return Db::SqlText(QStringLiteral("UPDATE %1 SET Name = ? WHERE ID = ?").arg(Db::dialect().quote(QLatin1String(box.table))),
-                       {typed.toUpper(), id});
+    if (!BasSecurity::requireRight(Right::EditLookupTables, error, QStringLiteral("employee editor")))
+        return false;
+    return Db::inTransaction(error, [&] {
+        const Db::Result r = Db::exec(Db::SqlText(
+            QStringLiteral("UPDATE %1 SET Name = ? WHERE ID = ?").arg(Db::dialect().quote(QLatin1String(box.table))),
+            {typed.toUpper(), id}));
+        if (!r.ok && error)
+            *error = r.error;
+        return r.ok;
+    });
 }
 
 } // namespace LookupMaintenance

@@ -13,7 +13,8 @@ namespace LookupMaintenance {
 // engine's text) when the table refuses it, a name that exists in any letter case among them,
 // and nothing (with the permission text) to an operator without Right::EditLookupTables.
 std::optional<int> addEntry(const EmpEdit::LookupBox &box, const QString &typed, QString *error);
-// The rename as one bound statement, in upper case.
-Db::SqlText renameSql(const EmpEdit::LookupBox &box, int id, const QString &typed);
+// Renames an entry to the typed text in upper case, one bound statement in one transaction; false
+// (with the permission text) to an operator without Right::EditLookupTables, as addEntry.
+bool renameEntry(const EmpEdit::LookupBox &box, int id, const QString &typed, QString *error);
 
 } // namespace LookupMaintenance

@@ -1,4 +1,5 @@
 #include "PontoSaleLogic.h"
+#include "BasSecurity.h"
 #include "Db.h"
 
 #include <QRegularExpression>
@@ -110,6 +111,18 @@ QList<int> findRows(const QList<QStringList> &rows, const QString &text)
 QString foundText(int hits, const QString &text)
 {
     return QStringLiteral("%1 entry found for %2").arg(hits).arg(text);
+}
+
+bool storeSale(int branch, int year, int month, Money value, Decimal percentage, QString *error)
+{
+    if (!BasSecurity::requireRight(Right::FinanceReports, error, QStringLiteral("branch sales")))
+        return false;
+    return Db::inTransaction(error, [&] {
+        const Db::Result r = Db::exec(saveSale(branch, year, month, value, percentage));
+        if (!r.ok && error)
+            *error = r.error;
+        return r.ok;
+    });
 }
 
 } // namespace PontoSaleLogic

@@ -51,6 +51,9 @@ Db::Recordset withSharedBonus(const Db::Recordset &rows);
 // Records the sale value and percentage of a branch's month: one statement on the unique key of
 // branch, year and month, which adds the row the first time and changes it afterwards.
 Db::SqlText saveSale(int branch, int year, int month, Money value, Decimal percentage);
+// Runs saveSale's statement in one transaction. Needs Right::FinanceReports, the window's right:
+// without it nothing is written and error takes the permission text.
+bool storeSale(int branch, int year, int month, Money value, Decimal percentage, QString *error);
 
 // The rows whose number (a numeric search text) or name (any other, in any letter case) contains
 // the text; none for a blank text. rows: each row's number and name.
