@@ -3,12 +3,13 @@
 # hr_check_links(), called at the end of the top-level CMakeLists.txt, walks the link closure of
 # each checked target, directly or through other libraries, and stops the configuration on a
 # forbidden link:
-# - no Qt Widgets, Gui, PrintSupport or OpenGLWidgets for the libraries and programs without
+# - no Qt module but Core, Sql, Network, Concurrent, Test and DBus (an allow-list, so that Gui
+#   through OpenGL or another module is refused too) for the libraries and programs without
 #   windows: every target defined in a folder named core/ (the features' and the shell's cores,
 #   and their tests), under domain/ or under database/, found by the folder it is defined in
 #   (its SOURCE_DIR) whatever its name, and those registered with hr_forbid_widgets (the
 #   settings, the tools, every test not marked UI);
-# - no Qt Widgets, PrintSupport or OpenGLWidgets, but Qt Gui allowed, for those registered with
+# - the same modules and Qt Gui besides for those registered with
 #   hr_forbid_widgets(PAINTS) (the report engine, hr-report: they paint on images and PDF), unless
 #   their folder puts them under the rule above;
 # - the layers run one way, domain <- database <- platform <- App <- tools: a target defined under
@@ -20,8 +21,8 @@
 # generator expression (every value it may take, whatever the configuration), a path to a library
 # file, a -l flag, a plain library name, a link option (target_link_options, LINKER:, SHELL:,
 # -Wl,), and an imported target through the library files it names (IMPORTED_LOCATION) and
-# links (a pkg-config import names its files). A window library is seen by its target (Qt6::Gui)
-# or by its file (libQt6Gui.so.6, -lQt6Gui); a library of the tree is seen by its target or by
+# links (a pkg-config import names its files). A Qt module is seen by its target (Qt6::Gui) or by
+# its file (libQt6Gui.so.6, -lQt6Gui); a library of the tree is seen by its target or by
 # its file (libhr_settings.a, -lhr_settings).
 #
 # The targets found to link no window library are kept in the global property
@@ -39,10 +40,12 @@ set_property(GLOBAL PROPERTY HR_FORBIDDEN_LINKS "")
 set_property(GLOBAL PROPERTY HR_NO_WIDGETS_CHECKED "")
 set_property(GLOBAL PROPERTY HR_PAINTS_CHECKED "")
 
-# The window libraries of Qt, by target name (Qt6::Widgets, or the versionless Qt::Widgets) and by
-# library name (the file libQt6Widgets.so.6, the flag -lQt6Widgets).
-set(HR_WINDOW_TARGETS_REGEX "^Qt6?::(Gui|Widgets|PrintSupport|OpenGLWidgets)$")
-set(HR_WINDOW_FILES_REGEX "^Qt[56]?(Gui|Widgets|PrintSupport|OpenGLWidgets)$")
+# The Qt modules, by target name (Qt6::Widgets, or the versionless Qt::Widgets) and by library name
+# (the file libQt6Widgets.so.6, the flag -lQt6Widgets); those that code without windows may link
+# (what paints may link Qt Gui besides).
+set(HR_QT_TARGETS_REGEX "^Qt6?::([A-Za-z0-9]+)$")
+set(HR_QT_FILES_REGEX "^Qt[56]?([A-Z][A-Za-z0-9]*)$")
+set(HR_QT_MODULES_WITHOUT_WINDOWS Core Sql Network Concurrent Test DBus)
 # The folders, relative to the top, whose every target links no window library.
 set(HR_NO_WIDGETS_FOLDERS_REGEX "^(domain|database)(/|$)|(^|/)core(/|$)")
 # The layers, bottom first (top-level folders); each links nothing of a layer after it.
@@ -424,21 +427,26 @@ function(_hr_link_closure target out)
   set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
-# Whether a link item is one of Qt's window libraries, by target or by file; the library's short
-# name (Widgets) in out, empty when it is not.
-function(_hr_window_library item out)
-  set(window "")
+# Whether a link item is a library of a Qt module, by target or by file; the module's short name
+# (Widgets) in out, empty when it is not. An interface target of Qt (Qt6::Platform,
+# Qt6::GuiPrivate) is no library itself: the closure follows what it links.
+function(_hr_qt_module item out)
+  set(module "")
   if(TARGET "${item}")
-    if(item MATCHES "${HR_WINDOW_TARGETS_REGEX}")
-      set(window ${CMAKE_MATCH_1})
+    if(item MATCHES "${HR_QT_TARGETS_REGEX}")
+      set(module ${CMAKE_MATCH_1})
+      get_target_property(type ${item} TYPE)
+      if(type STREQUAL "INTERFACE_LIBRARY")
+        set(module "")
+      endif()
     endif()
   else()
     _hr_library_name("${item}" name)
-    if(name MATCHES "${HR_WINDOW_FILES_REGEX}")
-      set(window ${CMAKE_MATCH_1})
+    if(name MATCHES "${HR_QT_FILES_REGEX}")
+      set(module ${CMAKE_MATCH_1})
     endif()
   endif()
-  set(${out} "${window}" PARENT_SCOPE)
+  set(${out} "${module}" PARENT_SCOPE)
 endfunction()
 
 # Call once, at the end of the top-level CMakeLists.txt, when every target is defined.
@@ -511,14 +519,16 @@ function(hr_check_links)
     endif()
     if(t IN_LIST no_widgets OR t IN_LIST paints)
       # What paints may link Qt Gui, unless its folder holds it to no window library at all.
-      set(allowed "")
+      set(allowed ${HR_QT_MODULES_WITHOUT_WINDOWS})
       if(NOT t IN_LIST no_widgets)
-        set(allowed Gui)
+        list(APPEND allowed Gui)
       endif()
       foreach(lib ${closure})
-        _hr_window_library("${lib}" window)
-        if(window AND NOT window IN_LIST allowed)
-          message(FATAL_ERROR "Link check: ${t} must link no Qt ${window}, but links it: ${closure_via_${lib}}")
+        _hr_qt_module("${lib}" module)
+        if(module AND NOT module IN_LIST allowed)
+          list(JOIN allowed ", " allowed_names)
+          message(FATAL_ERROR "Link check: ${t} must link no Qt ${module}, but links it: ${closure_via_${lib}} "
+            "(it may link Qt ${allowed_names} only)")
         endif()
       endforeach()
     endif()

@@ -1,7 +1,13 @@
 // A window whose texts only look like SQL words: the check must pass it.
 #include <QString>
+#include <QStringList>
 
-QString caption()
+QStringList captions()
 {
-    return QStringLiteral("Select all; Update the list [now]");
+    return {QStringLiteral("Select all; Update the list [now]"), QStringLiteral("Select an employee"),
+            QStringLiteral("Update"), QStringLiteral("Selecione Empregado"),
+            QStringLiteral("Delete the selected records?"), QStringLiteral("Commit the changes?"),
+            QStringLiteral("Insert the card into the reader"), QStringLiteral("Copy the file to a folder"),
+            QStringLiteral("Create a new user"), QStringLiteral("Begin date"), QStringLiteral("Values"),
+            QStringLiteral("Update the salary, then set the date")};
 }

@@ -1,0 +1,4 @@
+// A value type whose comment names <QPainter> without including it: the check must pass it.
+#include <QtGlobal>
+
+int value() { return 1; }

@@ -1,0 +1,4 @@
+// Code without windows that includes a window header in one of its forms: the check must name it.
+#include <QPrinter>
+
+int value() { return 1; }

@@ -1,0 +1,9 @@
+// A window that holds a statement in one of its forms: the check must name it.
+#include <QString>
+
+QString statement()
+{
+    return QStringLiteral(R"sql(
+        create temporary table Scratch (ID integer)
+    )sql");
+}
