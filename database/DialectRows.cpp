@@ -46,17 +46,30 @@ public:
     bool isNull(int c) const override { return sqlite3_column_type(m_statement, c) == SQLITE_NULL; }
     qint64 integer(int c) const override { return sqlite3_column_int64(m_statement, c); }
     double real(int c) const override { return sqlite3_column_double(m_statement, c); }
-    Money money(int c) const override
+    Money money(int c, bool *ok) const override
     {
+        if (ok)
+            *ok = true;
         switch (sqlite3_column_type(m_statement, c)) {
         case SQLITE_NULL:
             return Money();
         case SQLITE_INTEGER:
             return Money::fromUnits(sqlite3_column_int64(m_statement, c));
-        case SQLITE_FLOAT:
-            return Money::fromReal(sqlite3_column_double(m_statement, c));
         default:
-            return Money::fromDecimal(QString::fromUtf8(bytes(c))).value_or(Money());
+            return Money::fromDb(value(c), ok);
+        }
+    }
+    QVariant value(int c) const override
+    {
+        switch (sqlite3_column_type(m_statement, c)) {
+        case SQLITE_NULL:
+            return QVariant();
+        case SQLITE_INTEGER:
+            return QVariant(qlonglong(sqlite3_column_int64(m_statement, c)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(m_statement, c));
+        default:
+            return QVariant(QString::fromUtf8(bytes(c)));
         }
     }
     QByteArrayView bytes(int c) const override
@@ -89,6 +102,8 @@ public:
         qint64 v = 0;
         if (std::from_chars(t.data(), t.data() + t.size(), v).ec == std::errc())
             return v;
+        if (t == "t" || t == "f") // a boolean, as the Qt driver's bool gives it
+            return t == "t" ? 1 : 0;
         return qint64(real(c)); // a number with a fraction, as the Qt driver's double gives it
     }
     double real(int c) const override
@@ -98,12 +113,13 @@ public:
         std::from_chars(t.data(), t.data() + t.size(), v);
         return v;
     }
-    Money money(int c) const override
+    Money money(int c, bool *ok) const override
     {
-        if (isNull(c))
-            return Money();
-        return Money::fromDecimal(QString::fromLatin1(bytes(c))).value_or(Money());
+        if (ok)
+            *ok = true;
+        return isNull(c) ? Money() : Money::fromDb(value(c), ok);
     }
+    QVariant value(int c) const override { return isNull(c) ? QVariant() : QVariant(QString::fromUtf8(bytes(c))); }
     QByteArrayView bytes(int c) const override
     {
         return QByteArrayView(PQgetvalue(m_result, m_row, c), PQgetlength(m_result, m_row, c));

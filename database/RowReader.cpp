@@ -67,9 +67,9 @@ bool RowReader::next()
     return r > 0;
 }
 
-Money RowReader::money(int column) const
+Money RowReader::money(int column, bool *ok) const
 {
-    return m_cursor->money(column);
+    return m_cursor->money(column, ok);
 }
 
 QString RowReader::text(int column) const

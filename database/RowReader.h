@@ -25,7 +25,11 @@ public:
     virtual bool isNull(int column) const = 0;
     virtual qint64 integer(int column) const = 0;
     virtual double real(int column) const = 0;
-    virtual Money money(int column) const = 0;
+    // ok (when given) tells whether the value is an amount of whole cents (Money::fromDb).
+    virtual Money money(int column, bool *ok) const = 0;
+    // The value as the Qt driver gives it (PostgreSQL's numbers as their exact text), for what is
+    // rare: the text of a value a message names.
+    virtual QVariant value(int column) const = 0;
     // The value's text in UTF-8, valid until the next step; empty for NULL.
     virtual QByteArrayView bytes(int column) const = 0;
 };
@@ -54,7 +58,8 @@ public:
     qint64 integer(int column) const { return m_cursor->integer(column); }
     int toInt(int column) const { return int(m_cursor->integer(column)); }
     double real(int column) const { return m_cursor->real(column); }
-    Money money(int column) const;
+    Money money(int column, bool *ok = nullptr) const;
+    QVariant value(int column) const { return m_cursor->value(column); }
     QString text(int column) const;
     QByteArrayView bytes(int column) const { return m_cursor->bytes(column); }
     // A stored date ("yyyy-MM-dd", or the date of a date and time); invalid for NULL.
