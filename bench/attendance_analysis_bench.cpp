@@ -4,10 +4,12 @@
 // of N employees (1,000) unless it has employees already, selects every active employee in the
 // attendance viewer (offscreen) for the D days (31) before the demonstration's reference date, and
 // times in R interleaved rounds (5) after a warm-up of each:
-//   - X: the read of the same Attendance rows into memory (Db::query of the analysis's own read);
+//   - X: the read of the same Attendance rows into memory, the way the analysis reads them
+//     (Db::RowReader: each row's employee and wall-clock date and time);
 //   - Y: GenerateRecords, the viewer's analysis in one transaction.
 // The last line reads  read X ms, analysis Y ms, ratio R  (the medians, R the median of the
-// rounds' Y / X; the goal: at most 2); the line before it gives their ranges.
+// rounds' Y / X; the goal: at most 1.5); the line before it gives their ranges, and one before that
+// the load average the rounds ran at.
 // --csv FILE writes the analysis result (VwTmp) as CSV, for hr-report --csv.
 #include "Admin.h"
 #include "AttendanceAnalysis.h"
@@ -21,6 +23,7 @@
 #include "FrmAttendanceViewer.h"
 #include "Migrations.h"
 #include "NumericLocale.h"
+#include "RowReader.h"
 #include "Scratch.h"
 #include "ServerObjects.h"
 #include "Settings.h"
@@ -33,6 +36,8 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -123,21 +128,38 @@ int main(int argc, char **argv)
     if (ids.isEmpty())
         return fail(QStringLiteral("no employee to analyse"));
 
-    // X: the analysis's read of the records, into memory.
-    const auto read = [&](Db::Recordset &rs) {
-        Db::Transaction t;
-        return Db::Scratch::setEmployees(ids, &err) &&
-               Db::query(Db::SqlText(QStringLiteral("SELECT EmployeeID, %1 FROM Attendance WHERE EmployeeID IN (SELECT ID "
-                                                    "FROM TblIDs) AND Time >= ? AND Time < ? ORDER BY EmployeeID, Time, ID")
-                                         .arg(Db::dialect().dateTimeText(QStringLiteral("Time"))),
-                                     {first, last.addDays(1)}),
-                         rs, &err) &&
-               t.commit();
+    // X: the analysis's read of the records, into memory, through the same reader.
+    struct Punch {
+        int employee;
+        QDate day;
+        QTime time;
     };
-    Db::Recordset rs;
+    std::vector<Punch> punches;
+    const auto read = [&](std::vector<Punch> &into) {
+        into.clear();
+        Db::Transaction t;
+        Db::RowReader rows;
+        if (!Db::Scratch::setEmployees(ids, &err) ||
+            !rows.exec(Db::SqlText(QStringLiteral("SELECT EmployeeID, %1 FROM Attendance WHERE EmployeeID IN (SELECT ID "
+                                                  "FROM TblIDs) AND Time >= ? AND Time < ? ORDER BY EmployeeID, Time, ID")
+                                       .arg(Db::dialect().dateTimeText(QStringLiteral("Time"))),
+                                   {first, last.addDays(1)}),
+                       &err))
+            return false;
+        while (rows.next()) {
+            Punch p{rows.toInt(0), {}, {}};
+            rows.wallClock(1, p.day, p.time);
+            into.push_back(p);
+        }
+        if (rows.failed()) {
+            err = rows.error();
+            return false;
+        }
+        return t.commit();
+    };
     // Y: GenerateRecords.
     Bench::Rounds r;
-    if (!r.run(rounds, {[&] { return read(rs); },
+    if (!r.run(rounds, {[&] { return read(punches); },
                         [&] {
                             bool ok = false;
                             viewer.GenerateRecords(ok);
@@ -154,7 +176,10 @@ int main(int argc, char **argv)
 
     std::printf("%s: %lld employees, %d days, %d records, %d analysis rows\n",
                 target.engine == Db::Engine::PostgreSQL ? "PostgreSQL" : "SQLite", qlonglong(ids.size()), days,
-                int(rs.rowCount()), rows);
+                int(punches.size()), rows);
+    // The load the rounds ran at: the machine's load averages as they end.
+    if (double load[3]; getloadavg(load, 3) == 3)
+        std::printf("load average %.2f %.2f %.2f\n", load[0], load[1], load[2]);
     std::printf("rounds %d: read %s ms, analysis %s ms, ratio %s\n", rounds, qPrintable(r.msText(0)), qPrintable(r.msText(1)),
                 qPrintable(r.ratioText(1, 0)));
     std::printf("read %.0f ms, analysis %.0f ms, ratio %.2f\n", r.medianMs(0), r.medianMs(1), r.medianRatio(1, 0));

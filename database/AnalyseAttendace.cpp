@@ -3,6 +3,7 @@
 #include "AnalyseAttendace.h"
 #include "BulkInsert.h"
 #include "Db.h"
+#include "RowReader.h"
 #include "Scratch.h"
 #include "WallClock.h"
 
@@ -33,42 +34,6 @@ struct DaySigns {
     int count = 0;
 };
 
-int digits(const QString &s, int at, int n)
-{
-    int v = 0;
-    for (int i = at; i < at + n; ++i) {
-        const int d = s.at(i).unicode() - '0';
-        if (d < 0 || d > 9)
-            return -1;
-        v = v * 10 + d;
-    }
-    return v;
-}
-
-// The day and the minute of the day of a stored time, read as the text "yyyy-MM-dd HH:mm[:ss]"
-// (Dialect::dateTimeText) and taken as it reads. The text is read by hand: a month holds a great
-// many records.
-bool instant(const QVariant &v, QDate &day, int &minute)
-{
-    if (v.typeId() == QMetaType::QString) {
-        const QString s = v.toString();
-        if (s.size() >= 16 && s.at(4) == QLatin1Char('-') && s.at(7) == QLatin1Char('-') && s.at(13) == QLatin1Char(':')) {
-            const int h = digits(s, 11, 2), m = digits(s, 14, 2);
-            day = QDate(digits(s, 0, 4), digits(s, 5, 2), digits(s, 8, 2));
-            if (day.isValid() && h >= 0 && h < 24 && m >= 0 && m < 60) {
-                minute = h * 60 + m;
-                return true;
-            }
-        }
-    }
-    const QDateTime t = toDateTime(v);
-    if (!t.isValid())
-        return false;
-    day = t.date();
-    minute = t.time().hour() * 60 + t.time().minute();
-    return true;
-}
-
 class Analysis {
 public:
     Analysis(const QDate &first, const QDate &last) : m_first(first), m_last(last), m_days(int(first.daysTo(last)) + 1) {}
@@ -91,23 +56,28 @@ private:
             *m_error = what;
         return false;
     }
-    bool read(const SqlText &sql, Recordset &rs)
+    // The rows are read forward once through the engine's own interface: a month holds a great
+    // many records.
+    bool read(const SqlText &sql, RowReader &rows)
     {
         QString err;
-        return query(sql, rs, &err) || fail(err);
+        return rows.exec(sql, &err) || fail(err);
     }
+    bool finished(const RowReader &rows) { return !rows.failed() || fail(rows.error()); }
     int dayIndex(const QDate &day) const { return int(m_first.daysTo(day)); }
     bool inInterval(int index) const { return index >= 0 && index < m_days; }
 
     bool readEmployees()
     {
-        Recordset rs;
-        if (!read(QStringLiteral("SELECT ID, GroupID FROM Employee WHERE ID") + kInRun + QStringLiteral(" ORDER BY ID"), rs))
+        RowReader rows;
+        if (!read(QStringLiteral("SELECT ID, GroupID FROM Employee WHERE ID") + kInRun + QStringLiteral(" ORDER BY ID"), rows))
             return false;
-        for (const QVariantList &row : rs.rows()) {
-            m_index.insert(row.at(0).toInt(), int(m_employees.size()));
-            m_employees.push_back({row.at(0).toInt(), row.at(1).isNull() ? 0 : row.at(1).toInt()});
+        while (rows.next()) {
+            m_index.insert(rows.toInt(0), int(m_employees.size()));
+            m_employees.push_back({rows.toInt(0), rows.toInt(1)});
         }
+        if (!finished(rows))
+            return false;
         m_signs.assign(m_employees.size() * size_t(m_days), DaySigns{});
         m_leave.assign(m_employees.size() * size_t(m_days), QString());
         return true;
@@ -115,60 +85,60 @@ private:
 
     bool readSchedule()
     {
-        Recordset rs;
-        if (!read(QStringLiteral("SELECT GroupID, DayID, Periodo, WorkingTimes FROM Schedule ORDER BY GroupID, DayID, ID"), rs))
+        RowReader rows;
+        if (!read(QStringLiteral("SELECT GroupID, DayID, Periodo, WorkingTimes FROM Schedule ORDER BY GroupID, DayID, ID"), rows))
             return false;
-        for (const QVariantList &row : rs.rows()) {
-            const int group = row.at(0).toInt(), day = row.at(1).toInt();
+        while (rows.next()) {
+            const int group = rows.toInt(0), day = rows.toInt(1);
             if (day < 1 || day > 7 || m_schedule.contains(group * 8 + day))
                 continue; // the first row of a weekday counts
-            m_schedule.insert(group * 8 + day, ScheduleDay{row.at(2).toInt(), row.at(3).toDouble()});
+            m_schedule.insert(group * 8 + day, ScheduleDay{rows.toInt(2), rows.real(3)});
         }
-        return true;
+        return finished(rows);
     }
 
     bool readHolidays()
     {
-        Recordset rs;
+        RowReader rows;
         if (!read(SqlText(QStringLiteral("SELECT Date, Note FROM Holiday WHERE Date >= ? AND Date < ? ORDER BY Date, ID"),
                           {m_first, m_last.addDays(1)}),
-                  rs))
+                  rows))
             return false;
         m_holidays.assign(size_t(m_days), QString());
         m_isHoliday.assign(size_t(m_days), false);
-        for (const QVariantList &row : rs.rows()) {
-            const QDate day = toDate(row.at(0));
+        while (rows.next()) {
+            const QDate day = rows.date(0);
             const int d = day.isValid() ? dayIndex(day) : -1;
             if (!inInterval(d) || m_isHoliday[d])
                 continue;
-            const QString note = row.at(1).toString().trimmed();
+            const QString note = rows.text(1).trimmed();
             m_isHoliday[d] = true;
             m_holidays[d] = note.isEmpty() ? QStringLiteral("Holiday") : note;
         }
-        return true;
+        return finished(rows);
     }
 
     // A justified leave excuses a day when the day's midnight lies within FromDate..ToDate.
     bool readLeave()
     {
-        Recordset rs;
+        RowReader rows;
         const Dialect &dl = dialect();
         if (!read(SqlText(QStringLiteral("SELECT EmployeeID, %1, %2, FeriaType FROM VwFerias WHERE Done = 1 AND "
                                          "EmployeeID")
                                   .arg(dl.dateTimeText(QStringLiteral("FromDate")), dl.dateTimeText(QStringLiteral("ToDate"))) +
                               kInRun + QStringLiteral(" AND FromDate <= ? AND ToDate >= ? ORDER BY EmployeeID, FromDate, ID"),
                           {WallClock::at(m_last, QTime(0, 0)), WallClock::at(m_first, QTime(0, 0))}),
-                  rs))
+                  rows))
             return false;
         QList<QDateTime> midnights;
-        for (int d = 0; !rs.isEmpty() && d < m_days; ++d)
-            midnights << WallClock::at(m_first.addDays(d), QTime(0, 0));
-        for (const QVariantList &row : rs.rows()) {
-            const auto e = m_index.constFind(row.at(0).toInt());
-            const QDateTime from = toDateTime(row.at(1)), to = toDateTime(row.at(2));
+        while (rows.next()) {
+            const auto e = m_index.constFind(rows.toInt(0));
+            const QDateTime from = rows.dateTime(1), to = rows.dateTime(2);
             if (e == m_index.constEnd() || !from.isValid() || !to.isValid())
                 continue;
-            const QString type = row.at(3).toString().trimmed();
+            for (int d = int(midnights.size()); d < m_days; ++d)
+                midnights << WallClock::at(m_first.addDays(d), QTime(0, 0));
+            const QString type = rows.text(3).trimmed();
             for (int d = 0; d < m_days; ++d) {
                 const QDateTime &midnight = midnights[d];
                 QString &note = m_leave[size_t(*e) * m_days + d];
@@ -176,49 +146,40 @@ private:
                     note = type.isEmpty() ? QStringLiteral("Leave") : type;
             }
         }
-        return true;
+        return finished(rows);
     }
 
     // Every record of the interval once, in time order with the ID breaking ties; each day keeps
     // its first four.
     bool readAttendance()
     {
-        QString err;
-        QSqlDatabase db = connection(&err);
-        if (!db.isValid())
-            return fail(err);
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (!q.prepare(QStringLiteral("SELECT EmployeeID, %1 FROM Attendance WHERE EmployeeID")
-                           .arg(dialect().dateTimeText(QStringLiteral("Time"))) +
-                       kInRun + QStringLiteral(" AND Time >= ? AND Time < ? ORDER BY EmployeeID, Time, ID")))
-            return fail(q.lastError().text());
-        q.addBindValue(toDbValue(WallClock::at(m_first, QTime(0, 0))));
-        q.addBindValue(toDbValue(WallClock::at(m_last.addDays(1), QTime(0, 0))));
-        if (!q.exec())
-            return fail(q.lastError().text());
+        RowReader rows;
+        if (!read(SqlText(QStringLiteral("SELECT EmployeeID, %1 FROM Attendance WHERE EmployeeID")
+                                  .arg(dialect().dateTimeText(QStringLiteral("Time"))) +
+                              kInRun + QStringLiteral(" AND Time >= ? AND Time < ? ORDER BY EmployeeID, Time, ID"),
+                          {WallClock::at(m_first, QTime(0, 0)), WallClock::at(m_last.addDays(1), QTime(0, 0))}),
+                  rows))
+            return false;
         int lastEmployee = -1, slot = -1;
-        while (q.next()) {
-            const int employee = q.value(0).toInt();
+        while (rows.next()) {
+            const int employee = rows.toInt(0);
             if (employee != lastEmployee) {
                 lastEmployee = employee;
                 const auto e = m_index.constFind(employee);
                 slot = e == m_index.constEnd() ? -1 : *e;
             }
             QDate day;
-            int minute = 0;
-            if (slot < 0 || !instant(q.value(1), day, minute))
+            QTime time;
+            if (slot < 0 || !rows.wallClock(1, day, time))
                 continue;
             const int d = dayIndex(day);
             if (!inInterval(d))
                 continue;
             DaySigns &s = m_signs[size_t(slot) * m_days + d];
             if (s.count < SignsPerDay)
-                s.minute[s.count++] = short(minute);
+                s.minute[s.count++] = short(time.hour() * 60 + time.minute());
         }
-        if (q.lastError().isValid())
-            return fail(q.lastError().text());
-        return true;
+        return finished(rows);
     }
 
     bool write()

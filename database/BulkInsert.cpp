@@ -95,11 +95,13 @@ void toUtf8(const QString &text, QByteArray &buffer)
     }
 }
 
+} // namespace
+
 // Binds one value (as toDbValue gives it) to a parameter of an SQLite statement, with the storage
 // class SQLite's Qt driver would give it: whole numbers as integers, doubles as reals, bytes as a
 // blob, anything else as its text (in UTF-8, through buffer). Texts and bytes are bound in place:
 // the value and the buffer live until the statement has been stepped.
-int bindOwn(sqlite3_stmt *statement, int position, const QVariant &v, QByteArray &buffer)
+int bindSqliteValue(sqlite3_stmt *statement, int position, const QVariant &v, QByteArray &buffer)
 {
     if (isNullValue(v))
         return sqlite3_bind_null(statement, position);
@@ -130,8 +132,6 @@ int bindOwn(sqlite3_stmt *statement, int position, const QVariant &v, QByteArray
     toUtf8(v.toString(), buffer);
     return sqlite3_bind_text(statement, position, buffer.constData(), int(buffer.size()), SQLITE_STATIC);
 }
-
-} // namespace
 
 BulkInsert::BulkInsert(QString table, QStringList columns, int rowsPerStatement, QStringList typeTokens)
     : m_table(std::move(table)), m_columns(std::move(columns)), m_chunk(rowsPerStatement), m_typeTokens(std::move(typeTokens))
@@ -309,7 +309,7 @@ bool BulkInsert::addOwnRow(const QVariantList &row, QString *error)
     for (const QVariant &v : row)
         m_values << toDbValue(v);
     for (int i = 0; i < m_values.size(); ++i)
-        if (bindOwn(m_single, i + 1, m_values.at(i), m_texts[i]) != SQLITE_OK)
+        if (bindSqliteValue(m_single, i + 1, m_values.at(i), m_texts[i]) != SQLITE_OK)
             return ownFailure(QString::fromUtf8(sqlite3_errmsg(m_session)), error);
     const int stepped = sqlite3_step(m_single);
     // The message is read before the reset, which keeps the error but may word it otherwise.

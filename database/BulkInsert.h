@@ -12,6 +12,10 @@ struct sqlite3_stmt;
 
 namespace Db {
 
+// Binds one value (as toDbValue gives it) to a parameter of an SQLite statement, as SQLite's Qt
+// driver would; a text goes through buffer, which must live until the statement has been stepped.
+int bindSqliteValue(sqlite3_stmt *statement, int position, const QVariant &v, QByteArray &buffer);
+
 // Inserts many rows of one table, in the form each engine takes fastest. Runs inside the caller's
 // transaction; values are bound as Db::toDbValue gives them (dates, times, Money).
 // - SQLite: one single-row INSERT prepared once through SQLite's own interface on the

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 
 class Money;
 class QSqlDatabase;
@@ -14,6 +15,8 @@ class QSqlError;
 class QSqlQuery;
 
 namespace Db {
+
+class RowCursor;
 
 // Every difference between SQLite and PostgreSQL that the SQL texts of the system meet.
 class Dialect {
@@ -189,6 +192,11 @@ public:
     // The statement that refreshes the planner's statistics of a table just filled; empty where
     // the engine needs none.
     QString refreshStatistics(const QString &table) const;
+
+    // ---- Reading rows through the engine's own interface (DialectRows.cpp) ----
+    // Runs a query on the connection's own session (SQLite's statement, PostgreSQL's libpq result)
+    // for a RowReader; null with error set when it fails.
+    std::unique_ptr<RowCursor> openRows(const QSqlDatabase &db, const SqlText &sql, QString *error) const;
 
 private:
     Engine m_engine;

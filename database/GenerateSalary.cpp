@@ -5,6 +5,7 @@
 #include "Db.h"
 #include "FailureLog.h"
 #include "Money.h"
+#include "RowReader.h"
 #include "SalaryCalculator.h"
 #include "Scratch.h"
 #include "TypedNumber.h"
@@ -26,9 +27,9 @@ constexpr int IdsPerUpdate = 500;
 const char kInRun[] = " IN (SELECT ID FROM TblIDs)";
 
 // A key read for writing back: a number, or NULL.
-QVariant key(const QVariant &v)
+QVariant key(const RowReader &rows, int column)
 {
-    return v.isNull() ? QVariant(QMetaType(QMetaType::Int)) : QVariant(v.toInt());
+    return rows.isNull(column) ? QVariant(QMetaType(QMetaType::Int)) : QVariant(rows.toInt(column));
 }
 
 struct Employee {
@@ -72,6 +73,14 @@ private:
         QString err;
         return query(sql, rs, &err, Numbers::Exact) || fail(err);
     }
+    // The inputs that grow with the employees are read forward once through the engine's own
+    // interface, each value as the type the run takes.
+    bool read(const SqlText &sql, RowReader &rows)
+    {
+        QString err;
+        return rows.exec(sql, &err) || fail(err);
+    }
+    bool finished(const RowReader &rows) { return !rows.failed() || fail(rows.error()); }
     QVariantList month() const { return {m_year, m_month}; }
 
     QString who(int employee) const
@@ -83,25 +92,25 @@ private:
     }
     // A value of a money column of an employee; one that is no amount of 64-bit cents (an SQLite
     // REAL past about 9 × 10^16) is kept, with its employee, to stop the run before it writes.
-    Money money(const QVariant &v, int employee, const char *column)
+    Money money(const RowReader &rows, int at, int employee, const char *column)
     {
         bool ok = true;
-        const Money m = Money::fromDb(v, &ok);
+        const Money m = rows.money(at, &ok);
         if (!ok && m_unreadable.isEmpty())
             m_unreadable = QStringLiteral("The %1 of %2 is no amount the salary run can compute (%3); nothing of the run "
                                           "was stored.")
-                               .arg(QLatin1String(column), who(employee), v.toString());
+                               .arg(QLatin1String(column), who(employee), rows.value(at).toString());
         return m;
     }
     // An hour count of an employee in minutes, added to those already read; a count beyond what
     // the run counts stops the run the same way.
-    void addMinutes(qint64 &minutes, const QVariant &hours, int employee, const char *column)
+    void addMinutes(qint64 &minutes, double hours, int employee, const char *column)
     {
-        const std::optional<qint64> m = PayrollRules::minutesFromHours(hours.toDouble());
+        const std::optional<qint64> m = PayrollRules::minutesFromHours(hours);
         if ((!m || __builtin_add_overflow(minutes, *m, &minutes)) && m_unreadable.isEmpty())
             m_unreadable = QStringLiteral("The %1 of %2, %3 hours, is beyond the hours the salary run counts; nothing of "
                                           "the run was stored.")
-                               .arg(QLatin1String(column), who(employee), QString::number(hours.toDouble(), 'f', 0));
+                               .arg(QLatin1String(column), who(employee), QString::number(hours, 'f', 0));
     }
     bool readable() { return m_unreadable.isEmpty() || fail(m_unreadable); }
 
@@ -168,111 +177,117 @@ private:
 
     bool readEmployees()
     {
-        Recordset rs;
+        RowReader rows;
         if (!read(QStringLiteral("SELECT e.ID, e.PontoID, e.CategoryID, e.BancoID, e.NoConta, c.BaseSalary, e.Transport, "
                                  "e.OtherBonus, e.ExtraTime, e.Taxable, e.applyirt, e.applyss, e.Name "
                                  "FROM Employee e LEFT JOIN Category c ON c.ID = e.CategoryID WHERE e.ID") +
                       kInRun + QStringLiteral(" ORDER BY e.ID"),
-                  rs))
+                  rows))
             return false;
-        m_employees.reserve(rs.rowCount());
-        for (const QVariantList &row : rs.rows()) {
+        while (rows.next()) {
             Employee e;
-            e.id = row.at(0).toInt();
-            e.ponto = key(row.at(1));
-            e.category = key(row.at(2));
-            e.banco = key(row.at(3));
-            e.conta = row.at(4);
-            e.name = row.at(12).toString();
-            e.in.taxable = row.at(9).toInt() == 1;
-            e.in.applyIrt = row.at(10).toInt() == 1;
-            e.in.applySs = row.at(11).toInt() == 1;
+            e.id = rows.toInt(0);
+            e.ponto = key(rows, 1);
+            e.category = key(rows, 2);
+            e.banco = key(rows, 3);
+            e.conta = rows.value(4);
+            e.name = rows.text(12);
+            e.in.taxable = rows.integer(9) == 1;
+            e.in.applyIrt = rows.integer(10) == 1;
+            e.in.applySs = rows.integer(11) == 1;
             m_index.insert(e.id, int(m_employees.size()));
             m_employees << e;
             SalaryInputs &in = m_employees.last().in;
-            in.base = money(row.at(5), e.id, "BaseSalary");
-            in.transport = money(row.at(6), e.id, "Transport");
-            in.otherBonus = money(row.at(7), e.id, "OtherBonus");
-            addMinutes(in.extraMinutes, row.at(8), e.id, "ExtraTime");
+            in.base = money(rows, 5, e.id, "BaseSalary");
+            in.transport = money(rows, 6, e.id, "Transport");
+            in.otherBonus = money(rows, 7, e.id, "OtherBonus");
+            addMinutes(in.extraMinutes, rows.real(8), e.id, "ExtraTime");
         }
-        return true;
+        return finished(rows);
     }
 
-    SalaryInputs *inputsOf(const QVariant &employee)
+    SalaryInputs *inputsOf(int employee)
     {
-        const auto it = m_index.constFind(employee.toInt());
+        const auto it = m_index.constFind(employee);
         return it == m_index.constEnd() ? nullptr : &m_employees[*it].in;
     }
 
     // Subsidies, bonuses, premiums, children and absences of the month, one query each.
     bool readAmounts()
     {
-        Recordset rs;
+        RowReader rows;
         if (!read(SqlText(QStringLiteral("SELECT EmpID, Amount FROM Subsido WHERE YearID = ? AND MonthID = ? AND EmpID") + kInRun,
                           month()),
-                  rs))
+                  rows))
             return false;
-        for (const QVariantList &row : rs.rows())
-            if (SalaryInputs *in = inputsOf(row.at(0)))
-                in->subido += money(row.at(1), row.at(0).toInt(), "Subido");
+        while (rows.next())
+            if (SalaryInputs *in = inputsOf(rows.toInt(0)))
+                in->subido += money(rows, 1, rows.toInt(0), "Subido");
+        if (!finished(rows))
+            return false;
 
         const int index = m_year * 12 + m_month;
         if (!read(SqlText(QStringLiteral("SELECT EmployeeID, Value FROM BonusHistory WHERE StartYearID * 12 + StartMonthID <= ? "
                                          "AND ? <= EndYearID * 12 + EndMonthID AND EmployeeID") +
                               kInRun,
                           {index, index}),
-                  rs))
+                  rows))
             return false;
-        for (const QVariantList &row : rs.rows())
-            if (SalaryInputs *in = inputsOf(row.at(0)))
-                in->bonus += money(row.at(1), row.at(0).toInt(), "Bonus");
+        while (rows.next())
+            if (SalaryInputs *in = inputsOf(rows.toInt(0)))
+                in->bonus += money(rows, 1, rows.toInt(0), "Bonus");
+        if (!finished(rows))
+            return false;
 
-        if (!read(QStringLiteral("SELECT EmployeeID, Value FROM PremioHistory WHERE Active <> 0 AND EmployeeID") + kInRun, rs))
+        if (!read(QStringLiteral("SELECT EmployeeID, Value FROM PremioHistory WHERE Active <> 0 AND EmployeeID") + kInRun, rows))
             return false;
-        for (const QVariantList &row : rs.rows())
-            if (SalaryInputs *in = inputsOf(row.at(0)))
-                in->premio += money(row.at(1), row.at(0).toInt(), "Premio");
+        while (rows.next())
+            if (SalaryInputs *in = inputsOf(rows.toInt(0)))
+                in->premio += money(rows, 1, rows.toInt(0), "Premio");
+        if (!finished(rows))
+            return false;
 
         if (!read(QStringLiteral("SELECT EmployeeID, COUNT(*) FROM Filhos WHERE Beneficiary = 1 AND EmployeeID") + kInRun +
                       QStringLiteral(" GROUP BY EmployeeID"),
-                  rs))
+                  rows))
             return false;
-        for (const QVariantList &row : rs.rows())
-            if (SalaryInputs *in = inputsOf(row.at(0)))
-                in->children = row.at(1).toInt();
+        while (rows.next())
+            if (SalaryInputs *in = inputsOf(rows.toInt(0)))
+                in->children = rows.toInt(1);
+        if (!finished(rows))
+            return false;
 
         if (!read(
                 SqlText(QStringLiteral("SELECT EmployeeID, Valor FROM Absence WHERE YearID = ? AND MonthID = ? AND EmployeeID") +
                             kInRun,
                         month()),
-                rs))
+                rows))
             return false;
-        for (const QVariantList &row : rs.rows())
-            if (SalaryInputs *in = inputsOf(row.at(0)))
-                addMinutes(in->absenceMinutes, row.at(1), row.at(0).toInt(), "Absence");
-        return true;
+        while (rows.next())
+            if (SalaryInputs *in = inputsOf(rows.toInt(0)))
+                addMinutes(in->absenceMinutes, rows.real(1), rows.toInt(0), "Absence");
+        return finished(rows);
     }
 
     // The month's unpaid instalments: after unmark() those the replaced rows had paid are among
     // them. Overdue ones and ones paid otherwise are not deducted.
     bool readInstalments()
     {
-        Recordset rs;
+        RowReader rows;
         if (!read(SqlText(QStringLiteral("SELECT fd.ID, f.EmployeeID, f.FaltaTypeID, fd.Valor FROM FaltaDetails fd "
                                          "JOIN Falta f ON f.ID = fd.FaltaID WHERE fd.DueYearID = ? AND fd.DueMonthID = ? "
                                          "AND fd.Paid = 0 AND f.EmployeeID") +
                               kInRun + QStringLiteral(" ORDER BY fd.ID"),
                           month()),
-                  rs))
+                  rows))
             return false;
-        for (const QVariantList &row : rs.rows()) {
-            if (SalaryInputs *in = inputsOf(row.at(1))) {
-                in->instalments << DueInstalment{row.at(2).isNull() ? 1 : row.at(2).toInt(),
-                                                 money(row.at(3), row.at(1).toInt(), "instalment")};
-                m_deducted << Deducted{row.at(0).toInt(), row.at(1).toInt()};
+        while (rows.next()) {
+            if (SalaryInputs *in = inputsOf(rows.toInt(1))) {
+                in->instalments << DueInstalment{rows.isNull(2) ? 1 : rows.toInt(2), money(rows, 3, rows.toInt(1), "instalment")};
+                m_deducted << Deducted{rows.toInt(0), rows.toInt(1)};
             }
         }
-        return true;
+        return finished(rows);
     }
 
     bool progress(int written)

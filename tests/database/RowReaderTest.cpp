@@ -1,0 +1,132 @@
+// The forward-only reader of the data layer against the QtSql path, on both engines: every column
+// type the bulk reads meet, with NULLs, the largest amounts, accented text and wall-clock times.
+#include "RowReader.h"
+#include "Db.h"
+#include "Money.h"
+#include "TestDatabase.h"
+#include "WallClock.h"
+
+using namespace Db;
+
+namespace {
+
+struct Case {
+    QVariant number, amount, note, day, stamp, hours;
+};
+
+QDateTime at(int y, int mo, int d, int h, int mi, int s)
+{
+    return WallClock::at(QDate(y, mo, d), QTime(h, mi, s));
+}
+
+Money cents(qint64 c)
+{
+    return Money::fromCents(c);
+}
+
+const QVariant kNull;
+
+} // namespace
+
+class RowReaderTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        ASSERT_TRUE(exec(dialect().expandDdl(QStringLiteral("CREATE TABLE ReadTrip (ID {int}, Number {int}, Amount {money}, "
+                                                            "Note {text}, Day {date}, Stamp {datetime}, Hours {real})")))
+                        .ok);
+        int id = 0;
+        for (const Case &c : cases()) {
+            const Result r = exec(SqlText("INSERT INTO ReadTrip VALUES (?, ?, ?, ?, ?, ?, ?)",
+                                          {++id, c.number, c.amount, c.note, c.day, c.stamp, c.hours}));
+            ASSERT_TRUE(r.ok) << qPrintable(r.error);
+        }
+    }
+
+    static QList<Case> cases()
+    {
+        return {
+            {kNull, kNull, kNull, kNull, kNull, kNull},
+            {-5, QVariant::fromValue(cents(999'999'999'999)), QStringLiteral("Conceição Ângela, nº 5 — Luanda"),
+             QDate(2026, 2, 28), at(2026, 3, 29, 1, 30, 0), 7.5},
+            {0, QVariant::fromValue(cents(-1)), QStringLiteral(""), QDate(2024, 2, 29), at(2026, 12, 31, 23, 59, 59), 0.0},
+            {2'000'000'000, QVariant::fromValue(cents(123'456'789)), QStringLiteral("O'Neil \"?\""), QDate(2000, 1, 1),
+             at(2000, 1, 1, 0, 0, 0), -1.25},
+        };
+    }
+};
+HR_INSTANTIATE_ENGINES(RowReaderTest);
+
+TEST_P(RowReaderTest, GivesTheValuesOfTheQtSqlPath)
+{
+    const QString select = QStringLiteral("SELECT Number, Amount, Note, Day, %1, Hours, Stamp FROM ReadTrip ORDER BY ID")
+                               .arg(dialect().dateTimeText(QStringLiteral("Stamp")));
+    Recordset rs;
+    QString error;
+    ASSERT_TRUE(query(select, rs, &error, Numbers::Exact)) << qPrintable(error);
+    RowReader rows;
+    ASSERT_TRUE(rows.exec(select, &error)) << qPrintable(error);
+    const QList<Case> expected = cases();
+    int row = 0;
+    while (rows.next()) {
+        ASSERT_LT(row, expected.size());
+        const Case &c = expected[row];
+        SCOPED_TRACE(row);
+        for (int col = 0; col < 6; ++col)
+            EXPECT_EQ(rows.isNull(col), rs.value(row, col).isNull()) << col;
+        EXPECT_EQ(rows.integer(0), rs.value(row, 0).toLongLong());
+        EXPECT_EQ(rows.integer(0), c.number.toLongLong());
+        EXPECT_EQ(rows.money(1), Money::fromDb(rs.value(row, 1)));
+        EXPECT_EQ(rows.money(1), c.amount.value<Money>());
+        EXPECT_EQ(rows.text(2), rs.value(row, 2).toString());
+        EXPECT_EQ(rows.text(2).isNull(), c.note.isNull());
+        EXPECT_EQ(rows.text(2), c.note.toString());
+        EXPECT_EQ(rows.date(3), toDate(rs.value(row, 3)));
+        EXPECT_EQ(rows.date(3), c.day.toDate());
+        EXPECT_EQ(rows.dateTime(4), toDateTime(rs.value(row, 4)));
+        EXPECT_EQ(rows.dateTime(4), c.stamp.toDateTime());
+        // The stored column itself, not only its text, reads as the wall-clock time it holds.
+        EXPECT_EQ(rows.dateTime(6), c.stamp.toDateTime());
+        QDate day;
+        QTime time;
+        EXPECT_EQ(rows.wallClock(6, day, time), !c.stamp.isNull());
+        if (!c.stamp.isNull()) {
+            EXPECT_EQ(WallClock::at(day, time), c.stamp.toDateTime());
+        }
+        EXPECT_EQ(rows.real(5), rs.value(row, 5).toDouble());
+        EXPECT_EQ(rows.real(5), c.hours.toDouble());
+        ++row;
+    }
+    EXPECT_FALSE(rows.failed()) << qPrintable(rows.error());
+    EXPECT_EQ(row, expected.size());
+}
+
+TEST_P(RowReaderTest, BindsTheValuesOfItsPlaceholders)
+{
+    // A "?" inside a quoted text is the text's own, not a placeholder.
+    RowReader rows;
+    QString error;
+    ASSERT_TRUE(rows.exec(SqlText("SELECT ID FROM ReadTrip WHERE Day >= ? AND Stamp < ? AND Amount > ? AND Note <> ? "
+                                  "AND Note <> 'x?' ORDER BY ID",
+                                  {QDate(2000, 1, 1), at(2026, 12, 31, 23, 59, 59), QVariant::fromValue(cents(-1)),
+                                   QStringLiteral("Conceição Ângela, nº 5 — Luanda")}),
+                          &error))
+        << qPrintable(error);
+    QList<qint64> ids;
+    while (rows.next())
+        ids << rows.integer(0);
+    EXPECT_FALSE(rows.failed());
+    EXPECT_EQ(ids, QList<qint64>{4});
+}
+
+TEST_P(RowReaderTest, SaysWhyAQueryFails)
+{
+    RowReader rows;
+    QString error;
+    EXPECT_FALSE(rows.exec("SELECT Missing FROM ReadTrip", &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("missing"), Qt::CaseInsensitive)) << qPrintable(error);
+    EXPECT_FALSE(rows.next());
+}
