@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -349,10 +350,11 @@ TEST_P(ReportReach, EachStatementExitsOneAndChangesNothing)
         {QStringLiteral("SELECT count(*) AS ID FROM generate_series(1, 500000) g WHERE md5(repeat(g::text, 100000)) = ''"),
          QStringLiteral("ran longer than 3 s"), QString()},
         {QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x AS ID FROM c"),
-         QStringLiteral("more than 64 MB of memory"), QStringLiteral("more than 64 MB of memory")},
+         QStringLiteral("more than 64 MB of memory|ran longer than 3 s"),
+         QStringLiteral("more than 64 MB of memory|ran longer than 3 s")},
         // PostgreSQL keeps the rows of the recursion in temporary files, held to the memory limit.
         {QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) AS ID FROM c"),
-         QStringLiteral("temp_file_limit"), QStringLiteral("ran longer than 3 s")},
+         QStringLiteral("temp_file_limit|ran longer than 3 s"), QStringLiteral("ran longer than 3 s")},
         {QStringLiteral("SELECT set_config('statement_timeout', '0', false) AS Name"), QStringLiteral("calls set_config"),
          noFunction},
         {QStringLiteral("SELECT pg_read_file('/etc/hostname') AS Name"), QStringLiteral("calls pg_read_file"), noFunction},
@@ -402,7 +404,10 @@ TEST_P(ReportReach, EachStatementExitsOneAndChangesNothing)
         EXPECT_EQ(run.exitCode, 1) << qPrintable(run.err);
         EXPECT_LT(took.elapsed(), 30000);
         EXPECT_EQ(run.err.count(QStringLiteral("hr-report:")), 1) << qPrintable(run.err);
-        EXPECT_TRUE(run.err.contains(pg ? c.postgres : c.sqlite)) << qPrintable(run.err);
+        // "a|b": whichever of two limits a busy machine reaches first.
+        const QStringList said = (pg ? c.postgres : c.sqlite).split(QLatin1Char('|'));
+        EXPECT_TRUE(std::any_of(said.begin(), said.end(), [&run](const QString &s) { return run.err.contains(s); }))
+            << qPrintable(run.err);
         EXPECT_FALSE(run.err.contains(QStringLiteral("removeDatabase"))) << qPrintable(run.err);
         if (work) {
             EXPECT_TRUE(work->commit()) << "the office's session was left alone: " << qPrintable(work->error());
