@@ -111,6 +111,21 @@ bool ensureReportReader(const QString &name, const QString &password, const Read
         for (const QString &s : grants)
             if (const Result r = exec(s); !r.ok)
                 return failWith(error, r.error);
+        // The operators' password hashes are no report's business: of the operators' table, every
+        // column but Pass.
+        const QString userTable = schema + QLatin1Char('.') + dialect().quote(QStringLiteral("User"));
+        const QString userColumns =
+            scalar(SqlText(QStringLiteral("SELECT string_agg(quote_ident(attname), ', ' ORDER BY attnum) FROM pg_attribute "
+                                          "WHERE attrelid = to_regclass(?) AND attnum > 0 AND NOT attisdropped "
+                                          "AND attname <> 'pass'"),
+                           {userTable}),
+                   &err)
+                .toString();
+        if (!userColumns.isEmpty())
+            for (const QString &s : {QStringLiteral("REVOKE SELECT ON %1 FROM %2").arg(userTable, role),
+                                     QStringLiteral("GRANT SELECT (%1) ON %2 TO %3").arg(userColumns, userTable, role)})
+                if (const Result r = exec(s); !r.ok)
+                    return failWith(error, r.error);
         return true;
     });
 }

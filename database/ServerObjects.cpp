@@ -72,8 +72,23 @@ bool SetSvrDat(QString *error, bool *busy)
     const QVariant behind = scalar(SqlText(QStringLiteral("SELECT COUNT(*)") + stale), &readError);
     if (readError.isEmpty() && behind.toInt() == 0)
         return true; // every row holds today already
-    const Result r = exec(QStringLiteral("UPDATE Config SET SvrDate = ") + dialect().currentDate() +
-                          QStringLiteral(" WHERE SvrDate IS NULL OR SvrDate <> ") + dialect().currentDate());
+    // A session that holds Config's row (another log-in's write, an administrator's open
+    // transaction) is waited for no longer than the busy timeout on either engine; the log-in then
+    // goes on with the server's date.
+    Result r;
+    QString txError;
+    const bool done = inTransaction(&txError, [&] {
+        if (const SqlText bound = dialect().boundLockWait(); !bound.text.isEmpty())
+            if (r = exec(bound); !r.ok)
+                return false;
+        r = exec(QStringLiteral("UPDATE Config SET SvrDate = ") + dialect().currentDate() +
+                 QStringLiteral(" WHERE SvrDate IS NULL OR SvrDate <> ") + dialect().currentDate());
+        return r.ok;
+    });
+    if (!done && r.ok) { // the transaction itself failed to begin or commit
+        r.ok = false;
+        r.error = txError;
+    }
     if (!r.ok && error)
         *error = r.error;
     if (!r.ok && busy)

@@ -31,14 +31,14 @@ QImage load(int employeeId, QString *error)
     return QImage::fromData(bytes);
 }
 
-bool store(int employeeId, const QByteArray &bitmap, QString *error)
+bool store(int employeeId, bool createdHere, const QByteArray &bitmap, EmpEdit::Refusal *refusal, QString *error)
 {
-    return EmpEdit::storePhoto(employeeId, bitmap, error);
+    return EmpEdit::storePhoto(employeeId, createdHere, bitmap, refusal, error);
 }
 
-bool clear(int employeeId, QString *error)
+bool clear(int employeeId, bool createdHere, EmpEdit::Refusal *refusal, QString *error)
 {
-    return store(employeeId, QByteArray(), error);
+    return store(employeeId, createdHere, QByteArray(), refusal, error);
 }
 
 } // namespace EmployeePhoto

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EmployeeEditorLogic.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -17,8 +19,9 @@ QByteArray toBitmap(const QImage &picture);
 
 // The stored photo of an employee; a null image when there is none (or it cannot be read).
 QImage load(int employeeId, QString *error = nullptr);
-// Writes the bytes into the employee's row (NULL for empty bytes), one bound statement.
-bool store(int employeeId, const QByteArray &bitmap, QString *error);
-bool clear(int employeeId, QString *error);
+// Writes the bytes into the employee's row (NULL for empty bytes) under the editor's rights
+// (EmpEdit::storePhoto): refusal set when the operator may not change him, error on a failure.
+bool store(int employeeId, bool createdHere, const QByteArray &bitmap, EmpEdit::Refusal *refusal, QString *error);
+bool clear(int employeeId, bool createdHere, EmpEdit::Refusal *refusal, QString *error);
 
 } // namespace EmployeePhoto

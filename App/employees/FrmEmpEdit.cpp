@@ -534,12 +534,16 @@ void FrmEmpEdit::CmdClearPic_Click()
 bool FrmEmpEdit::PhotoStep(int employeeId)
 {
     QString error;
+    EmpEdit::Refusal refusal;
+    const bool createdHere = m_createdId != 0 && employeeId == m_createdId;
     if (m_picture.isNull()) {
-        if (!EmployeePhoto::clear(employeeId, &error)) {
+        if (EmployeePhoto::clear(employeeId, createdHere, &refusal, &error))
+            return true;
+        if (refusal.refused())
+            MsgBox(refusal.text, refusal.icon);
+        else
             BasData::ShowSqlFailure(error);
-            return false;
-        }
-        return true;
+        return false;
     }
     // Pelmora stores a picture chosen from a file; a photo read from the database stays as it is.
     // Corlanth stores the shown picture after every save.
@@ -554,7 +558,11 @@ bool FrmEmpEdit::PhotoStep(int employeeId)
             MsgIcon::Information);
         return false;
     }
-    if (!EmployeePhoto::store(employeeId, bitmap, &error)) {
+    if (!EmployeePhoto::store(employeeId, createdHere, bitmap, &refusal, &error)) {
+        if (refusal.refused()) {
+            MsgBox(refusal.text, refusal.icon);
+            return false;
+        }
         Log::failure(QStringLiteral("employee editor"),
                      QStringLiteral("photo of %1 not stored: %2").arg(QString::number(employeeId), error));
         MsgBox(error, MsgIcon::Exclamation);

@@ -465,7 +465,8 @@ TEST_P(ReportReach, ObjectsOfTheOwnerAndFloodsAreStoppedUnderEitherLogin)
     EXPECT_EQ(asked("SELECT (has_table_privilege(?, 'month', 'SELECT') AND has_table_privilege($1, 'vwemp', 'SELECT') "
                     "AND NOT has_table_privilege($1, 'month', 'INSERT') AND NOT has_schema_privilege($1, 'public', "
                     "'CREATE') AND NOT has_database_privilege($1, current_database(), 'CREATE') AND NOT "
-                    "pg_has_role($1, current_user, 'MEMBER'))::text"),
+                    "pg_has_role($1, current_user, 'MEMBER') AND has_column_privilege($1, '\"user\"', 'name', 'SELECT') AND NOT "
+                    "has_column_privilege($1, '\"user\"', 'pass', 'SELECT'))::text"),
               QStringLiteral("true"));
     EXPECT_EQ(asked("SELECT array_to_string(rolconfig, ' ') LIKE '%temp_file_limit=16MB%' FROM pg_roles WHERE rolname = ?"),
               QStringLiteral("true"));

@@ -171,12 +171,13 @@ TEST_P(DataLayerTest, ASessionTheServerEndedIsOpenedAnewAtTheNextOperation)
 }
 
 // The log-in's work date is written once a day: while another writer holds SQLite's one write
-// lock, a log-in that finds today's date already there needs no lock at all, and the first one of
-// a day waits at most the busy time-out and says that it found the database busy.
+// lock (on PostgreSQL, Config's row), a log-in that finds today's date already there needs no lock
+// at all, and the first one of a day waits at most the busy time-out and says that it found the
+// database busy.
 TEST_P(DataLayerTest, TheWorkDateNeedsTheWriteLockOnlyOnceADay)
 {
-    if (engine() != Engine::SQLite)
-        GTEST_SKIP() << "only SQLite's write lock holds the whole database";
+    const char *hold =
+        engine() == Engine::SQLite ? "UPDATE Month SET Name = Name WHERE ID = 1" : "UPDATE Config SET RptPath = RptPath";
     DbTarget quick = m_target;
     quick.busyTimeoutMs = 300;
     closeAllConnections();
@@ -190,7 +191,7 @@ TEST_P(DataLayerTest, TheWorkDateNeedsTheWriteLockOnlyOnceADay)
         return QThread::create([&] {
             {
                 Transaction tx;
-                ASSERT_TRUE(exec("UPDATE Month SET Name = Name WHERE ID = 1").ok);
+                ASSERT_TRUE(exec(hold).ok);
                 stage = 1;
                 while (stage != 2)
                     QThread::msleep(5);

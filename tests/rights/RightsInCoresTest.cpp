@@ -4,6 +4,7 @@
 #include "AttendanceViewerLogic.h"
 #include "EditorFixture.h"
 #include "EmployeeActionsLogic.h"
+#include "EmployeeEditorLogic.h"
 #include "Family.h"
 #include "FamilyData.h"
 #include "FrmDespedidosViewer.h"
@@ -131,6 +132,15 @@ bool family(const FamilyData::Outcome &o, QString *error)
     return o.ok();
 }
 
+bool photo(int employeeId, bool createdHere, QString *error, const char *bytes = "BM-photo")
+{
+    EmpEdit::Refusal refusal;
+    const bool stored = EmpEdit::storePhoto(employeeId, createdHere, QByteArray(bytes), &refusal, error);
+    if (refusal.refused() && error)
+        *error = refusal.text;
+    return stored;
+}
+
 } // namespace
 
 TEST_P(RightsInCores, EveryGuardedWriteRefusesWithoutItsRightAndStoresNothing)
@@ -193,6 +203,12 @@ TEST_P(RightsInCores, EveryGuardedWriteRefusesWithoutItsRightAndStoresNothing)
          [&](QString *e) {
              return family(FamilyData::setFlag({312, false}, childId("RUTE"), FamilyData::Flag::Sick, true), e);
          }},
+        {"an employee's photo", needs(Right::EditEmployee),
+         [&](QString *e) { return photo(12, false, e); }},
+        {"the photo of the employee created here", needs(Right::CreateEmployee),
+         [&](QString *e) { return photo(12, true, e, "BM-created-here"); }},
+        {"a dismissed employee's photo", needs(Right::EditDismissedEmployee),
+         [&](QString *e) { return photo(312, false, e); }},
         {"a history entry", needs(Right::EmployeeHistory), [&](QString *e) { return History::addEntry(12, 6, Today, e) != 0; }},
         {"a history entry's type", needs(Right::EmployeeHistory),
          [&](QString *e) { return History::setEntryType(historyId(), 6, e); }},

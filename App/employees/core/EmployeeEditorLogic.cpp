@@ -380,13 +380,37 @@ QByteArray readPhoto(int employeeId, QString *error)
     return v.isNull() ? QByteArray() : v.toByteArray();
 }
 
-bool storePhoto(int employeeId, const QByteArray &bytes, QString *error)
+bool storePhoto(int employeeId, bool createdHere, const QByteArray &bytes, Refusal *refusal, QString *error)
 {
-    const QVariant value = bytes.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(bytes);
-    const Db::Result r = Db::exec(Db::SqlText(QStringLiteral("UPDATE Employee SET Img = ? WHERE ID = ?"), {value, employeeId}));
-    if (!r.ok && error)
-        *error = r.error;
-    return r.ok;
+    Refusal refused = editRefusal(createdHere, false); // the rights alone refuse before any read
+    QString why;
+    const bool done = !refused.refused() && Db::inTransaction(&why, [&] {
+        Db::Recordset employee;
+        const Db::Result locked = Db::queryForWrite(
+            QStringLiteral("Employee"), Db::SqlText(QStringLiteral("SELECT Despedido FROM Employee WHERE ID = ?"), {employeeId}),
+            employee);
+        if (!locked.ok) {
+            why = locked.busy ? BasData::EmployeeBusyText({employeeId}) : locked.error;
+            return false;
+        }
+        if (employee.isEmpty()) {
+            why = QStringLiteral("The employee %1 no longer exists.").arg(employeeId);
+            return false;
+        }
+        refused = editRefusal(createdHere, employee.value(0, 0).toInt() != 0);
+        if (refused.refused())
+            return false;
+        const QVariant value = bytes.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(bytes);
+        const Db::Result r = Db::exec(Db::SqlText(QStringLiteral("UPDATE Employee SET Img = ? WHERE ID = ?"), {value, employeeId}));
+        if (!r.ok)
+            why = r.error;
+        return r.ok;
+    });
+    if (refusal)
+        *refusal = refused;
+    if (!done && !refused.refused() && error)
+        *error = why.isEmpty() ? QStringLiteral("The photo was not stored.") : why;
+    return done;
 }
 
 } // namespace EmpEdit

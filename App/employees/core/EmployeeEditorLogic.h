@@ -140,7 +140,10 @@ SaveOutcome save(const Form &f, SaveContext &c, QString *error);
 // The employee's stored photo (Employee.Img): the bytes of its file, empty for none or when it
 // cannot be read (the reason in error).
 QByteArray readPhoto(int employeeId, QString *error);
-// Writes the bytes into the employee's row (NULL for empty bytes), one bound statement.
-bool storePhoto(int employeeId, const QByteArray &bytes, QString *error);
+// Writes the bytes into the employee's row (NULL for empty bytes) in a transaction of its own,
+// under the editor's rights (editRefusal: createdHere for the employee this editor created; the
+// employee's dismissal read under the write lock). False with refusal set when the operator may
+// not change him, with error set on any other failure; nothing is written then.
+bool storePhoto(int employeeId, bool createdHere, const QByteArray &bytes, Refusal *refusal, QString *error);
 
 } // namespace EmpEdit
