@@ -11,6 +11,7 @@ QString shown(const Db::Recordset &rs, const Db::SqlText &clause, Db::Numbers nu
     const QDate day = Db::toDate(rs.value(0, "Date"));
     const QDateTime at = ::Db :: toDateTime(rs.value(0, "At"));
     const Money paid = Money::fromDb(rs.value(0, "Paid"));
-    return QStringLiteral("Db::query(%1) using namespace Db;").arg(clause.text) + QChar('"') + day.toString() +
+    const char *raw = R"(Db::query("x"); namespace D = Db;)";
+    return QStringLiteral("Db::query(%1) using namespace Db;").arg(clause.text) + QChar('"') + raw + day.toString() +
            at.toString() + paid.toPlain() + QString::number(int(numbers)) + r.error;
 }
