@@ -2,7 +2,6 @@
 #include "BasData.h"
 #include "BasReportRun.h"
 #include "BasSecurity.h"
-#include "DismissalSimulation.h"
 #include "EmployeePrintoutsLogic.h"
 #include "FrmSelectDate_B.h"
 #include "Pickers.h"
@@ -75,11 +74,7 @@ void PrintDismissSamulationSummary()
     // The employees of the chosen branches who are not dismissed, within the operator's branches,
     // and their simulation, in one transaction; the simulation's table belongs to this
     // connection, on which the report reads it.
-    const auto simulate = [&](QString *error) {
-        QList<int> ids;
-        return EmployeePrintoutsLogic::simulatedEmployees(branches, ids, error) &&
-               Db::Procedures::UP_Do_Dismission_Simulation(ids, *date, error);
-    };
+    const auto simulate = [&](QString *error) { return EmployeePrintoutsLogic::simulateBranches(branches, *date, error); };
     if (!BasData::ExecuteProcedure(simulate, true)) {
         MsgBox(QStringLiteral("Não é possível gerar dados solicitados."), MsgIcon::Information);
         return;

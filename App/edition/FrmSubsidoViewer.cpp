@@ -4,7 +4,6 @@
 #include "FrmSubsidoEditor.h"
 #include "Money.h"
 #include "Prompter.h"
-#include "Subsidies.h"
 #include "SubsidoLogic.h"
 
 #include <QHBoxLayout>
@@ -138,7 +137,7 @@ void FrmSubsidoViewer::DeleteSelected()
     if (MsgBox(QStringLiteral("Apagar este linha ?"), MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
     const int id = item->data(0, IdRole).toInt();
-    if (!BasData::ExecuteProcedure([id](QString *error) { return Db::Procedures::UP_Delete_Subsido(id, error); }, false)) {
+    if (!BasData::ExecuteProcedure([id](QString *error) { return SubsidoLogic::remove(id, error); }, false)) {
         MsgBox(QStringLiteral("Operacao falhou."), MsgIcon::Exclamation);
         return;
     }

@@ -4,7 +4,6 @@
 #include "BasSecurity.h"
 #include "Clock.h"
 #include "Db.h"
-#include "DismissalSimulation.h"
 #include "Edition.h"
 #include "EmployeeActionsLogic.h"
 #include "EmployeeListLogic.h"
@@ -170,7 +169,7 @@ void EmployeeActions::ObjCategory_SaveComplete(int NewID, bool)
 {
     const int row = rowOf(m_categoryEmployee);
     Db::Recordset rs;
-    if (row >= 0 && Db::query(rowQuery(m_categoryEmployee), rs))
+    if (row >= 0 && readRow(m_categoryEmployee, rs))
         m_list.model()->refreshRow(row, rs);
     BasReport::RunReport(QStringLiteral("Nota de categoria.fr4"), EmployeeActionsLogic::categoryNoteReport(NewID));
 }
@@ -317,7 +316,7 @@ void EmployeeActions::Do_Dismiss_Samulation()
         WaitCursor wait;
         // The scratch table belongs to this connection; the report reads it on the same one.
         ok = BasData::ExecuteProcedure(
-            [&](QString *error) { return Db::Procedures::UP_Do_Dismission_Simulation(ids, BasMain::WorkDate, error); }, true);
+            [&](QString *error) { return EmployeeActionsLogic::simulateDismissal(ids, BasMain::WorkDate, error); }, true);
     }
     if (!ok) {
         MsgBox(QStringLiteral("Can not generate requested data."), MsgIcon::Information);

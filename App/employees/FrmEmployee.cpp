@@ -301,7 +301,7 @@ void FrmEmployee::ObjEdit_SaveComplete(int ID, bool IsNew)
     Db::Recordset rs;
     QString error;
     // Every failure is only written down: the row stays as it was.
-    if (!Db::query(rowQuery(ID), rs, &error)) {
+    if (!readRow(ID, rs, &error)) {
         Log::failure(QStringLiteral("employee list"),
                      QStringLiteral("row %1 not read again: %2").arg(QString::number(ID), error));
         return;

@@ -84,7 +84,7 @@ bool ChangeCategoryDialog::load(int EmployeeID)
     CboCategory->clear();
     Db::Recordset categories;
     QString error;
-    if (!Db::query(Lifecycle::categoriesQuery(), categories, &error, Db::Numbers::Exact)) {
+    if (!Lifecycle::readCategories(categories, &error)) {
         MsgBox(error, MsgIcon::Critical);
         return false;
     }
@@ -94,7 +94,7 @@ bool ChangeCategoryDialog::load(int EmployeeID)
     CboCategory->setCurrentIndex(-1);
 
     Db::Recordset emp;
-    if (!Db::query(Lifecycle::categoryEmployeeQuery(EmployeeID), emp, &error) || emp.isEmpty()) {
+    if (!Lifecycle::readCategoryEmployee(EmployeeID, emp, &error) || emp.isEmpty()) {
         if (!error.isEmpty())
             MsgBox(error, MsgIcon::Critical);
         MsgBox(chooseText({.pelmora = "Please try again.", .corlanth = "Por favor, tente novamente."}), MsgIcon::Critical);

@@ -3,9 +3,7 @@
 #include "BasGlobals.h"
 #include "BasReportRun.h"
 #include "BasSecurity.h"
-#include "Db.h"
 #include "DespedirDialog.h"
-#include "DismissedData.h"
 #include "Edition.h"
 #include "EmployeeDialogs.h"
 #include "FrmSelectEmp.h"
@@ -163,7 +161,7 @@ void FrmDespedidosViewer::PrintData()
     if (branches.isEmpty())
         return;
     QString error;
-    if (!Db::Procedures::UP_Fill_Dismissed_Data(branches, from, to, &error)) {
+    if (!Lifecycle::fillDismissedList(branches, from, to, &error)) {
         MsgBox(
             chooseText({.pelmora = "Can not generate requested data.", .corlanth = "Não é possível gerar dados solicitados.."}),
             MsgIcon::Information);

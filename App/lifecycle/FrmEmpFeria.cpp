@@ -80,7 +80,7 @@ void FrmEmpFeria::load(const QString &EmpName)
     LV->clear();
     Db::Recordset rs;
     QString error;
-    if (!Db::query(Leave::employeeLeavesQuery(m_employeeId), rs, &error)) {
+    if (!Leave::readEmployeeLeaves(m_employeeId, rs, &error)) {
         MsgBox(error, MsgIcon::Critical);
         return;
     }

@@ -142,7 +142,7 @@ void FrmEmpHistory::load(int EmployeeID, const QString &EmpName)
     CboType->clear();
     Db::Recordset types;
     QString error;
-    if (!Db::query(History::typesQuery(), types, &error))
+    if (!History::readTypes(types, &error))
         MsgBox(error, MsgIcon::Critical);
     for (int r = 0; r < types.rowCount(); ++r)
         CboType->addItem(types.value(r, QStringLiteral("Name")).toString(), types.value(r, QStringLiteral("ID")));
@@ -182,7 +182,7 @@ void FrmEmpHistory::showEntry(QTreeWidgetItem *item)
     if (!item)
         return;
     Db::Recordset rs;
-    if (Db::query(History::noteQuery(item->data(0, Qt::UserRole).toInt()), rs) && !rs.isEmpty())
+    if (History::readNote(item->data(0, Qt::UserRole).toInt(), rs) && !rs.isEmpty())
         TXT->setPlainText(rs.value(0, QStringLiteral("Note")).toString());
     CboType->setCurrentIndex(CboType->findText(item->text(1)));
 }

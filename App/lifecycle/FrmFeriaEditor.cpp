@@ -126,7 +126,7 @@ void FrmFeriaEditor::fill(const QString &EmpName)
     CboType->clear();
     Db::Recordset types;
     QString error;
-    if (!Db::query(Leave::typesQuery(), types, &error))
+    if (!Leave::readTypes(types, &error))
         MsgBox(error, MsgIcon::Critical);
     for (int r = 0; r < types.rowCount(); ++r)
         CboType->addItem(types.value(r, QStringLiteral("Name")).toString(), types.value(r, QStringLiteral("ID")));
@@ -144,7 +144,7 @@ void FrmFeriaEditor::fill(const QString &EmpName)
         return;
     }
     Db::Recordset rs;
-    if (!Db::query(Leave::leaveQuery(m_feriaId), rs, &error)) {
+    if (!Leave::readLeave(m_feriaId, rs, &error)) {
         MsgBox(error, MsgIcon::Critical);
         return;
     }

@@ -111,8 +111,7 @@ QList<int> FrmRptSalary::TickedIDs(const QTreeWidget *list)
 
 QString FrmRptSalary::SelectedBranches() const
 {
-    const QList<int> ids = TickedIDs(LvPonto);
-    return ids.isEmpty() ? QString() : Db::intList(ids);
+    return SalaryExport::branchesText(TickedIDs(LvPonto));
 }
 
 FrmRptSalary::FrmRptSalary(QWidget *parent) : QDialog(parent)
@@ -347,7 +346,7 @@ void FrmRptSalary::GenerateSalaryFor(const QList<int> &employees)
         [&](QString *error) {
             if (runner())
                 return runner()(employees, month, year, error);
-            Db::Procedures::SalaryRunOptions options;
+            SalaryRun::Options options;
             options.userId = BasSecurity::CurrentUserID;
             options.generatedAt = appClock().now();
             return SalaryRun::run(employees, month, year, options, error);

@@ -12,7 +12,6 @@
 #include "FrameRequests.h"
 #include "Pickers.h"
 #include "Prompter.h"
-#include "ServerObjects.h"
 #include "ShellCommands.h"
 #include "TextChoice.h"
 #include "TypedNumber.h"
@@ -193,23 +192,17 @@ void EmploymentTrend(int option)
     const QString failed = QStringLiteral("Report Failed.");
     // TblTmp belongs to this connection: filled and printed in one transaction, never seen by
     // another operator's run.
-    Db::Transaction tx;
-    if (!tx.isActive()) {
-        BasData::ShowSqlFailure(tx.error());
-        MsgBox(failed, MsgIcon::Exclamation);
-        return;
-    }
     QString error;
-    if (!AdminLogic::fillEmploymentTrend(option, from, to, &error)) {
+    const auto print = [&] {
+        BasReport::RunReport(QStringLiteral("Employment Trend.fr3"), AdminLogic::employmentTrendReport(),
+                             {{QStringLiteral("PeriodFrom"), from}, {QStringLiteral("PeriodTo"), to}});
+    };
+    if (!AdminLogic::printEmploymentTrend(option, from, to, print, &error)) {
         logFailure("employment trend", error);
         BasData::ShowSqlFailure(error);
         MsgBox(failed, MsgIcon::Exclamation);
         return;
     }
-    BasReport::RunReport(QStringLiteral("Employment Trend.fr3"), AdminLogic::employmentTrendReport(),
-                         {{QStringLiteral("PeriodFrom"), from}, {QStringLiteral("PeriodTo"), to}});
-    if (!tx.commit())
-        logFailure("employment trend", tx.error());
 }
 
 void HelpTopics()

@@ -1,9 +1,9 @@
 // BasReport::ExportReport: a template filled with the rows of a statement, written as an Excel
 // workbook.
 #include "BasData.h"
+#include "BasReport.h"
 #include "BasReportRun.h"
 #include "Clock.h"
-#include "Db.h"
 #include "FailureLog.h"
 #include "Progress.h"
 #include "Prompter.h"
@@ -35,7 +35,7 @@ bool ExportReport(const QString &templ, const Db::SqlText &sql, const QString &f
         return failed(3, QStringLiteral("The template \"%1\" has no data component \"%2\".").arg(templ, component));
     if (!sql.text.isEmpty()) {
         Db::Recordset rows;
-        if (!Db::query(sql, rows, &error))
+        if (!ReadExportRows(sql, rows, &error))
             return failed(4, error);
         report.setData(component, Reports::DataSet{rows.fields(), rows.rows()});
     }

@@ -148,7 +148,7 @@ void ChildListWindow::LoadList()
     Db::Recordset rs;
     QString error;
     // The source is the window's own view name; the clause carries its values bound.
-    if (!Db::query(ListFilters::ListQuery(m_source, m_filter), rs, &error)) {
+    if (!ListFilters::ReadList(m_source, m_filter, rs, &error)) {
         m_model->clear();
         MsgBox(error, MsgIcon::Critical);
         FrmMain::ShowListedCount(0);

@@ -1,7 +1,6 @@
 #include "FrmChangePassword.h"
 #include "BasSecurity.h"
 #include "PasswordBoxes.h"
-#include "Passwords.h"
 #include "Prompter.h"
 #include "TextChoice.h"
 
@@ -104,10 +103,10 @@ void FrmChangePassword::TxtNew_Edited(const QString &text)
 
 void FrmChangePassword::CmdOK_Click()
 {
-    if (!Db::Passwords::longEnough(TxtNew->text())) {
+    if (!BasSecurity::PasswordLongEnough(TxtNew->text())) {
         MsgBox(chooseText({.pelmora = "Please insert a valid password.\nThe min password lenght can be %1 digits.",
                            .corlanth = "Por favor, insira uma senha válida.\nO comprimento min senha pode ter %1 dígitos."})
-                   .arg(Db::Passwords::MinLength),
+                   .arg(BasSecurity::PasswordMinLength()),
                MsgIcon::Information);
         TxtNew->clear();
         TxtNew->setFocus();

@@ -6,7 +6,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// The operator changes his own password: a new password of at least Db::Passwords::MinLength
+// The operator changes his own password: a new password of at least BasSecurity::PasswordMinLength()
 // characters (at most 15), typed twice. BasSecurity::ChangePassword stores only its hash.
 class FrmChangePassword : public QDialog {
     Q_OBJECT

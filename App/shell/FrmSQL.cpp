@@ -1,6 +1,5 @@
 #include "FrmSQL.h"
 #include "BasSecurity.h"
-#include "Db.h"
 #include "Edition.h"
 #include "FailureLog.h"
 #include "FrameRequests.h"
@@ -13,7 +12,6 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTableView>
@@ -98,26 +96,13 @@ bool FrmSQL::Run()
     const QStringList statements = SqlScript::split(text);
     if (statements.isEmpty())
         return true;
-    QString error;
-    QSqlDatabase db = Db::connection(&error);
+    // The grid lets go of an earlier run's rows before the statements run.
     m_model->clear();
-    if (!db.isOpen()) {
+    QString error;
+    std::optional<QSqlQuery> shown;
+    if (!SqlScript::run(statements, shown, &error)) {
         MsgBox(error, MsgIcon::Critical);
         return false;
-    }
-    std::optional<QSqlQuery> shown;
-    for (const QString &statement : statements) {
-        QSqlQuery q(db);
-        if (!q.exec(statement)) {
-            const QString why = q.lastError().text();
-            Log::failure(QStringLiteral("direct data access"), why);
-            shown.reset();
-            m_model->clear();
-            MsgBox(why, MsgIcon::Critical);
-            return false;
-        }
-        if (q.isSelect())
-            shown.emplace(std::move(q));
     }
     if (shown) {
         m_model->setQuery(std::move(*shown));

@@ -1,4 +1,5 @@
 #include "Program.h"
+#include "BasData.h"
 #include "BasLanguage.h"
 #include "BasSecurity.h"
 #include "CaptionFit.h"
@@ -9,7 +10,6 @@
 #include "QtPrompter.h"
 #include "QtTranslations.h"
 #include "ScreenFit.h"
-#include "ServerObjects.h"
 #include "TextGuard.h"
 #include "WheelGuard.h"
 
@@ -19,7 +19,7 @@ int RunProgram(int argc, char **argv, Edition e)
 {
     // Freed memory stays with the process from one printed page to the next (PrintMemory.h).
     Reports::keepMemoryBetweenPages();
-    Db::ServerObjects::install();
+    BasData::InstallServerObjects();
     setEdition(e);
     QApplication app(argc, argv);
     // What is written to files never follows the office's locale: LC_NUMERIC stays "C" (NumericLocale.h).

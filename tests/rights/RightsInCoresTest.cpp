@@ -280,6 +280,8 @@ TEST_P(RightsInCores, EveryGuardedWriteRefusesWithoutItsRightAndStoresNothing)
         {"a subsidy added", needs(SubsidoLogic::SubsidyRight), [&](QString *e) { return SubsidoLogic::save(0, subsidy, e); }},
         {"a subsidy changed", needs(SubsidoLogic::SubsidyRight),
          [&](QString *e) { return SubsidoLogic::save(subsidyId(), subsidy, e); }},
+        {"a subsidy deleted", needs(SubsidoLogic::SubsidyRight),
+         [&](QString *e) { return SubsidoLogic::remove(subsidyId(), e); }},
         {"the salary run", needs(Right::FinanceReports),
          [&](QString *e) {
              return SalaryRun::run({12, 112}, 6, 2024, runOptions, e);

@@ -176,6 +176,12 @@ TEST_P(SqlWindowTest, EveryOperatorButUserOneIsRefused)
         w.TXT->setPlainText(QStringLiteral("UPDATE Ponto SET Name = 'X'"));
         pressF5();
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ponto WHERE Name = 'X'")), 0);
+        // Nor does the operation behind it, whoever calls it.
+        std::optional<QSqlQuery> shown;
+        QString error;
+        EXPECT_FALSE(SqlScript::run({QStringLiteral("UPDATE Ponto SET Name = 'X'")}, shown, &error));
+        EXPECT_EQ(error, QStringLiteral("Permission denied"));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ponto WHERE Name = 'X'")), 0);
     }
     delete &FrmSQL::shared();
     loginAs(1, true, {});

@@ -1,6 +1,7 @@
 #include "EmployeePrintoutsLogic.h"
 #include "Db.h"
 #include "Dialect.h"
+#include "DismissalSimulation.h"
 #include "ListFilters.h"
 
 namespace EmployeePrintoutsLogic {
@@ -17,6 +18,9 @@ BasReport::ReportQuery declarationReport(const QList<int> &employees)
             Db::SqlText(QStringLiteral(" WHERE ID IN ") + Db::intList(employees))};
 }
 
+namespace {
+
+// The employees the summary simulates, by number.
 bool simulatedEmployees(const QList<int> &branches, QList<int> &employees, QString *error)
 {
     Db::Recordset rs;
@@ -30,6 +34,14 @@ bool simulatedEmployees(const QList<int> &branches, QList<int> &employees, QStri
     for (int r = 0; r < rs.rowCount(); ++r)
         employees << rs.value(r, 0).toInt();
     return true;
+}
+
+} // namespace
+
+bool simulateBranches(const QList<int> &branches, const QDate &date, QString *error)
+{
+    QList<int> employees;
+    return simulatedEmployees(branches, employees, error) && Db::Procedures::UP_Do_Dismission_Simulation(employees, date, error);
 }
 
 BasReport::ReportQuery simulationSummaryReport()

@@ -3,6 +3,7 @@
 #include "Db.h"
 #include "Dialect.h"
 #include "ListFilters.h"
+#include "Subsidies.h"
 #include "SubsidyProposal.h"
 #include "TypedNumber.h"
 
@@ -77,6 +78,13 @@ bool save(int recordId, const Form &form, QString *error)
         return false;
     }
     return true;
+}
+
+bool remove(int recordId, QString *error)
+{
+    if (!BasSecurity::requireRight(SubsidyRight, error, QStringLiteral("subsidies")))
+        return false;
+    return Db::Procedures::UP_Delete_Subsido(recordId, error);
 }
 
 Db::SqlText listQuery()

@@ -69,6 +69,11 @@ inline constexpr Right SubsidyRight = Right::EmployeeFilter;
 // row (a row that is gone is an error). Needs SubsidyRight, whoever calls: without it nothing is
 // written and error takes the permission text. False with the reason in error.
 bool save(int recordId, const Form &form, QString *error);
+// Deletes the subsidy with that number (Db::Procedures::UP_Delete_Subsido; a number without a row
+// deletes nothing and succeeds), inside the caller's transaction, if any. Needs SubsidyRight like
+// the save: without it nothing is deleted and error takes the permission text. False with the
+// reason in error.
+bool remove(int recordId, QString *error);
 
 // The list's rows: the subsidies of employees of the logged-in operator's branches.
 Db::SqlText listQuery();

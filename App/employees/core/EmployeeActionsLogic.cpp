@@ -3,6 +3,7 @@
 #include "BasMain.h"
 #include "BasSecurity.h"
 #include "Db.h"
+#include "DismissalSimulation.h"
 #include "ListFilters.h"
 
 #include <QHash>
@@ -153,6 +154,11 @@ BasReport::ReportQuery dismissalSimulationReport()
 {
     return {QStringLiteral(" select * "), QStringLiteral(" Tmp_Dismission_Simulation "),
             Db::SqlText(QStringLiteral(" ORDER BY Ponto, Name, Pass"))};
+}
+
+bool simulateDismissal(const QList<int> &employees, const QDate &date, QString *error)
+{
+    return Db::Procedures::UP_Do_Dismission_Simulation(employees, date, error);
 }
 
 } // namespace EmployeeActionsLogic

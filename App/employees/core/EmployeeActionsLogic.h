@@ -60,5 +60,9 @@ bool moveToGroup(const QList<int> &employees, int groupId, QString *error);
 BasReport::ReportQuery categoryNoteReport(int changeId);
 BasReport::ReportQuery transferNotesReport(const QList<int> &transferIds);
 BasReport::ReportQuery dismissalSimulationReport();
+// Refills this connection's dismissal simulation, for dismissalSimulationReport, with the
+// employees' costs of a dismissal on date (Db::Procedures::UP_Do_Dismission_Simulation), inside
+// the caller's transaction (or one of its own). False with the reason in error.
+bool simulateDismissal(const QList<int> &employees, const QDate &date, QString *error);
 
 } // namespace EmployeeActionsLogic

@@ -60,9 +60,9 @@ Db::SqlText listQuery(const Db::SqlText &filter, const QString &order)
     return sql;
 }
 
-Db::SqlText rowQuery(int employeeId)
+bool readRow(int employeeId, Db::Recordset &rs, QString *error)
 {
-    return listQuery(Db::SqlText(QStringLiteral(" WHERE ID = ?"), {employeeId}), QStringLiteral("ID"));
+    return Db::query(listQuery(Db::SqlText(QStringLiteral(" WHERE ID = ?"), {employeeId}), QStringLiteral("ID")), rs, error);
 }
 
 Db::SqlText pickerQuery(const QString &text)

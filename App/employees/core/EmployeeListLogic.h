@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Edition.h"
+#include "Recordset.h"
 #include "Rights.h"
 #include "SqlText.h"
 
@@ -47,8 +48,9 @@ Db::SqlText listQuery(const Db::SqlText &filter, const QString &order);
 // with " DESC " or " ASC ". No value for a header without a tag. Only the tags of the fixed
 // column list can come out of here.
 std::optional<QString> serverOrder(int column, bool descending);
-// One employee's row of the list, as listQuery reads it.
-Db::SqlText rowQuery(int employeeId);
+// One employee's row of the list, read as listQuery reads it (no row for a number without an
+// employee). False with the engine's text in error when it cannot be read.
+bool readRow(int employeeId, Db::Recordset &rs, QString *error = nullptr);
 
 // The employee picker's query: ID, Name and Ponto of VwEmp whose name holds the text anywhere,
 // whatever its case, ordered by name. The text is bound, never part of the SQL.

@@ -67,14 +67,14 @@ bool setEntryNote(int entryId, const QString &note, QString *error)
     return r.ok || fail(error, r.error);
 }
 
-Db::SqlText typesQuery()
+bool readTypes(Db::Recordset &rs, QString *error)
 {
-    return Db::SqlText(QStringLiteral("SELECT ID, Name FROM HistoryType ORDER BY ID"));
+    return Db::query(Db::SqlText(QStringLiteral("SELECT ID, Name FROM HistoryType ORDER BY ID")), rs, error);
 }
 
-Db::SqlText noteQuery(int entryId)
+bool readNote(int entryId, Db::Recordset &rs, QString *error)
 {
-    return Db::SqlText(QStringLiteral("SELECT Note FROM EmployeeHistory WHERE ID = ?"), {entryId});
+    return Db::query(Db::SqlText(QStringLiteral("SELECT Note FROM EmployeeHistory WHERE ID = ?"), {entryId}), rs, error);
 }
 
 BasReport::ReportQuery transferPeriod(const QDate &from, const QDate &to)

@@ -33,9 +33,10 @@ int addEntry(int employeeId, int typeId, const QDate &date, QString *error);
 bool setEntryType(int entryId, int typeId, QString *error);
 bool setEntryNote(int entryId, const QString &note, QString *error);
 
-// The history dialog's list of types (ID, Name) in ID order, and one entry's Note.
-Db::SqlText typesQuery();
-Db::SqlText noteQuery(int entryId);
+// The history dialog's list of types (ID, Name) in ID order, and one entry's Note (no row when it
+// is gone). False with the engine's text in error when the rows cannot be read.
+bool readTypes(Db::Recordset &rs, QString *error);
+bool readNote(int entryId, Db::Recordset &rs, QString *error = nullptr);
 
 // The transfers printout of a period: the select list carrying the period as FromDate and ToDate
 // and the condition (the transfers from the first day through the whole of the last, of the

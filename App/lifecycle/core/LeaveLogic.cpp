@@ -113,19 +113,20 @@ int save(const Record &leave, bool isNew, const QDate &workDate, QString *error)
     return saved ? id : 0;
 }
 
-Db::SqlText typesQuery()
+bool readTypes(Db::Recordset &rs, QString *error)
 {
-    return Db::SqlText(QStringLiteral("SELECT ID, Name FROM FeriaType ORDER BY ID"));
+    return Db::query(Db::SqlText(QStringLiteral("SELECT ID, Name FROM FeriaType ORDER BY ID")), rs, error);
 }
 
-Db::SqlText employeeLeavesQuery(int employeeId)
+bool readEmployeeLeaves(int employeeId, Db::Recordset &rs, QString *error)
 {
-    return Db::SqlText(QStringLiteral("SELECT * FROM VwFerias WHERE EmployeeID = ? ORDER BY ID"), {employeeId});
+    return Db::query(Db::SqlText(QStringLiteral("SELECT * FROM VwFerias WHERE EmployeeID = ? ORDER BY ID"), {employeeId}), rs,
+                     error);
 }
 
-Db::SqlText leaveQuery(int feriaId)
+bool readLeave(int feriaId, Db::Recordset &rs, QString *error)
 {
-    return Db::SqlText(QStringLiteral("SELECT * FROM VwFerias WHERE ID = ?"), {feriaId});
+    return Db::query(Db::SqlText(QStringLiteral("SELECT * FROM VwFerias WHERE ID = ?"), {feriaId}), rs, error);
 }
 
 BasReport::ReportQuery documentReport(int feriaId)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BasReport.h"
+#include "Recordset.h"
 #include "SqlText.h"
 
 #include <QDateTime>
@@ -26,10 +27,11 @@ QString templateFor(int feriaTypeId);
 // (WallClock::shownDateTime).
 QString dateTimeText(const QDateTime &when);
 
-// The leave types (ID, Name) in ID order; an employee's leaves (VwFerias) in ID order; one leave.
-Db::SqlText typesQuery();
-Db::SqlText employeeLeavesQuery(int employeeId);
-Db::SqlText leaveQuery(int feriaId);
+// The leave types (ID, Name) in ID order; an employee's leaves (VwFerias) in ID order; one leave
+// (no row when it is gone). False with the engine's text in error when the rows cannot be read.
+bool readTypes(Db::Recordset &rs, QString *error);
+bool readEmployeeLeaves(int employeeId, Db::Recordset &rs, QString *error);
+bool readLeave(int feriaId, Db::Recordset &rs, QString *error);
 // The document of one leave: its VwFerias row.
 BasReport::ReportQuery documentReport(int feriaId);
 

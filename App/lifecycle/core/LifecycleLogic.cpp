@@ -5,6 +5,7 @@
 #include "BasMain.h"
 #include "BasSecurity.h"
 #include "Db.h"
+#include "DismissedData.h"
 #include "Money.h"
 #include "TextChoice.h"
 
@@ -231,14 +232,20 @@ BasReport::ReportQuery dismissedListReport()
     return {QStringLiteral(" select * "), QStringLiteral(" Tmp_Demitidos_Data "), {}};
 }
 
-Db::SqlText categoriesQuery()
+bool fillDismissedList(const QList<int> &branches, const QDate &from, const QDate &to, QString *error)
 {
-    return Db::SqlText(QStringLiteral("SELECT ID, Name, BaseSalary FROM Category ORDER BY Name"));
+    return Db::Procedures::UP_Fill_Dismissed_Data(branches, from, to, error);
 }
 
-Db::SqlText categoryEmployeeQuery(int employeeId)
+bool readCategories(Db::Recordset &rs, QString *error)
 {
-    return Db::SqlText(QStringLiteral("SELECT ID, Name, Category FROM VwEmp WHERE ID = ?"), {employeeId});
+    return Db::query(Db::SqlText(QStringLiteral("SELECT ID, Name, BaseSalary FROM Category ORDER BY Name")), rs, error,
+                     Db::Numbers::Exact);
+}
+
+bool readCategoryEmployee(int employeeId, Db::Recordset &rs, QString *error)
+{
+    return Db::query(Db::SqlText(QStringLiteral("SELECT ID, Name, Category FROM VwEmp WHERE ID = ?"), {employeeId}), rs, error);
 }
 
 } // namespace Lifecycle

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "BasReport.h"
+#include "Recordset.h"
 #include "SqlText.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -42,6 +44,10 @@ bool loadDismissal(int recordId, Dismissal &d, QString *error);
 // Tmp_Demitidos_Data as UP_Fill_Dismissed_Data left it.
 BasReport::ReportQuery dismissalNoteReport(int recordId);
 BasReport::ReportQuery dismissedListReport();
+// Fills this connection's Tmp_Demitidos_Data for dismissedListReport with the dismissals of the
+// branches dated from `from` to `to`, both included (Db::Procedures::UP_Fill_Dismissed_Data).
+// False with the reason in error.
+bool fillDismissedList(const QList<int> &branches, const QDate &from, const QDate &to, QString *error);
 
 // "Despedir o funcionario:" and the law, the note and who ordered it, each on its own line.
 QString dismissalHistoryNote(const Dismissal &d);
@@ -66,10 +72,11 @@ bool sendBack(int employeeId, const QString &ownerName, QString *error);
 // salary in its shortest plain form ("185000.5", "2000"; "0" for none).
 QString categoryItemText(const QString &name, const QVariant &baseSalary);
 
-// The destination categories (ID, Name, BaseSalary) by name; the employee as the dialog shows him
-// (ID, Name, Category of VwEmp).
-Db::SqlText categoriesQuery();
-Db::SqlText categoryEmployeeQuery(int employeeId);
+// The destination categories (ID, Name, BaseSalary; money exact) by name; the employee as the
+// dialog shows him (ID, Name, Category of VwEmp; no row for a number without an employee). False
+// with the engine's text in error when the rows cannot be read.
+bool readCategories(Db::Recordset &rs, QString *error);
+bool readCategoryEmployee(int employeeId, Db::Recordset &rs, QString *error);
 
 // One category change, as the dialog asks for it. The branch and the category it starts from are
 // not part of it: the save reads the employee's as they stand when it runs.

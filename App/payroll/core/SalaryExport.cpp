@@ -6,6 +6,11 @@
 
 namespace SalaryExport {
 
+QString branchesText(const QList<int> &branches)
+{
+    return branches.isEmpty() ? QString() : Db::intList(branches);
+}
+
 Db::SqlText statement(const QList<int> &branches, int month, int year)
 {
     return Db::SqlText(QStringLiteral("SELECT * FROM VwSalary WHERE PontoID IN ") + Db::intList(branches) +

@@ -13,6 +13,9 @@ namespace SalaryExport {
 
 inline constexpr char ExcelTemplate[] = "Salary_To_Excel.fr3";
 
+// The ticked branches as the export names them: "(3,5)" in list order; empty for none.
+QString branchesText(const QList<int> &branches);
+
 // Every column of VwSalary for the branches (numbers), month and year (bound), by branch and name.
 Db::SqlText statement(const QList<int> &branches, int month, int year);
 

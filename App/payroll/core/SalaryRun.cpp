@@ -3,7 +3,7 @@
 
 namespace SalaryRun {
 
-bool run(const QList<int> &employees, int month, int year, const Db::Procedures::SalaryRunOptions &options, QString *error)
+bool run(const QList<int> &employees, int month, int year, const Options &options, QString *error)
 {
     if (!BasSecurity::requireRight(Right::FinanceReports, error, QStringLiteral("salary run")))
         return false;

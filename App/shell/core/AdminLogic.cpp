@@ -2,6 +2,7 @@
 #include "BasSecurity.h"
 #include "Db.h"
 #include "Edition.h"
+#include "FailureLog.h"
 #include "ServerObjects.h"
 #include "TypedNumber.h"
 #include "WallClock.h"
@@ -126,6 +127,21 @@ bool fillEmploymentTrend(int option, const QDate &from, const QDate &to, QString
 BasReport::ReportQuery employmentTrendReport()
 {
     return {QStringLiteral("SELECT * "), QStringLiteral("TblTmp"), {}};
+}
+
+bool printEmploymentTrend(int option, const QDate &from, const QDate &to, const std::function<void()> &print, QString *error)
+{
+    Db::Transaction tx;
+    if (!tx.isActive()) {
+        *error = tx.error();
+        return false;
+    }
+    if (!fillEmploymentTrend(option, from, to, error))
+        return false;
+    print();
+    if (!tx.commit())
+        Log::failure(QStringLiteral("main window"), QStringLiteral("employment trend: ") + tx.error());
+    return true;
 }
 
 } // namespace AdminLogic

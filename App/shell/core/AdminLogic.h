@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 
 // The decisions of the main window's administrative commands that need no window.
 namespace AdminLogic {
@@ -55,5 +56,12 @@ bool fillEmploymentTrend(int option, const QDate &from, const QDate &to, QString
 // The trend's printout: every row of TblTmp as fillEmploymentTrend left it, on the same
 // connection and in the same transaction.
 BasReport::ReportQuery employmentTrendReport();
+
+// The trend of a period printed: fills TblTmp (fillEmploymentTrend) and runs print over it, in one
+// transaction, so that another operator's run never sees these rows. False with the reason in
+// error when the transaction cannot begin or the rows cannot be made: print does not run and
+// nothing is kept. A commit that fails after print ran is written to the failure log (the rows
+// were this connection's alone and are printed already).
+bool printEmploymentTrend(int option, const QDate &from, const QDate &to, const std::function<void()> &print, QString *error);
 
 } // namespace AdminLogic

@@ -36,6 +36,11 @@ void ShowSqlFailure(const QString &error)
     MsgBox(generalErrorText(), MsgIcon::None, MsgButtons::Ok);
 }
 
+void InstallServerObjects()
+{
+    Db::ServerObjects::install();
+}
+
 bool SetConnection(const QString &server, const QString &catalog)
 {
     Db::DbTarget target = Db::DbTarget::fromServerCatalog(

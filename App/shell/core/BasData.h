@@ -17,6 +17,10 @@ using Db::SqlText;
 // operator here, in the system's own texts, and written to standard error.
 namespace BasData {
 
+// Makes the database's own functions known to every connection the program opens
+// (Db::ServerObjects::install). Each program calls it at its start, before its first connection.
+void InstallServerObjects();
+
 // Connects to the catalog on the server of a server-list entry, runs SetSvrDat and reads the
 // work date and the report folder. False after a failure has been shown (critical icon): the
 // login then ends the program.

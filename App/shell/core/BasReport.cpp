@@ -101,6 +101,11 @@ bool SelectReportRows(const QString &templ, const QString &selectList, const QSt
     return true;
 }
 
+bool ReadExportRows(const Db::SqlText &sql, Db::Recordset &rows, QString *error)
+{
+    return Db::query(sql, rows, error);
+}
+
 bool UploadReport(const QString &filePath, const QString &fileName)
 {
     if (isCorlanth()) {

@@ -40,6 +40,10 @@ struct ReportQuery {
 bool SelectReportRows(const QString &templ, const QString &selectList, const QString &source, const Db::SqlText &where,
                       Db::Recordset &rows);
 
+// The rows of an export's statement (built by a core, its values bound), read without a message:
+// the export says why it stopped. False with the engine's text in error.
+bool ReadExportRows(const Db::SqlText &sql, Db::Recordset &rows, QString *error);
+
 // Stores a template file in table Reports under its file name: a new row takes the name as
 // InitialName; a second upload of the same name replaces Note and Data and keeps ID and
 // InitialName. Note is the name without its extension. Failures show their text (critical

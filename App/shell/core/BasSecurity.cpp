@@ -112,9 +112,19 @@ bool requireAdministrator(QString *error, const QString &context)
     return false;
 }
 
+int PasswordMinLength()
+{
+    return Db::Passwords::MinLength;
+}
+
+bool PasswordLongEnough(const QString &password)
+{
+    return Db::Passwords::longEnough(password);
+}
+
 bool ChangePassword(const QString &newPassword)
 {
-    if (!Db::Passwords::longEnough(newPassword))
+    if (!PasswordLongEnough(newPassword))
         return false;
     const QString hash = Db::Passwords::hash(newPassword);
     if (hash.isEmpty()) {

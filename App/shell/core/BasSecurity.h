@@ -27,8 +27,13 @@ bool requireRight(Right right, QString *error = nullptr, const QString &context 
 // The same for what only an administrator (user 1 or an operator marked so) may do.
 bool requireAdministrator(QString *error = nullptr, const QString &context = QStringLiteral("security"));
 
+// The shortest password an operator may choose, in characters without the blanks around them
+// (Db::Passwords::MinLength), and whether a typed one is that long (Db::Passwords::longEnough).
+int PasswordMinLength();
+bool PasswordLongEnough(const QString &password);
+
 // Stores a new password of the logged-in operator, kept as typed but only as its hash. Refuses a
-// password that is not long enough (Db::Passwords::longEnough) without writing. A failing write
+// password that is not long enough (PasswordLongEnough) without writing. A failing write
 // shows the data layer's failure texts. False when nothing changed (also when the operator is
 // no longer in the table).
 bool ChangePassword(const QString &newPassword);

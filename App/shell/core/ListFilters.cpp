@@ -1,5 +1,6 @@
 #include "ListFilters.h"
 #include "BasSecurity.h"
+#include "Db.h"
 
 namespace ListFilters {
 
@@ -56,9 +57,9 @@ Db::SqlText TransferSiteFilter(int pontoId)
     return BranchFilter(BranchColumns::Transfer, pontoId);
 }
 
-Db::SqlText ListQuery(const QString &view, const Db::SqlText &clause)
+bool ReadList(const QString &view, const Db::SqlText &clause, Db::Recordset &rs, QString *error)
 {
-    return Db::SqlText(QStringLiteral("SELECT * FROM ") + view) + clause + QStringLiteral(" ORDER BY ID");
+    return Db::query(Db::SqlText(QStringLiteral("SELECT * FROM ") + view) + clause + QStringLiteral(" ORDER BY ID"), rs, error);
 }
 
 } // namespace ListFilters

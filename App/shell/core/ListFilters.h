@@ -1,9 +1,11 @@
 #pragma once
 
+#include "Recordset.h"
 #include "SqlText.h"
 
-// The branch conditions of the list windows and of the search box, built in one place. The
-// operator's number and the branch number travel as bound values.
+// The branch conditions of the list windows and of the search box, built in one place, and the
+// read of a child list under its condition. The operator's number and the branch number travel as
+// bound values.
 namespace ListFilters {
 
 // The branch button's tag for all of the operator's branches.
@@ -36,7 +38,7 @@ Db::SqlText TransferSitesFilter();
 Db::SqlText TransferSiteFilter(int pontoId);
 
 // A child list's rows: every column of the view (a name fixed by the window, never typed) under
-// the clause, in ID order.
-Db::SqlText ListQuery(const QString &view, const Db::SqlText &clause);
+// the clause, in ID order. False with the engine's text in error when they cannot be read.
+bool ReadList(const QString &view, const Db::SqlText &clause, Db::Recordset &rs, QString *error);
 
 } // namespace ListFilters

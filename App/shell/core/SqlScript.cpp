@@ -1,4 +1,9 @@
 #include "SqlScript.h"
+#include "BasSecurity.h"
+#include "Db.h"
+#include "FailureLog.h"
+
+#include <QSqlError>
 
 namespace SqlScript {
 
@@ -63,6 +68,32 @@ QStringList split(const QString &script)
     }
     finish();
     return out;
+}
+
+bool run(const QStringList &statements, std::optional<QSqlQuery> &shown, QString *error)
+{
+    shown.reset();
+    if (BasSecurity::CurrentUserID != 1) {
+        Log::failure(QStringLiteral("direct data access"),
+                     QStringLiteral("operator %1 is not user 1").arg(QString::number(BasSecurity::CurrentUserID)));
+        *error = BasSecurity::PermissionDeniedText();
+        return false;
+    }
+    QSqlDatabase db = Db::connection(error);
+    if (!db.isOpen())
+        return false;
+    for (const QString &statement : statements) {
+        QSqlQuery q(db);
+        if (!q.exec(statement)) {
+            *error = q.lastError().text();
+            Log::failure(QStringLiteral("direct data access"), *error);
+            shown.reset();
+            return false;
+        }
+        if (q.isSelect())
+            shown.emplace(std::move(q));
+    }
+    return true;
 }
 
 } // namespace SqlScript
