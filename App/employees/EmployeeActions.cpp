@@ -230,9 +230,17 @@ void EmployeeActions::MoveToGroup(int GroupID, const QString &GroupName)
                              GroupName;
     if (MsgBox(question, MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
-    if (!BasData::ExecuteProcedure([&](QString *error) { return EmployeeActionsLogic::moveToGroup(ids, GroupID, error); },
-                                   true)) {
-        MsgBox(chooseText({.pelmora = "Operacao faliada.", .corlanth = "Operação falhou."}), MsgIcon::Critical);
+    QString error;
+    bool ok = false;
+    {
+        WaitCursor wait;
+        ok = EmployeeActionsLogic::moveToGroup(ids, GroupID, &error);
+    }
+    if (!ok) {
+        // One message, as for a transfer: the refusal's reason, or the window's own text when the
+        // engine failed (its text is in the log).
+        MsgBox(error.isEmpty() ? chooseText({.pelmora = "Operacao faliada.", .corlanth = "Operação falhou."}) : error,
+               MsgIcon::Critical);
         return;
     }
     for (int id : ids)

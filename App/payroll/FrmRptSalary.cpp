@@ -341,23 +341,32 @@ void FrmRptSalary::GenerateSalaryFor(const QList<int> &employees)
         return;
     const int month = CboMonth->currentData().toInt();
     const int year = CboYear->currentData().toInt();
-    WaitCursor wait;
-    const bool ok = BasData::ExecuteProcedure(
-        [&](QString *error) {
-            if (runner())
-                return runner()(employees, month, year, error);
+    QString error;
+    bool ok = false;
+    {
+        // The run is one transaction of its own: nothing of it is kept unless all of it is.
+        WaitCursor wait;
+        if (runner()) {
+            ok = runner()(employees, month, year, &error);
+        } else {
             SalaryRun::Options options;
             options.userId = BasSecurity::CurrentUserID;
             options.generatedAt = appClock().now();
-            return SalaryRun::run(employees, month, year, options, error);
-        },
-        true);
-    if (ok)
+            ok = SalaryRun::run(employees, month, year, options, &error);
+        }
+    }
+    if (ok) {
         MsgBox(
             chooseText({.pelmora = "Generate salary completed successfully.", .corlanth = "Gerar salário concluído com êxito."}),
             MsgIcon::Information);
-    else
-        MsgBox(chooseText({.pelmora = "Generate salary failed.", .corlanth = "Gerar salário falhou."}), MsgIcon::Critical);
+        return;
+    }
+    // One message: the window's own text, then the reason (which also goes to the log).
+    Log::failure(QStringLiteral("salary run"), error.isEmpty() ? QStringLiteral("the run failed") : error);
+    QString text = chooseText({.pelmora = "Generate salary failed.", .corlanth = "Gerar salário falhou."});
+    if (!error.isEmpty())
+        text += QStringLiteral("\n\n") + error;
+    MsgBox(text, MsgIcon::Critical);
 }
 
 bool FrmRptSalary::printableMonth(QList<int> *branches, int *month, int *year)

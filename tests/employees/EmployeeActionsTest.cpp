@@ -405,6 +405,27 @@ TEST_P(EmployeeActionsTest, GroupMoveOfTheSelection)
     EXPECT_EQ(cell(w, 120, 13), QStringLiteral("Turno A"));
     EXPECT_EQ(cell(w, 112, 13), QString());
 
+    // The engine refuses the second group: the question, then one message (the engine's text is in
+    // the log), and neither the rows nor the list change.
+    if (engine() == Db::Engine::PostgreSQL) {
+        exec(QStringLiteral("CREATE FUNCTION refuse_group_6() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                            "IF NEW.GroupID = 6 THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$"));
+        exec(QStringLiteral("CREATE TRIGGER refuse_group BEFORE UPDATE ON Employee FOR EACH ROW EXECUTE FUNCTION "
+                            "refuse_group_6()"));
+    } else {
+        exec(QStringLiteral("CREATE TRIGGER refuse_group BEFORE UPDATE OF GroupID ON Employee WHEN NEW.GroupID = 6 "
+                            "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    }
+    {
+        TestPrompter f;
+        runCommand(Cmd::EmployeeMoveToGroup, {6, QStringLiteral("Turno B")});
+        EXPECT_EQ(f.texts(), (QStringList{"Transfere funcionarios selecionados para grupo Turno B", "Operacao faliada."}));
+        EXPECT_EQ(f.shown.last().icon, MsgIcon::Critical);
+        EXPECT_EQ(table(QStringLiteral("SELECT ID FROM Employee WHERE GroupID = 4 ORDER BY ID")),
+                  (QList<QVariantList>{{"12"}, {"120"}}));
+        EXPECT_EQ(cell(w, 12, 13), QStringLiteral("Turno A"));
+    }
+
     // Without the right nothing is asked or written.
     logIn({});
     TestPrompter q;

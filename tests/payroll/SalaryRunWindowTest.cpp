@@ -212,8 +212,10 @@ TEST_P(SalaryRunWindowTest, GenerateRunsOnceWithTheTickedNumbersInListOrder)
     });
     p.clear();
     w.CmdGenerate->click();
-    EXPECT_TRUE(p.sawText(QStringLiteral("Generate salary failed.")));
-    EXPECT_TRUE(p.sawText(QStringLiteral("General system error.")));
+    // After the question, one message: the window's text and the reason.
+    ASSERT_EQ(p.texts().size(), 2) << qPrintable(p.texts().join(QLatin1Char('|')));
+    EXPECT_EQ(p.texts().last(), QStringLiteral("Generate salary failed.\n\nthe server went away"));
+    EXPECT_EQ(p.shown.last().icon, MsgIcon::Critical);
 }
 
 TEST_P(SalaryRunWindowTest, GenerateWritesTheRowsAndSkipsAnUnknownNumber)

@@ -129,12 +129,14 @@ bool moveToGroup(const QList<int> &employees, int groupId, QString *error)
         return false;
     if (employees.isEmpty())
         return true;
-    return Db::inTransaction(error, [&] {
+    return BasData::WriteInTransaction(QStringLiteral("move to group"), error, [&] {
         const Db::Result r = Db::exec(
             Db::SqlText(QStringLiteral("UPDATE Employee SET GroupID = ? WHERE ID IN ") + Db::intList(employees), {groupId}));
-        if (!r.ok && error)
-            *error = r.error;
-        return r.ok;
+        if (!r.ok && r.busy && error) {
+            *error = BasData::EmployeeBusyText(employees);
+            return false;
+        }
+        return r.ok || BasData::EngineFailure(QStringLiteral("move to group"), r.error, error);
     });
 }
 

@@ -51,7 +51,9 @@ int branchOf(int employeeId);
 Db::SqlText politineStatement(const QList<int> &employees, const QDate &date);
 // Moves the employees into the work-time group, in one transaction of its own (or of the
 // caller's). The logged-in operator must hold Right::MoveToGroup: else nothing is written and
-// error takes the permission text. False with the reason in error.
+// error takes the permission text. False with the reason in error: a refusal's text, the busy
+// text when another operation held the employees past the wait, or empty when the engine failed
+// (its text is in the log).
 bool moveToGroup(const QList<int> &employees, int groupId, QString *error);
 
 // The printouts that follow an action: the category-change note of one change (its
