@@ -50,7 +50,11 @@ void RowWriter::text(const QString &text)
 
 void RowWriter::money(const Money &amount)
 {
-    value(dialect().moneyValue(amount));
+    const QVariant v = dialect().moneyValue(amount);
+    if (v.typeId() == QMetaType::Double)
+        real(v.toDouble());
+    else
+        text(v.toString());
 }
 
 void RowWriter::value(const QVariant &v)
