@@ -82,7 +82,17 @@ void RowWriter::value(const QVariant &v)
 
 bool RowWriter::endRow(QString *error)
 {
-    Q_ASSERT(m_values.size() == size_t(m_rows + 1) * size_t(m_columns.size()));
+    if (m_values.size() != size_t(m_rows + 1) * size_t(m_columns.size())) {
+        // A row of too few or too many values would shift every value after it: nothing of the
+        // chunk is written.
+        const qsizetype given = qsizetype(m_values.size()) - qsizetype(m_rows) * m_columns.size();
+        m_values.clear();
+        m_texts.clear();
+        m_rows = 0;
+        if (error)
+            *error = m_table + QStringLiteral(": a row of %1 values for %2 columns").arg(given).arg(m_columns.size());
+        return false;
+    }
     ++m_rows;
     if (!m_sink) {
         if (error)

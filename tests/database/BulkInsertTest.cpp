@@ -256,8 +256,12 @@ TEST_P(BulkInsertTest, TheTypedWriterStoresWhatTheBulkInsertStores)
     ASSERT_TRUE(exec(dialect().expandDdl(QStringLiteral("CREATE TABLE TypedProbe (ID {int} PRIMARY KEY, Name {text}, "
                                                         "At {datetime}, Day {date}, Amount {money}, Ratio {real})")))
                     .ok);
-    const QStringList names{QStringLiteral("tab\there"), QStringLiteral("line\nbreak\r\n"), QStringLiteral("back\\slash \\N"),
-                            QStringLiteral("Conceição Muñoz €"), QStringLiteral(""), QString()};
+    const QStringList names{QStringLiteral("tab\there"),
+                            QStringLiteral("line\nbreak\r\n"),
+                            QStringLiteral("back\\slash \\N"),
+                            QStringLiteral("Conceição Muñoz €"),
+                            QStringLiteral(""),
+                            QString()};
     const QList<Money> amounts{Money::fromCents(123'456'789'012), Money::fromCents(-123'456'789'012), Money(),
                                Money::fromCents(-1)};
     constexpr int Rows = 20130;
@@ -271,8 +275,8 @@ TEST_P(BulkInsertTest, TheTypedWriterStoresWhatTheBulkInsertStores)
         const QDateTime at(QDate(2024, 1 + i % 12, 1).addDays(-1 + i % 2), QTime(i % 2 ? 23 : 0, i % 2 ? 59 : 0, i % 2 ? 59 : 0));
         const QDate day(2026, 4, 30);
         const Money amount = amounts[i % amounts.size()];
-        ASSERT_TRUE(bulk.add({i, name.isNull() ? QVariant() : QVariant(name), at, day, QVariant::fromValue(amount), 0.01 * i},
-                             &error))
+        ASSERT_TRUE(
+            bulk.add({i, name.isNull() ? QVariant() : QVariant(name), at, day, QVariant::fromValue(amount), 0.01 * i}, &error))
             << qPrintable(error);
         typed.integer(i);
         typed.text(name);
@@ -318,6 +322,15 @@ TEST_P(BulkInsertTest, AFailedTypedWriteKeepsNothingAndLeavesTheConnectionUsable
         EXPECT_TRUE(error.startsWith(QStringLiteral("BulkProbe: "))) << qPrintable(error);
     }
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BulkProbe"), &error).toInt(), 0) << qPrintable(error);
+    {
+        // A row short of a value is refused, not shifted into the next row's columns.
+        RowWriter typed(QStringLiteral("BulkProbe"), {QStringLiteral("ID"), QStringLiteral("Name")});
+        typed.integer(1);
+        error.clear();
+        EXPECT_FALSE(typed.endRow(&error));
+        EXPECT_TRUE(error.contains(QStringLiteral("1 values for 2 columns"))) << qPrintable(error);
+        EXPECT_EQ(typed.written(), 0);
+    }
     const Result r = exec(QStringLiteral("INSERT INTO BulkProbe (ID) VALUES (1)"));
     EXPECT_TRUE(r.ok) << qPrintable(r.error);
 }
