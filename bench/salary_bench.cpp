@@ -51,6 +51,7 @@
 #include <QThread>
 #include <QTreeWidget>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -327,6 +328,9 @@ int main(int argc, char **argv)
     Bench::Rounds rounds;
     rounds.times = {reruns, inserts, raws};
     const double rerunMs = rounds.medianMs(0), rawMs = rounds.medianMs(2);
+    // The load the rounds ran at: the machine's load averages as they end.
+    if (double load[3]; getloadavg(load, 3) == 3)
+        std::printf("load average %.2f %.2f %.2f\n", load[0], load[1], load[2]);
     std::printf("salary_bench rounds: rerun_ms=%s insert_ms=%s raw_ms=%s rerun/raw=%s rerun/insert=%s\n",
                 qPrintable(rounds.msText(0)), qPrintable(rounds.msText(1)), qPrintable(rounds.msText(2)),
                 qPrintable(rounds.ratioText(0, 2)), qPrintable(rounds.ratioText(0, 1)));

@@ -1,9 +1,9 @@
 // The attendance analysis: the records of the employees in TblIDs, day by day, against their
 // group's weekly schedule, the holidays and their justified leave.
 #include "AnalyseAttendace.h"
-#include "BulkInsert.h"
 #include "Db.h"
 #include "RowReader.h"
+#include "RowWriter.h"
 #include "Scratch.h"
 #include "WallClock.h"
 
@@ -18,7 +18,6 @@ namespace Db::Procedures {
 namespace {
 
 constexpr int SignsPerDay = 4;
-constexpr int RowsPerStatement = 200;
 
 // Restricts a query to the employees of the analysis.
 const char kInRun[] = " IN (SELECT ID FROM TblIDs)";
@@ -184,22 +183,22 @@ private:
 
     bool write()
     {
-        BulkInsert ins(
-            QStringLiteral("TmpRecord"),
-            QString::fromLatin1("EmployeeID, Date, Periodo, RequiredHours, Note, In1, Out1, In2, Out2, D1, D2, DoneTime, "
-                                "TimeDiff")
-                .split(QStringLiteral(", ")),
-            RowsPerStatement,
-            QString::fromLatin1("int date smallint real text text text text text date date real real").split(u' '));
-        // The texts that repeat, made once.
-        QStringList dayTexts;
+        RowWriter rows(QStringLiteral("TmpRecord"),
+                       QString::fromLatin1("EmployeeID, Date, Periodo, RequiredHours, Note, In1, Out1, In2, Out2, D1, D2, "
+                                           "DoneTime, TimeDiff")
+                           .split(QStringLiteral(", ")));
+        // The texts that repeat, made once, in UTF-8.
+        std::vector<QByteArray> dayTexts;
         for (int d = 0; d < m_days; ++d)
-            dayTexts << m_first.addDays(d).toString(QStringLiteral("yyyy-MM-dd"));
-        QStringList times;
+            dayTexts.push_back(m_first.addDays(d).toString(QStringLiteral("yyyy-MM-dd")).toUtf8());
+        std::vector<QByteArray> times;
         for (int m = 0; m < 24 * 60; ++m)
-            times << WallClock::shownTime(QTime(m / 60, m % 60));
-        const QVariant d1 = dayTexts.first(), d2 = dayTexts.last();
-        const QVariant noText{QMetaType(QMetaType::QString)};
+            times.push_back(WallClock::shownTime(QTime(m / 60, m % 60)).toUtf8());
+        std::vector<QByteArray> holidays;
+        for (const QString &h : m_holidays)
+            holidays.push_back(h.toUtf8());
+        QHash<QString, QByteArray> leaveTexts;
+        const QByteArray &d1 = dayTexts.front(), &d2 = dayTexts.back();
         QString err;
         for (size_t e = 0; e < m_employees.size(); ++e) {
             const Employee &emp = m_employees[e];
@@ -207,23 +206,43 @@ private:
                 const int weekday = m_first.addDays(d).dayOfWeek() % 7 + 1;
                 const ScheduleDay due = emp.group == 0 ? ScheduleDay{} : m_schedule.value(emp.group * 8 + weekday);
                 const QString &leave = m_leave[e * m_days + d];
-                const QVariant note = m_isHoliday[d] ? QVariant(m_holidays[d]) : leave.isEmpty() ? noText : QVariant(leave);
+                rows.integer(emp.id);
+                rows.text(QByteArrayView(dayTexts[size_t(d)]));
+                rows.integer(due.periodo);
+                rows.real(due.requiredHours);
+                const bool noted = m_isHoliday[d] || !leave.isEmpty();
+                if (m_isHoliday[d]) {
+                    rows.text(QByteArrayView(holidays[size_t(d)]));
+                } else if (!leave.isEmpty()) {
+                    auto t = leaveTexts.constFind(leave);
+                    if (t == leaveTexts.constEnd())
+                        t = leaveTexts.insert(leave, leave.toUtf8());
+                    rows.text(QByteArrayView(*t));
+                } else {
+                    rows.null();
+                }
                 const DaySigns &s = m_signs[e * m_days + d];
-                QVariantList row{emp.id, dayTexts[d], due.periodo, due.requiredHours, note};
-                for (int k = 0; k < SignsPerDay; ++k)
-                    row << (k < s.count ? QVariant(times[s.minute[k]]) : noText);
+                for (int k = 0; k < SignsPerDay; ++k) {
+                    if (k < s.count)
+                        rows.text(QByteArrayView(times[size_t(s.minute[k])]));
+                    else
+                        rows.null();
+                }
                 int done = 0;
                 for (int k = 0; k + 1 < s.count; k += 2)
                     done += s.minute[k + 1] - s.minute[k];
                 // Whole minutes on both sides, so that a day of 475 of 480 minutes is exactly -5/60.
                 const qint64 required = qRound64(due.requiredHours * 60);
-                const double diff = note.isNull() ? double(done - required) / 60.0 : 0.0;
-                row << d1 << d2 << double(done) / 60.0 << diff;
-                if (!ins.add(row, &err))
+                const double diff = noted ? 0.0 : double(done - required) / 60.0;
+                rows.text(QByteArrayView(d1));
+                rows.text(QByteArrayView(d2));
+                rows.real(double(done) / 60.0);
+                rows.real(diff);
+                if (!rows.endRow(&err))
                     return fail(err);
             }
         }
-        return ins.flush(&err) || fail(err);
+        return rows.flush(&err) || fail(err);
     }
 
     struct Employee {

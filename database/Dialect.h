@@ -17,6 +17,7 @@ class QSqlQuery;
 namespace Db {
 
 class RowCursor;
+class RowSink;
 
 // Every difference between SQLite and PostgreSQL that the SQL texts of the system meet.
 class Dialect {
@@ -189,6 +190,8 @@ public:
     QString copyFromStdin(const QString &table, const QStringList &columns) const;
     // Appends one row (values as toDbValue gives them) in that copy format.
     void appendCopyRow(QByteArray &data, const QVariantList &row) const;
+    // Appends one text (UTF-8) with the copy format's escapes.
+    void appendCopyText(QByteArray &data, const QByteArray &utf8) const;
     // The statement that refreshes the planner's statistics of a table just filled; empty where
     // the engine needs none.
     QString refreshStatistics(const QString &table) const;
@@ -197,6 +200,11 @@ public:
     // Runs a query on the connection's own session (SQLite's statement, PostgreSQL's libpq result)
     // for a RowReader; null with error set when it fails.
     std::unique_ptr<RowCursor> openRows(const QSqlDatabase &db, const SqlText &sql, QString *error) const;
+    // ---- Writing rows through the engine's own interface (DialectRowWriter.cpp) ----
+    // The writer of a RowWriter into table's columns on the connection's own session (SQLite's
+    // statements of many rows, PostgreSQL's copy stream); null with error set when it cannot be made.
+    std::unique_ptr<RowSink> openInsert(const QSqlDatabase &db, const QString &table, const QStringList &columns,
+                                        QString *error) const;
 
 private:
     Engine m_engine;

@@ -103,6 +103,11 @@ void appendEscaped(QByteArray &data, const QByteArray &text)
 
 } // namespace
 
+void Dialect::appendCopyText(QByteArray &data, const QByteArray &utf8) const
+{
+    appendEscaped(data, utf8);
+}
+
 void Dialect::appendCopyRow(QByteArray &data, const QVariantList &row) const
 {
     // COPY's text format: columns apart by tabs, \N for Null, a backslash before each backslash

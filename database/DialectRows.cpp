@@ -5,6 +5,7 @@
 #include "RowReader.h"
 #include "SqliteApi.h"
 
+#include <array>
 #include <charconv>
 #include <libpq-fe.h>
 #include <vector>
@@ -12,6 +13,25 @@
 namespace Db {
 
 namespace {
+
+// The decimal text of an amount (ASCII) as the QStringView Money's parsing reads, without a
+// QString per value: longer texts than any amount are left to a QString.
+Money moneyFromText(QByteArrayView t, bool *ok)
+{
+    std::array<char16_t, 64> buffer;
+    if (t.size() > qsizetype(buffer.size())) {
+        const auto parsed = Money::fromDecimal(QString::fromLatin1(t));
+        if (ok)
+            *ok = parsed.has_value();
+        return parsed.value_or(Money());
+    }
+    for (qsizetype i = 0; i < t.size(); ++i)
+        buffer[size_t(i)] = char16_t(uchar(t[i]));
+    const auto parsed = Money::fromDecimal(QStringView(buffer.data(), t.size()));
+    if (ok)
+        *ok = parsed.has_value();
+    return parsed.value_or(Money());
+}
 
 // SQLite: the statement prepared on the connection's session, stepped row by row; each value is
 // read with the storage class it has, as SQLite's Qt driver reads it.
@@ -55,6 +75,8 @@ public:
             return Money();
         case SQLITE_INTEGER:
             return Money::fromUnits(sqlite3_column_int64(m_statement, c));
+        case SQLITE_TEXT:
+            return moneyFromText(bytes(c), ok);
         default:
             return Money::fromDb(value(c), ok);
         }
@@ -86,15 +108,45 @@ private:
     QList<QByteArray> m_texts;
 };
 
-// PostgreSQL: the whole result in the text format, read through libpq as the Qt driver reads it
-// (which also takes the whole result), each value parsed from its text.
+// PostgreSQL: the statement sent through libpq on the connection's own session in single-row
+// mode, so that a read of a million rows holds one row at a time; each value is parsed from its
+// text as the Qt driver reads it (the driver sets the ISO date style: dates and times arrive as
+// the wall-clock text they hold, never converted through a time zone). A failure midway (the
+// server may fail a row after sending others) ends the rows with step() == -1; whatever the
+// server still sends is read off, in the destructor too, so that the session is free for the
+// next statement.
 class PostgresCursor final : public RowCursor {
 public:
-    explicit PostgresCursor(PGresult *result) : m_result(result), m_rows(PQntuples(result)) {}
-    ~PostgresCursor() override { PQclear(m_result); }
+    explicit PostgresCursor(PGconn *conn) : m_conn(conn) {}
+    ~PostgresCursor() override
+    {
+        PQclear(m_result);
+        drain();
+    }
 
-    int step() override { return ++m_row < m_rows ? 1 : 0; }
-    QString error() const override { return {}; }
+    // Reads the first result: false (why set) when the statement fails before its first row.
+    bool start(QString *why)
+    {
+        if (fetch() >= 0) {
+            m_row = -1;
+            return true;
+        }
+        *why = m_error;
+        return false;
+    }
+    int step() override
+    {
+        if (m_done)
+            return m_error.isEmpty() ? 0 : -1;
+        if (m_result && ++m_row < PQntuples(m_result))
+            return 1;
+        const int r = fetch();
+        if (r <= 0)
+            return r;
+        m_row = 0;
+        return 1;
+    }
+    QString error() const override { return m_error; }
     bool isNull(int c) const override { return PQgetisnull(m_result, m_row, c); }
     qint64 integer(int c) const override
     {
@@ -115,9 +167,12 @@ public:
     }
     Money money(int c, bool *ok) const override
     {
-        if (ok)
-            *ok = true;
-        return isNull(c) ? Money() : Money::fromDb(value(c), ok);
+        if (isNull(c)) {
+            if (ok)
+                *ok = true;
+            return Money();
+        }
+        return moneyFromText(bytes(c), ok);
     }
     QVariant value(int c) const override { return isNull(c) ? QVariant() : QVariant(QString::fromUtf8(bytes(c))); }
     QByteArrayView bytes(int c) const override
@@ -126,9 +181,51 @@ public:
     }
 
 private:
-    PGresult *m_result;
-    int m_rows;
+    // The next result holding rows: 1 with its first row at 0, 0 past the last, -1 on failure.
+    int fetch()
+    {
+        for (;;) {
+            PQclear(m_result);
+            m_result = PQgetResult(m_conn);
+            if (!m_result) {
+                m_done = true;
+                return m_error.isEmpty() ? 0 : -1;
+            }
+            switch (PQresultStatus(m_result)) {
+            case PGRES_SINGLE_TUPLE:
+                return 1;
+            case PGRES_TUPLES_OK: // the end of a single-row stream, or a whole result
+                if (PQntuples(m_result) > 0)
+                    return 1;
+                continue;
+            default:
+                if (m_error.isEmpty())
+                    m_error = QString::fromUtf8(PQresultErrorMessage(m_result)).trimmed();
+                if (m_error.isEmpty())
+                    m_error = QStringLiteral("The server ended the rows with status %1.")
+                                  .arg(QString::fromLatin1(PQresStatus(PQresultStatus(m_result))));
+                PQclear(m_result);
+                m_result = nullptr;
+                drain();
+                return -1;
+            }
+        }
+    }
+    // Reads off the results the server still sends, until the session is idle again.
+    void drain()
+    {
+        if (m_done)
+            return;
+        while (PGresult *r = PQgetResult(m_conn))
+            PQclear(r);
+        m_done = true;
+    }
+
+    PGconn *m_conn;
+    PGresult *m_result = nullptr;
     int m_row = -1;
+    bool m_done = false;
+    QString m_error;
 };
 
 // "?" placeholders as PostgreSQL's "$1", "$2" ..., outside quoted texts and names.
@@ -175,14 +272,15 @@ std::unique_ptr<RowCursor> Dialect::openRows(const QSqlDatabase &db, const SqlTe
             texts.push_back(null ? QByteArray() : v.toString().toUtf8());
             values.push_back(null ? nullptr : texts.back().constData());
         }
-        PGresult *r = PQexecParams(conn, numberedPlaceholders(sql.text).constData(), int(values.size()), nullptr, values.data(),
-                                   nullptr, nullptr, 0);
-        if (PQresultStatus(r) != PGRES_TUPLES_OK) {
-            const QString why = QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(conn)).trimmed();
-            PQclear(r);
+        if (!PQsendQueryParams(conn, numberedPlaceholders(sql.text).constData(), int(values.size()), nullptr, values.data(),
+                               nullptr, nullptr, 0))
+            return fail(QString::fromUtf8(PQerrorMessage(conn)).trimmed());
+        PQsetSingleRowMode(conn); // when refused, the rows arrive as one result, which the cursor reads as well
+        auto cursor = std::make_unique<PostgresCursor>(conn);
+        QString why;
+        if (!cursor->start(&why))
             return fail(why);
-        }
-        return std::make_unique<PostgresCursor>(r);
+        return cursor;
     }
     sqlite3 *session = sqliteHandle(db);
     if (!session)

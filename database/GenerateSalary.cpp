@@ -1,16 +1,17 @@
 // The salary run: reads a month's figures of the employees in TblIDs set by set, computes each
-// salary with the payroll rules and writes the rows through the bulk insert (BulkInsert.h).
+// salary with the payroll rules and writes the rows through the typed writer (RowWriter.h).
 #include "GenerateSalary.h"
-#include "BulkInsert.h"
 #include "Db.h"
 #include "FailureLog.h"
 #include "Money.h"
 #include "RowReader.h"
+#include "RowWriter.h"
 #include "SalaryCalculator.h"
 #include "Scratch.h"
 #include "TypedNumber.h"
 
 #include <QHash>
+#include <vector>
 
 namespace Db::Procedures {
 
@@ -20,7 +21,7 @@ using PayrollRules::DueInstalment;
 using PayrollRules::SalaryInputs;
 using PayrollRules::SalarySettings;
 
-constexpr int RowsPerStatement = 200;
+constexpr int RowsPerProgress = 200; // rows written between two calls of the progress callback
 constexpr int IdsPerUpdate = 500;
 
 // Restricts a query to the employees of the run.
@@ -86,7 +87,7 @@ private:
     QString who(int employee) const
     {
         const auto it = m_index.constFind(employee);
-        const QString name = it == m_index.constEnd() ? QString() : m_employees.at(*it).name;
+        const QString name = it == m_index.constEnd() ? QString() : m_employees.at(size_t(*it)).name;
         return name.isEmpty() ? QStringLiteral("employee %1").arg(employee)
                               : QStringLiteral("employee %1 (%2)").arg(employee).arg(name);
     }
@@ -196,8 +197,8 @@ private:
             e.in.applyIrt = rows.integer(10) == 1;
             e.in.applySs = rows.integer(11) == 1;
             m_index.insert(e.id, int(m_employees.size()));
-            m_employees << e;
-            SalaryInputs &in = m_employees.last().in;
+            m_employees.push_back(std::move(e));
+            SalaryInputs &in = m_employees.back().in;
             in.base = money(rows, 5, e.id, "BaseSalary");
             in.transport = money(rows, 6, e.id, "Transport");
             in.otherBonus = money(rows, 7, e.id, "OtherBonus");
@@ -209,7 +210,7 @@ private:
     SalaryInputs *inputsOf(int employee)
     {
         const auto it = m_index.constFind(employee);
-        return it == m_index.constEnd() ? nullptr : &m_employees[*it].in;
+        return it == m_index.constEnd() ? nullptr : &m_employees[size_t(*it)].in;
     }
 
     // Subsidies, bonuses, premiums, children and absences of the month, one query each.
@@ -302,15 +303,15 @@ private:
         QDateTime at = m_options.generatedAt.isValid() ? m_options.generatedAt : QDateTime::currentDateTime();
         at.setTime(QTime(at.time().hour(), at.time().minute(), at.time().second()));
         const QVariant user = m_options.userId > 0 ? QVariant(m_options.userId) : QVariant(QMetaType(QMetaType::Int));
-        BulkInsert ins(QStringLiteral("Salary"),
+        RowWriter rows(QStringLiteral("Salary"),
                        QString::fromLatin1("EmployeeID, MonthID, YearID, PontoID, CategoryID, BancoID, NoConta, Base, Subido, "
                                            "Bonus, Premio, Transport, OtherBonus, ExtraTime, Children, Family, Gross, IRT, SS, "
                                            "FaltaP, FaltaC, Absence, Emprestimo, NetUSD, UserID, GeneratedAt")
-                           .split(QStringLiteral(", ")),
-                       RowsPerStatement);
+                           .split(QStringLiteral(", ")));
+        const QVariant generatedAt = toDbValue(at);
         QString err;
         int written = 0;
-        for (const Employee &e : std::as_const(m_employees)) {
+        for (const Employee &e : m_employees) {
             QString beyond;
             const std::optional<PayrollRules::SalaryLine> line = PayrollRules::computeSalary(e.in, m_settings, &beyond);
             if (!line)
@@ -318,15 +319,26 @@ private:
                                            "nothing of the run was stored.")
                                 .arg(beyond, who(e.id), TypedNumber::MaxAmount.toDecimal()));
             const PayrollRules::SalaryLine &l = *line;
-            if (!ins.add({e.id,    m_month,  m_year,      e.ponto,      e.category,   e.banco,    e.conta,  l.base,  l.subido,
-                          l.bonus, l.premio, l.transport, l.otherBonus, l.extraTime,  l.children, l.family, l.gross, l.irt,
-                          l.ss,    l.faltaP, l.faltaC,    l.absence,    l.emprestimo, l.net,      user,     at},
-                         &err))
+            rows.integer(e.id);
+            rows.integer(m_month);
+            rows.integer(m_year);
+            rows.value(e.ponto);
+            rows.value(e.category);
+            rows.value(e.banco);
+            rows.value(e.conta);
+            for (const Money &m : {l.base, l.subido, l.bonus, l.premio, l.transport, l.otherBonus, l.extraTime})
+                rows.money(m);
+            rows.integer(l.children);
+            for (const Money &m : {l.family, l.gross, l.irt, l.ss, l.faltaP, l.faltaC, l.absence, l.emprestimo, l.net})
+                rows.money(m);
+            rows.value(user);
+            rows.value(generatedAt);
+            if (!rows.endRow(&err))
                 return fail(QStringLiteral("write the salaries: ") + err);
-            if (++written % RowsPerStatement == 0 && !progress(written))
+            if (++written % RowsPerProgress == 0 && !progress(written))
                 return false;
         }
-        if (!ins.flush(&err))
+        if (!rows.flush(&err))
             return fail(QStringLiteral("write the salaries: ") + err);
         return progress(written);
     }
@@ -338,16 +350,21 @@ private:
     {
         if (m_deducted.isEmpty())
             return true;
-        Recordset rs;
-        if (!read(SqlText(QStringLiteral("SELECT EmployeeID, ID FROM Salary WHERE YearID = ? AND MonthID = ? AND EmployeeID") +
-                              kInRun,
-                          month()),
-                  rs))
-            return false;
         QHash<int, int> salaryOf;
-        salaryOf.reserve(rs.rowCount());
-        for (const QVariantList &row : rs.rows())
-            salaryOf.insert(row.at(0).toInt(), row.at(1).toInt());
+        {
+            RowReader rows;
+            if (!read(
+                    SqlText(QStringLiteral("SELECT EmployeeID, ID FROM Salary WHERE YearID = ? AND MonthID = ? AND EmployeeID") +
+                                kInRun,
+                            month()),
+                    rows))
+                return false;
+            salaryOf.reserve(m_employees.size());
+            while (rows.next())
+                salaryOf.insert(rows.toInt(0), rows.toInt(1));
+            if (!finished(rows))
+                return false;
+        }
         for (qsizetype from = 0; from < m_deducted.size(); from += IdsPerUpdate) {
             const QList<Deducted> block = m_deducted.mid(from, IdsPerUpdate);
             SqlText sql(QStringLiteral("UPDATE FaltaDetails SET Paid = 1, SalaryID = CASE ID"));
@@ -371,7 +388,7 @@ private:
     const SalaryRunOptions &m_options;
     QString *m_error = nullptr;
     SalarySettings m_settings;
-    QList<Employee> m_employees;
+    std::vector<Employee> m_employees;
     QHash<int, int> m_index; // employee number to its place in m_employees
     QString m_unreadable;    // the first amount or hour count of an employee the run cannot compute
     struct Deducted {

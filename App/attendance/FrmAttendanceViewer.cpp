@@ -412,21 +412,24 @@ void FrmAttendanceViewer::ShowRecords()
     std::optional<WaitCursor> wait;
     if (!isCorlanth())
         wait.emplace();
-    Recordset rs;
-    if (!BasData::OpenRecordset(rs, recordQuery(employeeIds(employees), Dt1->date(), Dt2->date())))
+    QList<RecordRow> rows;
+    const QList<int> ids = employeeIds(employees);
+    const QDate first = Dt1->date(), last = Dt2->date();
+    if (!BasData::ReadWithRetry([&](QString *error) { return readRecords(ids, first, last, rows, error); }))
         return;
-    if (rs.isEmpty()) {
+    if (rows.isEmpty()) {
         wait.reset();
         MsgBox(noDataText(), MsgIcon::Information);
         return;
     }
-    PB->setRange(0, rs.rowCount());
+    const int count = int(rows.size());
+    PB->setRange(0, count);
     PB->setValue(0);
     PB->show();
-    m_records->setRows(recordRows(rs));
-    PB->setValue(rs.rowCount());
+    m_records->setRows(std::move(rows));
+    PB->setValue(count);
     PB->hide();
-    FrmMain::ShowListedCount(rs.rowCount());
+    FrmMain::ShowListedCount(count);
 }
 
 void FrmAttendanceViewer::FindData(const QString &StrData)

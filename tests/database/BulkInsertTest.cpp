@@ -1,6 +1,7 @@
 #include "BulkInsert.h"
 #include "Db.h"
 #include "Money.h"
+#include "RowWriter.h"
 #include "TestDatabase.h"
 
 #include <QDate>
@@ -246,4 +247,90 @@ TEST_P(BulkInsertTest, ALongWriteHasTheCacheOfItsSizeAndGivesTheOldOneBack)
     EXPECT_EQ(scalar(query).toInt(), -2000);
     setTarget(m_target);
     closeAllConnections();
+}
+
+TEST_P(BulkInsertTest, TheTypedWriterStoresWhatTheBulkInsertStores)
+{
+    // The same rows through both writers, more than one chunk of either engine's typed path: the
+    // tables read back alike, value by value and type by type.
+    ASSERT_TRUE(exec(dialect().expandDdl(QStringLiteral("CREATE TABLE TypedProbe (ID {int} PRIMARY KEY, Name {text}, "
+                                                        "At {datetime}, Day {date}, Amount {money}, Ratio {real})")))
+                    .ok);
+    const QStringList names{QStringLiteral("tab\there"),
+                            QStringLiteral("line\nbreak\r\n"),
+                            QStringLiteral("back\\slash \\N"),
+                            QStringLiteral("Conceição Muñoz €"),
+                            QStringLiteral(""),
+                            QString()};
+    const QList<Money> amounts{Money::fromCents(123'456'789'012), Money::fromCents(-123'456'789'012), Money(),
+                               Money::fromCents(-1)};
+    constexpr int Rows = 20130;
+    const QStringList six = columns.mid(0, 6);
+    Transaction t;
+    BulkInsert bulk(QStringLiteral("BulkProbe"), six);
+    RowWriter typed(QStringLiteral("TypedProbe"), six);
+    QString error;
+    for (int i = 0; i < Rows; ++i) {
+        const QString &name = names[i % names.size()];
+        const QDateTime at(QDate(2024, 1 + i % 12, 1).addDays(-1 + i % 2), QTime(i % 2 ? 23 : 0, i % 2 ? 59 : 0, i % 2 ? 59 : 0));
+        const QDate day(2026, 4, 30);
+        const Money amount = amounts[i % amounts.size()];
+        ASSERT_TRUE(
+            bulk.add({i, name.isNull() ? QVariant() : QVariant(name), at, day, QVariant::fromValue(amount), 0.01 * i}, &error))
+            << qPrintable(error);
+        typed.integer(i);
+        typed.text(name);
+        typed.value(at);
+        typed.value(day);
+        typed.money(amount);
+        typed.real(0.01 * i);
+        ASSERT_TRUE(typed.endRow(&error)) << qPrintable(error);
+    }
+    ASSERT_TRUE(bulk.flush(&error)) << qPrintable(error);
+    ASSERT_TRUE(typed.flush(&error)) << qPrintable(error);
+    EXPECT_EQ(typed.written(), Rows);
+    ASSERT_TRUE(t.commit()) << qPrintable(t.error());
+
+    Recordset a, b;
+    const QString select = QStringLiteral("SELECT ID, Name, At, Day, Amount, Ratio FROM %1 ORDER BY ID");
+    ASSERT_TRUE(query(select.arg(QStringLiteral("BulkProbe")), a, &error, Numbers::Exact)) << qPrintable(error);
+    ASSERT_TRUE(query(select.arg(QStringLiteral("TypedProbe")), b, &error, Numbers::Exact)) << qPrintable(error);
+    ASSERT_EQ(a.rowCount(), Rows);
+    ASSERT_EQ(b.rowCount(), Rows);
+    for (int r = 0; r < Rows; ++r)
+        for (int c = 0; c < 6; ++c) {
+            const QVariant x = a.value(r, c), y = b.value(r, c);
+            ASSERT_TRUE(x.typeId() == y.typeId() && x == y && x.isNull() == y.isNull())
+                << "row " << r << " column " << c << ": " << qPrintable(x.toString()) << " / " << qPrintable(y.toString());
+        }
+}
+
+TEST_P(BulkInsertTest, AFailedTypedWriteKeepsNothingAndLeavesTheConnectionUsable)
+{
+    QString error;
+    {
+        Transaction t;
+        RowWriter typed(QStringLiteral("BulkProbe"), {QStringLiteral("ID"), QStringLiteral("Name")});
+        bool ok = true;
+        for (int i = 0; i < 30000 && ok; ++i) {
+            typed.integer(i == 29990 ? 5 : i); // a key that stands already
+            typed.text(QStringLiteral("row"));
+            ok = typed.endRow(&error);
+        }
+        ok = ok && typed.flush(&error);
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(error.startsWith(QStringLiteral("BulkProbe: "))) << qPrintable(error);
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BulkProbe"), &error).toInt(), 0) << qPrintable(error);
+    {
+        // A row short of a value is refused, not shifted into the next row's columns.
+        RowWriter typed(QStringLiteral("BulkProbe"), {QStringLiteral("ID"), QStringLiteral("Name")});
+        typed.integer(1);
+        error.clear();
+        EXPECT_FALSE(typed.endRow(&error));
+        EXPECT_TRUE(error.contains(QStringLiteral("1 values for 2 columns"))) << qPrintable(error);
+        EXPECT_EQ(typed.written(), 0);
+    }
+    const Result r = exec(QStringLiteral("INSERT INTO BulkProbe (ID) VALUES (1)"));
+    EXPECT_TRUE(r.ok) << qPrintable(r.error);
 }

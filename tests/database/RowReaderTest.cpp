@@ -55,6 +55,10 @@ protected:
             {0, QVariant::fromValue(cents(-1)), QStringLiteral(""), QDate(2024, 2, 29), at(2026, 12, 31, 23, 59, 59), 0.0},
             {2'000'000'000, QVariant::fromValue(cents(123'456'789)), QStringLiteral("O'Neil \"?\""), QDate(2000, 1, 1),
              at(2000, 1, 1, 0, 0, 0), -1.25},
+            {-2'000'000'000, QVariant::fromValue(cents(123'456'789'012)), QStringLiteral("Ñoño àéîõü çÇ"), QDate(2026, 4, 30),
+             at(2026, 1, 31, 0, 0, 0), 8.0},
+            {7, QVariant::fromValue(cents(-123'456'789'012)), QStringLiteral(" espaços "), QDate(2025, 12, 31),
+             at(2026, 2, 28, 23, 59, 59), 0.01},
         };
     }
 };
@@ -119,7 +123,7 @@ TEST_P(RowReaderTest, BindsTheValuesOfItsPlaceholders)
     while (rows.next())
         ids << rows.integer(0);
     EXPECT_FALSE(rows.failed());
-    EXPECT_EQ(ids, QList<qint64>{4});
+    EXPECT_EQ(ids, (QList<qint64>{4, 5}));
 }
 
 TEST_P(RowReaderTest, SaysWhyAQueryFails)
@@ -129,4 +133,59 @@ TEST_P(RowReaderTest, SaysWhyAQueryFails)
     EXPECT_FALSE(rows.exec("SELECT Missing FROM ReadTrip", &error));
     EXPECT_TRUE(error.contains(QStringLiteral("missing"), Qt::CaseInsensitive)) << qPrintable(error);
     EXPECT_FALSE(rows.next());
+}
+
+TEST_P(RowReaderTest, AFailureMidwayEndsTheRowsAndLeavesTheConnectionUsable)
+{
+    // The third row's value overflows while the engine computes it, after it has handed over the
+    // first two.
+    const SqlText failing(QStringLiteral("SELECT ID, abs(CASE WHEN ID = 3 THEN -9223372036854775807 - 1 ELSE ID END) "
+                                         "FROM ReadTrip"));
+    Transaction t;
+    ASSERT_TRUE(t.isActive()) << qPrintable(t.error());
+    QList<qint64> ids;
+    {
+        RowReader rows;
+        QString error;
+        ASSERT_TRUE(rows.exec(failing, &error)) << qPrintable(error);
+        while (rows.next())
+            ids << rows.integer(0);
+        EXPECT_TRUE(rows.failed());
+        EXPECT_FALSE(rows.error().isEmpty());
+        EXPECT_FALSE(rows.next());
+    }
+    EXPECT_EQ(ids, (QList<qint64>{1, 2}));
+    t.rollback();
+    // The session is free again: the next statements run, in a transaction of their own.
+    QString error;
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ReadTrip"), &error).toInt(), cases().size()) << qPrintable(error);
+    RowReader again;
+    ASSERT_TRUE(again.exec(QStringLiteral("SELECT ID FROM ReadTrip ORDER BY ID"), &error)) << qPrintable(error);
+    int n = 0;
+    while (again.next())
+        ++n;
+    EXPECT_FALSE(again.failed());
+    EXPECT_EQ(n, cases().size());
+}
+
+TEST_P(RowReaderTest, ALeftReaderFreesTheSessionInsideTheTransaction)
+{
+    // A reader given up after its first row: the statements after it run in the same transaction,
+    // which commits.
+    {
+        Transaction t;
+        ASSERT_TRUE(t.isActive()) << qPrintable(t.error());
+        {
+            RowReader rows;
+            QString error;
+            ASSERT_TRUE(rows.exec(QStringLiteral("SELECT a.ID FROM ReadTrip a, ReadTrip b, ReadTrip c ORDER BY a.ID"), &error))
+                << qPrintable(error);
+            ASSERT_TRUE(rows.next());
+            EXPECT_EQ(rows.integer(0), 1);
+        }
+        const Result r = exec(QStringLiteral("DELETE FROM ReadTrip WHERE ID = 1"));
+        ASSERT_TRUE(r.ok) << qPrintable(r.error);
+        ASSERT_TRUE(t.commit()) << qPrintable(t.error());
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ReadTrip")).toInt(), cases().size() - 1);
 }

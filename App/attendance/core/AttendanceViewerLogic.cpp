@@ -3,6 +3,7 @@
 #include "Db.h"
 #include "Dialect.h"
 #include "ListFilters.h"
+#include "RowReader.h"
 #include "WallClock.h"
 
 namespace AttendanceViewerLogic {
@@ -61,9 +62,12 @@ Db::SqlText recordQuery(const QList<int> &employeeIds, const QDate &first, const
 
 QString machineText(const QVariant &maquinaId, const QString &userName, const QString &note)
 {
-    if (maquinaId.isNull() || !maquinaId.isValid())
-        return QStringLiteral("Manuel / ") + userName;
-    return note;
+    return machineText(maquinaId.isNull() || !maquinaId.isValid(), userName, note);
+}
+
+QString machineText(bool withoutTerminal, const QString &userName, const QString &note)
+{
+    return withoutTerminal ? QStringLiteral("Manuel / ") + userName : note;
 }
 
 QString editedTimeText(const QDate &date, const QTime &time)
@@ -71,47 +75,33 @@ QString editedTimeText(const QDate &date, const QTime &time)
     return WallClock::shownDateTime(WallClock::at(date, time));
 }
 
-namespace {
-
-// The list's text of a stored time: the ISO text SQLite keeps as it stands, a date and time as it
-// reads.
-QString storedTimeText(const QVariant &v)
+bool readRecords(const QList<int> &employeeIds, const QDate &first, const QDate &last, QList<RecordRow> &rows, QString *error)
 {
-    if (v.typeId() == QMetaType::QString) {
-        const QString stored = v.toString();
-        return WallClock::shownPunch(QStringView(stored));
-    }
-    return WallClock::shownPunch(Db::toDateTime(v));
-}
-
-} // namespace
-
-QList<RecordRow> recordRows(const Db::Recordset &rs)
-{
-    const int id = rs.indexOf(QStringLiteral("ID"));
-    const int emp = rs.indexOf(QStringLiteral("EmployeeID"));
-    const int name = rs.indexOf(QStringLiteral("Name"));
-    const int ponto = rs.indexOf(QStringLiteral("Ponto"));
-    const int category = rs.indexOf(QStringLiteral("Category"));
-    const int maquina = rs.indexOf(QStringLiteral("MaquinaID"));
-    const int user = rs.indexOf(QStringLiteral("UserName"));
-    const int note = rs.indexOf(QStringLiteral("Note"));
-    const int time = rs.indexOf(QStringLiteral("Time"));
-    QList<RecordRow> rows;
-    rows.reserve(rs.rowCount());
-    for (const QVariantList &r : rs.rows()) {
+    rows.clear();
+    Db::RowReader read;
+    if (!read.exec(recordQuery(employeeIds, first, last), error))
+        return false;
+    // The columns of recordQuery, in its order.
+    enum { Id, Employee, Name, Ponto, Category, Maquina, User, Note, Time };
+    while (read.next()) {
         RecordRow row;
-        row.id = r.value(id).toInt();
-        row.employeeId = r.value(emp).toInt();
-        row.name = r.value(name).toString();
-        row.ponto = r.value(ponto).toString();
-        row.category = r.value(category).toString();
-        row.maquina = machineText(r.value(maquina), r.value(user).toString(), r.value(note).toString());
-        row.time = storedTimeText(r.value(time));
+        row.id = read.toInt(Id);
+        row.employeeId = read.toInt(Employee);
+        row.name = read.text(Name);
+        row.ponto = read.text(Ponto);
+        row.category = read.text(Category);
+        row.maquina = machineText(read.isNull(Maquina), read.text(User), read.text(Note));
+        row.time = WallClock::shownPunch(QStringView(read.text(Time)));
         row.marked = true;
         rows << row;
     }
-    return rows;
+    if (read.failed()) {
+        rows.clear();
+        if (error)
+            *error = read.error();
+        return false;
+    }
+    return true;
 }
 
 QList<int> findRows(const QList<RecordRow> &rows, const QString &text)

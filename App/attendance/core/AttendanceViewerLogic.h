@@ -60,10 +60,12 @@ struct RecordRow {
 
 // "Manuel / " and the operator's name for a record without terminal, else the terminal's text.
 QString machineText(const QVariant &maquinaId, const QString &userName, const QString &note);
+QString machineText(bool withoutTerminal, const QString &userName, const QString &note);
 // The date and time the editor wrote, as the list shows a row it adds or corrects.
 QString editedTimeText(const QDate &date, const QTime &time);
-// The rows of a read of recordQuery.
-QList<RecordRow> recordRows(const Db::Recordset &rs);
+// The rows of recordQuery read forward through the engine's own interface, without a QVariant per
+// value (a month of a thousand employees' punches); false with error set when the read fails.
+bool readRecords(const QList<int> &employeeIds, const QDate &first, const QDate &last, QList<RecordRow> &rows, QString *error);
 
 // The rows a search marks: for a number, the rows whose employee number contains its digits;
 // for other text, the rows whose name contains it without regard to case. Blanks mark nothing.

@@ -84,9 +84,14 @@ bool OpenRecordset(Recordset &rs, const SqlText &sql, Db::Numbers numbers)
     rs.close();
     if (sql.text.isEmpty())
         return false;
+    return ReadWithRetry([&](QString *error) { return Db::query(sql, rs, error, numbers); });
+}
+
+bool ReadWithRetry(const std::function<bool(QString *)> &read)
+{
     for (;;) {
         QString error;
-        if (Db::query(sql, rs, &error, numbers))
+        if (read(&error))
             return true;
         MsgBox(error, MsgIcon::None, MsgButtons::Ok);
         if (MsgBox(cannotConnectText(), MsgIcon::Critical, MsgButtons::RetryCancel,

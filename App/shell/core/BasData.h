@@ -31,6 +31,9 @@ bool SetConnection(const QString &server, const QString &catalog);
 // Cancel; Retry runs the query again, Cancel gives false. Numbers::Exact reads money columns as
 // their exact decimals (for lists that show amounts; see Db::query).
 bool OpenRecordset(Recordset &rs, const SqlText &sql, Db::Numbers numbers = Db::Numbers::AsDouble);
+// Runs a read as OpenRecordset does: on a failure shows the engine's message and offers to try
+// again; false once the operator gives up.
+bool ReadWithRetry(const std::function<bool(QString *)> &read);
 
 // Runs the statements in order, in one transaction when asked (nothing is kept on a failure).
 // A failure shows the engine's text, then "General system error.", and gives false.

@@ -35,9 +35,11 @@ TEST_P(AttendanceViewerLogicTest, RecordQueryShowsTheIntervalUpToTheNextMidnight
                         .ok);
 
     Db::Recordset rs;
-    ASSERT_TRUE(Db::query(recordQuery({12, 40}, QDate(2011, 9, 1), QDate(2011, 9, 30)), rs));
+    QList<RecordRow> rows;
+    QString error;
+    ASSERT_TRUE(readRecords({12, 40}, QDate(2011, 9, 1), QDate(2011, 9, 30), rows, &error)) << qPrintable(error);
     QStringList shown;
-    for (const RecordRow &row : recordRows(rs))
+    for (const RecordRow &row : rows)
         shown << QStringLiteral("%1 %2").arg(row.employeeId).arg(row.time);
     EXPECT_EQ(shown, (QStringList{"12 01/09/2011 00:00:00", "12 30/09/2011 23:59:00", "40 15/09/2011 08:00:00"}));
 

@@ -44,8 +44,9 @@ protected:
         DbTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        TestLogin::logIn({.id = Operator,
-                          .rights = {int(Right::ResetAttendance), int(Right::AddAttendanceRecord), int(Right::EditAttendanceRecord)}});
+        TestLogin::logIn(
+            {.id = Operator,
+             .rights = {int(Right::ResetAttendance), int(Right::AddAttendanceRecord), int(Right::EditAttendanceRecord)}});
         // Group 1 works every Sunday from 00:30 to 01:30 and from 02:30 to 03:30: two hours that
         // span the change of either night.
         run("INSERT INTO Ponto (ID, Name) VALUES (1, 'Central')");
@@ -79,10 +80,11 @@ protected:
     // The viewer's "Data & Hora" texts of the day.
     static QStringList shownTimes(const QDate &day)
     {
-        Db::Recordset rs;
-        EXPECT_TRUE(Db::query(AttendanceViewerLogic::recordQuery({Employee}, day, day), rs));
+        QList<AttendanceViewerLogic::RecordRow> rows;
+        QString error;
+        EXPECT_TRUE(AttendanceViewerLogic::readRecords({Employee}, day, day, rows, &error)) << qPrintable(error);
         QStringList out;
-        for (const AttendanceViewerLogic::RecordRow &row : AttendanceViewerLogic::recordRows(rs))
+        for (const AttendanceViewerLogic::RecordRow &row : rows)
             out << row.time;
         return out;
     }
