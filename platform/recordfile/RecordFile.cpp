@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <QtEndian>
+#include <algorithm>
 
 namespace RecordFile {
 
@@ -89,9 +90,16 @@ public:
         m_pos += lengthBytes;
         if (bytes > left() || bytes > width * 4)
             return false;
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-        out = utf8.decode(QByteArrayView(m_bytes).sliced(m_pos, bytes));
+        const QByteArrayView text = QByteArrayView(m_bytes).sliced(m_pos, bytes);
         m_pos += bytes;
+        // Dates and times are plain ASCII, which reads as it stands; anything else is decoded
+        // (and checked) as UTF-8.
+        if (std::all_of(text.begin(), text.end(), [](char c) { return uchar(c) < 0x80; })) {
+            out = QString::fromLatin1(text);
+            return out.size() <= width;
+        }
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        out = utf8.decode(text);
         return !utf8.hasError() && out.size() <= width;
     }
 
