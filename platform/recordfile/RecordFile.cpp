@@ -220,8 +220,13 @@ bool FileAccess::readAll(const QString &path, QByteArray &bytes, QString *error)
             *error = QStringLiteral("%1: %2").arg(path, file.errorString());
         return false;
     }
-    // One byte past the largest file tells decode that the file is too large.
-    bytes = file.read(MaxFileSize + 1);
+    // One byte past the largest file tells decode that the file is too large. The buffer is made
+    // for the file's own size and one byte more, which shows whether it grew meanwhile, rather
+    // than for the largest file: a quarter of a gigabyte mapped and handed back at every read.
+    const qint64 size = file.size();
+    bytes = file.read(size > 0 && size < MaxFileSize ? size + 1 : MaxFileSize + 1);
+    if (size > 0 && size < MaxFileSize && bytes.size() == size + 1 && file.error() == QFileDevice::NoError)
+        bytes += file.read(MaxFileSize - size);
     if (file.error() != QFileDevice::NoError) {
         if (error)
             *error = QStringLiteral("%1: %2").arg(path, file.errorString());
