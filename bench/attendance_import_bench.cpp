@@ -3,10 +3,13 @@
 // the raw insert of the same, already parsed rows through the engine's own interface (SQLite's C
 // interface, one row a statement, with the page cache of a long write as the import has it;
 // PostgreSQL's COPY) into a copy of Attendance in one committed transaction, on a database of
-// 1,000 employees, in interleaved rounds. Prints per engine the median import time and "ratio R",
-// the median over the rounds of the import's time over the raw insert's (the goal on SQLite: at
-// most 1.5); the last line reads
-//   attendance_import_bench: rows=N sqlite_ms=A sqlite_ratio=R [pg_ms=B pg_ratio=S pg_over_sqlite=B/A]
+// 1,000 employees, in interleaved rounds (with --pg each round runs both engines, SQLite first).
+// Prints per engine the median import time and "ratio R [min-max]", the median over the rounds of
+// the import's time over the raw insert's (the goal on SQLite: at most 1.5), with --pg the
+// PostgreSQL import over the SQLite import round by round (the goal: at most 2), and the 1-minute
+// load average as the rounds started and ended; the last line reads
+//   attendance_import_bench: rows=N sqlite_ms=A sqlite_ratio=R [pg_ms=B pg_ratio=S pg_over_sqlite=Q] load=L
+// (Q the median of the rounds' PostgreSQL import over SQLite import, L the median load average).
 // Given several sizes (each on a database of its own), it also prints how the SQLite import grows:
 // a line "growth" with each size's median time over the smallest's (the goal: four times the rows
 // in at most 4.5 times the time). Not a test: run it by hand.
@@ -18,9 +21,11 @@
 #include "Db.h"
 #include "Migrations.h"
 #include "NumericLocale.h"
+#include "PrintMemory.h"
 #include "Prompter.h"
 #include "RecordFile.h"
 #include "RecordImport.h"
+#include "Rights.h"
 #include "ServerObjects.h"
 
 #include <QApplication>
@@ -28,6 +33,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -91,8 +99,13 @@ LogTable punches(int rows)
     return t;
 }
 
-// The figures of one engine: the rounds' import times (task 0) and raw insert times (task 1).
-struct Figures {
+// One engine's database and its figures: the rounds' import times (task 0) and raw insert times
+// (task 1).
+struct Engine {
+    const char *name = "";
+    Db::DbTarget target;
+    QString folder; // where the record file is written
+    std::unique_ptr<Bench::RawInsert> raw;
     Bench::Rounds rounds;
     double importMs() const { return rounds.medianMs(0); }
     double ratio() const { return rounds.medianRatio(0, 1); }
@@ -112,65 +125,112 @@ bool rawInsert(const Bench::RawInsert &raw)
     return tx.commit();
 }
 
-// Rounds of: the import of a freshly written record file into an empty Attendance, then the raw
-// insert of the same rows into an empty copy; the ratio is the import's time over the insert's,
-// the median of the rounds' ratios.
-bool bench(const char *engine, int rows, int rounds, const QString &folder, Figures &out)
+// Fills the engine's database and puts the rows of the raw baseline in the engine's form.
+bool prepare(Engine &e, const LogTable &table)
 {
+    Db::setTarget(e.target);
     if (!fill())
         return false;
-    const LogTable table = punches(rows);
-    const QString path = folder + QStringLiteral("/bench.TESSIP");
     QList<QVariantList> values;
-    values.reserve(rows);
+    values.reserve(table.size());
     for (const LogRow &r : table)
         values << QVariantList{r.EmployeeID, r.MaquinaID, AttendanceWriter::boundTime(*AttendanceWriter::recordTime(r)),
                                Operator};
-    const Bench::RawInsert raw(
+    e.raw = std::make_unique<Bench::RawInsert>(
         QStringLiteral("AttendanceCopy"),
-        {QStringLiteral("EmployeeID"), QStringLiteral("MaquinaID"), QStringLiteral("Time"), QStringLiteral("UserID")}, values);
-    values.clear();
-
-    QList<double> imports, inserts;
-    for (int round = 0; round < rounds; ++round) {
-        QString error;
-        if (!run(QStringLiteral("DELETE FROM Attendance")) || !run(QStringLiteral("DELETE FROM AttendanceCopy")) ||
-            !RecordFile::write(path, table, &error)) {
-            std::fprintf(stderr, "attendance_import_bench: %s\n", qPrintable(error));
-            return false;
-        }
-        QuietPrompter prompter;
-        setPrompter(&prompter);
-        RecordImport::Result imported;
-        const double import = Bench::timeMs([&] {
-            imported = RecordImport::importFile(path);
-            return true;
-        });
-        setPrompter(nullptr);
-        if (imported.outcome != RecordImport::Outcome::Imported || imported.write.stored != rows || QFile::exists(path)) {
-            std::fprintf(stderr, "attendance_import_bench: the import stored %d of %d rows: %s\n", imported.write.stored, rows,
-                         qPrintable(prompter.texts.join(QStringLiteral(" / "))));
-            return false;
-        }
-        const double insert = Bench::timeMs([&] { return rawInsert(raw); });
-        if (insert < 0)
-            return false;
-        imports << import;
-        inserts << insert;
-        std::printf("%s round %d: import %.0f ms, raw insert %.0f ms\n", engine, round + 1, import, insert);
-        std::fflush(stdout);
-    }
-    out.rounds.times = {imports, inserts};
-    std::printf("%s: %d rows: import %s ms (%.0f rows/s), raw insert %s ms, ratio %s\n", engine, rows,
-                qPrintable(out.rounds.msText(0)), rows / out.importMs() * 1000, qPrintable(out.rounds.msText(1)),
-                qPrintable(out.rounds.ratioText(0, 1)));
+        QStringList{QStringLiteral("EmployeeID"), QStringLiteral("MaquinaID"), QStringLiteral("Time"), QStringLiteral("UserID")},
+        values);
+    e.rounds.times = QList<QList<double>>(2);
     return true;
+}
+
+// One round on the engine: the import of a freshly written record file into an empty Attendance,
+// then the raw insert of the same rows into an empty copy. Untimed before them: the switch to
+// the engine's database (a new connection) and the emptying of both tables on it.
+bool round(Engine &e, const LogTable &table, int n)
+{
+    Db::setTarget(e.target);
+    const int rows = int(table.size());
+    const QString path = e.folder + QStringLiteral("/bench.TESSIP");
+    QString error;
+    if (!run(QStringLiteral("DELETE FROM Attendance")) || !run(QStringLiteral("DELETE FROM AttendanceCopy")) ||
+        !RecordFile::write(path, table, &error)) {
+        std::fprintf(stderr, "attendance_import_bench: %s\n", qPrintable(error));
+        return false;
+    }
+    QuietPrompter prompter;
+    setPrompter(&prompter);
+    RecordImport::Result imported;
+    const double import = Bench::timeMs([&] {
+        imported = RecordImport::importFile(path);
+        return true;
+    });
+    setPrompter(nullptr);
+    if (imported.outcome != RecordImport::Outcome::Imported || imported.write.stored != rows || QFile::exists(path)) {
+        std::fprintf(stderr, "attendance_import_bench: the import stored %d of %d rows: %s\n", imported.write.stored, rows,
+                     qPrintable(prompter.texts.join(QStringLiteral(" / "))));
+        return false;
+    }
+    const double insert = Bench::timeMs([&] { return rawInsert(*e.raw); });
+    if (insert < 0)
+        return false;
+    e.rounds.times[0] << import;
+    e.rounds.times[1] << insert;
+    std::printf("%s round %d: import %.0f ms, raw insert %.0f ms\n", e.name, n, import, insert);
+    std::fflush(stdout);
+    return true;
+}
+
+void summary(const Engine &e, int rows)
+{
+    std::printf("%s: %d rows: import %s ms (%.0f rows/s), raw insert %s ms, ratio %s\n", e.name, rows,
+                qPrintable(e.rounds.msText(0)), rows / e.importMs() * 1000, qPrintable(e.rounds.msText(1)),
+                qPrintable(e.rounds.ratioText(0, 1)));
+}
+
+// The machine's load average over the last minute.
+double loadNow()
+{
+    double load[3];
+    return getloadavg(load, 3) == 3 ? load[0] : -1;
+}
+
+// Rounds over the engines in turn, each round running every engine once, so that a busy machine
+// weighs on the engines alike; the load average is taken as each round starts and after the last.
+bool interleaved(QList<Engine *> engines, const LogTable &table, int rounds, QList<double> &loads)
+{
+    for (Engine *e : engines)
+        if (!prepare(*e, table))
+            return false;
+    for (int r = 1; r <= rounds; ++r) {
+        loads << loadNow();
+        for (Engine *e : engines)
+            if (!round(*e, table, r))
+                return false;
+    }
+    loads << loadNow();
+    for (Engine *e : engines)
+        summary(*e, int(table.size()));
+    return true;
+}
+
+QString loadText(const QList<double> &loads)
+{
+    if (loads.isEmpty())
+        return QStringLiteral("-");
+    return QStringLiteral("%1 [%2-%3]")
+        .arg(Bench::median(loads), 0, 'f', 2)
+        .arg(*std::min_element(loads.begin(), loads.end()), 0, 'f', 2)
+        .arg(*std::max_element(loads.begin(), loads.end()), 0, 'f', 2);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // The C library keeps freed memory as the programs that import keep it (PrintMemory.h).
+    if (!qEnvironmentVariableIsSet("HR_BENCH_DEFAULT_MALLOC"))
+        Reports::keepMemoryBetweenPages();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -194,42 +254,71 @@ int main(int argc, char **argv)
     const int rows = sizes.last();
     Db::ServerObjects::install();
     BasSecurity::CurrentUserID = Operator;
+    // The operator holds the right that guards the store of punches.
+    BasSecurity::UserRights = {int(Right::AttendanceData)};
+    BasSecurity::UserRightsLoaded = true;
 
-    // Each size on an SQLite database of its own, the smallest first.
-    QList<Figures> bySize;
+    // Each size on an SQLite database of its own, the smallest first; the largest also on
+    // PostgreSQL when given, its rounds interleaved with SQLite's.
+    QList<double> bySize;
+    QList<double> loads;
+    Engine lite;
+    Engine server;
+    QList<double> serverOverLite;
     bool ok = true;
-    for (int size : sizes) {
+    for (qsizetype i = 0; i < sizes.size(); ++i) {
+        const int size = sizes[i];
+        const bool last = i == sizes.size() - 1;
         QTemporaryDir dir;
-        Db::DbTarget sqlite;
-        sqlite.path = dir.filePath(QStringLiteral("bench.db"));
-        sqlite.mayCreate = true; // the benchmark builds its own database
-        Db::setTarget(sqlite);
-        Figures f;
-        ok = bench("SQLite", size, rounds, dir.path(), f) && ok;
-        bySize << f;
+        QTemporaryDir serverDir;
+        lite = Engine();
+        lite.name = "SQLite";
+        lite.folder = dir.path();
+        lite.target.path = dir.filePath(QStringLiteral("bench.db"));
+        lite.target.mayCreate = true; // the benchmark builds its own database
+        const LogTable table = punches(size);
+        std::optional<Bench::ServerDatabase> own;
+        QList<Engine *> engines{&lite};
+        if (last && !pg.isEmpty()) {
+            own.emplace(pg, QStringLiteral("hr_import_bench"));
+            if (!own->ok()) {
+                ok = false;
+                break;
+            }
+            server.name = "PostgreSQL";
+            server.folder = serverDir.path();
+            server.target = Db::target();
+            engines << &server;
+        }
+        QList<double> sizeLoads;
+        ok = interleaved(engines, table, rounds, sizeLoads) && ok;
+        loads << sizeLoads;
+        bySize << lite.importMs();
+        if (ok && engines.size() > 1) {
+            // The PostgreSQL import over the SQLite import of the same round.
+            Bench::Rounds both;
+            both.times = {lite.rounds.times[0], server.rounds.times[0]};
+            serverOverLite = both.ratios(1, 0);
+            std::printf("PostgreSQL import / SQLite import, round by round: %s\n", qPrintable(both.ratioText(1, 0)));
+        }
         Db::closeAllConnections();
+        if (!ok)
+            break;
     }
-    const Figures lite = bySize.last();
     if (ok && sizes.size() > 1) {
         std::printf("growth (SQLite import, median time over that of %d rows):", sizes.first());
         for (qsizetype i = 0; i < sizes.size(); ++i)
-            std::printf(" %d=%.2fx", sizes[i], bySize[i].importMs() / bySize.first().importMs());
+            std::printf(" %d=%.2fx", sizes[i], bySize[i] / bySize.first());
         std::printf("\n");
-    }
-
-    QTemporaryDir dir;
-    Figures server;
-
-    if (!pg.isEmpty()) {
-        Bench::ServerDatabase own(pg, QStringLiteral("hr_import_bench"));
-        ok = own.ok() && bench("PostgreSQL", rows, rounds, dir.path(), server) && ok;
     }
     if (!ok)
         return 1;
+    // The load the rounds ran at: the 1-minute load average as each round started and at the end.
+    std::printf("load average (1 min) over the rounds: %s\n", qPrintable(loadText(loads)));
     std::printf("attendance_import_bench: rows=%d sqlite_ms=%.0f sqlite_ratio=%.2f", rows, lite.importMs(), lite.ratio());
     if (!pg.isEmpty())
         std::printf(" pg_ms=%.0f pg_ratio=%.2f pg_over_sqlite=%.2f", server.importMs(), server.ratio(),
-                    server.importMs() / lite.importMs());
-    std::printf("\n");
+                    Bench::median(serverOverLite));
+    std::printf(" load=%.2f\n", Bench::median(loads));
     return 0;
 }

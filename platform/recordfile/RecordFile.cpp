@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <QtEndian>
+#include <algorithm>
 
 namespace RecordFile {
 
@@ -89,9 +90,16 @@ public:
         m_pos += lengthBytes;
         if (bytes > left() || bytes > width * 4)
             return false;
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-        out = utf8.decode(QByteArrayView(m_bytes).sliced(m_pos, bytes));
+        const QByteArrayView text = QByteArrayView(m_bytes).sliced(m_pos, bytes);
         m_pos += bytes;
+        // Dates and times are plain ASCII, which reads as it stands; anything else is decoded
+        // (and checked) as UTF-8.
+        if (std::all_of(text.begin(), text.end(), [](char c) { return uchar(c) < 0x80; })) {
+            out = QString::fromLatin1(text);
+            return out.size() <= width;
+        }
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        out = utf8.decode(text);
         return !utf8.hasError() && out.size() <= width;
     }
 
@@ -212,8 +220,13 @@ bool FileAccess::readAll(const QString &path, QByteArray &bytes, QString *error)
             *error = QStringLiteral("%1: %2").arg(path, file.errorString());
         return false;
     }
-    // One byte past the largest file tells decode that the file is too large.
-    bytes = file.read(MaxFileSize + 1);
+    // One byte past the largest file tells decode that the file is too large. The buffer is made
+    // for the file's own size and one byte more, which shows whether it grew meanwhile, rather
+    // than for the largest file: a quarter of a gigabyte mapped and handed back at every read.
+    const qint64 size = file.size();
+    bytes = file.read(size > 0 && size < MaxFileSize ? size + 1 : MaxFileSize + 1);
+    if (size > 0 && size < MaxFileSize && bytes.size() == size + 1 && file.error() == QFileDevice::NoError)
+        bytes += file.read(MaxFileSize - size);
     if (file.error() != QFileDevice::NoError) {
         if (error)
             *error = QStringLiteral("%1: %2").arg(path, file.errorString());

@@ -6,11 +6,16 @@
 #include "Db.h"
 #include "FailureLog.h"
 #include "PunchStage.h"
+#include "RowReader.h"
 #include "TextChoice.h"
 #include "WallClock.h"
 
 #include <QSet>
+#include <algorithm>
 #include <atomic>
+#include <limits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -103,6 +108,135 @@ bool knownEmployees(const QSet<int> &ids, QSet<int> &known, QString *error)
     return true;
 }
 
+// A punch as Attendance's unique key tells punches apart: the employee, the terminal and the
+// stored time "yyyy-MM-dd HH:mm:ss" written as the number yyyyMMddHHmmss. A row's time is bound
+// in exactly that form, so two keys are equal exactly when the engine finds the rows equal.
+struct PunchKey {
+    qint64 time;
+    int employee;
+    int machine;
+    bool operator==(const PunchKey &) const = default;
+};
+
+// The punches seen so far, in one flat table probed in place (a time of 0 marks a free slot):
+// a read of a whole terminal log checks and adds every row, which a set of allocated nodes makes
+// a good part of the store's time.
+class PunchSet {
+public:
+    explicit PunchSet(qsizetype expected) { grow(std::max<qsizetype>(expected, 64)); }
+
+    // Adds the key; false when it was there already.
+    bool insert(const PunchKey &k)
+    {
+        if ((m_count + 1) * 2 > qsizetype(m_slots.size()))
+            grow(qsizetype(m_slots.size()));
+        for (size_t i = slot(k);; i = (i + 1) & m_mask) {
+            if (m_slots[i].time == 0) {
+                m_slots[i] = k;
+                ++m_count;
+                return true;
+            }
+            if (m_slots[i] == k)
+                return false;
+        }
+    }
+
+private:
+    size_t slot(const PunchKey &k) const
+    {
+        quint64 h = quint64(k.time) * 0x9E3779B97F4A7C15ull;
+        h ^= (quint64(quint32(k.employee)) << 32 | quint32(k.machine)) * 0xC2B2AE3D27D4EB4Full;
+        return size_t(h ^ (h >> 29)) & m_mask;
+    }
+    // Room for twice the keys expected, at least, in a power of two slots.
+    void grow(qsizetype keys)
+    {
+        size_t size = 128;
+        while (size < size_t(keys) * 2)
+            size *= 2;
+        std::vector<PunchKey> old = std::exchange(m_slots, std::vector<PunchKey>(size, PunchKey{0, 0, 0}));
+        m_mask = size - 1;
+        m_count = 0;
+        for (const PunchKey &k : old)
+            if (k.time != 0)
+                insert(k);
+    }
+
+    std::vector<PunchKey> m_slots;
+    size_t m_mask = 0;
+    qsizetype m_count = 0;
+};
+
+qint64 packedTime(const Minute &m)
+{
+    return ((((qint64(m.year) * 100 + m.month) * 100 + m.day) * 100 + m.hour) * 100 + m.minute) * 100;
+}
+
+// The packed form of a stored time's text; 0 for a text in any other form (fractions of a second,
+// another layout), which never equals a row's bound time.
+qint64 packedTime(QByteArrayView t)
+{
+    static constexpr char Layout[] = "dddd-dd-dd dd:dd:dd";
+    if (t.size() != 19)
+        return 0;
+    qint64 v = 0;
+    for (int i = 0; i < 19; ++i) {
+        if (Layout[i] != 'd') {
+            if (t[i] != Layout[i])
+                return 0;
+        } else if (t[i] < '0' || t[i] > '9') {
+            return 0;
+        } else {
+            v = v * 10 + (t[i] - '0');
+        }
+    }
+    return v;
+}
+
+// The bound text of a packed time: "yyyy-MM-dd HH:mm:00".
+QString boundText(qint64 packed)
+{
+    Minute m;
+    packed /= 100;
+    m.minute = int(packed % 100);
+    packed /= 100;
+    m.hour = int(packed % 100);
+    packed /= 100;
+    m.day = int(packed % 100);
+    packed /= 100;
+    m.month = int(packed % 100);
+    m.year = int(packed / 100);
+    return boundText(m);
+}
+
+// The duplicate check's first half: the terminal punches Attendance holds of the employees from
+// the first to the last of the rows' times, read through the engine's own interface and added to
+// seen. A typed punch (no terminal) is held to no key and is left out.
+bool storedPunches(const QList<int> &employees, qint64 first, qint64 last, PunchSet &seen, QString *error)
+{
+    constexpr qsizetype Slice = 500;
+    const QString from = boundText(first);
+    const QString to = boundText(last);
+    for (qsizetype at = 0; at < employees.size(); at += Slice) {
+        Db::RowReader rows;
+        if (!rows.exec(Db::SqlText(QStringLiteral("SELECT EmployeeID, MaquinaID, Time FROM Attendance WHERE EmployeeID IN ") +
+                                       Db::intList(employees.mid(at, Slice)) +
+                                       QStringLiteral(" AND Time >= ? AND Time <= ? AND MaquinaID IS NOT NULL"),
+                                   {from, to}),
+                       error))
+            return false;
+        while (rows.next())
+            if (const qint64 time = packedTime(rows.bytes(2)))
+                seen.insert(PunchKey{time, rows.toInt(0), rows.toInt(1)});
+        if (rows.failed()) {
+            if (error)
+                *error = rows.error();
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 AttendanceWriter::AttendanceWriter() : m_userId(BasSecurity::CurrentUserID) {}
@@ -142,12 +276,17 @@ AttendanceWriteResult AttendanceWriter::write(const LogTable &rows) const
     AttendanceWriteResult result;
     const int total = int(rows.size());
 
-    QList<QString> times(total);
+    // Each row's time packed from its parts (0: it does not read): no time zone is looked up.
+    std::vector<qint64> times(size_t(total), 0);
     QSet<int> employees;
+    qint64 first = std::numeric_limits<qint64>::max();
+    qint64 last = 0;
     for (int i = 0; i < total; ++i) {
         if (const std::optional<Minute> m = readMinute(rows.at(i).Date, rows.at(i).Time)) {
-            // The bound text built from the parts: no time zone is looked up for each row.
-            times[i] = boundText(*m);
+            const qint64 time = packedTime(*m);
+            times[size_t(i)] = time;
+            first = std::min(first, time);
+            last = std::max(last, time);
             employees.insert(rows.at(i).EmployeeID);
         }
     }
@@ -175,13 +314,20 @@ AttendanceWriteResult AttendanceWriter::write(const LogTable &rows) const
     QString error;
     if (!knownEmployees(employees, known, &error))
         return fail(error);
-    // The rows go through the bulk insert; a row Attendance holds already is left out by the
-    // unique key, so the rows written tell the new ones from the repeats.
+    // The duplicate check: a row is a repeat when Attendance holds its punch already or an
+    // earlier row of the table is the same punch. Read under the attendance lock, which every
+    // store of terminal punches takes, so the rows left are new and go in as they are, through
+    // the engine's fastest bulk path. Should a punch appear meanwhile all the same, the unique key
+    // fails the write and nothing is stored.
+    PunchSet seen(total);
+    if (!known.isEmpty() && !storedPunches(QList<int>(known.cbegin(), known.cend()), first, last, seen, &error))
+        return fail(error);
     Db::BulkInsert insert(
         QStringLiteral("Attendance"),
         {QStringLiteral("EmployeeID"), QStringLiteral("MaquinaID"), QStringLiteral("Time"), QStringLiteral("UserID")}, 200,
         {QStringLiteral("int"), QStringLiteral("int"), QStringLiteral("datetime"), QStringLiteral("int")});
-    insert.skipConflicts();
+    // No other statement runs until the flush: the engine stores a chunk while the next is made.
+    insert.keepCopyOpen();
     int offered = 0;
     const int faultRow = g_faultBeforeRow;
     const QString unreadable = unreadableReason();
@@ -196,15 +342,18 @@ AttendanceWriteResult AttendanceWriter::write(const LogTable &rows) const
             return fail(QStringLiteral("The connection to the database was lost."));
         if (i == total / 2)
             PunchStage::reach(PunchStage::Point::Writing);
-        if (times[i].isNull()) {
+        const qint64 time = times[size_t(i)];
+        if (time == 0) {
             ++result.skipped;
             // A row that comes with its reason (the numbers a terminal sent, DataReader) keeps it.
             keepAside(row, row.Reason.isEmpty() ? unreadable : row.Reason);
         } else if (!known.contains(row.EmployeeID)) {
             ++result.unknown;
             keepAside(row, unknown);
+        } else if (!seen.insert(PunchKey{time, row.EmployeeID, row.MaquinaID})) {
+            ++result.alreadyStored;
         } else {
-            if (!insert.add({row.EmployeeID, row.MaquinaID, times[i], m_userId}, &error))
+            if (!insert.add({row.EmployeeID, row.MaquinaID, boundText(time), m_userId}, &error))
                 return fail(error);
             ++offered;
         }
@@ -214,7 +363,8 @@ AttendanceWriteResult AttendanceWriter::write(const LogTable &rows) const
     if (!insert.flush(&error))
         return fail(error);
     result.stored = int(insert.inserted());
-    result.alreadyStored = offered - result.stored;
+    if (result.stored != offered)
+        return fail(QStringLiteral("Attendance: %1 of %2 new punches were stored.").arg(result.stored).arg(offered));
     if (!transaction.commit())
         return fail(transaction.error());
     result.ok = true;

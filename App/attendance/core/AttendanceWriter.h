@@ -25,8 +25,9 @@ struct AttendanceWriteResult {
 // The one way terminal rows reach Attendance, for terminal reads and record files alike.
 // A row's Date is read day first ("5/3/2011" is 5 March, whatever the locale) and its Time as
 // hour:minute (seconds are dropped); the record's Time is bound as "yyyy-MM-dd HH:mm:00", with
-// the operator's UserID. The whole table goes in one transaction, in multi-row inserts with
-// ON CONFLICT DO NOTHING, so a row stored before adds nothing and a failure stores nothing at all.
+// the operator's UserID. The whole table goes in one transaction: the punches Attendance holds
+// over the rows' span are read first, a row that repeats one of them (or an earlier row) adds
+// nothing, the new rows go through the bulk insert, and a failure stores nothing at all.
 class AttendanceWriter {
 public:
     // After each row (written, skipped or kept) with the rows done so far and the table's size.

@@ -222,6 +222,76 @@ TEST_P(RecordImportWriterTest, AWriteOfRowsStoredBeforeAddsNothing)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Attendance")), 31);
 }
 
+// A row is a repeat exactly when Attendance holds the same employee, terminal and stored time, or
+// an earlier row of the table is that punch; the check reads the stored punches by employee, in
+// slices, over the rows' span.
+TEST_P(RecordImportWriterTest, ARowIsARepeatExactlyWhenItsPunchIsStoredOrEarlierInTheTable)
+{
+    // Employees beyond the first slice of the stored punches' read.
+    QStringList many;
+    for (int id = 1000; id < 1600; ++id)
+        many << QStringLiteral("(%1, 'E%1', 1)").arg(id);
+    exec(("INSERT INTO Employee (ID, Name, PontoID) VALUES " + many.join(u',')).toUtf8().constData());
+    const QDate day(2011, 9, 1);
+    const auto stored = [](int employee, const QVariant &machine, const QDateTime &at) {
+        const Db::Result r = Db::exec(
+            Db::SqlText(QStringLiteral("INSERT INTO Attendance (EmployeeID, MaquinaID, Time, UserID) VALUES (?, ?, ?, ?)"),
+                        {employee, machine, at, Operator}));
+        ASSERT_TRUE(r.ok) << qPrintable(r.error);
+    };
+    stored(12, 5, QDateTime(day, QTime(8, 0)));
+    stored(12, 5, QDateTime(day, QTime(17, 59)));
+    stored(12, 6, QDateTime(day, QTime(9, 0)));
+    stored(12, QVariant(QMetaType(QMetaType::Int)), QDateTime(day, QTime(8, 1))); // typed, no terminal
+    stored(13, 5, QDateTime(day, QTime(8, 2)));
+    stored(112, 5, QDateTime(day, QTime(8, 30, 15)));       // seconds of its own: not the minute's punch
+    stored(12, 5, QDateTime(day.addDays(1), QTime(8, 0)));  // after the rows' span
+    stored(12, 5, QDateTime(day.addDays(-1), QTime(8, 0))); // before it
+    stored(1599, 5, QDateTime(day, QTime(12, 0)));
+
+    struct Case {
+        int employee;
+        int machine;
+        QTime time;
+        bool repeat;
+    };
+    const QList<Case> cases{
+        {12, 5, QTime(8, 0), true},     // the first minute of the span, stored
+        {12, 5, QTime(17, 59), true},   // the last, stored
+        {12, 5, QTime(9, 0), false},    // stored at another terminal only
+        {12, 6, QTime(9, 0), true},     // that terminal's
+        {12, 5, QTime(8, 1), false},    // stored typed only
+        {12, 5, QTime(8, 2), false},    // stored for another employee only
+        {13, 5, QTime(8, 2), true},     // that employee's
+        {112, 5, QTime(8, 30), false},  // stored at 8:30:15, not 8:30:00
+        {1599, 5, QTime(12, 0), true},  // an employee of the read's second slice
+        {1000, 5, QTime(12, 0), false}, // one of its first
+        {120, 5, QTime(10, 0), false},  // new ...
+        {120, 5, QTime(10, 0), true},   // ... and the same punch again in the table
+        {120, 7, QTime(10, 0), false},  // the same minute at another terminal
+    };
+    LogTable rows;
+    int repeats = 0;
+    for (const Case &c : cases) {
+        rows.append(LogTable::record(c.employee, c.machine, day.year(), day.month(), day.day(), c.time.hour(), c.time.minute()));
+        repeats += c.repeat;
+    }
+    const int before = count(QStringLiteral("SELECT COUNT(*) FROM Attendance"));
+    const AttendanceWriteResult r = AttendanceWriter(Operator).write(rows);
+    ASSERT_TRUE(r.ok) << qPrintable(r.error);
+    EXPECT_EQ(r.alreadyStored, repeats);
+    EXPECT_EQ(r.stored, int(cases.size()) - repeats);
+    EXPECT_TRUE(r.keptAside.isEmpty());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Attendance")), before + r.stored);
+    for (const Case &c : cases)
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Attendance WHERE EmployeeID = %1 AND MaquinaID = %2 AND Time = '%3'")
+                            .arg(c.employee)
+                            .arg(c.machine)
+                            .arg(AttendanceWriter::boundTime(QDateTime(day, c.time)))),
+                  1)
+            << c.employee << " " << c.machine << " " << qPrintable(c.time.toString());
+}
+
 TEST_P(RecordImportWriterTest, AWriteThatFailsAnywhereStoresNothing)
 {
     LogTable rows;
