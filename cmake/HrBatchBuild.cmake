@@ -82,6 +82,24 @@ function(hr_apply_batch_build)
   foreach(file ${HR_COMPILE_ALONE})
     list(APPEND alone ${PROJECT_SOURCE_DIR}/${file})
   endforeach()
+  # A library whose exported symbols are compared with a kept baseline (cmake/HrAbi.cmake), and
+  # every library of the tree it links, is compiled file by file: a batch changes which inline
+  # functions the compiler emits, and so what the library exports, and an object taken from a
+  # static library brings the whole batch with it.
+  get_property(abi_targets GLOBAL PROPERTY HR_ABI_TARGETS)
+  foreach(t ${abi_targets})
+    _hr_link_closure(${t} closure)
+    foreach(lib ${closure})
+      if(TARGET ${lib})
+        get_target_property(imported ${lib} IMPORTED)
+        get_target_property(aliased ${lib} ALIASED_TARGET)
+        if(NOT imported AND NOT aliased)
+          set_target_properties(${lib} PROPERTIES UNITY_BUILD OFF)
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+
   _hr_targets_below(${PROJECT_SOURCE_DIR} all)
   foreach(t ${all})
     get_target_property(imported ${t} IMPORTED)
