@@ -8,6 +8,8 @@
 # HEADERS are full paths (the generated version header included); each goes into include/SUBDIR.
 function(hr_abi_baseline)
   cmake_parse_arguments(A "" "TARGET;DIR;SUBDIR" "HEADERS" ${ARGN})
+  # Compiled file by file even in a batch build (cmake/HrBatchBuild.cmake), with what it links.
+  set_property(GLOBAL APPEND PROPERTY HR_ABI_TARGETS ${A_TARGET})
   string(JOIN "\n" headers ${A_HEADERS})
   # One line a setting, then the headers one a line: read by scripts/abi-baseline and the test.
   file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/abi/${A_TARGET}.manifest

@@ -72,10 +72,26 @@ if grep -E "$forbidden" "$exports"; then fail "internal names exported (above)";
 grep -q 'Veltrix::laeblShow' "$exports" || fail "Veltrix::laeblShow is not exported"
 grep -q 'ReaderHub::Corvane::Corvane' "$exports" || fail "the Corvane control is not exported"
 
+# The outside projects below are configured and built as an outside developer would, with two
+# savings that leave what is checked alone (how they find, link and load the installed packages):
+# each starts from the compiler description and thread and atomic probe answers of this build
+# tree (configured with the same compiler), and compiles without optimisation.
+outside_args=(-G Ninja -DCMAKE_MAKE_PROGRAM="$ninja" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_PREFIX_PATH="$prefix"
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG)
+compiler_info=$(find "$build/CMakeFiles" -mindepth 1 -maxdepth 1 -type d -name '[0-9]*' | head -n1)
+if [ -n "$compiler_info" ] && [ -f "$compiler_info/CMakeCXXCompiler.cmake" ]; then
+  outside_args+=(-DCMAKE_PLATFORM_INFO_INITIALIZED=1)
+  while IFS= read -r probe; do outside_args+=("-D${probe/:INTERNAL=/=}"); done < <(
+    grep -E '^(CMAKE_HAVE_LIBC_PTHREAD|HAVE_STDATOMIC):INTERNAL=' "$build/CMakeCache.txt" || true)
+fi
+configure_outside() { # configure_outside SOURCE BINARY
+  if [ -n "$compiler_info" ]; then mkdir -p "$2/CMakeFiles" && cp -r "$compiler_info" "$2/CMakeFiles/"; fi
+  "$cmake" -S "$1" -B "$2" "${outside_args[@]}"
+}
+
 # 4. An outside project: find_package against the prefix, built and run offscreen; it loads both
 #    Designer plug-ins from the prefix with QPluginLoader.
-"$cmake" -S "$outside" -B "$work/outside" -G Ninja -DCMAKE_MAKE_PROGRAM="$ninja" -DCMAKE_CXX_COMPILER="$cxx" \
-  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_TYPE=Release >"$work/configure.log" 2>&1 ||
+configure_outside "$outside" "$work/outside" >"$work/configure.log" 2>&1 ||
   { cat "$work/configure.log"; fail "configuring the outside project"; }
 "$cmake" --build "$work/outside" >"$work/build.log" 2>&1 || { cat "$work/build.log"; fail "building the outside project"; }
 # The control's default driver folder is the one beside the installed library: a driver plug-in
@@ -119,8 +135,7 @@ find_package(Corvane 3.00 EXACT REQUIRED)
 add_executable(sim-example main.cpp)
 target_link_libraries(sim-example PRIVATE Corvane::corvane)
 CMAKE
-{ "$cmake" -S "$example" -B "$example/build" -G Ninja -DCMAKE_MAKE_PROGRAM="$ninja" -DCMAKE_CXX_COMPILER="$cxx" \
-  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_TYPE=Release && "$cmake" --build "$example/build"; } >"$work/example.log" 2>&1 ||
+{ configure_outside "$example" "$example/build" && "$cmake" --build "$example/build"; } >"$work/example.log" 2>&1 ||
   { cat "$work/example.log"; fail "building the simulator example"; }
 out=$(env -u LD_LIBRARY_PATH -u CORVANE_SIMULATE -u HR_TERMINAL_DRIVERS "$example/build/sim-example") ||
   fail "the simulator example exited with $?: $out"

@@ -116,18 +116,20 @@ TEST_P(DemoReportTest, EmployeesMainListPrintsEveryTotalInFull)
     expectTotals(text, totals);
 }
 
-// A company of ten thousand: totals above a billion still print in full (one engine keeps the
-// suite quick; the engines differ in nothing the printout sees).
-TEST(DemoReport, TenThousandEmployeesPrintEveryTotalInFull)
+// A company large enough that its salaries total above a billion (the smallest such demonstration
+// company, to keep the suite quick): those totals still print in full (one engine; the engines
+// differ in nothing the printout sees).
+TEST(DemoReport, TotalsAboveABillionPrintInFull)
 {
     QString error;
     const Db::DbTarget target = TestDatabase::create(Db::Engine::SQLite, &error);
     ASSERT_FALSE(target.path.isEmpty()) << qPrintable(error);
     ASSERT_TRUE(Db::migrate(&error)) << qPrintable(error);
-    ASSERT_TRUE(Db::Demo::generate(demo(10000), &error)) << qPrintable(error);
+    ASSERT_TRUE(Db::Demo::generate(demo(6000), &error)) << qPrintable(error);
     const QList<TotalsLine> totals = totalsBySql();
     ASSERT_FALSE(totals.isEmpty());
-    EXPECT_TRUE(totals.last().amounts.first().startsWith(QStringLiteral("2,"))) << "a total above a billion";
+    // "1,234,567,890.12": ten digits before the point.
+    EXPECT_GE(totals.last().amounts.first().count(QLatin1Char(',')), 3) << "a total above a billion";
     Db::closeAllConnections();
     QTemporaryDir dir;
     const QString text = renderList(TestDatabase::commandLineTarget(target), dir.filePath(QStringLiteral("list.pdf")));
