@@ -22,11 +22,8 @@ set(lexeme "R\"\\(([^)]|\\)[^\"])*\\)\"|\"([^\"\\\\\n]|\\\\.)*\"|'([^'\\\\\n]|\\
 set(space "[ \t\r\n]*")
 set(use "(^|[^A-Za-z0-9_])Db(${space}::${space}([A-Za-z_][A-Za-z0-9_]*)|[^A-Za-z0-9_]|$)")
 
-file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}"
-  "${SOURCE_DIR}/App/*.cpp" "${SOURCE_DIR}/App/*.cc" "${SOURCE_DIR}/App/*.cxx"
-  "${SOURCE_DIR}/App/*.h" "${SOURCE_DIR}/App/*.hpp" "${SOURCE_DIR}/App/*.hh")
-list(FILTER sources EXCLUDE REGEX "(^|/)core/")
-list(SORT sources)
+include("${CMAKE_CURRENT_LIST_DIR}/WindowSources.cmake")
+hr_window_sources(sources "${SOURCE_DIR}")
 set(offenders "")
 set(report "")
 foreach(f ${sources})

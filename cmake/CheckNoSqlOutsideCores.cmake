@@ -32,11 +32,8 @@ set(forms
   "VALUES (|${in}values ?\\("
   "BEGIN/COMMIT/ROLLBACK|\" ?(begin( (deferred|immediate|exclusive))?( (transaction|work))?|start transaction|commit( (transaction|work))?|rollback( (transaction|work))?|end transaction) ?\"")
 
-file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}"
-  "${SOURCE_DIR}/App/*.cpp" "${SOURCE_DIR}/App/*.cc" "${SOURCE_DIR}/App/*.cxx"
-  "${SOURCE_DIR}/App/*.h" "${SOURCE_DIR}/App/*.hpp" "${SOURCE_DIR}/App/*.hh")
-list(FILTER sources EXCLUDE REGEX "(^|/)core/")
-list(SORT sources)
+include("${CMAKE_CURRENT_LIST_DIR}/WindowSources.cmake")
+hr_window_sources(sources "${SOURCE_DIR}")
 set(offenders "")
 set(report "")
 set(holding "")
