@@ -6,10 +6,15 @@
 // times in R interleaved rounds (5) after a warm-up of each:
 //   - X: the read of the same Attendance rows into memory, the way the analysis reads them
 //     (Db::RowReader: each row's employee and wall-clock date and time);
-//   - Y: GenerateRecords, the viewer's analysis in one transaction.
-// The last line reads  read X ms, analysis Y ms, ratio R  (the medians, R the median of the
-// rounds' Y / X; the goal: at most 1.5); the line before it gives their ranges, and one before that
-// the load average the rounds ran at.
+//   - Y: GenerateRecords, the viewer's analysis in one transaction;
+//   - Z: the engine's floor for the analysis's own write: its result's rows (read back from
+//     TmpRecord once, before the rounds) cleared from and inserted again into a copy of TmpRecord
+//     through the engine's own interface (Bench::RawInsert), in one transaction.
+// The last line reads  read X ms, analysis Y ms, ratio R, result insert Z ms, over both F  (the
+// medians; R the median of the rounds' Y / X, the goal: at most 1.5; F the median of the rounds'
+// Y / (X + Z), the analysis over what the engine alone takes to read its records and write its
+// result); the line before it gives their ranges, and one before that the load average the rounds
+// ran at.
 // --csv FILE writes the analysis result (VwTmp) as CSV, for hr-report --csv.
 #include "Admin.h"
 #include "AttendanceAnalysis.h"
@@ -18,6 +23,7 @@
 #include "Bench.h"
 #include "BenchDb.h"
 #include "BenchList.h"
+#include "BenchRaw.h"
 #include "Db.h"
 #include "Demo.h"
 #include "FrmAttendanceViewer.h"
@@ -158,16 +164,43 @@ int main(int argc, char **argv)
         return t.commit();
     };
     // Y: GenerateRecords.
-    Bench::Rounds r;
-    if (!r.run(rounds, {[&] { return read(punches); },
-                        [&] {
-                            bool ok = false;
-                            viewer.GenerateRecords(ok);
-                            if (!ok)
-                                err = QStringLiteral("the analysis failed");
-                            return ok;
-                        }}))
+    const auto analyse = [&] {
+        bool ok = false;
+        viewer.GenerateRecords(ok);
+        if (!ok)
+            err = QStringLiteral("the analysis failed");
+        return ok;
+    };
+    // Z: the result's rows, as the analysis leaves them, into a copy of TmpRecord.
+    if (!analyse())
         return fail(err);
+    const QString columns =
+        QStringLiteral("EmployeeID, Date, Periodo, RequiredHours, Note, In1, Out1, In2, Out2, D1, D2, DoneTime, TimeDiff");
+    Db::Recordset result;
+    if (!Db::query(QStringLiteral("SELECT %1 FROM TmpRecord").arg(columns), result, &err))
+        return fail(err);
+    if (const Db::Result made = Db::exec(QStringLiteral("CREATE TEMPORARY TABLE TmpRecordRaw AS SELECT %1 FROM TmpRecord "
+                                                        "LIMIT 0")
+                                             .arg(columns));
+        !made.ok)
+        return fail(made.error);
+    const Bench::RawInsert raw(QStringLiteral("TmpRecordRaw"), columns.split(QStringLiteral(", ")), result.rows());
+    const auto rawWrite = [&] {
+        Db::Transaction t;
+        const Db::Result cleared = Db::exec(QStringLiteral("DELETE FROM TmpRecordRaw"));
+        if (!cleared.ok) {
+            err = cleared.error;
+            return false;
+        }
+        return raw.run(&err) && t.commit();
+    };
+    Bench::Rounds r;
+    if (!r.run(rounds, {[&] { return read(punches); }, analyse, rawWrite}))
+        return fail(err);
+    // The analysis over the engine's read of its records and insert of its result, round by round.
+    QList<double> overFloor;
+    for (int i = 0; i < rounds; ++i)
+        overFloor << r.times[1][i] / std::max(r.times[0][i] + r.times[2][i], 1e-3);
     const int rows = Db::scalar(QStringLiteral("SELECT COUNT(*) FROM TmpRecord")).toInt();
     if (rows != ids.size() * days)
         return fail(QStringLiteral("%1 rows for %2 employees and %3 days").arg(rows).arg(ids.size()).arg(days));
@@ -180,8 +213,10 @@ int main(int argc, char **argv)
     // The load the rounds ran at: the machine's load averages as they end.
     if (double load[3]; getloadavg(load, 3) == 3)
         std::printf("load average %.2f %.2f %.2f\n", load[0], load[1], load[2]);
-    std::printf("rounds %d: read %s ms, analysis %s ms, ratio %s\n", rounds, qPrintable(r.msText(0)), qPrintable(r.msText(1)),
-                qPrintable(r.ratioText(1, 0)));
-    std::printf("read %.0f ms, analysis %.0f ms, ratio %.2f\n", r.medianMs(0), r.medianMs(1), r.medianRatio(1, 0));
+    std::printf("rounds %d: read %s ms, analysis %s ms, ratio %s, result insert %s ms, over both [%.2f-%.2f]\n", rounds,
+                qPrintable(r.msText(0)), qPrintable(r.msText(1)), qPrintable(r.ratioText(1, 0)), qPrintable(r.msText(2)),
+                *std::min_element(overFloor.begin(), overFloor.end()), *std::max_element(overFloor.begin(), overFloor.end()));
+    std::printf("read %.0f ms, analysis %.0f ms, ratio %.2f, result insert %.0f ms, over both %.2f\n", r.medianMs(0),
+                r.medianMs(1), r.medianRatio(1, 0), r.medianMs(2), Bench::median(overFloor));
     return 0;
 }

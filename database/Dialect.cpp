@@ -240,7 +240,11 @@ QStringList Dialect::sessionSetup(bool readOnly) const
     // connection refuses every write whatever it is asked.
     if (readOnly)
         return {QStringLiteral("PRAGMA foreign_keys = ON"), QStringLiteral("PRAGMA query_only = ON")};
-    return {QStringLiteral("PRAGMA foreign_keys = ON"), QStringLiteral("PRAGMA journal_mode = WAL")};
+    // The work tables (the analysis's result, the runs' employee lists) are temporary: their
+    // rollback journal is kept in memory rather than in a file of its own that every run would
+    // write and delete again, which made clearing a month's analysis cost a fifth of reading it.
+    return {QStringLiteral("PRAGMA foreign_keys = ON"), QStringLiteral("PRAGMA journal_mode = WAL"),
+            QStringLiteral("PRAGMA temp.journal_mode = MEMORY")};
 }
 
 bool Dialect::sessionSetupRequired() const
