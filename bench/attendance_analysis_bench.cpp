@@ -187,7 +187,7 @@ int main(int argc, char **argv)
     const Bench::RawInsert raw(QStringLiteral("TmpRecordRaw"), columns.split(QStringLiteral(", ")), result.rows());
     const auto rawWrite = [&] {
         Db::Transaction t;
-        const Db::Result cleared = Db::exec(QStringLiteral("DELETE FROM TmpRecordRaw"));
+        const Db::Result cleared = Db::exec(Db::dialect().emptyTempTable(QStringLiteral("TmpRecordRaw")));
         if (!cleared.ok) {
             err = cleared.error;
             return false;

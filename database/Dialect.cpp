@@ -102,6 +102,11 @@ QString Dialect::createTempView(const QString &view, const QString &select) cons
                         : QStringLiteral("CREATE TEMPORARY VIEW IF NOT EXISTS %1 AS %2").arg(view, select);
 }
 
+QString Dialect::emptyTempTable(const QString &table) const
+{
+    return (isPostgres() ? QStringLiteral("TRUNCATE TABLE ") : QStringLiteral("DELETE FROM ")) + table;
+}
+
 QString Dialect::driverName() const
 {
     return sqlDriverName(m_engine);

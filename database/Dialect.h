@@ -59,6 +59,10 @@ public:
     QString tempTableName(const QString &table) const;
     // Makes a temporary view of this connection exist with that definition.
     QString createTempView(const QString &view, const QString &select) const;
+    // Removes every row of a temporary work table of this connection, inside the caller's
+    // transaction. PostgreSQL truncates: a DELETE leaves each row's dead version in the table,
+    // which no autovacuum visits, so that a session's every run would write and scan a larger one.
+    QString emptyTempTable(const QString &table) const;
 
     // Expands the type tokens of a schema text: {pk} {int} {smallint} {money} {real} {date}
     // {datetime} {time} {text} {blob} {bool}, and {q:Name} for a quoted identifier.

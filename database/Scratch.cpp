@@ -83,7 +83,7 @@ bool clear(const QString &table, QString *error)
 {
     if (!prepare(table, error))
         return false;
-    return run(QStringLiteral("DELETE FROM ") + QString::fromLatin1(find(table)->name), error);
+    return run(dialect().emptyTempTable(QString::fromLatin1(find(table)->name)), error);
 }
 
 bool setEmployees(const QList<int> &employees, QString *error)
