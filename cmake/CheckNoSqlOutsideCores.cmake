@@ -2,8 +2,9 @@
 # .cxx .h .hpp .hh) holds a quoted SQL statement. Reads and writes belong to the features' cores.
 # The words are matched without regard to case and across any run of blanks, tabs and line breaks
 # (a raw string over several lines, "\n" escapes, adjacent literals "SELECT a " "FROM b" joined).
-# The forms: SELECT ... FROM, UPDATE name SET, DELETE FROM, INSERT [OR ...] INTO, REPLACE INTO,
-# PRAGMA name, DROP/CREATE/ALTER/TRUNCATE TABLE (VIEW, INDEX ...), COPY name FROM/TO, VALUES (,
+# The forms: SELECT ... FROM (SELECT*FROM too), UPDATE name SET, DELETE FROM, INSERT [OR ...] INTO,
+# REPLACE INTO, PRAGMA name, DROP/CREATE/ALTER/TRUNCATE TABLE (VIEW, INDEX ...), TRUNCATE name as a
+# whole literal, COPY name FROM/TO, VALUES (,
 # and BEGIN [TRANSACTION], COMMIT, ROLLBACK standing as a whole literal. ALLOWED names files
 # (relative to SOURCE_DIR, joined by "|") that may still hold SQL while their move is under way; an
 # allowed file that holds none any more fails too, so that the list only shrinks.
@@ -15,19 +16,21 @@ endif()
 string(REPLACE "|" ";" allowed "${ALLOWED}")
 
 # The text is lower-cased and folded first, so the forms below are written in lower case with one
-# blank between words. A name may stand quoted ("User", `User`, 'User') or qualified (hr.Employee).
-set(name "[\"'`]?[a-z_][a-z0-9_.]*[\"'`]?")
+# blank between words. A name may stand quoted ("User", `User`, 'User'), qualified (hr.Employee) or
+# both (hr."User").
+set(name "([\"'`]?[a-z_][a-z0-9_]*[\"'`]?[.])*[\"'`]?[a-z_][a-z0-9_]*[\"'`]?")
 set(end "([^a-z0-9_]|$)")
 # Inside one literal (no quote between its opening and the statement), at the start of a word.
 set(in "\"([^\"]*[^a-z0-9_\"])?")
 set(forms
-  "SELECT ... FROM|${in}select [^\"]*from${end}"
+  "SELECT ... FROM|${in}select[ *][^\"]*from${end}"
   "UPDATE ... SET|${in}update ${name} set${end}"
   "DELETE FROM|${in}delete from${end}"
   "INSERT INTO|${in}insert( or (replace|ignore|abort|fail|rollback))? into${end}"
   "REPLACE INTO|${in}replace into${end}"
   "PRAGMA|${in}pragma [a-z_]"
   "DROP/CREATE/ALTER/TRUNCATE|${in}(drop|create|alter|truncate)( (or replace|temp|temporary|unique|materialized))* (table|view|index|trigger|sequence|schema|procedure|function)${end}"
+  "TRUNCATE name|${in}truncate( only)? ${name}( (restart|continue|cascade|restrict)[a-z ]*)? ?\""
   "COPY|${in}copy ${name}( \\([^)\"]*\\))? (from|to)${end}"
   "VALUES (|${in}values ?\\("
   "BEGIN/COMMIT/ROLLBACK|\" ?(begin( (deferred|immediate|exclusive))?( (transaction|work))?|start transaction|commit( (transaction|work))?|rollback( (transaction|work))?|end transaction) ?\"")

@@ -42,11 +42,16 @@ public:
 
     int step() override
     {
+        // Past the last row the statement is not stepped again: SQLite would run it anew.
+        if (m_done)
+            return 0;
         const int r = sqlite3_step(m_statement);
         if (r == SQLITE_ROW)
             return 1;
-        if (r == SQLITE_DONE)
+        if (r == SQLITE_DONE) {
+            m_done = true;
             return 0;
+        }
         m_error = QString::fromUtf8(sqlite3_errmsg(m_session));
         return -1;
     }
@@ -103,6 +108,7 @@ public:
 private:
     sqlite3 *m_session;
     sqlite3_stmt *m_statement;
+    bool m_done = false;
     QString m_error;
     QVariantList m_values;
     QList<QByteArray> m_texts;
@@ -189,12 +195,18 @@ private:
             m_result = PQgetResult(m_conn);
             if (!m_result) {
                 m_done = true;
+                // The rows end with a result of their own; a session idle before it has had the
+                // rest read off by another statement, and the rows read are not all there are.
+                if (m_error.isEmpty() && !m_complete)
+                    m_error = QStringLiteral("The rows ended before the last of them: another statement ran on the "
+                                             "connection while they were read.");
                 return m_error.isEmpty() ? 0 : -1;
             }
             switch (PQresultStatus(m_result)) {
             case PGRES_SINGLE_TUPLE:
                 return 1;
             case PGRES_TUPLES_OK: // the end of a single-row stream, or a whole result
+                m_complete = true;
                 if (PQntuples(m_result) > 0)
                     return 1;
                 continue;
@@ -225,11 +237,13 @@ private:
     PGresult *m_result = nullptr;
     int m_row = -1;
     bool m_done = false;
+    bool m_complete = false; // the result that ends the rows has come
     QString m_error;
 };
 
-// "?" placeholders as PostgreSQL's "$1", "$2" ..., outside quoted texts and names.
-QByteArray numberedPlaceholders(const QString &sql)
+// "?" placeholders as PostgreSQL's "$1", "$2" ..., outside quoted texts and names; count (when
+// given) takes their number.
+QByteArray numberedPlaceholders(const QString &sql, int *count = nullptr)
 {
     QString out;
     out.reserve(sql.size() + 16);
@@ -247,7 +261,14 @@ QByteArray numberedPlaceholders(const QString &sql)
         }
         out += ch;
     }
+    if (count)
+        *count = n;
     return out.toUtf8();
+}
+
+QString valueCountMismatch(int placeholders, qsizetype values)
+{
+    return QStringLiteral("the query has %1 placeholders but %2 values").arg(placeholders).arg(values);
 }
 
 } // namespace
@@ -272,8 +293,11 @@ std::unique_ptr<RowCursor> Dialect::openRows(const QSqlDatabase &db, const SqlTe
             texts.push_back(null ? QByteArray() : v.toString().toUtf8());
             values.push_back(null ? nullptr : texts.back().constData());
         }
-        if (!PQsendQueryParams(conn, numberedPlaceholders(sql.text).constData(), int(values.size()), nullptr, values.data(),
-                               nullptr, nullptr, 0))
+        int placeholders = 0;
+        const QByteArray text = numberedPlaceholders(sql.text, &placeholders);
+        if (placeholders != sql.params.size())
+            return fail(valueCountMismatch(placeholders, sql.params.size()));
+        if (!PQsendQueryParams(conn, text.constData(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0))
             return fail(QString::fromUtf8(PQerrorMessage(conn)).trimmed());
         PQsetSingleRowMode(conn); // when refused, the rows arrive as one result, which the cursor reads as well
         auto cursor = std::make_unique<PostgresCursor>(conn);
@@ -293,6 +317,9 @@ std::unique_ptr<RowCursor> Dialect::openRows(const QSqlDatabase &db, const SqlTe
         return fail(why);
     }
     auto cursor = std::make_unique<SqliteCursor>(session, statement);
+    // A placeholder without its value would be bound as NULL and read on without a word.
+    if (const int placeholders = sqlite3_bind_parameter_count(statement); placeholders != sql.params.size())
+        return fail(valueCountMismatch(placeholders, sql.params.size()));
     if (!cursor->bind(sql.params))
         return fail(QString::fromUtf8(sqlite3_errmsg(session)));
     return cursor;

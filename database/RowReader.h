@@ -39,7 +39,9 @@ public:
 // inputs of a salary run). The values are those the QtSql path gives: money exact, dates and
 // times as the wall-clock values they read, NULL as a null value (0 as a number, a null text, an
 // invalid date). Runs inside the caller's transaction on the calling thread's connection; run no
-// other statement on the connection while rows remain to be read.
+// other statement on the connection while rows remain to be read (one that runs all the same
+// makes the reader fail, never end early as if it had given every row). The query's values must
+// match its placeholders one for one.
 class RowReader {
 public:
     RowReader();

@@ -189,3 +189,54 @@ TEST_P(RowReaderTest, ALeftReaderFreesTheSessionInsideTheTransaction)
     }
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ReadTrip")).toInt(), cases().size() - 1);
 }
+
+TEST_P(RowReaderTest, StaysPastTheLastRowOnceThere)
+{
+    // A reader asked again after its last row neither runs its query anew nor fails.
+    RowReader rows;
+    QString error;
+    ASSERT_TRUE(rows.exec(QStringLiteral("SELECT ID FROM ReadTrip WHERE ID <= 2 ORDER BY ID"), &error)) << qPrintable(error);
+    int n = 0;
+    while (rows.next())
+        ++n;
+    EXPECT_EQ(n, 2);
+    EXPECT_FALSE(rows.next());
+    EXPECT_FALSE(rows.next());
+    EXPECT_FALSE(rows.failed()) << qPrintable(rows.error());
+}
+
+TEST_P(RowReaderTest, RefusesValuesThatDoNotMatchItsPlaceholders)
+{
+    // A placeholder left without its value would read as NULL on one engine and fail on the other.
+    const QList<SqlText> mismatched{
+        SqlText("SELECT ID FROM ReadTrip WHERE ID >= ? AND ID <= ?", {1}),
+        SqlText("SELECT ID FROM ReadTrip WHERE ID >= ?", {}),
+        SqlText("SELECT ID FROM ReadTrip WHERE ID >= ?", {1, 2}),
+    };
+    for (const SqlText &sql : mismatched) {
+        SCOPED_TRACE(qPrintable(sql.text));
+        RowReader rows;
+        QString error;
+        EXPECT_FALSE(rows.exec(sql, &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_FALSE(rows.next());
+    }
+}
+
+TEST_P(RowReaderTest, NeverEndsItsRowsEarlyAsIfThatWereAll)
+{
+    // A statement run on the connection while rows remain (which the reader's callers must not
+    // do) may fail or leave the rows to come, but never cut them short without a failure.
+    Transaction t;
+    ASSERT_TRUE(t.isActive()) << qPrintable(t.error());
+    RowReader rows;
+    QString error;
+    ASSERT_TRUE(rows.exec(QStringLiteral("SELECT ID FROM ReadTrip ORDER BY ID"), &error)) << qPrintable(error);
+    ASSERT_TRUE(rows.next());
+    int n = 1;
+    scalar(QStringLiteral("SELECT COUNT(*) FROM ReadTrip"));
+    exec(QStringLiteral("UPDATE ReadTrip SET Hours = 1 WHERE ID = 1"));
+    while (rows.next())
+        ++n;
+    EXPECT_TRUE(n == cases().size() || rows.failed()) << n << " rows, " << qPrintable(rows.error());
+}

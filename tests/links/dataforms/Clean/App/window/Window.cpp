@@ -15,3 +15,22 @@ QString shown(const Db::Recordset &rs, const Db::SqlText &clause, Db::Numbers nu
     return QStringLiteral("Db::query(%1) using namespace Db;").arg(clause.text) + QChar('"') + raw + day.toString() +
            at.toString() + paid.toPlain() + QString::number(int(numbers)) + r.error;
 }
+
+// The data layer's names that are no call of it: a dialog's exec(), members, a core's operation,
+// declarations.
+class Dialog {
+public:
+    int exec();
+    bool insert(int row);
+    QVariant scalar(const QString &name) const;
+};
+bool Dialog::insert(int row)
+{
+    return row > 0;
+}
+int shownAgain(Dialog &d, QList<int> &rows, Dialog *p)
+{
+    rows.insert(0, 1);
+    p->insert(2);
+    return d.exec() + int(Logic::query(3)) + int(Logic :: scalar(4)) + d.scalar("x").toInt();
+}
