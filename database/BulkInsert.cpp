@@ -4,8 +4,8 @@
 
 #include <QDate>
 #include <QSqlError>
-#include <libpq-fe.h>
 #include <algorithm>
+#include <libpq-fe.h>
 #include <limits>
 #include <optional>
 
@@ -268,8 +268,7 @@ BulkInsert::BulkInsert(QString table, QStringList columns, int rowsPerStatement,
         m_binary = binaryCopyFits(m_columns, m_typeTokens);
         if (m_binary)
             m_copy += QStringLiteral(" (FORMAT binary)");
-    }
-    else if (dialect().engine() == Engine::SQLite)
+    } else if (dialect().engine() == Engine::SQLite)
         m_own = true;
     else
         useArraysIfAny();

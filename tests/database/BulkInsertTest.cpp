@@ -171,14 +171,20 @@ TEST_P(BulkInsertTest, WholeNumbersAndTimesArriveAsGivenWithOrWithoutTheirTypes)
 {
     // Given the columns' types, PostgreSQL's copy stream goes in its binary format: the same rows
     // with and without the types, across chunks of a stream kept open, store the same values.
-    ASSERT_TRUE(exec(dialect().expandDdl(QStringLiteral("CREATE TABLE TimeProbe (ID {int} PRIMARY KEY, At {datetime}, N {int})"))).ok);
+    ASSERT_TRUE(
+        exec(dialect().expandDdl(QStringLiteral("CREATE TABLE TimeProbe (ID {int} PRIMARY KEY, At {datetime}, N {int})"))).ok);
     const QStringList columns{QStringLiteral("ID"), QStringLiteral("At"), QStringLiteral("N")};
     const QStringList tokens{QStringLiteral("int"), QStringLiteral("datetime"), QStringLiteral("int")};
     const QList<QDateTime> times{QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59)), QDateTime(QDate(1999, 12, 31), QTime(0, 0, 1)),
                                  QDateTime(QDate(2000, 1, 1), QTime(0, 0)), QDateTime(QDate(1970, 3, 1), QTime(6, 5, 4)),
                                  QDateTime(QDate(2038, 1, 19), QTime(3, 14, 8))};
-    const QList<QVariant> numbers{0, -1, std::numeric_limits<qint32>::max(), std::numeric_limits<qint32>::min(), QVariant(),
-                                  qint64(77), QStringLiteral("42")};
+    const QList<QVariant> numbers{0,
+                                  -1,
+                                  std::numeric_limits<qint32>::max(),
+                                  std::numeric_limits<qint32>::min(),
+                                  QVariant(),
+                                  qint64(77),
+                                  QStringLiteral("42")};
     constexpr int Rows = 20523;
     auto value = [&](int i) { return numbers[i % numbers.size()]; };
     for (const bool typed : {false, true}) {
