@@ -32,6 +32,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -111,7 +112,8 @@ struct Engine {
     double ratio() const { return rounds.medianRatio(0, 1); }
 };
 
-// The raw baseline: the same rows, their times already made, through the engine's own interface
+// The raw baseline: the same rows, their times already made and in the order the import writes
+// them, through the engine's own interface
 // into the copy of Attendance, with the cache of a long write, in one committed transaction.
 bool rawInsert(const Bench::RawInsert &raw)
 {
@@ -136,6 +138,18 @@ bool prepare(Engine &e, const LogTable &table)
     for (const LogRow &r : table)
         values << QVariantList{r.EmployeeID, r.MaquinaID, AttendanceWriter::boundTime(*AttendanceWriter::recordTime(r)),
                                Operator};
+    // In the unique index's order (employee, time, terminal), as the import writes them.
+    std::sort(values.begin(), values.end(), [](const QVariantList &a, const QVariantList &b) {
+        const int ea = a[0].toInt();
+        const int eb = b[0].toInt();
+        if (ea != eb)
+            return ea < eb;
+        const QString &ta = *static_cast<const QString *>(a[2].constData());
+        const QString &tb = *static_cast<const QString *>(b[2].constData());
+        if (ta != tb)
+            return ta < tb;
+        return a[1].toInt() < b[1].toInt();
+    });
     e.raw = std::make_unique<Bench::RawInsert>(
         QStringLiteral("AttendanceCopy"),
         QStringList{QStringLiteral("EmployeeID"), QStringLiteral("MaquinaID"), QStringLiteral("Time"), QStringLiteral("UserID")},
@@ -144,16 +158,25 @@ bool prepare(Engine &e, const LogTable &table)
     return true;
 }
 
+// Empties a table as SQLite empties it on a DELETE without WHERE (dropping its pages): PostgreSQL's
+// DELETE would leave the round before's rows in the table and its indexes as dead tuples, which the
+// next import would have to step over (each new key meets its dead twin in the unique index) and
+// an autovacuum would clean up while the next round runs.
+bool empty(const QString &table)
+{
+    return run((Db::dialect().isPostgres() ? QStringLiteral("TRUNCATE ") : QStringLiteral("DELETE FROM ")) + table);
+}
+
 // One round on the engine: the import of a freshly written record file into an empty Attendance,
 // then the raw insert of the same rows into an empty copy. Untimed before them: the switch to
-// the engine's database (a new connection) and the emptying of both tables on it.
+// the engine's database (a new connection) and the emptying of both tables on it (empty()).
 bool round(Engine &e, const LogTable &table, int n)
 {
     Db::setTarget(e.target);
     const int rows = int(table.size());
     const QString path = e.folder + QStringLiteral("/bench.TESSIP");
     QString error;
-    if (!run(QStringLiteral("DELETE FROM Attendance")) || !run(QStringLiteral("DELETE FROM AttendanceCopy")) ||
+    if (!empty(QStringLiteral("Attendance")) || !empty(QStringLiteral("AttendanceCopy")) ||
         !RecordFile::write(path, table, &error)) {
         std::fprintf(stderr, "attendance_import_bench: %s\n", qPrintable(error));
         return false;

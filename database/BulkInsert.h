@@ -21,7 +21,9 @@ int bindSqliteValue(sqlite3_stmt *statement, int position, const QVariant &v, QB
 // - SQLite: one single-row INSERT prepared once through SQLite's own interface on the
 //   connection's session (Db::sqliteHandle), each row's values bound by position and the
 //   statement stepped at add(): no SQL text per chunk, no placeholder names, no driver between.
-// - PostgreSQL: the copy stream (COPY FROM STDIN), 20,000 rows at a time. Rows that may already
+// - PostgreSQL: the copy stream (COPY FROM STDIN), 20,000 rows at a time, in the binary format
+//   where the columns' type tokens are given and each has one (Dialect::copyBinaryFromStdin: a
+//   value its column does not take then fails add()), else as text. Rows that may already
 //   stand in the table (skipConflicts) cannot go through it: given the columns' type tokens (int,
 //   datetime ... as in the schema files) they go as one array per column, 5000 rows at a time,
 //   which the server unpacks much faster than it parses long VALUES lists.
@@ -69,6 +71,7 @@ private:
     bool m_skipConflicts = false;
     QString m_copy;      // not empty: rows go through the copy stream
     QByteArray m_copied; // the pending rows in the copy format
+    bool m_binary = false; // the copy format is the binary one (every column's type has one)
     bool m_keepOpen = false;
     pg_conn *m_stream = nullptr; // the open copy stream's session, if any
     qint64 m_sent = 0;           // rows sent through the open copy stream, stored once it ends well

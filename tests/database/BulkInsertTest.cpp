@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <limits>
 
 using namespace Db;
 
@@ -164,6 +165,76 @@ TEST_P(BulkInsertTest, AStreamKeptOpenCarriesEveryChunkAndAFailureLeavesTheConne
             ASSERT_TRUE(ins.add({Rows + i, QStringLiteral("given up")}, &error)) << qPrintable(error);
     }
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BulkProbe")).toInt(), Rows);
+}
+
+TEST_P(BulkInsertTest, WholeNumbersAndTimesArriveAsGivenWithOrWithoutTheirTypes)
+{
+    // Given the columns' types, PostgreSQL's copy stream goes in its binary format: the same rows
+    // with and without the types, across chunks of a stream kept open, store the same values.
+    ASSERT_TRUE(
+        exec(dialect().expandDdl(QStringLiteral("CREATE TABLE TimeProbe (ID {int} PRIMARY KEY, At {datetime}, N {int})"))).ok);
+    const QStringList columns{QStringLiteral("ID"), QStringLiteral("At"), QStringLiteral("N")};
+    const QStringList tokens{QStringLiteral("int"), QStringLiteral("datetime"), QStringLiteral("int")};
+    const QList<QDateTime> times{QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59)), QDateTime(QDate(1999, 12, 31), QTime(0, 0, 1)),
+                                 QDateTime(QDate(2000, 1, 1), QTime(0, 0)), QDateTime(QDate(1970, 3, 1), QTime(6, 5, 4)),
+                                 QDateTime(QDate(2038, 1, 19), QTime(3, 14, 8))};
+    const QList<QVariant> numbers{0,
+                                  -1,
+                                  std::numeric_limits<qint32>::max(),
+                                  std::numeric_limits<qint32>::min(),
+                                  QVariant(),
+                                  qint64(77),
+                                  QStringLiteral("42")};
+    constexpr int Rows = 20523;
+    auto value = [&](int i) { return numbers[i % numbers.size()]; };
+    for (const bool typed : {false, true}) {
+        SCOPED_TRACE(typed ? "with types" : "without types");
+        Transaction t;
+        BulkInsert ins(QStringLiteral("TimeProbe"), columns, 200, typed ? tokens : QStringList());
+        ins.keepCopyOpen();
+        QString error;
+        for (int i = 0; i < Rows; ++i)
+            ASSERT_TRUE(ins.add({i, i % 11 == 10 ? QVariant() : QVariant(times[i % times.size()]), value(i)}, &error))
+                << qPrintable(error);
+        ASSERT_TRUE(ins.flush(&error)) << qPrintable(error);
+        EXPECT_EQ(ins.inserted(), Rows);
+        Recordset rs;
+        ASSERT_TRUE(query(QStringLiteral("SELECT ID, At, N FROM TimeProbe WHERE ID < 77 OR ID > 20500 ORDER BY ID"), rs, &error))
+            << qPrintable(error);
+        ASSERT_EQ(rs.rowCount(), 77 + 22);
+        for (int r = 0; r < rs.rowCount(); ++r) {
+            const int i = rs.value(r, 0).toInt();
+            EXPECT_EQ(rs.value(r, 1).isNull(), i % 11 == 10) << "row " << i;
+            if (i % 11 != 10) {
+                EXPECT_EQ(toDateTime(rs.value(r, 1)), times[i % times.size()]) << "row " << i;
+            }
+            EXPECT_EQ(rs.value(r, 2).isNull(), value(i).isNull()) << "row " << i;
+            EXPECT_EQ(rs.value(r, 2).toLongLong(), value(i).toLongLong()) << "row " << i;
+        }
+        t.rollback();
+    }
+    // Where the rows go through a copy stream, and so in its binary format, a value its column
+    // does not take fails the insert at add(), naming the table, and the transaction keeps nothing.
+    if (dialect().copyFromStdin(QStringLiteral("TimeProbe"), columns).isEmpty())
+        return;
+    const QList<QVariantList> refused{{1, QStringLiteral("2024-03-01 06:00:00.5"), 1},
+                                      {1, QStringLiteral("2024-02-30 06:00:00"), 1},
+                                      {1, QStringLiteral("2024-03-01"), 1},
+                                      {1, QDateTime(QDate(2024, 3, 1), QTime(6, 0)), qint64(1) << 31},
+                                      {1, QDateTime(QDate(2024, 3, 1), QTime(6, 0)), 1.5}};
+    for (const QVariantList &row : refused) {
+        Transaction t;
+        BulkInsert ins(QStringLiteral("TimeProbe"), columns, 200, tokens);
+        ins.keepCopyOpen();
+        QString error;
+        bool ok = true;
+        for (int i = 2; i <= 25000 && ok; ++i)
+            ok = ins.add({i, QDateTime(QDate(2024, 3, 1), QTime(6, 0)), i}, &error);
+        ASSERT_TRUE(ok) << qPrintable(error);
+        EXPECT_FALSE(ins.add(row, &error)) << qPrintable(row[1].toString());
+        EXPECT_TRUE(error.startsWith(QStringLiteral("TimeProbe: "))) << qPrintable(error);
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TimeProbe")).toInt(), 0);
 }
 
 TEST_P(BulkInsertTest, EachValueKeepsTheKindTheDriverGivesIt)

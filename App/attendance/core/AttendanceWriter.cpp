@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <limits>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -328,7 +329,6 @@ AttendanceWriteResult AttendanceWriter::write(const LogTable &rows) const
         {QStringLiteral("int"), QStringLiteral("int"), QStringLiteral("datetime"), QStringLiteral("int")});
     // No other statement runs until the flush: the engine stores a chunk while the next is made.
     insert.keepCopyOpen();
-    int offered = 0;
     const int faultRow = g_faultBeforeRow;
     const QString unreadable = unreadableReason();
     const QString unknown = unknownEmployeeReason();
@@ -336,12 +336,20 @@ AttendanceWriteResult AttendanceWriter::write(const LogTable &rows) const
         row.Reason = reason;
         result.keptAside.append(row);
     };
+    // The rows are handled in two passes: the checks of every row in the table's order, then the
+    // write of the new punches. Progress counts each row once, as it is kept aside, found stored
+    // or written.
+    int done = 0;
+    auto step = [&] {
+        if (m_progress)
+            m_progress(++done, total);
+    };
+    std::vector<PunchKey> fresh;
+    fresh.reserve(size_t(total));
     for (int i = 0; i < total; ++i) {
         const LogRow &row = rows.at(i);
         if (i == faultRow)
             return fail(QStringLiteral("The connection to the database was lost."));
-        if (i == total / 2)
-            PunchStage::reach(PunchStage::Point::Writing);
         const qint64 time = times[size_t(i)];
         if (time == 0) {
             ++result.skipped;
@@ -353,12 +361,28 @@ AttendanceWriteResult AttendanceWriter::write(const LogTable &rows) const
         } else if (!seen.insert(PunchKey{time, row.EmployeeID, row.MaquinaID})) {
             ++result.alreadyStored;
         } else {
-            if (!insert.add({row.EmployeeID, row.MaquinaID, boundText(time), m_userId}, &error))
-                return fail(error);
-            ++offered;
+            fresh.push_back(PunchKey{time, row.EmployeeID, row.MaquinaID});
+            continue;
         }
-        if (m_progress)
-            m_progress(i + 1, total);
+        step();
+    }
+    // The new punches go in in the order of Attendance's unique key (employee, time, terminal):
+    // each key then lands beside the one before it in the index (on PostgreSQL, on the index's
+    // last page, without a search from its root), instead of anywhere in it.
+    std::sort(fresh.begin(), fresh.end(), [](const PunchKey &a, const PunchKey &b) {
+        return std::tie(a.employee, a.time, a.machine) < std::tie(b.employee, b.time, b.machine);
+    });
+    const int half = int(fresh.size()) / 2;
+    if (fresh.empty())
+        PunchStage::reach(PunchStage::Point::Writing);
+    int offered = 0;
+    for (const PunchKey &k : fresh) {
+        if (offered == half)
+            PunchStage::reach(PunchStage::Point::Writing);
+        if (!insert.add({k.employee, k.machine, boundText(k.time), m_userId}, &error))
+            return fail(error);
+        ++offered;
+        step();
     }
     if (!insert.flush(&error))
         return fail(error);
