@@ -22,8 +22,8 @@ int bindSqliteValue(sqlite3_stmt *statement, int position, const QVariant &v, QB
 //   connection's session (Db::sqliteHandle), each row's values bound by position and the
 //   statement stepped at add(): no SQL text per chunk, no placeholder names, no driver between.
 // - PostgreSQL: the copy stream (COPY FROM STDIN), 20,000 rows at a time, in the binary format
-//   where the columns' type tokens are given and each has one (Dialect::copyBinaryFromStdin: a
-//   value its column does not take then fails add()), else as text. Rows that may already
+//   where the columns' type tokens are given and each has one (int, datetime: a value its
+//   column does not take then fails add()), else as text. Rows that may already
 //   stand in the table (skipConflicts) cannot go through it: given the columns' type tokens (int,
 //   datetime ... as in the schema files) they go as one array per column, 5000 rows at a time,
 //   which the server unpacks much faster than it parses long VALUES lists.
