@@ -11,8 +11,9 @@
 // company it was given; no time includes a commit). The last line reads
 //   salary_bench: engine=E employees=N run_ms=A rerun_ms=B insert_ms=C ratio=R raw_ms=D raw_ratio=Q
 // with the medians of the rounds, R the median of the rounds' re-run over bulk insert and Q the
-// larger of the first run over the median raw insert and the median of the rounds' re-run over
-// raw insert (the goal: Q at most 5); a line before it gives each figure's range over the rounds.
+// larger of the first run over the raw insert timed right after it and the median of the rounds'
+// re-run over raw insert (the goal: Q at most 4); a line before it gives each figure's range over
+// the rounds, and one before that the first run and its raw insert.
 // --hold-midway: commits the first run and prints "state rows=R net=N paid=P" (Salary rows, the
 // sum of NetUSD, paid instalments), commits a new social-security percentage, starts a re-run,
 // prints "midway" when half of its rows are written and sleeps 60 s inside that run, for a test to
@@ -292,6 +293,14 @@ int main(int argc, char **argv)
     if (!Db::Procedures::GenerateSalary(ids, Month, Year, options, &err))
         return fail(err);
     const qint64 run = timer.elapsed();
+    // The first run is one time taken at one moment of a shared machine: it is compared with the
+    // raw insert of a round of its own, timed right after it in the order of every round (the
+    // bulk insert, then the raw one), as each re-run is compared with the raw insert of its round.
+    // (The raw insert pays no first-use cost of its own: timed first thing in a fresh process it
+    // takes what it takes in the rounds.)
+    double firstInsert = 0, firstRaw = 0;
+    if (!timeInsert(true, &firstInsert, &err) || !timeInsert(false, &firstRaw, &err))
+        return fail(err);
 
     if (hold) {
         printState();
@@ -331,6 +340,8 @@ int main(int argc, char **argv)
     // The load the rounds ran at: the machine's load averages as they end.
     if (double load[3]; getloadavg(load, 3) == 3)
         std::printf("load average %.2f %.2f %.2f\n", load[0], load[1], load[2]);
+    std::printf("salary_bench first: run_ms=%lld insert_ms=%.0f raw_ms=%.0f run/raw=%.2f\n", qlonglong(run), firstInsert,
+                firstRaw, double(run) / std::max(firstRaw, 1e-3));
     std::printf("salary_bench rounds: rerun_ms=%s insert_ms=%s raw_ms=%s rerun/raw=%s rerun/insert=%s\n",
                 qPrintable(rounds.msText(0)), qPrintable(rounds.msText(1)), qPrintable(rounds.msText(2)),
                 qPrintable(rounds.ratioText(0, 2)), qPrintable(rounds.ratioText(0, 1)));
@@ -338,7 +349,7 @@ int main(int argc, char **argv)
                 "raw_ratio=%.2f\n",
                 target.engine == Db::Engine::PostgreSQL ? "postgresql" : "sqlite", qlonglong(ids.size()), qlonglong(run), rerunMs,
                 rounds.medianMs(1), rounds.medianRatio(0, 1), rawMs,
-                std::max(double(run) / std::max(rawMs, 1e-3), rounds.medianRatio(0, 2)));
+                std::max(double(run) / std::max(firstRaw, 1e-3), rounds.medianRatio(0, 2)));
     std::fflush(stdout);
     const int result = browser ? browse() : 0;
     if (whole)

@@ -232,6 +232,21 @@ QString Dialect::setCacheSize(const QVariant &value) const
     return QStringLiteral("PRAGMA cache_size = %1").arg(size);
 }
 
+QString Dialect::mapSizeQuery() const
+{
+    return isPostgres() ? QString() : QStringLiteral("PRAGMA mmap_size");
+}
+
+QString Dialect::setMapSize(const QVariant &value) const
+{
+    if (isPostgres())
+        return QString();
+    // The largest SQLite maps on a 64-bit system unless built otherwise (SQLITE_MAX_MMAP_SIZE); a
+    // file larger than the map is read through the cache beyond it.
+    const qint64 size = value.isValid() ? value.toLongLong() : qint64(0x7fff0000);
+    return QStringLiteral("PRAGMA mmap_size = %1").arg(size);
+}
+
 QStringList Dialect::sessionSetup(bool readOnly) const
 {
     if (isPostgres()) {
@@ -245,11 +260,14 @@ QStringList Dialect::sessionSetup(bool readOnly) const
     // connection refuses every write whatever it is asked.
     if (readOnly)
         return {QStringLiteral("PRAGMA foreign_keys = ON"), QStringLiteral("PRAGMA query_only = ON")};
-    // The work tables (the analysis's result, the runs' employee lists) are temporary: their
-    // rollback journal is kept in memory rather than in a file of its own that every run would
-    // write and delete again, which made clearing a month's analysis cost a fifth of reading it.
+    // Temporary tables (the analysis's result, the runs' employee lists), their rollback journal
+    // and the journal of each statement (the rows a statement of many rows changed, kept to undo
+    // that statement alone) stay in memory: spilled to temporary files, a long write through
+    // statements of many rows writes every page it touches to such a file again, one system call
+    // each, for nothing (the transaction's own journal is the WAL), and clearing a month's analysis
+    // cost a fifth of reading it.
     return {QStringLiteral("PRAGMA foreign_keys = ON"), QStringLiteral("PRAGMA journal_mode = WAL"),
-            QStringLiteral("PRAGMA temp.journal_mode = MEMORY")};
+            QStringLiteral("PRAGMA temp_store = MEMORY")};
 }
 
 bool Dialect::sessionSetupRequired() const

@@ -11,6 +11,7 @@
 #include "TypedNumber.h"
 
 #include <QHash>
+#include <optional>
 #include <vector>
 
 namespace Db::Procedures {
@@ -28,15 +29,24 @@ constexpr int IdsPerUpdate = 500;
 const char kInRun[] = " IN (SELECT ID FROM TblIDs)";
 
 // A key read for writing back: a number, or NULL.
-QVariant key(const RowReader &rows, int column)
+std::optional<int> key(const RowReader &rows, int column)
 {
-    return rows.isNull(column) ? QVariant(QMetaType(QMetaType::Int)) : QVariant(rows.toInt(column));
+    return rows.isNull(column) ? std::nullopt : std::optional<int>(rows.toInt(column));
+}
+
+void writeKey(RowWriter &rows, const std::optional<int> &key)
+{
+    if (key)
+        rows.integer(*key);
+    else
+        rows.null();
 }
 
 struct Employee {
     int id = 0;
+    std::optional<int> ponto, category, banco;
     QString name;
-    QVariant ponto, category, banco, conta;
+    QString conta; // null for NULL
     SalaryInputs in;
 };
 
@@ -178,6 +188,11 @@ private:
 
     bool readEmployees()
     {
+        // The run's employees are counted first, so that their inputs are laid out once in
+        // memory rather than moved each time the list outgrows its room.
+        const qsizetype count = scalar(QStringLiteral("SELECT COUNT(*) FROM TblIDs")).toLongLong();
+        m_employees.reserve(size_t(count));
+        m_index.reserve(count);
         RowReader rows;
         if (!read(QStringLiteral("SELECT e.ID, e.PontoID, e.CategoryID, e.BancoID, e.NoConta, c.BaseSalary, e.Transport, "
                                  "e.OtherBonus, e.ExtraTime, e.Taxable, e.applyirt, e.applyss, e.Name "
@@ -191,7 +206,7 @@ private:
             e.ponto = key(rows, 1);
             e.category = key(rows, 2);
             e.banco = key(rows, 3);
-            e.conta = rows.value(4);
+            e.conta = rows.text(4);
             e.name = rows.text(12);
             e.in.taxable = rows.integer(9) == 1;
             e.in.applyIrt = rows.integer(10) == 1;
@@ -322,10 +337,10 @@ private:
             rows.integer(e.id);
             rows.integer(m_month);
             rows.integer(m_year);
-            rows.value(e.ponto);
-            rows.value(e.category);
-            rows.value(e.banco);
-            rows.value(e.conta);
+            writeKey(rows, e.ponto);
+            writeKey(rows, e.category);
+            writeKey(rows, e.banco);
+            rows.text(e.conta);
             for (const Money &m : {l.base, l.subido, l.bonus, l.premio, l.transport, l.otherBonus, l.extraTime})
                 rows.money(m);
             rows.integer(l.children);

@@ -171,7 +171,8 @@ TEST_P(SalaryRunTest, WorkedExampleWritesEveryColumnAndMarksWhatItDeducts)
     for (const char *c : {"Base", "Bonus", "Premio", "Family", "SS", "IRT", "NetUSD"})
         EXPECT_EQ(column(c, 11), Money()) << c;
     EXPECT_EQ(scalar("SELECT PontoID FROM Salary WHERE EmployeeID = 11").toInt(), 2);
-    EXPECT_TRUE(scalar("SELECT CategoryID FROM Salary WHERE EmployeeID = 11").isNull());
+    for (const char *c : {"CategoryID", "BancoID", "NoConta"})
+        EXPECT_TRUE(scalar(QStringLiteral("SELECT %1 FROM Salary WHERE EmployeeID = 11").arg(QLatin1String(c))).isNull()) << c;
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Salary").toInt(), 2);
 
     // The three instalments due in March are paid by Ana's row; the overdue one, the one paid
