@@ -548,9 +548,6 @@ LongWrite::LongWrite()
     m_previous = scalar(SqlText(query));
     if (m_previous.isValid())
         exec(SqlText(dialect().setCacheSize()));
-    m_previousMap = scalar(SqlText(dialect().mapSizeQuery()));
-    if (m_previousMap.isValid())
-        exec(SqlText(dialect().setMapSize()));
 }
 
 LongWrite::~LongWrite()
@@ -558,8 +555,6 @@ LongWrite::~LongWrite()
     --t_longWrites;
     if (m_outer && m_previous.isValid())
         exec(SqlText(dialect().setCacheSize(m_previous)));
-    if (m_outer && m_previousMap.isValid())
-        exec(SqlText(dialect().setMapSize(m_previousMap)));
 }
 
 bool inOpenTransaction()

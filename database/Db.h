@@ -104,9 +104,8 @@ bool inOpenTransaction();
 bool inTransaction(QString *error, const std::function<bool()> &work);
 
 // A long write (an import, a terminal read, an analysis, a salary run, a reset): while one lives,
-// the calling thread's connection keeps the page cache of a long write (Dialect::setCacheSize)
-// and reads through the file's memory map (Dialect::setMapSize), and the outermost gives the
-// connection back the cache and the map it had when it ends, freeing the memory.
+// the calling thread's connection keeps the page cache of a long write (Dialect::setCacheSize),
+// and the outermost gives the connection back the cache it had when it ends, freeing the memory.
 // Made before the write's first statement; nested ones join the outer one.
 class LongWrite {
 public:
@@ -117,8 +116,7 @@ public:
 
 private:
     bool m_outer = false;
-    QVariant m_previous;    // the connection's cache before the write
-    QVariant m_previousMap; // and its memory map
+    QVariant m_previous; // the connection's cache before the write
 };
 
 // Makes the column exist (with the given type token of Dialect::columnType and an optional

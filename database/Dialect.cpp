@@ -232,21 +232,6 @@ QString Dialect::setCacheSize(const QVariant &value) const
     return QStringLiteral("PRAGMA cache_size = %1").arg(size);
 }
 
-QString Dialect::mapSizeQuery() const
-{
-    return isPostgres() ? QString() : QStringLiteral("PRAGMA mmap_size");
-}
-
-QString Dialect::setMapSize(const QVariant &value) const
-{
-    if (isPostgres())
-        return QString();
-    // The largest SQLite maps on a 64-bit system unless built otherwise (SQLITE_MAX_MMAP_SIZE); a
-    // file larger than the map is read through the cache beyond it.
-    const qint64 size = value.isValid() ? value.toLongLong() : qint64(0x7fff0000);
-    return QStringLiteral("PRAGMA mmap_size = %1").arg(size);
-}
-
 QStringList Dialect::sessionSetup(bool readOnly) const
 {
     if (isPostgres()) {

@@ -163,12 +163,6 @@ public:
     // (PostgreSQL).
     QString cacheSizeQuery() const;
     QString setCacheSize(const QVariant &value = QVariant()) const;
-    // The same for the file's memory map: during a long write SQLite reads the pages it only reads
-    // (the inputs: employees, a month's records) straight from the map, where each page would
-    // otherwise be copied into a page of the cache by a system call of its own, in memory the
-    // process has to take from the system first. Empty on PostgreSQL.
-    QString mapSizeQuery() const;
-    QString setMapSize(const QVariant &value = QVariant()) const;
 
     // ---- Money (DialectMoney.cpp) ----
     // How an amount is bound: PostgreSQL's NUMERIC takes its exact decimal text; SQLite's REAL

@@ -286,31 +286,25 @@ TEST_P(BulkInsertTest, EachValueKeepsTheKindTheDriverGivesIt)
 
 TEST_P(BulkInsertTest, ALongWriteHasTheCacheOfItsSizeAndGivesTheOldOneBack)
 {
-    const QString query = dialect().cacheSizeQuery(), map = dialect().mapSizeQuery();
+    const QString query = dialect().cacheSizeQuery();
     if (engine() != Engine::SQLite) {
         EXPECT_TRUE(query.isEmpty());
-        EXPECT_TRUE(map.isEmpty());
         const LongWrite nothing; // asks nothing of PostgreSQL, and fails nothing
         EXPECT_EQ(scalar(QStringLiteral("SELECT 1")).toInt(), 1);
         return;
     }
     const int before = scalar(query).toInt();
     EXPECT_EQ(before, -2000) << "SQLite's own default";
-    const qint64 mapBefore = scalar(map).toLongLong();
     {
         const LongWrite outer;
         EXPECT_EQ(scalar(query).toInt(), -m_target.writeCacheMiB * 1024);
-        EXPECT_GT(scalar(map).toLongLong(), mapBefore) << "the long write reads through the file's map";
-        const qint64 mapped = scalar(map).toLongLong();
         {
             const LongWrite inner;
             EXPECT_EQ(scalar(query).toInt(), -m_target.writeCacheMiB * 1024);
         }
         EXPECT_EQ(scalar(query).toInt(), -m_target.writeCacheMiB * 1024) << "the inner one gave back nothing";
-        EXPECT_EQ(scalar(map).toLongLong(), mapped) << "the inner one gave back nothing";
     }
     EXPECT_EQ(scalar(query).toInt(), before);
-    EXPECT_EQ(scalar(map).toLongLong(), mapBefore);
 
     // The size is the target's.
     DbTarget small = m_target;
