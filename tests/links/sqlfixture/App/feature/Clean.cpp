@@ -9,5 +9,7 @@ QStringList captions()
             QStringLiteral("Delete the selected records?"), QStringLiteral("Commit the changes?"),
             QStringLiteral("Insert the card into the reader"), QStringLiteral("Copy the file to a folder"),
             QStringLiteral("Create a new user"), QStringLiteral("Begin date"), QStringLiteral("Values"),
-            QStringLiteral("Update the salary, then set the date")};
+            QStringLiteral("Update the salary, then set the date"),
+            QStringLiteral("Names over 30 characters are truncated."), QStringLiteral("Truncate the names?"),
+            QStringLiteral("Update hr.\"User\""), QStringLiteral("Select*")};
 }
