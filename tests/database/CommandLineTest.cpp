@@ -528,10 +528,12 @@ TEST_P(ReportReach, ObjectsOfTheOwnerAndFloodsAreStoppedUnderEitherLogin)
             EXPECT_TRUE(run.err.contains(c.said)) << qPrintable(run.err);
             EXPECT_TRUE(work->commit()) << "the office's session was left alone: " << qPrintable(work->error());
             EXPECT_FALSE(QFileInfo::exists(pdf));
+            // The write-ahead log is the cluster's: the suites that run beside this one on the same
+            // server write into it too. A flood that ran would have written 200 MB.
             EXPECT_LT(
                 scalar(SqlText(QStringLiteral("SELECT pg_wal_lsn_diff(pg_current_wal_insert_lsn(), ?::pg_lsn)"), {walBefore}))
                     .toDouble(),
-                8.0 * 1024 * 1024);
+                64.0 * 1024 * 1024);
             EXPECT_LE(tempBytes() - tempBefore, 24LL * 1024 * 1024);
         }
     }
