@@ -148,14 +148,16 @@ private:
         return finished(rows);
     }
 
-    // Every record of the interval once, in time order with the ID breaking ties; each day keeps
-    // its first four.
+    // Every record of the interval once, in time order; each day keeps its first four. Records of
+    // one employee at one time differ only in their terminal and give the same minute whichever
+    // comes first, so the order is the unique index's own (employee, time, terminal) and the
+    // engine reads it as it stands, without sorting the ties of a month's records by their key.
     bool readAttendance()
     {
         RowReader rows;
         if (!read(SqlText(QStringLiteral("SELECT EmployeeID, %1 FROM Attendance WHERE EmployeeID")
                                   .arg(dialect().dateTimeText(QStringLiteral("Time"))) +
-                              kInRun + QStringLiteral(" AND Time >= ? AND Time < ? ORDER BY EmployeeID, Time, ID"),
+                              kInRun + QStringLiteral(" AND Time >= ? AND Time < ? ORDER BY EmployeeID, Time"),
                           {WallClock::at(m_first, QTime(0, 0)), WallClock::at(m_last.addDays(1), QTime(0, 0))}),
                   rows))
             return false;
