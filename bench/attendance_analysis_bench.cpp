@@ -147,7 +147,7 @@ int main(int argc, char **argv)
         Db::RowReader rows;
         if (!Db::Scratch::setEmployees(ids, &err) ||
             !rows.exec(Db::SqlText(QStringLiteral("SELECT EmployeeID, %1 FROM Attendance WHERE EmployeeID IN (SELECT ID "
-                                                  "FROM TblIDs) AND Time >= ? AND Time < ? ORDER BY EmployeeID, Time")
+                                                  "FROM TblIDs) AND Time >= ? AND Time < ?")
                                        .arg(Db::dialect().dateTimeText(QStringLiteral("Time"))),
                                    {first, last.addDays(1)}),
                        &err))

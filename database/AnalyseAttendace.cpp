@@ -31,6 +31,19 @@ struct ScheduleDay {
 struct DaySigns {
     std::array<short, SignsPerDay> minute{};
     int count = 0;
+
+    // Takes a record of the day in whatever order the records come: the day keeps its four
+    // earliest minutes, in time order. A record at the same minute as the last one kept changes
+    // nothing, so the minutes kept are those of the day's first four records by time.
+    void add(short m)
+    {
+        if (count == SignsPerDay && m >= minute[SignsPerDay - 1])
+            return;
+        int at = count < SignsPerDay ? count++ : SignsPerDay - 1;
+        for (; at > 0 && minute[at - 1] > m; --at)
+            minute[at] = minute[at - 1];
+        minute[at] = m;
+    }
 };
 
 class Analysis {
@@ -148,16 +161,16 @@ private:
         return finished(rows);
     }
 
-    // Every record of the interval once, in time order; each day keeps its first four. Records of
-    // one employee at one time differ only in their terminal and give the same minute whichever
-    // comes first, so the order is the unique index's own (employee, time, terminal) and the
-    // engine reads it as it stands, without sorting the ties of a month's records by their key.
+    // Every record of the interval once, in the order the engine finds them; each day keeps its
+    // first four by time (DaySigns::add). The read asks for no order, since the result does not
+    // depend on one: sorting a month's records made the server sort them all (on disk once they
+    // outgrow its working memory) wherever its plan did not read them from the unique index.
     bool readAttendance()
     {
         RowReader rows;
         if (!read(SqlText(QStringLiteral("SELECT EmployeeID, %1 FROM Attendance WHERE EmployeeID")
                                   .arg(dialect().dateTimeText(QStringLiteral("Time"))) +
-                              kInRun + QStringLiteral(" AND Time >= ? AND Time < ? ORDER BY EmployeeID, Time"),
+                              kInRun + QStringLiteral(" AND Time >= ? AND Time < ?"),
                           {WallClock::at(m_first, QTime(0, 0)), WallClock::at(m_last.addDays(1), QTime(0, 0))}),
                   rows))
             return false;
@@ -176,9 +189,7 @@ private:
             const int d = dayIndex(day);
             if (!inInterval(d))
                 continue;
-            DaySigns &s = m_signs[size_t(slot) * m_days + d];
-            if (s.count < SignsPerDay)
-                s.minute[s.count++] = short(time.hour() * 60 + time.minute());
+            m_signs[size_t(slot) * m_days + d].add(short(time.hour() * 60 + time.minute()));
         }
         return finished(rows);
     }

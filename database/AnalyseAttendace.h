@@ -21,8 +21,8 @@ Result serialiseAttendance();
 // - Note: on a Holiday date its Note ("Holiday" when it has none); else, on a day whose midnight
 //   lies within a justified leave (VwFerias, Done = 1), its FeriaType ("Leave" when it has
 //   none); else NULL. A holiday comes before a leave.
-// - In1, Out1, In2, Out2: the day's first four records in time order (ID breaking ties) as
-//   "HH:mm"; later records are ignored.
+// - In1, Out1, In2, Out2: the day's first four records in time order as "HH:mm" (records at one
+//   time give the same minute, whichever comes first); later records are ignored.
 // - DoneTime: the minutes In1 to Out1 plus In2 to Out2 (each pair counted when both are set),
 //   in hours; TimeDiff: 0 on a day with a Note, else DoneTime less RequiredHours; D1 and D2: the
 //   interval.

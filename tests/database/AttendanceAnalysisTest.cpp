@@ -186,6 +186,13 @@ TEST_P(AttendanceAnalysisTest, DayShapes)
          13,
          fri,
          {2, 8, "Leave", {}, {}, {}, {}, 0, 0}},
+        {"the four earliest whatever order the records were stored in, two at one time",
+         [&] {
+             signs(13, mon, {"18:30", "17:00", "08:05", "13:59", "12:00", "08:05"});
+         },
+         13,
+         mon,
+         {2, 8, {}, "08:05", "08:05", "12:00", "13:59", 119, -361}},
         {"group without rows",
          [&] {
              signs(14, thu, {"08:00", "12:00"});
