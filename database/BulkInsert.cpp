@@ -5,7 +5,6 @@
 
 #include <QSqlError>
 #include <algorithm>
-#include <libpq-fe.h>
 
 namespace Db {
 
@@ -14,53 +13,12 @@ namespace {
 // The copy stream runs through the connection's own PostgreSQL session, inside its open
 // transaction. The driver is idle between statements, so the session is free for the copy; the
 // copy is finished (or refused) before the driver is used again.
-PGconn *session(const QSqlDatabase &db, QString *why)
+pg_conn *session(const QSqlDatabase &db, QString *why)
 {
-    PGconn *conn = postgresHandle(db);
+    pg_conn *conn = postgresHandle(db);
     if (!conn)
         *why = QStringLiteral("the connection has no copy stream");
     return conn;
-}
-
-QString lastError(PGconn *conn)
-{
-    return QString::fromUtf8(PQerrorMessage(conn)).trimmed();
-}
-
-bool startCopy(PGconn *conn, const QString &statement, QString *why)
-{
-    PGresult *start = PQexec(conn, statement.toUtf8().constData());
-    const bool copying = PQresultStatus(start) == PGRES_COPY_IN;
-    if (!copying)
-        *why = QString::fromUtf8(PQresultErrorMessage(start)).trimmed();
-    PQclear(start);
-    return copying;
-}
-
-bool sendRows(PGconn *conn, const QByteArray &rows, QString *why)
-{
-    if (PQputCopyData(conn, rows.constData(), int(rows.size())) == 1)
-        return true;
-    *why = lastError(conn);
-    return false;
-}
-
-// Ends the copy: with failure set, the engine drops what it received and fails the statement.
-bool endCopy(PGconn *conn, const char *failure, QString *why)
-{
-    bool ok = true;
-    if (PQputCopyEnd(conn, failure) != 1) {
-        ok = false;
-        *why = lastError(conn);
-    }
-    while (PGresult *r = PQgetResult(conn)) {
-        if (PQresultStatus(r) != PGRES_COMMAND_OK && ok) {
-            ok = false;
-            *why = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
-        }
-        PQclear(r);
-    }
-    return ok && !failure;
 }
 
 } // namespace
@@ -194,22 +152,22 @@ bool BulkInsert::sendCopy(bool end, QString *error)
         QSqlDatabase db = connection(error);
         if (!db.isValid())
             return false;
-        PGconn *conn = session(db, &why);
+        pg_conn *conn = session(db, &why);
         ok = conn && startCopy(conn, m_copy, &why);
         if (ok)
             m_stream = conn;
         if (ok && m_binary)
-            ok = sendRows(m_stream, binaryCopyHeader(dialect()), &why);
+            ok = sendCopyData(m_stream, binaryCopyHeader(dialect()), &why);
     }
     if (ok && !m_copied.isEmpty())
-        ok = sendRows(m_stream, m_copied, &why);
+        ok = sendCopyData(m_stream, m_copied, &why);
     if (ok) {
         m_sent += m_rows;
         m_rows = 0;
         m_copied.clear();
     }
     if (ok && end && m_binary)
-        ok = sendRows(m_stream, binaryCopyTrailer(dialect()), &why);
+        ok = sendCopyData(m_stream, binaryCopyTrailer(dialect()), &why);
     if (m_stream && (end || !ok)) {
         QString ending;
         const bool ended = endCopy(m_stream, ok ? nullptr : "the rows could not be sent", &ending);

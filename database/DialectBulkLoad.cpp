@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QLocale>
 #include <algorithm>
+#include <libpq-fe.h>
 #include <limits>
 #include <optional>
 
@@ -256,6 +257,11 @@ void toUtf8(const QString &text, QByteArray &buffer)
     }
 }
 
+QString lastCopyError(PGconn *conn)
+{
+    return QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+}
+
 } // namespace
 
 bool binaryCopyFits(const Dialect &dialect, const QStringList &columns, const QStringList &typeTokens)
@@ -355,6 +361,41 @@ int bindSqliteValue(sqlite3_stmt *statement, int position, const QVariant &v, QB
     }
     toUtf8(v.toString(), buffer);
     return sqlite3_bind_text(statement, position, buffer.constData(), int(buffer.size()), SQLITE_STATIC);
+}
+
+bool startCopy(pg_conn *conn, const QString &statement, QString *why)
+{
+    PGresult *start = PQexec(conn, statement.toUtf8().constData());
+    const bool copying = PQresultStatus(start) == PGRES_COPY_IN;
+    if (!copying)
+        *why = QString::fromUtf8(PQresultErrorMessage(start)).trimmed();
+    PQclear(start);
+    return copying;
+}
+
+bool sendCopyData(pg_conn *conn, const QByteArray &rows, QString *why)
+{
+    if (PQputCopyData(conn, rows.constData(), int(rows.size())) == 1)
+        return true;
+    *why = lastCopyError(conn);
+    return false;
+}
+
+bool endCopy(pg_conn *conn, const char *failure, QString *why)
+{
+    bool ok = true;
+    if (PQputCopyEnd(conn, failure) != 1) {
+        ok = false;
+        *why = lastCopyError(conn);
+    }
+    while (PGresult *r = PQgetResult(conn)) {
+        if (PQresultStatus(r) != PGRES_COMMAND_OK && ok) {
+            ok = false;
+            *why = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+        }
+        PQclear(r);
+    }
+    return ok && !failure;
 }
 
 } // namespace Db

@@ -6,15 +6,17 @@
 #include <QVariant>
 #include <QVariantList>
 
+struct pg_conn;
 struct sqlite3_stmt;
 
 namespace Db {
 
 class Dialect;
 
-// What loading a great many rows through the engine's own interface needs beyond the Dialect's
-// own members (DialectBulkLoad.cpp), for BulkInsert and the row readers only: the binary form of
-// the copy stream, and how one value is bound to an SQLite statement.
+// What the bulk insert and the rows read and written through the engine's own interface
+// (DialectRows.cpp, DialectRowWriter.cpp) need beyond the Dialect's members, written in
+// DialectBulkLoad.cpp: the copy stream on a PostgreSQL session and its binary form, and how one
+// value is bound to an SQLite statement. Only they include it.
 
 // ---- The binary copy format ----
 // PostgreSQL's copy stream (Dialect::copyFromStdin) also takes rows in a binary format, for
@@ -38,6 +40,16 @@ QByteArray binaryCopyTrailer(const Dialect &dialect);
 // "yyyy-MM-dd HH:mm:ss" of a real date and time.
 bool appendBinaryCopyRow(const Dialect &dialect, QByteArray &data, const QVariantList &row, const QStringList &typeTokens,
                          QString *why);
+
+// ---- The copy stream on the connection's own PostgreSQL session (Db::postgresHandle) ----
+// Runs a copy statement (copyFromStdin, binaryCopyFromStdin); false, with why set, where the
+// engine refuses it.
+bool startCopy(pg_conn *conn, const QString &statement, QString *why);
+// Sends rows in the copy's format; false, with why set, where they cannot be sent.
+bool sendCopyData(pg_conn *conn, const QByteArray &rows, QString *why);
+// Ends the copy: true when the engine stored every row sent. With failure set, the engine drops
+// what it received and fails the statement (false).
+bool endCopy(pg_conn *conn, const char *failure, QString *why);
 
 // ---- SQLite's binding ----
 // Binds one value (as toDbValue gives it) to a parameter of an SQLite statement, as SQLite's Qt
