@@ -1,13 +1,10 @@
 #include "BulkInsert.h"
 #include "Db.h"
+#include "DialectBulkLoad.h"
 #include "SqliteApi.h"
 
-#include <QDate>
 #include <QSqlError>
 #include <algorithm>
-#include <libpq-fe.h>
-#include <limits>
-#include <optional>
 
 namespace Db {
 
@@ -16,248 +13,15 @@ namespace {
 // The copy stream runs through the connection's own PostgreSQL session, inside its open
 // transaction. The driver is idle between statements, so the session is free for the copy; the
 // copy is finished (or refused) before the driver is used again.
-PGconn *session(const QSqlDatabase &db, QString *why)
+pg_conn *session(const QSqlDatabase &db, QString *why)
 {
-    PGconn *conn = postgresHandle(db);
+    pg_conn *conn = postgresHandle(db);
     if (!conn)
         *why = QStringLiteral("the connection has no copy stream");
     return conn;
 }
 
-QString lastError(PGconn *conn)
-{
-    return QString::fromUtf8(PQerrorMessage(conn)).trimmed();
-}
-
-bool startCopy(PGconn *conn, const QString &statement, QString *why)
-{
-    PGresult *start = PQexec(conn, statement.toUtf8().constData());
-    const bool copying = PQresultStatus(start) == PGRES_COPY_IN;
-    if (!copying)
-        *why = QString::fromUtf8(PQresultErrorMessage(start)).trimmed();
-    PQclear(start);
-    return copying;
-}
-
-bool sendRows(PGconn *conn, const QByteArray &rows, QString *why)
-{
-    if (PQputCopyData(conn, rows.constData(), int(rows.size())) == 1)
-        return true;
-    *why = lastError(conn);
-    return false;
-}
-
-// Ends the copy: with failure set, the engine drops what it received and fails the statement.
-bool endCopy(PGconn *conn, const char *failure, QString *why)
-{
-    bool ok = true;
-    if (PQputCopyEnd(conn, failure) != 1) {
-        ok = false;
-        *why = lastError(conn);
-    }
-    while (PGresult *r = PQgetResult(conn)) {
-        if (PQresultStatus(r) != PGRES_COMMAND_OK && ok) {
-            ok = false;
-            *why = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
-        }
-        PQclear(r);
-    }
-    return ok && !failure;
-}
-
-// Whether a value is stored as NULL: a null value, or a null text, bytes, date or time (as the
-// SQL drivers take them).
-bool isNullValue(const QVariant &v)
-{
-    if (v.isNull())
-        return true;
-    switch (v.typeId()) {
-    case QMetaType::QString:
-        return static_cast<const QString *>(v.constData())->isNull();
-    case QMetaType::QByteArray:
-        return static_cast<const QByteArray *>(v.constData())->isNull();
-    default:
-        return false;
-    }
-}
-
-// PostgreSQL's binary copy format, for rows whose every column is of a type it has a form for
-// here: int (a 4-byte whole number) and datetime (a date and time to the second). The server then
-// parses no text, which makes each row cheaper for it.
-bool binaryToken(const QString &token)
-{
-    return token == QLatin1String("int") || token == QLatin1String("datetime");
-}
-
-bool binaryCopyFits(const QStringList &columns, const QStringList &typeTokens)
-{
-    return !typeTokens.isEmpty() && typeTokens.size() == columns.size() &&
-           std::all_of(typeTokens.begin(), typeTokens.end(), binaryToken);
-}
-
-// What a binary copy stream starts with: its signature, a flags field and a header extension
-// length of 0; and ends with: a field count of -1.
-QByteArray binaryHeader()
-{
-    return QByteArray("PGCOPY\n\377\r\n\0", 11) + QByteArray(8, '\0');
-}
-
-QByteArray binaryTrailer()
-{
-    return QByteArray("\377\377", 2);
-}
-
-void appendBigEndian(QByteArray &data, quint64 value, int bytes)
-{
-    for (int i = bytes - 1; i >= 0; --i)
-        data += char((value >> (8 * i)) & 0xff);
-}
-
-// A 4-byte whole number from a value as toDbValue gives it: a whole number, or its text.
-std::optional<qint32> wholeNumber(const QVariant &v)
-{
-    bool ok = false;
-    qint64 n = 0;
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        n = v.toLongLong(&ok);
-        break;
-    case QMetaType::ULongLong:
-        ok = v.toULongLong() <= quint64(std::numeric_limits<qint64>::max());
-        n = qint64(v.toULongLong());
-        break;
-    case QMetaType::QString:
-        n = static_cast<const QString *>(v.constData())->trimmed().toLongLong(&ok);
-        break;
-    default:
-        break;
-    }
-    if (!ok || n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
-        return std::nullopt;
-    return qint32(n);
-}
-
-// The microseconds from 2000-01-01 00:00:00 (the engine's epoch) of a date and time written
-// "yyyy-MM-dd HH:mm:ss", the form toDbValue gives and the database keeps.
-std::optional<qint64> timestampMicros(const QVariant &v)
-{
-    static constexpr char Layout[] = "dddd-dd-dd dd:dd:dd";
-    if (v.typeId() != QMetaType::QString)
-        return std::nullopt;
-    const QString &t = *static_cast<const QString *>(v.constData());
-    if (t.size() != 19)
-        return std::nullopt;
-    int parts[6] = {};
-    int part = 0;
-    for (int i = 0; i < 19; ++i) {
-        const char16_t c = t[i].unicode();
-        if (Layout[i] != 'd') {
-            if (c != char16_t(Layout[i]))
-                return std::nullopt;
-            ++part;
-        } else if (c < u'0' || c > u'9') {
-            return std::nullopt;
-        } else {
-            parts[part] = parts[part] * 10 + int(c - u'0');
-        }
-    }
-    const QDate day(parts[0], parts[1], parts[2]);
-    if (!day.isValid() || parts[3] > 23 || parts[4] > 59 || parts[5] > 59)
-        return std::nullopt;
-    const qint64 days = day.toJulianDay() - QDate(2000, 1, 1).toJulianDay();
-    return (((days * 24 + parts[3]) * 60 + parts[4]) * 60 + parts[5]) * qint64(1000000);
-}
-
-// Appends one row (values as toDbValue gives them) in the binary copy format; false, with why set
-// and nothing appended, for a value its column's type does not take.
-bool appendBinaryRow(QByteArray &data, const QVariantList &row, const QStringList &typeTokens, QString *why)
-{
-    const qsizetype start = data.size();
-    appendBigEndian(data, quint64(row.size()), 2);
-    for (qsizetype c = 0; c < row.size(); ++c) {
-        const QVariant &v = row[c];
-        if (isNullValue(v)) {
-            appendBigEndian(data, quint32(-1), 4);
-            continue;
-        }
-        const bool whole = typeTokens[c] == QLatin1String("int");
-        if (whole) {
-            if (const std::optional<qint32> n = wholeNumber(v)) {
-                appendBigEndian(data, 4, 4);
-                appendBigEndian(data, quint32(*n), 4);
-                continue;
-            }
-        } else if (const std::optional<qint64> micros = timestampMicros(v)) {
-            appendBigEndian(data, 8, 4);
-            appendBigEndian(data, quint64(*micros), 8);
-            continue;
-        }
-        data.truncate(start);
-        *why = whole ? QStringLiteral("%1 is no whole number of four bytes").arg(v.toString())
-                     : QStringLiteral("%1 is no date and time (yyyy-MM-dd HH:mm:ss)").arg(v.toString());
-        return false;
-    }
-    return true;
-}
-
-// A text as UTF-8 (the database's encoding) in a buffer kept from row to row: the short ASCII
-// texts of dates, times and codes are copied byte for byte without a new allocation.
-void toUtf8(const QString &text, QByteArray &buffer)
-{
-    const qsizetype n = text.size();
-    const QChar *u = text.constData();
-    buffer.resize(n);
-    char *out = buffer.data();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (u[i].unicode() >= 0x80) {
-            buffer = text.toUtf8();
-            return;
-        }
-        out[i] = char(u[i].unicode());
-    }
-}
-
 } // namespace
-
-// Binds one value (as toDbValue gives it) to a parameter of an SQLite statement, with the storage
-// class SQLite's Qt driver would give it: whole numbers as integers, doubles as reals, bytes as a
-// blob, anything else as its text (in UTF-8, through buffer). Texts and bytes are bound in place:
-// the value and the buffer live until the statement has been stepped.
-int bindSqliteValue(sqlite3_stmt *statement, int position, const QVariant &v, QByteArray &buffer)
-{
-    if (isNullValue(v))
-        return sqlite3_bind_null(statement, position);
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return sqlite3_bind_int64(statement, position, v.toLongLong());
-    case QMetaType::ULongLong:
-        if (v.toULongLong() <= quint64(std::numeric_limits<qint64>::max()))
-            return sqlite3_bind_int64(statement, position, v.toLongLong());
-        break;
-    case QMetaType::Double:
-        return sqlite3_bind_double(statement, position, v.toDouble());
-    case QMetaType::QByteArray: {
-        const auto *bytes = static_cast<const QByteArray *>(v.constData());
-        return sqlite3_bind_blob64(statement, position, bytes->constData(), sqlite3_uint64(bytes->size()), SQLITE_STATIC);
-    }
-    case QMetaType::QString:
-        toUtf8(*static_cast<const QString *>(v.constData()), buffer);
-        return sqlite3_bind_text(statement, position, buffer.constData(), int(buffer.size()), SQLITE_STATIC);
-    default:
-        break;
-    }
-    toUtf8(v.toString(), buffer);
-    return sqlite3_bind_text(statement, position, buffer.constData(), int(buffer.size()), SQLITE_STATIC);
-}
 
 BulkInsert::BulkInsert(QString table, QStringList columns, int rowsPerStatement, QStringList typeTokens)
     : m_table(std::move(table)), m_columns(std::move(columns)), m_chunk(rowsPerStatement), m_typeTokens(std::move(typeTokens))
@@ -265,9 +29,9 @@ BulkInsert::BulkInsert(QString table, QStringList columns, int rowsPerStatement,
     m_copy = dialect().copyFromStdin(m_table, m_columns);
     if (!m_copy.isEmpty()) {
         m_chunk = 20000;
-        m_binary = binaryCopyFits(m_columns, m_typeTokens);
+        m_binary = binaryCopyFits(dialect(), m_columns, m_typeTokens);
         if (m_binary)
-            m_copy += QStringLiteral(" (FORMAT binary)");
+            m_copy = binaryCopyFromStdin(dialect(), m_table, m_columns);
     } else if (dialect().engine() == Engine::SQLite)
         m_own = true;
     else
@@ -316,7 +80,7 @@ bool BulkInsert::add(const QVariantList &row, QString *error)
             values << toDbValue(v);
         if (!m_binary) {
             dialect().appendCopyRow(m_copied, values);
-        } else if (QString why; !appendBinaryRow(m_copied, values, m_typeTokens, &why)) {
+        } else if (QString why; !appendBinaryCopyRow(dialect(), m_copied, values, m_typeTokens, &why)) {
             // The row is not taken: the rows before it still go at flush() or with the stream.
             return ownFailure(why, error);
         }
@@ -388,22 +152,22 @@ bool BulkInsert::sendCopy(bool end, QString *error)
         QSqlDatabase db = connection(error);
         if (!db.isValid())
             return false;
-        PGconn *conn = session(db, &why);
+        pg_conn *conn = session(db, &why);
         ok = conn && startCopy(conn, m_copy, &why);
         if (ok)
             m_stream = conn;
         if (ok && m_binary)
-            ok = sendRows(m_stream, binaryHeader(), &why);
+            ok = sendCopyData(m_stream, binaryCopyHeader(dialect()), &why);
     }
     if (ok && !m_copied.isEmpty())
-        ok = sendRows(m_stream, m_copied, &why);
+        ok = sendCopyData(m_stream, m_copied, &why);
     if (ok) {
         m_sent += m_rows;
         m_rows = 0;
         m_copied.clear();
     }
     if (ok && end && m_binary)
-        ok = sendRows(m_stream, binaryTrailer(), &why);
+        ok = sendCopyData(m_stream, binaryCopyTrailer(dialect()), &why);
     if (m_stream && (end || !ok)) {
         QString ending;
         const bool ended = endCopy(m_stream, ok ? nullptr : "the rows could not be sent", &ending);

@@ -12,10 +12,6 @@ struct sqlite3_stmt;
 
 namespace Db {
 
-// Binds one value (as toDbValue gives it) to a parameter of an SQLite statement, as SQLite's Qt
-// driver would; a text goes through buffer, which must live until the statement has been stepped.
-int bindSqliteValue(sqlite3_stmt *statement, int position, const QVariant &v, QByteArray &buffer);
-
 // Inserts many rows of one table, in the form each engine takes fastest. Runs inside the caller's
 // transaction; values are bound as Db::toDbValue gives them (dates, times, Money).
 // - SQLite: one single-row INSERT prepared once through SQLite's own interface on the
@@ -23,7 +19,8 @@ int bindSqliteValue(sqlite3_stmt *statement, int position, const QVariant &v, QB
 //   statement stepped at add(): no SQL text per chunk, no placeholder names, no driver between.
 // - PostgreSQL: the copy stream (COPY FROM STDIN), 20,000 rows at a time, in the binary format
 //   where the columns' type tokens are given and each has one (int, datetime: a value its
-//   column does not take then fails add()), else as text. Rows that may already
+//   column does not take then fails add()), else as text; the dialect layer writes the statement
+//   and the rows in either format (DialectBulkLoad.h). Rows that may already
 //   stand in the table (skipConflicts) cannot go through it: given the columns' type tokens (int,
 //   datetime ... as in the schema files) they go as one array per column, 5000 rows at a time,
 //   which the server unpacks much faster than it parses long VALUES lists.

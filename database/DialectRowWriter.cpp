@@ -1,5 +1,6 @@
 #include "Db.h"
 #include "Dialect.h"
+#include "DialectBulkLoad.h"
 #include "RowWriter.h"
 #include "SqliteApi.h"
 
@@ -100,8 +101,7 @@ private:
 // copy format as Dialect::appendCopyRow writes them.
 class PostgresSink final : public RowSink {
 public:
-    PostgresSink(const Dialect &dialect, PGconn *conn, QByteArray copy)
-        : m_dialect(dialect), m_conn(conn), m_copy(std::move(copy))
+    PostgresSink(const Dialect &dialect, PGconn *conn, QString copy) : m_dialect(dialect), m_conn(conn), m_copy(std::move(copy))
     {
     }
     int rowsPerChunk() const override { return 20000; }
@@ -127,37 +127,28 @@ public:
             }
             m_data += (i + 1) % columns == 0 ? '\n' : '\t';
         }
-        PGresult *start = PQexec(m_conn, m_copy.constData());
-        const bool copying = PQresultStatus(start) == PGRES_COPY_IN;
-        if (!copying && error)
-            *error = QString::fromUtf8(PQresultErrorMessage(start)).trimmed();
-        PQclear(start);
-        if (!copying)
-            return false;
-        bool ok = PQputCopyData(m_conn, m_data.constData(), int(m_data.size())) == 1;
-        if (!ok && error)
-            *error = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
-        // A failed send ends the copy as failed, which the engine drops.
-        if (PQputCopyEnd(m_conn, ok ? nullptr : "the rows were not all sent") != 1 && ok) {
-            ok = false;
+        QString why;
+        if (!startCopy(m_conn, m_copy, &why)) {
             if (error)
-                *error = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+                *error = why;
+            return false;
         }
-        while (PGresult *r = PQgetResult(m_conn)) {
-            if (PQresultStatus(r) != PGRES_COMMAND_OK && ok) {
-                ok = false;
-                if (error)
-                    *error = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
-            }
-            PQclear(r);
-        }
+        // A failed send ends the copy as failed, which the engine drops.
+        bool ok = sendCopyData(m_conn, m_data, &why);
+        QString ending;
+        const bool ended = endCopy(m_conn, ok ? nullptr : "the rows were not all sent", &ending);
+        if (ok && !ended)
+            why = ending;
+        ok = ok && ended;
+        if (!ok && error)
+            *error = why;
         return ok;
     }
 
 private:
     const Dialect m_dialect;
     PGconn *m_conn;
-    QByteArray m_copy;
+    QString m_copy;
     QByteArray m_data;
 };
 
@@ -177,7 +168,7 @@ std::unique_ptr<RowSink> Dialect::openInsert(const QSqlDatabase &db, const QStri
         PGconn *conn = postgresHandle(db);
         if (!conn)
             return fail(QStringLiteral("the connection has no PostgreSQL session"));
-        return std::make_unique<PostgresSink>(*this, conn, copyFromStdin(table, columns).toUtf8());
+        return std::make_unique<PostgresSink>(*this, conn, copyFromStdin(table, columns));
     }
     sqlite3 *session = sqliteHandle(db);
     if (!session)

@@ -1,6 +1,6 @@
-#include "BulkInsert.h"
 #include "Db.h"
 #include "Dialect.h"
+#include "DialectBulkLoad.h"
 #include "Money.h"
 #include "RowReader.h"
 #include "SqliteApi.h"
