@@ -179,7 +179,8 @@ private:
     QHash<QString, QAction *> m_keys;
     QList<QAction *> m_positions;
     QToolButton *m_pontoButton = nullptr;
-    // The toolbar's keys in the order of the bar, with the action that shows or hides each.
+    // The toolbar's keys in the order of the bar, with the action that shows or hides each (none
+    // for the bar's extension button, last).
     QList<std::pair<QAction *, QToolButton *>> m_keyButtons;
     bool m_dropByKeys = false;
     QAction *m_pontoAction = nullptr; // the button's own action: its tooltip names the branch

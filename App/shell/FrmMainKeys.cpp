@@ -99,6 +99,13 @@ void FrmMain::reachKeysByKeyboard()
         b->installEventFilter(this);
         m_keyButtons.append({a, b});
     }
+    // Keys that do not fit a narrow frame wait behind the bar's extension button: it is the last
+    // stop of the bar, and Space or Enter on it shows them.
+    if (auto *more = TB->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"))) {
+        more->setFocusPolicy(Qt::TabFocus);
+        more->installEventFilter(this);
+        m_keyButtons.append({nullptr, more});
+    }
     QWidget *previous = TXT;
     for (const auto &[action, button] : m_keyButtons) {
         setTabOrder(previous, button);
@@ -120,7 +127,7 @@ void FrmMain::reachKeysByKeyboard()
 bool FrmMain::keyReachable(int index) const
 {
     const auto &[action, button] = m_keyButtons[index];
-    return action->isVisible() && action->isEnabled() && button->isVisible() && button->isEnabled();
+    return (!action || (action->isVisible() && action->isEnabled())) && button->isVisible() && button->isEnabled();
 }
 
 void FrmMain::dropBranchList()

@@ -359,3 +359,32 @@ TEST_P(FrmMainKeysTest, TheBranchListDropsDownAndChoosesFromTheKeyboard)
     EXPECT_EQ(dropDown(Qt::Key_F4, Qt::NoModifier, {}), QStringLiteral("(not open)"));
     EXPECT_TRUE(p.shown.isEmpty()) << qPrintable(p.texts().join(QLatin1Char('|')));
 }
+
+// A frame too narrow for its bar: the keys that do not fit wait behind the bar's extension
+// button, which Tab reaches as the bar's last stop; Space on it shows them, and the keyboard
+// reaches and presses them there.
+TEST_P(FrmMainKeysTest, KeysBeyondANarrowFrameAreReachedThroughTheBarsExtension)
+{
+    TestPrompter p;
+    FrmMain &f = start(Edition::Pelmora, {1, 30, 31, 32, 33});
+    f.showNormal();
+    f.resize(360, 500);
+    QApplication::processEvents();
+    QToolButton *tessip = key(QStringLiteral("TESSIP"));
+    ASSERT_FALSE(tessip->isVisible());
+    f.TXT->setFocus(Qt::OtherFocusReason);
+    const QStringList stops = walk(true);
+    ASSERT_TRUE(stops.contains(QStringLiteral("qt_toolbar_ext_button"))) << qPrintable(stops.join(QLatin1Char(' ')));
+    EXPECT_FALSE(stops.contains(QStringLiteral("TESSIP")));
+    while (focusName() != QLatin1String("qt_toolbar_ext_button"))
+        press(Qt::Key_Tab);
+    press(Qt::Key_Space);
+    // The bar grows over the frame (animated where the frame animates).
+    ASSERT_TRUE(QTest::qWaitFor([tessip] { return tessip->isVisible(); }, 2000));
+    for (int i = 0; i < 12 && !tessip->hasFocus(); ++i)
+        press(Qt::Key_Backtab);
+    ASSERT_TRUE(tessip->hasFocus());
+    press(Qt::Key_Return);
+    EXPECT_EQ(BasMain::ActiveViewName, QStringLiteral("FrmAttendanceViewer"));
+    EXPECT_TRUE(p.shown.isEmpty()) << qPrintable(p.texts().join(QLatin1Char('|')));
+}
