@@ -183,6 +183,8 @@ void FrmAttendanceViewer::buildControls()
     LvRecord->setSelectionBehavior(QAbstractItemView::SelectRows);
     LvRecord->setSelectionMode(QAbstractItemView::ExtendedSelection);
     LvRecord->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A list of rows: the arrows move in it, Tab goes on to the next control.
+    LvRecord->setTabKeyNavigation(false);
     LvRecord->setFont(QFont(QStringLiteral("Arial")));
     LvRecord->verticalHeader()->hide();
     LvRecord->verticalHeader()->setDefaultSectionSize(LvRecord->fontMetrics().height() + 6);

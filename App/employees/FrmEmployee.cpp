@@ -52,6 +52,8 @@ FrmEmployee::FrmEmployee(QWidget *parent) : QWidget(parent)
     LV->setSelectionBehavior(QAbstractItemView::SelectRows);
     LV->setSelectionMode(QAbstractItemView::ExtendedSelection);
     LV->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A list of rows: the arrows move in it, Tab goes on to the next control.
+    LV->setTabKeyNavigation(false);
     LV->setShowGrid(false);
     LV->setWordWrap(false);
     LV->setAlternatingRowColors(false);

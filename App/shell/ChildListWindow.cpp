@@ -111,6 +111,8 @@ ChildListWindow::ChildListWindow(const QString &name, const QString &source, QLi
     LV->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LV->setSelectionBehavior(QAbstractItemView::SelectRows);
     LV->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A list of rows: the arrows move in it, Tab goes on to the next control.
+    LV->setTabKeyNavigation(false);
     LV->setSortingEnabled(false);
     LV->verticalHeader()->hide();
     LV->verticalHeader()->setDefaultSectionSize(LV->fontMetrics().height() + 6);

@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -108,6 +109,7 @@ FrmMain::FrmMain(QWidget *parent) : QMainWindow(parent)
     layout->addWidget(Pic);
     layout->addWidget(MDI, 1);
     setCentralWidget(central);
+    reachKeysByKeyboard();
     buildStatusBar();
     buildMenus();
     registerShellCommands();
@@ -628,6 +630,10 @@ void FrmMain::ApplySearchFilter()
 
 bool FrmMain::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress)
+        for (const auto &[action, button] : m_keyButtons)
+            if (watched == button && toolKeyPressed(button, static_cast<QKeyEvent *>(event)))
+                return true;
     if (watched == TXT && event->type() == QEvent::FocusIn)
         QTimer::singleShot(0, TXT, [t = TXT] { t->selectAll(); });
     else if (watched == Pic && event->type() == QEvent::Resize)

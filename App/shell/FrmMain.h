@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QMdiArea;
 class QMdiSubWindow;
+class QKeyEvent;
 class QMenu;
 class QStatusBar;
 class QTabBar;
@@ -107,11 +108,27 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Tab and Shift+Tab walk the search box, the toolbar's shown keys and the active child window.
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    friend class FrameSubWindow;
     void buildToolbar();
     QAction *addToolKey(const ToolbarKey &k);
     QAction *addBranchButton(const ToolbarKey &k);
+    // The keyboard's way through the frame (FrmMainKeys.cpp): the toolbar's keys in the Tab
+    // chain, pressed by Space or Enter, the branch list dropped down by Alt+Down, Down or F4.
+    void reachKeysByKeyboard();
+    bool toolKeyPressed(QToolButton *button, QKeyEvent *event);
+    void dropBranchList();
+    bool keyReachable(int index) const;
+    // Moves the focus from one stop of the frame (0 the search box, then each key, last the
+    // active child window) to the next one that takes it; false when none does.
+    bool focusFrom(int stop, bool next);
+    bool focusStop(int stop, bool next);
+    // Tab past the last control of the active child (or Shift+Tab before its first).
+    void leaveChild(bool next);
+    QMdiSubWindow *newSubWindow();
     void buildSearchBand();
     void buildStatusBar();
     void buildMenus();
@@ -162,6 +179,10 @@ private:
     QHash<QString, QAction *> m_keys;
     QList<QAction *> m_positions;
     QToolButton *m_pontoButton = nullptr;
+    // The toolbar's keys in the order of the bar, with the action that shows or hides each (none
+    // for the bar's extension button, last).
+    QList<std::pair<QAction *, QToolButton *>> m_keyButtons;
+    bool m_dropByKeys = false;
     QAction *m_pontoAction = nullptr; // the button's own action: its tooltip names the branch
     QMenu *m_pontoMenu = nullptr;
     QMenu *m_moveGroupMenu = nullptr;

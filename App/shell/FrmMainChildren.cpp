@@ -37,7 +37,14 @@ void FrmMain::ShowChild(QWidget *widget)
     if (added) {
         // Every child keeps a size that shows its controls, whatever the arrangement asks.
         widget->setMinimumSize(FrmMainLogic::childMinimum(widget->minimumSize(), widget->minimumSizeHint()));
-        sub = MDI->addSubWindow(widget);
+        // A child window that Tab leaves for the frame's controls past its last one; the control
+        // the window gave the focus to keeps it.
+        QWidget *const childFocus = widget->focusWidget();
+        sub = newSubWindow();
+        sub->setWidget(widget);
+        MDI->addSubWindow(sub);
+        if (childFocus)
+            childFocus->setFocus();
         // List windows stay loaded until the program ends: closing one only hides it.
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
         sub->setWindowIcon(windowIcon());

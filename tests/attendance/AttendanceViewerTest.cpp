@@ -332,6 +332,30 @@ TEST_P(AttendanceViewerTest, DeleteRemovesTheSelectedRecordsInOneStatement)
     EXPECT_EQ(del.text, QStringLiteral("DELETE FROM Attendance WHERE ID IN (%1,%2,%3)").arg(ids[0]).arg(ids[2]).arg(ids[3]));
 }
 
+// The record list is a list of rows: the arrows move in it, Tab goes on to the next control at
+// once instead of walking its cells.
+TEST_P(AttendanceViewerTest, TabLeavesTheRecordListAtOnce)
+{
+    for (int h : {8, 12, 14, 18})
+        addRecord(12, QDateTime(QDate(2011, 9, 5), QTime(h, 0)));
+    TestPrompter p;
+    FrmAttendanceViewer &v = openViewer();
+    v.CmdCheckPonto->click();
+    selectEmployees(v, {12});
+    v.ShowRecords();
+    ASSERT_EQ(v.recordModel()->rowCount(), 4);
+    frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+    v.LvRecord->setFocus(Qt::OtherFocusReason);
+    v.LvRecord->setCurrentIndex(v.recordModel()->index(0, 0));
+    QTest::keyClick(v.LvRecord, Qt::Key_Down);
+    EXPECT_EQ(v.LvRecord->currentIndex().row(), 1);
+    QTest::keyClick(v.LvRecord, Qt::Key_Tab);
+    EXPECT_FALSE(v.LvRecord->hasFocus());
+    EXPECT_EQ(v.LvRecord->currentIndex(), v.recordModel()->index(1, 0));
+    EXPECT_TRUE(p.shown.isEmpty()) << qPrintable(p.texts().join(QLatin1Char('|')));
+}
+
 TEST_P(AttendanceViewerTest, RightsDecideTheMenusAndEveryOperation)
 {
     const int record = addRecord(12, QDateTime(QDate(2011, 9, 5), QTime(8, 0)));

@@ -340,6 +340,28 @@ TEST_P(EditorKeys, EnterAndEscPassTheLockedBoxes)
 // Tab walks every field in the order the fields stand on the screen, brings each field of the
 // details into view, leaves the children's note instead of typing a tab into it, and Shift+Tab
 // walks the same way back.
+// The employee list in the frame is a list of rows: the arrows move in it, Tab leaves it at once
+// for the frame's search box and Shift+Tab comes back to the row it left.
+TEST_P(EditorKeys, TabLeavesTheEmployeeListAtOnce)
+{
+    logIn({1});
+    TestPrompter p;
+    FrmEmployee &list = openList();
+    m_frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame.get()));
+    ASSERT_GE(list.LV->model()->rowCount(), 2);
+    list.LV->setFocus(Qt::OtherFocusReason);
+    list.LV->setCurrentIndex(list.LV->model()->index(0, 0));
+    press(m_frame.get(), Qt::Key_Down);
+    EXPECT_EQ(list.LV->currentIndex().row(), 1);
+    press(m_frame.get(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), m_frame->TXT);
+    press(m_frame.get(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), list.LV);
+    EXPECT_EQ(list.LV->currentIndex(), list.LV->model()->index(1, 0));
+    EXPECT_TRUE(p.shown.isEmpty()) << qPrintable(p.texts().join(QLatin1Char('|')));
+}
+
 TEST_P(EditorKeys, TabWalksTheEditorInScreenOrder)
 {
     fillAna();
