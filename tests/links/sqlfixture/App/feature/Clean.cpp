@@ -11,5 +11,6 @@ QStringList captions()
             QStringLiteral("Create a new user"), QStringLiteral("Begin date"), QStringLiteral("Values"),
             QStringLiteral("Update the salary, then set the date"),
             QStringLiteral("Names over 30 characters are truncated."), QStringLiteral("Truncate the names?"),
-            QStringLiteral("Update hr.\"User\""), QStringLiteral("Select*")};
+            QStringLiteral("Update hr.\"User\""), QStringLiteral("Select*"), QStringLiteral("Truncate"),
+            QStringLiteral("Truncate only the names"), QStringLiteral("Copy hr.\"User\"")};
 }

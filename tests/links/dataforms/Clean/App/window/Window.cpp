@@ -21,9 +21,15 @@ QString shown(const Db::Recordset &rs, const Db::SqlText &clause, Db::Numbers nu
 class Dialog {
 public:
     int exec();
+    int shownModal();
     bool insert(int row);
     QVariant scalar(const QString &name) const;
 };
+// A dialog's own exec() without arguments, with or without a blank between its parentheses.
+int Dialog::shownModal()
+{
+    return exec() + exec( );
+}
 bool Dialog::insert(int row)
 {
     return row > 0;

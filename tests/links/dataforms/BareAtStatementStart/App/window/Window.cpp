@@ -1,0 +1,8 @@
+// A window that calls exec by its bare name, found in Db through its arguments' types: the check
+// must name the line.
+#include "Db.h"
+
+Task run(const Db::SqlText &sql, Db::Recordset &rs, bool ok, int n)
+{
+    if (ok) { exec(sql); } return {};
+}

@@ -1,0 +1,7 @@
+// A window that holds a statement in one of its forms: the check must name it.
+#include <QString>
+
+QString statement()
+{
+    return QStringLiteral("UPDATE `User` SET Name = ?");
+}
