@@ -5,7 +5,7 @@
 #include "ChildListWindow.h"
 #include "Db.h"
 #include "Edition.h"
-#include "FrmMain.h"
+#include "FrmMainFixture.h"
 #include "TestDatabase.h"
 #include "TestDisplay.h"
 #include "TestListWindow.h"
@@ -77,16 +77,13 @@ QStringList walk(bool forward, int limit = 40)
 
 } // namespace
 
-class FrmMainKeysTest : public DbTest {
+class FrmMainKeysTest : public FrmMainFixture {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        FrmMainFixture::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        WindowRegistry::clear();
-        BasMain::ActiveViewName.clear();
-        m_display = std::make_unique<TestDisplay>(QSize(1280, 1024));
         exec(QStringLiteral("CREATE TABLE TestEmp (ID {int} PRIMARY KEY, Name {text}, PontoID {int})"));
         exec(QStringLiteral("CREATE VIEW VwTestEmp AS SELECT ID, Name, PontoID FROM TestEmp"));
         for (const auto &[id, name] : {std::pair{1, "Sede"}, {2, "Baixa"}, {3, "Norte"}})
@@ -94,20 +91,6 @@ protected:
         ASSERT_TRUE(TestLogin::store({.id = 1, .branches = {1, 2, 3}}));
         exec(QStringLiteral("INSERT INTO TestEmp (ID, Name, PontoID) VALUES (5, 'Ana', 1), (12, 'Bruno', 2), (31, 'Carla', 3), "
                             "(32, 'Dino', 3)"));
-    }
-    void TearDown() override
-    {
-        m_frame.reset();
-        m_display.reset();
-        WindowRegistry::clear();
-        BasSecurity::ResetLoginState();
-        setEdition(Edition::Pelmora);
-        DbTest::TearDown();
-    }
-    void exec(const QString &sql, const QVariantList &params = {})
-    {
-        const Db::Result r = Db::exec(Db::SqlText(Db::dialect().expandDdl(sql), params));
-        ASSERT_TRUE(r.ok) << qPrintable(sql) << ": " << qPrintable(r.error);
     }
     // The logged-in frame with the employee list open and active, the attendance viewer (which
     // hides the branch key while it is active) registered.
@@ -125,10 +108,7 @@ protected:
             viewer->needs.afterwards.keysShown = {{"PONTO", true}};
             return viewer;
         });
-        m_frame.reset();
-        WindowRegistry::deleteInstances();
-        m_frame = std::make_unique<FrmMain>();
-        m_frame->StartApplication();
+        newFrame().StartApplication();
         m_frame->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(m_frame.get()));
         QApplication::processEvents();
@@ -139,8 +119,6 @@ protected:
         return qobject_cast<QToolButton *>(m_frame->TB->widgetForAction(m_frame->toolButton(k)));
     }
 
-    std::unique_ptr<FrmMain> m_frame;
-    std::unique_ptr<TestDisplay> m_display;
     KeyedList *employees = nullptr;
     KeyedList *viewer = nullptr;
 };

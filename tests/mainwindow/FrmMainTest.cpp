@@ -1,4 +1,4 @@
-#include "FrmMain.h"
+#include "FrmMainFixture.h"
 #include "BasMain.h"
 #include "BasReport.h"
 #include "BasSecurity.h"
@@ -42,39 +42,20 @@ QStringList texts(const QList<QAction *> &actions, bool visibleOnly = true)
 
 } // namespace
 
-class FrmMainTest : public DbTest {
+class FrmMainTest : public FrmMainFixture {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        FrmMainFixture::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        WindowRegistry::clear();
-        BasMain::ActiveViewName.clear();
         FrmMain::setProgramEnd([this] { ++m_ended; });
-        m_display = std::make_unique<TestDisplay>(QSize(1280, 1024));
     }
     void TearDown() override
     {
         m_frame.reset();
-        m_display.reset();
-        WindowRegistry::clear();
         FrmMain::setProgramEnd({});
-        BasSecurity::ResetLoginState();
-        setEdition(Edition::Pelmora);
-        DbTest::TearDown();
-    }
-    FrmMain &newFrame()
-    {
-        m_frame.reset();
-        WindowRegistry::deleteInstances();
-        m_frame = std::make_unique<FrmMain>();
-        return *m_frame;
-    }
-    void exec(const QString &sql, const QVariantList &params = {})
-    {
-        const Db::Result r = Db::exec(Db::SqlText(Db::dialect().expandDdl(sql), params));
-        ASSERT_TRUE(r.ok) << qPrintable(sql) << ": " << qPrintable(r.error);
+        FrmMainFixture::TearDown();
     }
     void addUser(int id) { ASSERT_TRUE(TestLogin::store({.id = id, .name = QStringLiteral("op%1").arg(id)})); }
     void addBranch(int id, const QString &name)
@@ -83,8 +64,6 @@ protected:
     }
     void grantBranch(int user, int branch) { ASSERT_TRUE(TestLogin::store({.id = user, .branches = {branch}})); }
 
-    std::unique_ptr<FrmMain> m_frame;
-    std::unique_ptr<TestDisplay> m_display;
     int m_ended = 0;
 };
 HR_INSTANTIATE_ENGINES(FrmMainTest);
