@@ -136,6 +136,16 @@ protected:
         return *m_viewer;
     }
 
+    // The viewer opened, every branch's employees listed and the records of those given shown.
+    FrmAttendanceViewer &showRecordsOf(const QList<int> &ids)
+    {
+        FrmAttendanceViewer &v = openViewer();
+        v.CmdCheckPonto->click();
+        selectEmployees(v, ids);
+        v.ShowRecords();
+        return v;
+    }
+
     // The operator ticks a branch by its ID.
     void tick(FrmAttendanceViewer &v, int pontoId, bool on = true)
     {

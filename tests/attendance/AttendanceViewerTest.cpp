@@ -223,10 +223,7 @@ TEST_P(AttendanceViewerTest, ShowRecordsRefusesAWrongIntervalAndAnEmptySelection
 {
     addRecord(12, QDateTime(QDate(2011, 9, 5), QTime(8, 0)));
     TestPrompter p;
-    FrmAttendanceViewer &v = openViewer();
-    v.CmdCheckPonto->click();
-    selectEmployees(v, {12});
-    v.ShowRecords();
+    FrmAttendanceViewer &v = showRecordsOf({12});
     ASSERT_EQ(v.recordModel()->rowCount(), 1);
 
     v.Dt1->setDate(QDate(2011, 9, 8));
@@ -295,10 +292,7 @@ TEST_P(AttendanceViewerTest, DeleteRemovesTheSelectedRecordsInOneStatement)
     for (int h : {8, 12, 14, 18})
         ids << addRecord(12, QDateTime(QDate(2011, 9, 5), QTime(h, 0)));
     TestPrompter p;
-    FrmAttendanceViewer &v = openViewer();
-    v.CmdCheckPonto->click();
-    selectEmployees(v, {12});
-    v.ShowRecords();
+    FrmAttendanceViewer &v = showRecordsOf({12});
     ASSERT_EQ(v.recordModel()->rowCount(), 4);
 
     // Nothing selected: no question, nothing deleted.
@@ -339,10 +333,7 @@ TEST_P(AttendanceViewerTest, TabLeavesTheRecordListAtOnce)
     for (int h : {8, 12, 14, 18})
         addRecord(12, QDateTime(QDate(2011, 9, 5), QTime(h, 0)));
     TestPrompter p;
-    FrmAttendanceViewer &v = openViewer();
-    v.CmdCheckPonto->click();
-    selectEmployees(v, {12});
-    v.ShowRecords();
+    FrmAttendanceViewer &v = showRecordsOf({12});
     ASSERT_EQ(v.recordModel()->rowCount(), 4);
     frame().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
@@ -430,10 +421,7 @@ TEST_P(AttendanceViewerTest, TheEditorAddsAndCorrectsRowsOfTheList)
 {
     const int terminal = addRecord(12, QDateTime(QDate(2011, 9, 5), QTime(7, 58)), 5, 1);
     TestPrompter p;
-    FrmAttendanceViewer &v = openViewer();
-    v.CmdCheckPonto->click();
-    selectEmployees(v, {12});
-    v.ShowRecords();
+    FrmAttendanceViewer &v = showRecordsOf({12});
     ASSERT_EQ(v.recordModel()->rowCount(), 1);
 
     // Add: the editor shows the employee's name and the work date.
